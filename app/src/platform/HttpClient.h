@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+// The outcome of one request. The app tells only two outcomes apart: the request completed (with whatever
+// reply, status codes are not read) or it failed with an I/O error.
+struct HttpResult {
+    bool completed = false;
+    QString text;  // the reply body as UTF-8 text when completed
+    QString error; // what went wrong when not completed
+};
+
+// HTTP GET and form POST. `url` is a whole address whose path and query are already percent-encoded; an
+// implementation sends it byte for byte. The completion runs later, on the main thread, exactly once.
+class HttpClient {
+public:
+    using Completion = std::function<void(const HttpResult&)>;
+
+    virtual ~HttpClient() = default;
+    virtual void get(const QString& url, Completion done) = 0;
+    virtual void post(const QString& url, const QByteArray& formBody, Completion done) = 0;
+};

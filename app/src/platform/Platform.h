@@ -1,0 +1,23 @@
+#pragma once
+
+class HttpClient;
+class Scheduler;
+class DeviceInfo;
+class StoreBackend;
+class SecureStore;
+class Geolocation;
+class UrlOpener;
+class AnalyticsClient;
+
+// The device capabilities the app runs on, installed once at start (AppState::install). The Qt build
+// fills it with the implementations beside the interfaces; tests with the fakes.
+struct Platform {
+    HttpClient* http = nullptr;
+    Scheduler* scheduler = nullptr;
+    DeviceInfo* device = nullptr;
+    StoreBackend* store = nullptr;
+    SecureStore* secureStore = nullptr;
+    Geolocation* geolocation = nullptr;
+    UrlOpener* urlOpener = nullptr;
+    AnalyticsClient* analytics = nullptr;
+};

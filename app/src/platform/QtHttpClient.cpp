@@ -1,0 +1,57 @@
+#include "platform/QtHttpClient.h"
+
+#include <QLoggingCategory>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
+
+Q_LOGGING_CATEGORY(lcHttp, "velmora.http")
+
+namespace {
+
+// The address is already encoded by the request builder; StrictMode keeps its bytes as they are.
+QNetworkRequest requestFor(const QString& url)
+{
+    QNetworkRequest request(QUrl::fromEncoded(url.toUtf8(), QUrl::StrictMode));
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setTransferTimeout(30000);
+    return request;
+}
+
+} // namespace
+
+QtHttpClient::QtHttpClient() = default;
+
+void QtHttpClient::get(const QString& url, Completion done)
+{
+    finishWith(m_manager.get(requestFor(url)), std::move(done));
+}
+
+void QtHttpClient::post(const QString& url, const QByteArray& formBody, Completion done)
+{
+    QNetworkRequest request = requestFor(url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+    finishWith(m_manager.post(request, formBody), std::move(done));
+}
+
+void QtHttpClient::finishWith(QNetworkReply* reply, Completion done)
+{
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, done = std::move(done)] {
+        reply->deleteLater();
+        HttpResult result;
+        const auto error = reply->error();
+        // An HTTP error status still is a completed request: its body is the reply. Only transport
+        // failures count as I/O errors.
+        const bool transportFailed = error != QNetworkReply::NoError
+            && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isNull();
+        if (transportFailed) {
+            result.error = reply->errorString();
+            qCDebug(lcHttp) << "request failed:" << reply->url().path() << result.error;
+        } else {
+            result.completed = true;
+            result.text = QString::fromUtf8(reply->readAll());
+        }
+        if (done)
+            done(result);
+    });
+}
