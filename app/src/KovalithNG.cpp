@@ -1,0 +1,86 @@
+#include "KovalithNG.h"
+
+#include "data/AppState.h"
+#include "data/service/ServiceHosts.h"
+#include "platform/DeviceInfo.h"
+#include "platform/QtPlatform.h"
+
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QQmlContext>
+#include <QScreen>
+
+Q_LOGGING_CATEGORY(lcStart, "velmora.start")
+
+namespace {
+
+void applyHosts(const CommandLine& options)
+{
+    const std::pair<const QString*, void (*)(const QString&)> hosts[] = {
+        {&options.serviceHost, &ServiceHosts::setService},     {&options.webHost, &ServiceHosts::setWeb},
+        {&options.mapsHost, &ServiceHosts::setMaps},           {&options.analyticsHost, &ServiceHosts::setAnalytics},
+        {&options.pushGateway, &ServiceHosts::setPushGateway}, {&options.graphHost, &ServiceHosts::setGraph},
+    };
+    for (const auto& [host, set] : hosts) {
+        if (!host->isEmpty())
+            set(*host);
+    }
+}
+
+} // namespace
+
+KovalithNG::KovalithNG(const CommandLine& options)
+    : m_options(options)
+{
+    applyHosts(m_options);
+    QtPlatform::Options platformOptions;
+    platformOptions.dataDir = m_options.dataDir;
+    platformOptions.device = m_options.device;
+    platformOptions.language = m_options.language;
+    platformOptions.position = m_options.position;
+    platformOptions.geolocation = m_options.geolocation;
+    platformOptions.analyticsUrl = ServiceHosts::analytics() + QStringLiteral("/track");
+    m_platform = std::make_unique<QtPlatform>(platformOptions);
+    AppState::install(m_platform->platform());
+    qCInfo(lcStart) << "service" << ServiceHosts::service() << "data" << m_platform->dataDir();
+}
+
+KovalithNG::~KovalithNG() = default;
+
+QString KovalithNG::launchPicture(const QString& manufacturer, int width, int height, const QString& orientation)
+{
+    if (manufacturer.contains(QLatin1String("iOS"))) {
+        const bool portrait = orientation == QLatin1String("default") || orientation == QLatin1String("upsideDown");
+        if (width == 1536 && height == 2048)
+            return portrait ? QStringLiteral("Default-Portrait@2x.png") : QStringLiteral("Default-Landscape@2x.png");
+        if (width == 768 && height == 1024)
+            return portrait ? QStringLiteral("Default-Portrait.png") : QStringLiteral("Default-Landscape.png");
+        if (width == 640)
+            return height == 1136 ? QStringLiteral("Default-568h@2x.png") : QStringLiteral("Default@2x.png");
+        if (width == 320)
+            return QStringLiteral("Default.png");
+    }
+    return QStringLiteral("splash_480x800.png");
+}
+
+bool KovalithNG::start()
+{
+    const DeviceInfo& device = *AppState::platform().device;
+    const QSize stage(device.screenResolution().width(), AppState::getStageHeight());
+    // The window shows the phone's stage scaled to fit the monitor.
+    double fit = 1;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QSize available = screen->availableSize() * 0.92;
+        fit = std::min({1.0, double(available.width()) / stage.width(), double(available.height()) / stage.height()});
+    }
+    QQmlContext* context = m_engine.rootContext();
+    context->setContextProperty(QStringLiteral("stageWidth"), stage.width());
+    context->setContextProperty(QStringLiteral("stageHeight"), stage.height());
+    context->setContextProperty(QStringLiteral("windowScale"), fit);
+    m_engine.load(QUrl(QStringLiteral("qrc:/Main.qml")));
+    if (m_engine.rootObjects().isEmpty()) {
+        qCCritical(lcStart) << "the root view could not be loaded";
+        return false;
+    }
+    return true;
+}

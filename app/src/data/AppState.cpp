@@ -1,0 +1,55 @@
+#include "data/AppState.h"
+
+#include "data/AppStateData.h"
+#include "platform/DeviceInfo.h"
+
+#include <QtGlobal>
+
+#include <cmath>
+
+AppStateData& appStateData()
+{
+    static AppStateData data;
+    return data;
+}
+
+void AppState::install(const Platform& platform)
+{
+    AppStateData& data = appStateData();
+    data.platform = platform;
+    data.installed = true;
+}
+
+const Platform& AppState::platform()
+{
+    Q_ASSERT_X(appStateData().installed, "AppState::platform", "AppState::install was not called");
+    return appStateData().platform;
+}
+
+void AppState::reset()
+{
+    appStateData() = AppStateData{};
+}
+
+double AppState::getScale()
+{
+    AppStateData& data = appStateData();
+    if (data.scale == 0)
+        data.scale = platform().device->screenDPI() / defaultPPI;
+    return data.scale;
+}
+
+int AppState::getStageHeight()
+{
+    const DeviceInfo& device = *platform().device;
+    const int height = device.screenResolution().height();
+    if (!device.manufacturer().contains(QLatin1String("Android")))
+        return height;
+    // Android draws its status bar over the top 25 density-independent pixels.
+    return height - int(std::lround(25 * device.screenDPI() / 160));
+}
+
+bool AppState::isIOS()
+{
+    return platform().device->manufacturer().contains(QLatin1String("iOS"));
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+class StoreBackend;
+
+// One named local store: a set of keys with JSON values, read once when opened and written to the device
+// when flushed. Changes between flushes live in memory only.
+class LocalStore {
+public:
+    LocalStore(StoreBackend& backend, QString name);
+
+    const QString& name() const { return m_name; }
+    bool contains(const QString& key) const { return m_content.contains(key); }
+    // Undefined when the key is not stored.
+    QJsonValue get(const QString& key) const { return m_content.value(key); }
+    void set(const QString& key, const QJsonValue& value) { m_content.insert(key, value); }
+    void remove(const QString& key) { m_content.remove(key); }
+    // Writes the store to the device; false when that failed (the content stays in memory).
+    bool flush();
+
+private:
+    StoreBackend& m_backend;
+    QString m_name;
+    QJsonObject m_content;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QJsonValue>
+#include <QString>
+
+// The conversion rules of the service's loosely typed JSON: a numeric text reads as a number for numeric
+// fields, a number as its decimal text for text fields; an absent key gives a null text or NaN; a null
+// value gives 0 for a number.
+class JsonValue {
+public:
+    JsonValue() = delete;
+
+    // A null text for an absent key or null; a number as its shortest decimal text ("12", "1.5");
+    // a boolean as "true" or "false".
+    static QString toText(const QJsonValue& value);
+    // NaN for an absent key or a text that is not a number; 0 for null and for an empty or blank text.
+    static double toReal(const QJsonValue& value);
+    // toReal truncated towards zero; 0 where that is NaN or out of the 32-bit range.
+    static int toInt(const QJsonValue& value);
+    // Absent stays absent: true when the key holds a value that is not null.
+    static bool isPresent(const QJsonValue& value) { return !value.isUndefined() && !value.isNull(); }
+};

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/Platform.h"
+
+#include <QGeoCoordinate>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class QtHttpClient;
+class QtScheduler;
+class DesktopDeviceInfo;
+class JsonFileStoreBackend;
+class KeychainSecureStore;
+class QtGeolocation;
+class QtUrlOpener;
+class HttpAnalyticsClient;
+
+// Owns the Qt implementations of every capability and hands them out as a Platform.
+class QtPlatform {
+public:
+    struct Options {
+        QString dataDir;       // empty: the platform's app data folder
+        QString device;        // device profile name; empty: the default profile
+        QString language;      // device language override
+        std::optional<QGeoCoordinate> position;
+        QString geolocation;   // "", "denied", "none" or an NMEA file
+        QString analyticsUrl;  // the whole address of the analytics sink
+    };
+
+    explicit QtPlatform(const Options& options);
+    ~QtPlatform();
+
+    const Platform& platform() const { return m_platform; }
+    QString dataDir() const { return m_dataDir; }
+
+private:
+    QString m_dataDir;
+    std::unique_ptr<QtHttpClient> m_http;
+    std::unique_ptr<QtScheduler> m_scheduler;
+    std::unique_ptr<DesktopDeviceInfo> m_device;
+    std::unique_ptr<JsonFileStoreBackend> m_store;
+    std::unique_ptr<KeychainSecureStore> m_secureStore;
+    std::unique_ptr<QtGeolocation> m_geolocation;
+    std::unique_ptr<QtUrlOpener> m_urlOpener;
+    std::unique_ptr<HttpAnalyticsClient> m_analytics;
+    Platform m_platform;
+};

@@ -1,0 +1,17 @@
+#include "fakes/FakePlatform.h"
+
+#include "data/AppState.h"
+#include "data/service/ServiceHosts.h"
+
+FakePlatform::FakePlatform()
+{
+    AppState::reset();
+    ServiceHosts::reset();
+    ServiceHosts::setService(QStringLiteral("127.0.0.1:8080"));
+    AppState::install(platform());
+}
+
+FakePlatform::~FakePlatform()
+{
+    AppState::reset();
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "fakes/FakeDeviceInfo.h"
+#include "fakes/FakeGeolocation.h"
+#include "fakes/FakeSecureStore.h"
+#include "fakes/MemoryStoreBackend.h"
+#include "fakes/RecordingAnalyticsClient.h"
+#include "fakes/RecordingHttpClient.h"
+#include "fakes/RecordingUrlOpener.h"
+#include "fakes/VirtualScheduler.h"
+#include "platform/Platform.h"
+
+// Every fake in one place. Constructing it resets AppState and installs the fakes; a test makes a fresh
+// one per case (init()) so no state leaks between cases.
+class FakePlatform {
+public:
+    FakePlatform();
+    ~FakePlatform();
+
+    FakePlatform(const FakePlatform&) = delete;
+    FakePlatform& operator=(const FakePlatform&) = delete;
+
+    RecordingHttpClient http;
+    VirtualScheduler scheduler;
+    FakeDeviceInfo device;
+    MemoryStoreBackend store;
+    FakeSecureStore secureStore;
+    FakeGeolocation geolocation;
+    RecordingUrlOpener urlOpener;
+    RecordingAnalyticsClient analytics;
+
+    Platform platform() { return {&http, &scheduler, &device, &store, &secureStore, &geolocation, &urlOpener, &analytics}; }
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/AnalyticsClient.h"
+
+#include <QList>
+
+// Keeps every tracked event in order.
+class RecordingAnalyticsClient final : public AnalyticsClient {
+public:
+    struct Event {
+        QString name;
+        QJsonObject properties;
+    };
+
+    void track(const QString& event, const QJsonObject& properties) override { events.append({event, properties}); }
+
+    QStringList names() const
+    {
+        QStringList list;
+        for (const Event& event : events)
+            list.append(event.name);
+        return list;
+    }
+
+    QList<Event> events;
+};
