@@ -2,32 +2,178 @@
 
 #include "data/types/User.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QJsonValue>
+#include <QList>
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 struct Platform;
+class Company;
+class LocalStore;
+class AlertPresenter;
+class ScreenManager;
+class QObject;
+struct HttpResult;
 
 // The whole application state, as one static class. Its operations are grouped by theme, one source file
-// each (AppState.cpp: platform and screen metrics; AppStateSession.cpp: the logged-in user; ...); the
-// state itself is one struct (AppStateData) that tests reset between cases.
+// each:
+//   AppState.cpp           platform, screen metrics
+//   AppStateNavigation.cpp screen switching and the navigation state
+//   AppStateStartup.cpp    the start-up chain and the start-up gate
+//   AppStateStore.cpp      the local store "kovalith", credentials, list positions
+//   AppStatePosition.cpp   position and distance order
+//   AppStateCatalogue.cpp  catalogue loads, paging, search, selection, lookups
+//   AppStateSession.cpp    login, the user, owner data
+//   AppStateFollowing.cpp  following, ratings, company news
+//   AppStateAlerts.cpp     the one alert slot
+// The state itself is one struct (AppStateData) that tests reset between cases.
 class AppState {
 public:
     AppState() = delete;
 
+    using Callback = std::function<void()>;
+
+    // --- platform ---------------------------------------------------------------------------------------
     // Installs the device capabilities once, at start (tests install fakes and reset between cases).
     static void install(const Platform& platform);
     static const Platform& platform();
     // Forgets all state and the installed platform.
     static void reset();
 
-    // Screen metrics. Layouts are designed for `defaultPPI` and multiplied by getScale().
+    // --- screen metrics --------------------------------------------------------------------------------
     static constexpr double defaultPPI = 196;
     static double getScale();
     static int getStageHeight();
     static bool isIOS();
 
+    // --- navigation ------------------------------------------------------------------------------------
+    static void setScreenManager(ScreenManager* manager);
+    static void showScreen(const QString& screen = QStringLiteral("homeScreen"));
+    static void setLastScreenEvent(const QString& e);
+    static QString getLastScreenEvent();
+    static void homePageLoaded();
+    static void homePageNotLoaded();
+    static bool getHomePageLoaded();
+    // The map's native web view (it lies above the display tree, so it is hidden before screens change).
+    static void setWebView(QObject* view);
+    static QObject* mapView();
+    static void hideMapWebView();
+    static void setDetailInitializeFunction(Callback f);
+    static void reinitializeDetail();
+
+    // --- start-up --------------------------------------------------------------------------------------
+    // Opens the store, restores position, followed list and user, starts geolocation and the start-up loads.
+    static void initializeLocalStore();
+    static void loadAllData();
+    // True when every start-up load is done.
+    static bool ready();
+    // Application activation and deactivation (analytics "Session Start" / "Session End", geolocation).
+    static void activated();
+    static void deactivated();
+
+    // --- local store -----------------------------------------------------------------------------------
+    // The store "kovalith"; opened by initializeLocalStore (or on first use).
+    static LocalStore& store();
+    static void setListPosition(double n);
+    static double getListPosition();
+    static void setSearchListPosition(double n);
+    static double getSearchListPosition();
+
+    // --- position --------------------------------------------------------------------------------------
+    static void loadPosition();
+    static void savePosition();
+    static void initializeGeolocation();
+    // [lat, lon]; [0, 0] when geolocation is refused, [1, 1] when the device has none.
+    static QList<double> getLocation();
+    static QList<double> getLastLocation();
+    // Nearest first, stable; rows whose `distance` is not a number go last.
+    static QVariantList sortByDistance(QVariantList items, bool removeAlertAfter = true,
+                                       bool sortingOnHomescreen = false);
+
+    // --- catalogue -------------------------------------------------------------------------------------
+    using PageCallback = std::function<void(const QJsonArray& newItems, bool newList)>;
+    using RowsCallback = std::function<void(const QVariantList& rows)>;
+    using CompanyCallback = std::function<void(std::shared_ptr<Company> company)>;
+
+    static void loadJSON(Callback callBack = nullptr);
+    static void loadJSONlogged(Callback callBack = nullptr);
+    // Calls back with the companies of the reply and true; with an empty list and false when the area stays
+    // empty up to the widest square.
+    static void loadNextItems(const QVariantList& items, int numberOfPreviousItems, PageCallback callback,
+                              int numberOfAddedItems = 10, int sq = 100);
+    static void searchItems(const QString& fulltext, RowsCallback callback, int idKategorie = -1,
+                            bool prace = false, int sq = 2000);
+    static void loadMissingDetail(int id, CompanyCallback callback = nullptr);
+    static void selectDetail(int id);
+    static int getSelectedDetail();
+    static std::optional<QJsonObject> getSelectedDetailObject();
+    static QJsonArray getKovalith();
+    static QJsonArray getKovalithLogged();
+    static QJsonArray getCategoryObjects();
+    static QVariantList getFirstItems(const QVariantList& items, int numberOfItems = 25);
+    static QVariantList getNextItems(const QVariantList& items, int numberOfPreviousItems, int numberOfAddedItems = 10);
+    static QString getFavsString();
+    static QString getJSONgps();
+    static int square();
+    static int itemsCount();
+    // Kept for the screen frame and the search overlay so a rebuilt screen reopens the same search.
+    static QString lastSearch;
+    static bool searchVisible;
+
+    // --- session ---------------------------------------------------------------------------------------
+    static void logIn(const QString& email, const QString& pass, Callback callback = nullptr);
+    static void relogin(Callback callback = nullptr);
+    // Hands a completed login request (its result) to the login reply handler.
+    static void loginLoadedFacebook(const HttpResult& e);
+    static void logOut();
+    static void changePassword(const QString& oldPass, const QString& newPass, Callback callback = nullptr);
+    static bool loggedIn();
+    static std::optional<User> getUserInfo();
+    static QString loginToken();
     // The logged-in user from the service's user object; nothing when it lacks `email`, `id` or `token`.
     static std::optional<User> jsonToUser(const QJsonValue& usr);
+    static QList<int> getUserCompanyIDs();
+    static QVariantList getLoggedUserItemsArray();
+    static void loadUserCompanies();
+    static void setEditedId(int id);
+    static int getEditedId();
+    static bool isUploadingOffer();
+    static void setUploadingOffer(bool uploading);
+    static bool isUploadingProfile();
+    static void setUploadingProfile(bool uploading);
+    static void setRedirectToUserScreen(Callback callback);
+    // MD5 of the UTF-8 bytes, 32 lowercase hexadecimal digits.
+    static QString passwordDigest(const QString& pass);
+
+    // --- following, ratings, news ----------------------------------------------------------------------
+    static QList<int> getFavorites();
+    static bool isFavorite(int id);
+    static void pushFavorite(int id);
+    static void removeFavorite(int id);
+    // [push token ("null" while there is none), "iOS" or "Android"]
+    static QStringList getTokenOS();
+    static void loadFavorites();
+    static void ratingCurrentDetail(int rating);
+    static void loadUnreadNotifications(const QString& token, Callback callback = nullptr);
+    static void notificationRead(double id);
+    static void notificationReadCompanyAll(int companID);
+    static void sendNotification(int company_id, const QString& message, Callback callback = nullptr);
+
+    // --- alerts ----------------------------------------------------------------------------------------
+    // The screens install the presenter that draws alerts; without one alerts are only logged.
+    static void setAlertPresenter(AlertPresenter* presenter);
+    static void showAlert(const QString& message, const QString& title, int duration = 18001,
+                          Callback callback = nullptr);
+    static void showAlertWithButtons(const QString& message, const QString& title, const QStringList& buttonLabels,
+                                     const QList<Callback>& buttonFunctions);
+    static void showAlertPostpone(const QString& message, const QString& title, Callback callback);
+    static void removeAlert();
+    static bool alertPresent();
 };

@@ -9,9 +9,12 @@ FakePlatform::FakePlatform()
     ServiceHosts::reset();
     ServiceHosts::setService(QStringLiteral("127.0.0.1:8080"));
     AppState::install(platform());
+    AppState::setAlertPresenter(&alerts);
 }
 
 FakePlatform::~FakePlatform()
 {
-    AppState::reset();
+    // A test's next fake may already be installed (unique_ptr assignment builds it first).
+    if (AppState::platform().http == &http)
+        AppState::reset();
 }

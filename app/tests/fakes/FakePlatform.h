@@ -4,13 +4,14 @@
 #include "fakes/FakeGeolocation.h"
 #include "fakes/FakeSecureStore.h"
 #include "fakes/MemoryStoreBackend.h"
+#include "fakes/RecordingAlertPresenter.h"
 #include "fakes/RecordingAnalyticsClient.h"
 #include "fakes/RecordingHttpClient.h"
 #include "fakes/RecordingUrlOpener.h"
 #include "fakes/VirtualScheduler.h"
 #include "platform/Platform.h"
 
-// Every fake in one place. Constructing it resets AppState and installs the fakes; a test makes a fresh
+// Every fake in one place. Constructing it resets AppState and installs the fakes (and the alert presenter); a test makes a fresh
 // one per case (init()) so no state leaks between cases.
 class FakePlatform {
 public:
@@ -28,6 +29,8 @@ public:
     FakeGeolocation geolocation;
     RecordingUrlOpener urlOpener;
     RecordingAnalyticsClient analytics;
+    // Installed as AppState's alert presenter.
+    RecordingAlertPresenter alerts;
 
     Platform platform() { return {&http, &scheduler, &device, &store, &secureStore, &geolocation, &urlOpener, &analytics}; }
 };
