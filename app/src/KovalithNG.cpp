@@ -77,7 +77,7 @@ bool KovalithNG::start()
     context->setContextProperty(QStringLiteral("stageWidth"), stage.width());
     context->setContextProperty(QStringLiteral("stageHeight"), stage.height());
     context->setContextProperty(QStringLiteral("windowScale"), fit);
-    m_engine.load(QUrl(QStringLiteral("qrc:/Main.qml")));
+    m_engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Velmora/Main.qml")));
     if (m_engine.rootObjects().isEmpty()) {
         qCCritical(lcStart) << "the root view could not be loaded";
         return false;

@@ -2,9 +2,12 @@
 #include "KovalithNG.h"
 
 #include <QGuiApplication>
+#include <QQmlEngineExtensionPlugin>
 #include <QtWebView>
 
 #include "velmora_settings.h"
+
+Q_IMPORT_QML_PLUGIN(VelmoraPlugin)
 
 int main(int argc, char* argv[])
 {
