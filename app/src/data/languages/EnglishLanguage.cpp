@@ -1,0 +1,225 @@
+#include "data/languages/EnglishLanguage.h"
+
+#include "data/languages/L.h"
+
+QString EnglishLanguage::toString() const { return QStringLiteral("English"); }
+void EnglishLanguage::setAsCurrent() const { L::setEnglish(); }
+
+// General and alert titles
+QString EnglishLanguage::YES() const { return QStringLiteral("Yes"); }
+QString EnglishLanguage::NO() const { return QStringLiteral("No"); }
+QString EnglishLanguage::OK() const { return QStringLiteral("OK"); }
+QString EnglishLanguage::SUCCESS() const { return QStringLiteral("Success"); }
+QString EnglishLanguage::ERROR() const { return QStringLiteral("Error"); }
+QString EnglishLanguage::FAILED() const { return QStringLiteral("Failed"); }
+QString EnglishLanguage::WAIT() const { return QStringLiteral("Wait"); }
+QString EnglishLanguage::PROCESSING_PREVIOUS_REQUEST() const
+{
+    return QStringLiteral("Processing previous request");
+}
+QString EnglishLanguage::SERVER_ERROR() const { return QStringLiteral("No Internet connection"); }
+QString EnglishLanguage::THANK_YOU() const { return QStringLiteral("Thank you"); }
+QString EnglishLanguage::VERSION() const { return QStringLiteral("Version"); }
+QString EnglishLanguage::DETAIL() const { return QStringLiteral("Detail"); }
+QString EnglishLanguage::HIDE() const { return QStringLiteral("Hide"); }
+QString EnglishLanguage::CLOSE() const { return QStringLiteral("Close"); }
+QString EnglishLanguage::SEARCH() const { return QStringLiteral("Search"); }
+QString EnglishLanguage::SAVE_CHANGES() const { return QStringLiteral("Save changes"); }
+QString EnglishLanguage::SUCCESSFULLY_SAVED() const { return QStringLiteral("Successfully saved"); }
+QString EnglishLanguage::SETTINGS() const { return QStringLiteral("Settings"); }
+QString EnglishLanguage::LANGUAGE() const { return QStringLiteral("Language"); }
+QString EnglishLanguage::RESET_TUTORIAL() const { return QStringLiteral("Show tutorial"); }
+QString EnglishLanguage::SHARE() const { return QStringLiteral("Share"); }
+QString EnglishLanguage::SHARING_SUCCESSFUL() const { return QStringLiteral("Sharing successful"); }
+QString EnglishLanguage::SHARING_UNSUCCESSFUL() const { return QStringLiteral("Sharing unsuccessful"); }
+
+// Rating
+QString EnglishLanguage::RATING() const { return QStringLiteral("Rating"); }
+QString EnglishLanguage::THANK_YOU_FOR_RATING() const { return QStringLiteral("Thank you for rating"); }
+QString EnglishLanguage::PLEASE_LOGIN_TO_RATE() const { return QStringLiteral("Please login to rate"); }
+QString EnglishLanguage::SEND_RATING_(const QString& rating) const
+{
+    return QStringLiteral("Send rating ") + rating + QStringLiteral("?");
+}
+
+// Login and account
+QString EnglishLanguage::LOGIN() const { return QStringLiteral("Login"); }
+QString EnglishLanguage::LOGOUT() const { return QStringLiteral("Logout"); }
+QString EnglishLanguage::EMAIL() const { return QStringLiteral("Email"); }
+QString EnglishLanguage::PASSWORD() const { return QStringLiteral("Password"); }
+QString EnglishLanguage::FORGOTTEN_PASSWORD() const { return QStringLiteral("Forgotten password"); }
+QString EnglishLanguage::WRONG_LOGIN_CREDENTIALS() const { return QStringLiteral("Wrong login credentials"); }
+QString EnglishLanguage::FACEBOOK_LOGIN() const { return QStringLiteral("Login with Facebook"); }
+QString EnglishLanguage::FACEBOOK_LOGIN_SUCCESSFUL() const
+{
+    return QStringLiteral("You were successfully logged in with Facebook");
+}
+QString EnglishLanguage::CHANGE_PASSWORD() const { return QStringLiteral("Change password"); }
+QString EnglishLanguage::CURRENT_PASSWORD() const { return QStringLiteral("Current password"); }
+QString EnglishLanguage::NEW_PASSWORD() const { return QStringLiteral("New password"); }
+QString EnglishLanguage::NEW_PASSWORD_REPEAT() const { return QStringLiteral("Repeat new password"); }
+QString EnglishLanguage::NEW_PASSWORDS_DONT_MATCH() const
+{
+    return QStringLiteral("New passwords don't match");
+}
+QString EnglishLanguage::WRONG_CURRENT_PASSWORD() const { return QStringLiteral("Wrong current password"); }
+QString EnglishLanguage::PASSWORD_CHANGE_SUCCESSFUL() const
+{
+    return QStringLiteral("Password change successful.");
+}
+QString EnglishLanguage::PASSWORD_CHANGE_NOT_SUCCESSFUL() const
+{
+    return QStringLiteral("Password change not successful, server error.");
+}
+
+// Registration
+QString EnglishLanguage::REGISTRATION() const { return QStringLiteral("Registration"); }
+QString EnglishLanguage::FIRST_NAME() const { return QStringLiteral("First name"); }
+QString EnglishLanguage::SURNAME() const { return QStringLiteral("Surname"); }
+QString EnglishLanguage::DOWNLOAD_TERMS_CONDITIONS() const
+{
+    return QStringLiteral("Download terms and conditions");
+}
+QString EnglishLanguage::AGREE_TERMS_CONDITIONS() const
+{
+    return QStringLiteral("I agree with terms and conditions");
+}
+QString EnglishLanguage::TERMS_AND_CONDITIONS_DISCLAMER() const
+{
+    return QStringLiteral("You have to agree with terms and conditions.");
+}
+QString EnglishLanguage::FILL_ALL_FIELDS() const { return QStringLiteral("Please fill in all fields."); }
+QString EnglishLanguage::REGISTRATION_SUCCESSFUL_EMAIL_SENT_COMPANY_NOT_ASSIGNED() const
+{
+    return QStringLiteral("Registration was successful,\nwe sent you your new password by email.\n\n"
+                          "Company with this ") +
+           ICO() + QStringLiteral("\nis already assigned to another user.");
+}
+QString EnglishLanguage::REGISTRATION_SUCCESSFUL_EMAIL_SENT_COMPANY_ASSIGNED() const
+{
+    return QStringLiteral("Registration was successful,\nwe sent you your new password by email.");
+}
+QString EnglishLanguage::REGISTRATION_UNSUCCESSFUL_USER_EXISTS() const
+{
+    return QStringLiteral("This email is already registered");
+}
+QString EnglishLanguage::REGISTRATION_UNSUCCESSFUL_ERROR_(const QString& error) const
+{
+    return QStringLiteral("Registration unsuccessful!\n\nResponse:\n") + error;
+}
+
+// Following and news
+QString EnglishLanguage::NEWS() const { return QStringLiteral("News"); }
+QString EnglishLanguage::FOLLOW_SOME_HEADER() const { return QStringLiteral("Follow some companies"); }
+QString EnglishLanguage::FOLLOW_SOME_TEXT() const
+{
+    return QStringLiteral("Follow your favorite companies and get notified about sales and discounts");
+}
+QString EnglishLanguage::FOLLOWING() const { return QStringLiteral("Following"); }
+
+// Company editing
+QString EnglishLanguage::ADD_COMPANY() const { return QStringLiteral("Add company"); }
+QString EnglishLanguage::MY_COMPANIES() const { return QStringLiteral("My companies"); }
+QString EnglishLanguage::COMPANY_NAME() const { return QStringLiteral("Company name"); }
+QString EnglishLanguage::DESCRIPTION() const { return QStringLiteral("Description"); }
+QString EnglishLanguage::ICO() const { return QStringLiteral("Company Number"); }
+QString EnglishLanguage::BASIC_INFORMATION() const { return QStringLiteral("Basic information"); }
+QString EnglishLanguage::CONTACTS() const { return QStringLiteral("Contacts"); }
+QString EnglishLanguage::PHONE_NUMBER() const { return QStringLiteral("Phone number"); }
+QString EnglishLanguage::URL() const { return QStringLiteral("Website"); }
+QString EnglishLanguage::ADDRESS_GPS() const { return QStringLiteral("Address and GPS"); }
+QString EnglishLanguage::STREET() const { return QStringLiteral("Street"); }
+QString EnglishLanguage::CITY() const { return QStringLiteral("City"); }
+QString EnglishLanguage::ZIP() const { return QStringLiteral("ZIP code"); }
+QString EnglishLanguage::REFRESH_GPS() const { return QStringLiteral("Refresh GPS coordinates"); }
+QString EnglishLanguage::GPS_DISCLAIMER() const
+{
+    // "coorinates" is the text as the app has always shown it.
+    return QStringLiteral(
+        "Following numbers are GPS coordinates. Tap 'Refresh GPS coorinates' to fill your current location.");
+}
+QString EnglishLanguage::LATITUDE() const { return QStringLiteral("Latitude"); }
+QString EnglishLanguage::LONGITUDE() const { return QStringLiteral("Longitude"); }
+QString EnglishLanguage::SOCIAL_MEDIA() const { return QStringLiteral("Social media"); }
+QString EnglishLanguage::SOCIAL_MEDIA_DISCLAIMER() const
+{
+    return QStringLiteral("Enter URL to your social media profiles.");
+}
+QString EnglishLanguage::OPENING_HOURS() const { return QStringLiteral("Opening hours"); }
+QString EnglishLanguage::MONDAY() const { return QStringLiteral("Monday"); }
+QString EnglishLanguage::TUESDAY() const { return QStringLiteral("Tuesday"); }
+QString EnglishLanguage::WEDNESDAY() const { return QStringLiteral("Wednesday"); }
+QString EnglishLanguage::THURSDAY() const { return QStringLiteral("Thursday"); }
+QString EnglishLanguage::FRIDAY() const { return QStringLiteral("Friday"); }
+QString EnglishLanguage::SATURDAY() const { return QStringLiteral("Saturday"); }
+QString EnglishLanguage::SUNDAY() const { return QStringLiteral("Sunday"); }
+QString EnglishLanguage::FROM() const { return QStringLiteral("From"); }
+QString EnglishLanguage::UNTIL() const { return QStringLiteral("Until"); }
+QString EnglishLanguage::CLOSED() const { return QStringLiteral("Closed"); }
+QString EnglishLanguage::CURRENT_OFFER() const { return QStringLiteral("Current offer"); }
+QString EnglishLanguage::JOB_OFFERS() const { return QStringLiteral("Offering jobs"); }
+QString EnglishLanguage::JOB_OFFERS_ONLY() const { return QStringLiteral("Job offers only"); }
+QString EnglishLanguage::PROFILE_PICTURE() const { return QStringLiteral("Profile picture"); }
+QString EnglishLanguage::GALLERY() const { return QStringLiteral("Gallery"); }
+QString EnglishLanguage::CAMERA() const { return QStringLiteral("Camera"); }
+QString EnglishLanguage::PROCESSING_IMAGE() const { return QStringLiteral("Processing image"); }
+QString EnglishLanguage::UPLOADING() const { return QStringLiteral("Uploading"); }
+
+// Messages to followers
+QString EnglishLanguage::NOTIFY() const { return QStringLiteral("Send text message"); }
+QString EnglishLanguage::NOTIFY_FOLLOWERS() const { return QStringLiteral("Send message to followers"); }
+QString EnglishLanguage::NOTIFICATION() const { return QStringLiteral("Text message"); }
+QString EnglishLanguage::NOTIFICATION_SENT() const { return QStringLiteral("Text message sent"); }
+QString EnglishLanguage::SEND_NOTIFICATION() const { return QStringLiteral("Send text message"); }
+QString EnglishLanguage::SENDING_NOTIFICATION() const { return QStringLiteral("Sending message"); }
+QString EnglishLanguage::NOTIFICATION_TEXT() const { return QStringLiteral("Message text"); }
+QString EnglishLanguage::NOTIFICATION_DISCLAIMER() const
+{
+    return QStringLiteral(
+        "This message will be delivered as push notification to all your followers in Velmora app.");
+}
+QString EnglishLanguage::MESSAGE_WITHOUT_TEXT() const
+{
+    return QStringLiteral("The message has to contain some text");
+}
+
+// Premium
+QString EnglishLanguage::PREMIUM() const { return QStringLiteral("Premium"); }
+QString EnglishLanguage::ACTIVATE_PREMIUM() const { return QStringLiteral("Activate your premium"); }
+QString EnglishLanguage::PREMIUM_ACTIVE_UNTIL_(const QString& date) const
+{
+    return QStringLiteral("Premium active until ") + date;
+}
+QString EnglishLanguage::PREMIUM_ACTIVATION_DISCLAIMER() const
+{
+    return QStringLiteral(
+        "With premium activated you can add a current offer including offer picture to your account.\n\n"
+        "The main benefit of premium account is the ability to send push notifications to your followers in "
+        "Velmora app. It's the most flexible business to customer communication you can imagine\n\n"
+        "You get 10 days for free to try it out. Then it costs 1936 Kč including VAT per year.");
+}
+QString EnglishLanguage::PREMIUM_THANK_YOU() const
+{
+    return QStringLiteral("Thank you for your interest. Wait for activation");
+}
+QString EnglishLanguage::PREMIUM_RESPONSE() const
+{
+    return QStringLiteral("Thank you for your interest\nin Velmora premium.\n"
+                          "We sent you a confirmation email.\nWe will contact you soon.");
+}
+QString EnglishLanguage::PREMIUM_10DAYS_ACTIVATED() const
+{
+    return QStringLiteral("We activated 10 days premium for free to try it out.");
+}
+
+// Tutorial
+QString EnglishLanguage::TUT_SEARCH_1() const { return QStringLiteral("Find what you're searching"); }
+QString EnglishLanguage::TUT_SEARCH_2() const { return QStringLiteral("For instance a coffee shop"); }
+QString EnglishLanguage::TUT_MAP_1() const { return QStringLiteral("Discover new places"); }
+QString EnglishLanguage::TUT_MAP_2() const { return QStringLiteral("Around you"); }
+QString EnglishLanguage::TUT_FAV_1() const { return QStringLiteral("Follow those"); }
+QString EnglishLanguage::TUT_FAV_2() const { return QStringLiteral("Attractive"); }
+QString EnglishLanguage::TUT_NOTIF_1() const { return QStringLiteral("Get the information"); }
+QString EnglishLanguage::TUT_NOTIF_2() const { return QStringLiteral("You want"); }
+QString EnglishLanguage::TUT_COMP_1() const { return QStringLiteral("Present"); }
+QString EnglishLanguage::TUT_COMP_2() const { return QStringLiteral("Your business"); }
