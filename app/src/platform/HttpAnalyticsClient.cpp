@@ -34,8 +34,17 @@ void HttpAnalyticsClient::track(const QString& event, const QJsonObject& propert
     // When the host has been away for very long the oldest events that are not on their way go first.
     while (m_queue.size() > kMaxQueued)
         m_queue.removeAt(m_inFlight);
-    if (m_inFlight == 0)
-        scheduleFlush(m_queue.size() >= kBatchSize ? 0 : kFlushDelayMs);
+    sendSoon();
+}
+
+void HttpAnalyticsClient::sendSoon()
+{
+    if (m_inFlight > 0 || m_failing || m_queue.isEmpty())
+        return;
+    if (m_queue.size() >= kBatchSize)
+        flush();
+    else
+        scheduleFlush(kFlushDelayMs);
 }
 
 void HttpAnalyticsClient::scheduleFlush(int delayMs)
@@ -58,8 +67,9 @@ void HttpAnalyticsClient::flush()
     QJsonArray batch;
     for (int i = 0; i < count; ++i)
         batch.append(m_queue.at(i));
-    const QByteArray body = "data="
-        + QUrl::toPercentEncoding(QString::fromUtf8(QJsonDocument(batch).toJson(QJsonDocument::Compact)));
+    const QByteArray body =
+        "data=" +
+        QUrl::toPercentEncoding(QString::fromUtf8(QJsonDocument(batch).toJson(QJsonDocument::Compact)));
     m_inFlight = count;
     m_http.post(m_trackUrl, body, [this, alive = m_alive, count](const HttpResult& result) {
         if (*alive)
@@ -73,11 +83,12 @@ void HttpAnalyticsClient::sent(int count, bool completed)
     if (completed) {
         for (int i = 0; i < count && !m_queue.isEmpty(); ++i)
             m_queue.removeFirst();
+        m_failing = false;
         m_retryDelayMs = kFlushDelayMs;
-        if (!m_queue.isEmpty())
-            scheduleFlush(m_queue.size() >= kBatchSize ? 0 : kFlushDelayMs);
+        sendSoon();
         return;
     }
+    m_failing = true;
     qCDebug(lcAnalytics) << "analytics host unreachable; keeping" << m_queue.size() << "events, retry in"
                          << m_retryDelayMs << "ms";
     scheduleFlush(m_retryDelayMs);

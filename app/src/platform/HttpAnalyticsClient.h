@@ -5,6 +5,7 @@
 
 #include <QJsonArray>
 #include <QString>
+#include <memory>
 
 class HttpClient;
 
@@ -29,6 +30,9 @@ public:
     int queuedCount() const { return int(m_queue.size()); }
 
 private:
+    // Sends a full batch now, otherwise after the flush delay; nothing while a batch is out or the host is
+    // failing (its retry is already scheduled).
+    void sendSoon();
     void scheduleFlush(int delayMs);
     void sent(int count, bool completed);
 
@@ -40,6 +44,7 @@ private:
     QJsonArray m_queue;
     Scheduler::TimerId m_timer = 0;
     int m_inFlight = 0;
+    bool m_failing = false;
     int m_retryDelayMs = kFlushDelayMs;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -1,6 +1,7 @@
 #include "platform/QtScheduler.h"
 
 #include <QTimer>
+#include <algorithm>
 
 QtScheduler::~QtScheduler()
 {
@@ -22,7 +23,9 @@ Scheduler::TimerId QtScheduler::start(int ms, bool repeat, Task task)
     const TimerId id = m_nextId++;
     auto* timer = new QTimer;
     timer->setSingleShot(!repeat);
-    timer->setInterval(ms);
+    // As on the virtual clock: a delay below zero means now, and a repeat needs at least a millisecond
+    // (QTimer would refuse a negative interval and never fire).
+    timer->setInterval(repeat ? std::max(ms, 1) : std::max(ms, 0));
     timer->setTimerType(Qt::PreciseTimer);
     QObject::connect(timer, &QTimer::timeout, timer, [this, id, repeat, task = std::move(task)] {
         if (!repeat)
