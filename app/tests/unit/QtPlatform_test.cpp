@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -87,7 +86,7 @@ private:
     QByteArray m_body = "{}";
 };
 
-// Waits for one completion of the Qt client; the result stays empty when none came.
+// The one completion of a request; empty until it has come.
 struct Outcome {
     std::optional<HttpResult> result;
     HttpClient::Completion completion()
