@@ -1,17 +1,27 @@
 #include "data/types/JsonValue.h"
 
-#include "data/service/ServiceRequest.h"
-
+#include <QLocale>
 #include <cmath>
 #include <limits>
 
-QString JsonValue::toText(const QJsonValue& value)
-{
+namespace {
+
+// Phone and registration numbers arrive as JSON numbers too, so they must keep their digits ("420000000",
+// not "4.2e+08"); only very small and very large values take an exponent.
+QString decimalText(double number) {
+    const double magnitude = std::abs(number);
+    const bool plain = magnitude == 0 || (magnitude >= 1e-6 && magnitude < 1e21);
+    return QString::number(number, plain ? 'f' : 'g', QLocale::FloatingPointShortest);
+}
+
+} // namespace
+
+QString JsonValue::toText(const QJsonValue& value) {
     switch (value.type()) {
     case QJsonValue::String:
         return value.toString();
     case QJsonValue::Double:
-        return ServiceRequest::numberText(value.toDouble());
+        return decimalText(value.toDouble());
     case QJsonValue::Bool:
         return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
     default:
@@ -19,8 +29,7 @@ QString JsonValue::toText(const QJsonValue& value)
     }
 }
 
-double JsonValue::toReal(const QJsonValue& value)
-{
+double JsonValue::toReal(const QJsonValue& value) {
     switch (value.type()) {
     case QJsonValue::Double:
         return value.toDouble();
@@ -41,10 +50,10 @@ double JsonValue::toReal(const QJsonValue& value)
     }
 }
 
-int JsonValue::toInt(const QJsonValue& value)
-{
+int JsonValue::toInt(const QJsonValue& value) {
     const double number = std::trunc(toReal(value));
-    if (std::isnan(number) || number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
+    if (std::isnan(number) || number < std::numeric_limits<int>::min() ||
+        number > std::numeric_limits<int>::max())
         return 0;
     return int(number);
 }

@@ -10,8 +10,9 @@ class JsonValue {
 public:
     JsonValue() = delete;
 
-    // A null text for an absent key or null; a number as its shortest decimal text ("12", "1.5");
-    // a boolean as "true" or "false".
+    // A null text for an absent key or null; a number as the shortest digits that read back as it, written
+    // out in full ("12", "1.5", "420000000"; an exponent only below 1e-6 and from 1e21 on); a boolean as
+    // "true" or "false".
     static QString toText(const QJsonValue& value);
     // NaN for an absent key or a text that is not a number; 0 for null and for an empty or blank text.
     static double toReal(const QJsonValue& value);
