@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class OpeningHours;
+
+// The client of the service's `/api/` endpoints (a company's weekly opening hours) and of the share link.
+// A failed request, or a reply that is not of the expected form, ends without a call back; the caller's
+// waiting alert then goes away by its own timer.
+class API {
+public:
+    using HoursCallback = std::function<void(const OpeningHours& hours)>;
+    using SavedCallback = std::function<void(bool saved)>;
+    using AddressCallback = std::function<void(const QString& address)>;
+
+    static API& defaultInstance();
+
+    API(const API&) = delete;
+    API& operator=(const API&) = delete;
+
+    // The company's week; an empty record when the service holds none. Nothing is sent without a callback.
+    void getOpeningHours(int id, HoursCallback callback);
+    // Saves all seven days of `op`, empty ones included; `callback` learns whether the service took them.
+    void setOpeningHours(int id, const OpeningHours& op, SavedCallback callback = nullptr);
+    // The public address of the company's profile page. Nothing is sent without a callback.
+    void getShareURL(int id, AddressCallback callback);
+
+private:
+    API() = default;
+};

@@ -1,0 +1,200 @@
+#include "data/AppState.h"
+#include "data/AppStateData.h"
+#include "data/UnreadCompanyNewsDataContainer.h"
+#include "data/languages/ILanguage.h"
+#include "data/languages/L.h"
+#include "data/service/ReplyReader.h"
+#include "data/service/ServiceClient.h"
+#include "data/types/JsonValue.h"
+#include "tracking/Tracker.h"
+#include "utils/notifications/PushNotificationHelper.h"
+#include "velmora_settings.h"
+
+#include <QLoggingCategory>
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcFollowing, "velmora.following")
+
+// Following, ratings and company news. The service knows a device's followed companies and unread news by
+// its push token. Failed requests show nothing and call nobody back; the log names only the path, because
+// the addresses carry tokens.
+
+namespace {
+
+const QString favoritesKey = QStringLiteral("favorites");
+
+void storeFavorites(const QList<int>& ids)
+{
+    QJsonArray list;
+    for (int id : ids)
+        list.append(id);
+    appStateData().favorites = ids;
+    AppState::store().set(favoritesKey, list);
+    AppState::store().flush();
+}
+
+ServiceRequest favoriteRequest(const QString& path, int id)
+{
+    const QStringList tokenOS = AppState::getTokenOS();
+    return ServiceRequest::query(path).add("zaznam[]", id).add("token", tokenOS[0]).add("os", tokenOS[1]);
+}
+
+// Calls `onReply` when the request completed, whatever its reply.
+void getThen(const ServiceRequest& request, std::function<void(const QString& reply)> onReply)
+{
+    ServiceClient::get(request,
+                       [path = request.path(), onReply = std::move(onReply)](const HttpResult& result) {
+                           if (!result.completed) {
+                               qCInfo(lcFollowing) << "request failed:" << path;
+                               return;
+                           }
+                           if (onReply)
+                               onReply(result.text);
+                       });
+}
+
+void reloadUnreadNotifications()
+{
+    AppState::loadUnreadNotifications(PushNotificationHelper::getToken());
+}
+
+void sendRating(int companyId, int rating)
+{
+    const std::optional<User> user = AppState::getUserInfo();
+    if (!user)
+        return;
+    const ServiceRequest request = ServiceRequest::query("/hodnoceni.php")
+                                       .add("id_uzivatele", user->id())
+                                       .add("id_zaznamu", companyId)
+                                       .add("hodnoceni", rating)
+                                       .add("token", VELMORA_RATING_TOKEN)
+                                       .add("userToken", user->loginToken());
+    getThen(request, [companyId, rating, email = user->email()](const QString&) {
+        Tracker::sharedInstance().track(
+            Tracker::RATING_ADDED,
+            {{Tracker::COMPANY_ID, companyId}, {Tracker::RATING, rating}, {Tracker::USER_EMAIL, email}});
+        const ILanguage& texts = L::current();
+        AppState::showAlert(texts.THANK_YOU_FOR_RATING(), texts.THANK_YOU(), 2000);
+    });
+}
+
+} // namespace
+
+QList<int> AppState::getFavorites()
+{
+    QList<int> ids;
+    for (const QJsonValue& id : store().get(favoritesKey).toArray())
+        ids.append(JsonValue::toInt(id));
+    appStateData().favorites = ids;
+    return ids;
+}
+
+bool AppState::isFavorite(int id)
+{
+    return appStateData().favorites.contains(id);
+}
+
+void AppState::pushFavorite(int id)
+{
+    ServiceClient::send(favoriteRequest(QStringLiteral("/saveFavorites.php"), id));
+    QList<int> ids = getFavorites();
+    ids.append(id);
+    storeFavorites(ids);
+}
+
+void AppState::removeFavorite(int id)
+{
+    QList<int> ids = getFavorites();
+    ids.removeOne(id);
+    // Flushed at once: an unfollow must survive a crash like a follow does.
+    storeFavorites(ids);
+    ServiceClient::send(favoriteRequest(QStringLiteral("/removeFavorites.php"), id));
+}
+
+QStringList AppState::getTokenOS()
+{
+    const QString token = PushNotificationHelper::getToken();
+    return {token.isEmpty() ? QStringLiteral("null") : token,
+            isIOS() ? QStringLiteral("iOS") : QStringLiteral("Android")};
+}
+
+void AppState::loadFavorites()
+{
+    if (!store().contains(favoritesKey))
+        return;
+    const QList<int> ids = getFavorites();
+    appStateData().outstandingFavoriteLoads = int(ids.size());
+    // A failed detail load never calls back; the start-up gate has its own time-out for that.
+    for (int id : ids)
+        loadMissingDetail(id,
+                          [](const std::shared_ptr<Company>&) { --appStateData().outstandingFavoriteLoads; });
+}
+
+void AppState::ratingCurrentDetail(int rating)
+{
+    const ILanguage& texts = L::current();
+    if (!loggedIn()) {
+        showAlert(texts.PLEASE_LOGIN_TO_RATE(), texts.RATING(), 2000);
+        Tracker::sharedInstance().track(Tracker::RATING_LOGGED_OUT);
+        return;
+    }
+    // The company rated is the one shown when the stars were tapped.
+    const int companyId = getSelectedDetail();
+    showAlertWithButtons(texts.SEND_RATING_(QString::number(rating)), texts.RATING(),
+                         {texts.YES(), texts.NO()},
+                         {[companyId, rating] { sendRating(companyId, rating); }, nullptr});
+}
+
+void AppState::loadUnreadNotifications(const QString& token, Callback callback)
+{
+    if (token.isEmpty()) {
+        // A device without a push token has no unread news, so the start-up gate must not wait for them.
+        appStateData().unreadNotificationsLoaded = true;
+        if (callback)
+            callback();
+        return;
+    }
+    getThen(ServiceRequest::query("/push_unread.php").add("device", token),
+            [callback = std::move(callback)](const QString& reply) {
+                const std::optional<QJsonObject> o = ReplyReader::jsonObject(reply);
+                UnreadCompanyNewsDataContainer::defaultInstance().feed(
+                    o ? o->value(QLatin1String("id_notifikace")) : QJsonValue());
+                appStateData().unreadNotificationsLoaded = true;
+                if (callback)
+                    callback();
+            });
+}
+
+void AppState::notificationRead(double id)
+{
+    ServiceRequest request = ServiceRequest::query("/push_read.php");
+    request.add("device", PushNotificationHelper::getToken());
+    // Whole ids go out as integers: the shortest real form would write 100000 as "1e+05".
+    if (std::trunc(id) == id && std::abs(id) < 9e15)
+        request.add("id_notifikace", qint64(id));
+    else
+        request.add("id_notifikace", id);
+    getThen(request, [](const QString&) { reloadUnreadNotifications(); });
+}
+
+void AppState::notificationReadCompanyAll(int companID)
+{
+    const QString token = PushNotificationHelper::getToken();
+    if (token.isEmpty())
+        return;
+    getThen(ServiceRequest::pathForm("/api/set/record-all-read/").add("token", token).add("zaznam", companID),
+            [](const QString&) { reloadUnreadNotifications(); });
+}
+
+void AppState::sendNotification(int company_id, const QString& message, Callback callback)
+{
+    // The owner's login token lets the service check that this owner owns the company.
+    getThen(ServiceRequest::query("/sendNotification.php")
+                .add("zaznam_id", company_id)
+                .add("message", message)
+                .add("token", loginToken()),
+            [callback = std::move(callback)](const QString&) {
+                if (callback)
+                    callback();
+            });
+}
