@@ -1,7 +1,9 @@
 #include "data/AppState.h"
 
 #include "data/AppStateData.h"
+#include "data/UnreadCompanyNewsDataContainer.h"
 #include "platform/DeviceInfo.h"
+#include "utils/notifications/PushNotificationHelper.h"
 
 #include <QtGlobal>
 
@@ -29,6 +31,8 @@ const Platform& AppState::platform()
 void AppState::reset()
 {
     appStateData() = AppStateData{};
+    UnreadCompanyNewsDataContainer::defaultInstance().clear();
+    PushNotificationHelper::reset();
 }
 
 double AppState::getScale()
