@@ -38,6 +38,9 @@ struct AppStateData {
     std::unique_ptr<LocalStore> store;
     // Credentials stay in memory only when no credential store is reachable.
     bool secureStoreAvailable = true;
+    bool credentialsLoaded = false;
+    // The start-up gate opens after a time-out even when a start-up load never answers.
+    bool startupTimedOut = false;
     double listPosition = 0;
     double searchListPosition = 0;
 
@@ -47,6 +50,7 @@ struct AppStateData {
     double lastLatitude = 50;
     double lastLongitude = 15;
     bool geolocationStarted = false;
+    bool firstFixReceived = false;
 
     // catalogue
     int square = 10;
