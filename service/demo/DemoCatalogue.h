@@ -1,0 +1,45 @@
+#pragma once
+
+#include "store/Records.h"
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+// A believable Czech catalogue made up from word lists: companies around the app's default position
+// (50, 15) and around Prague first, then, for larger counts, spread over the towns of the whole country.
+// The same count gives the same catalogue; only the owners' passwords are new each time.
+class DemoCatalogue {
+public:
+    struct Owner {
+        std::string email;
+        std::string password;
+    };
+
+    explicit DemoCatalogue(std::size_t companies);
+
+    std::vector<Category> categories() const;
+    // The demo owners (with their password hashes) and the users whose ratings the catalogue carries.
+    std::vector<User> users();
+    const std::vector<Owner>& owners() const { return m_owners; }
+    // The next company; false after the last.
+    bool next(CompanyImport& out);
+
+private:
+    struct Place {
+        double lat, lon, spreadKm;
+        std::string town, psc;
+    };
+    const Place& place();
+    double uniform(double a, double b);
+    std::size_t pick(std::size_t n);
+
+    std::size_t m_total;
+    std::size_t m_made = 0;
+    std::mt19937_64 m_random;
+    std::vector<Place> m_near;    // around (50, 15)
+    std::vector<Place> m_prague;  // Praha
+    std::vector<Place> m_country; // every town
+    std::vector<Owner> m_owners;
+};

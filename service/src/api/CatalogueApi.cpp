@@ -1,0 +1,179 @@
+#include "api/CatalogueApi.h"
+
+#include "api/CompanyJson.h"
+#include "http/PublicUrl.h"
+#include "config/Settings.h"
+#include "geo/Gazetteer.h"
+#include "geo/GeoMath.h"
+#include "http/ParamReader.h"
+#include "store/Store.h"
+
+#include <boost/json/array.hpp>
+
+#include <algorithm>
+#include <limits>
+#include <unordered_set>
+
+namespace json = boost::json;
+
+namespace {
+
+constexpr std::int64_t kMaxId = std::numeric_limits<std::int32_t>::max();
+
+// Box from the split position (`gps_lat_a`, `gps_lat_b`, ...) and `square`, half the side in km.
+Box readBox(ParamReader& p, std::int64_t maxSquare)
+{
+    Box box;
+    box.centerLat = p.splitCoordinate("gps_lat_a", "gps_lat_b", 90);
+    box.centerLon = p.splitCoordinate("gps_lon_a", "gps_lon_b", 180);
+    box.halfSideKm = static_cast<double>(p.integer("square", 1, maxSquare));
+    return box;
+}
+
+json::array categoriesJson(Store& store)
+{
+    json::array list;
+    for (const auto& k : store.categories()) {
+        json::object o;
+        o["id"] = k.id;
+        o["nazev"] = k.nazev;
+        list.push_back(std::move(o));
+    }
+    return list;
+}
+
+} // namespace
+
+void CatalogueApi::install(Router& router)
+{
+    router.exact("/json.2.0.5.php", [this](Request& r) { return catalogue(r); });
+    router.exact("/search.2.0.5.php", [this](Request& r) { return search(r); });
+    router.exact("/json_detail.2.0.1.php", [this](Request& r) { return detail(r); });
+    router.exact("/mobileLocalize.php", [this](Request& r) { return localize(r); });
+}
+
+Reply CatalogueApi::catalogue(const Request& request)
+{
+    ParamReader p(request.query);
+    const Box box = readBox(p, 2000);
+    const auto beginWith = p.integer("beginWith", 0, 100000);
+    const auto showCount = p.integer("showCount", 0, kMaxShowCount);
+    const auto favs = p.integers("favs[]", 1, kMaxId, 500);
+    const auto userId = p.optionalInteger("userId", 1, kMaxId);
+    if (!p.ok())
+        return Reply::error(400, p.error());
+
+    Store& store = m_context.store;
+    const std::string base = PublicUrl::base(request, m_context.settings);
+    auto page = store.nearest(box, static_cast<std::size_t>(beginWith), static_cast<std::size_t>(showCount));
+
+    // Followed companies (visible ones) and the user's own (hidden ones too) come along wherever they are.
+    std::unordered_set<std::int64_t> listed;
+    for (const auto& hit : page)
+        listed.insert(hit.company.id);
+    std::vector<Company> extras;
+    for (auto& c : store.companies(favs))
+        if (c.visible)
+            extras.push_back(std::move(c));
+    if (userId)
+        for (auto& c : store.companiesOfOwner(*userId))
+            extras.push_back(std::move(c));
+
+    struct Row {
+        Company company;
+        std::optional<double> km;
+    };
+    std::vector<Row> rows;
+    for (auto& hit : page)
+        rows.push_back({std::move(hit.company), hit.distanceKm});
+    for (auto& c : extras) {
+        if (!listed.insert(c.id).second)
+            continue;
+        std::optional<double> km;
+        if (c.lat && c.lon && *c.lat != 0 && *c.lon != 0)
+            km = GeoMath::distanceKm(box.centerLat, box.centerLon, *c.lat, *c.lon);
+        rows.push_back({std::move(c), km});
+    }
+    // Nearest first; companies without a position last.
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+        return a.km.value_or(std::numeric_limits<double>::infinity())
+            < b.km.value_or(std::numeric_limits<double>::infinity());
+    });
+
+    json::array list;
+    list.reserve(rows.size());
+    for (const auto& row : rows)
+        list.push_back(CompanyJson::write(row.company, row.km, base));
+    json::object reply;
+    reply["kovalith"] = std::move(list);
+    reply["kategorie"] = categoriesJson(store);
+    return Reply::json(reply);
+}
+
+Reply CatalogueApi::search(const Request& request)
+{
+    ParamReader p(request.query);
+    SearchQuery query;
+    query.text = p.text("fulltext", 200);
+    query.box = readBox(p, 2000);
+    const std::string prace = p.optionalText("prace", 5).value_or("false");
+    query.categoryId = p.optionalInteger("cat", 0, kMaxId);
+    if (prace != "true" && prace != "false")
+        p.fail("prace", "not true or false");
+    if (!p.ok())
+        return Reply::error(400, p.error());
+    query.jobsOnly = prace == "true";
+    query.limit = kSearchLimit;
+
+    const std::string base = PublicUrl::base(request, m_context.settings);
+    json::array list;
+    for (const auto& hit : m_context.store.search(query))
+        list.push_back(CompanyJson::write(hit.company, hit.distanceKm, base));
+    json::object reply;
+    reply["kovalith"] = std::move(list);
+    return Reply::json(reply);
+}
+
+Reply CatalogueApi::detail(const Request& request)
+{
+    ParamReader p(request.query);
+    const auto id = p.integer("id", 1, kMaxId);
+    if (!p.ok())
+        return Reply::error(400, p.error());
+    json::array list;
+    // Hidden companies too: their owners load them here to edit them.
+    if (const auto c = m_context.store.company(id))
+        list.push_back(CompanyJson::write(*c, std::nullopt, PublicUrl::base(request, m_context.settings)));
+    json::object reply;
+    reply["kovalith"] = std::move(list);
+    return Reply::json(reply);
+}
+
+Reply CatalogueApi::localize(const Request& request)
+{
+    ParamReader p(request.query);
+    const auto id = p.integer("id", 1, kMaxId);
+    if (!p.ok())
+        return Reply::error(400, p.error());
+    Store& store = m_context.store;
+    const auto c = store.company(id);
+    if (!c)
+        return Reply::error(404, "no such company");
+    json::object reply;
+    if (c->lat && c->lon && *c->lat != 0 && *c->lon != 0) {
+        reply["success"] = true;
+        reply["gps_lat"] = *c->lat;
+        reply["gps_lon"] = *c->lon;
+        return Reply::json(reply);
+    }
+    // Unknown towns stay without a position: a wrong pin is worse than none.
+    const auto town = m_context.towns.find(c->mesto);
+    if (!town || !store.setMissingPosition(id, town->lat, town->lon)) {
+        reply["success"] = false;
+        return Reply::json(reply);
+    }
+    reply["success"] = true;
+    reply["gps_lat"] = town->lat;
+    reply["gps_lon"] = town->lon;
+    return Reply::json(reply);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "api/ServiceContext.h"
+#include "http/Router.h"
+
+// The catalogue around a position, search, one company's detail and the position fix-up.
+class CatalogueApi {
+public:
+    static constexpr std::size_t kMaxShowCount = 1000;
+    static constexpr std::size_t kSearchLimit = 100;
+
+    explicit CatalogueApi(ServiceContext& context)
+        : m_context(context)
+    {
+    }
+    void install(Router& router);
+
+    Reply catalogue(const Request& request);
+    Reply search(const Request& request);
+    Reply detail(const Request& request);
+    Reply localize(const Request& request);
+
+private:
+    ServiceContext& m_context;
+};

@@ -1,0 +1,19 @@
+#include "api/ServiceRoutes.h"
+
+ServiceRoutes::ServiceRoutes(ServiceContext& context)
+    : m_catalogue(context)
+    , m_session(context)
+    , m_following(context)
+    , m_companyInfo(context)
+    , m_rating(context)
+    , m_track(context)
+    , m_pages(context)
+{
+    m_catalogue.install(m_router);
+    m_session.install(m_router);
+    m_following.install(m_router);
+    m_companyInfo.install(m_router);
+    m_rating.install(m_router);
+    m_track.install(m_router);
+    m_pages.install(m_router);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "api/CatalogueApi.h"
+#include "api/CompanyInfoApi.h"
+#include "api/FollowingApi.h"
+#include "api/PagesApi.h"
+#include "api/RatingApi.h"
+#include "api/ServiceContext.h"
+#include "api/SessionApi.h"
+#include "api/TrackApi.h"
+#include "http/Router.h"
+
+// Every endpoint group, installed into one router.
+class ServiceRoutes {
+public:
+    explicit ServiceRoutes(ServiceContext& context);
+    const Router& router() const { return m_router; }
+
+private:
+    CatalogueApi m_catalogue;
+    SessionApi m_session;
+    FollowingApi m_following;
+    CompanyInfoApi m_companyInfo;
+    RatingApi m_rating;
+    TrackApi m_track;
+    PagesApi m_pages;
+    Router m_router;
+};

@@ -1,0 +1,176 @@
+#include "config/Settings.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+namespace {
+
+struct Option {
+    const char* flag;
+    const char* env;
+    const char* help;
+    std::function<bool(Settings&, const std::string&)> set;
+};
+
+bool parsePort(const std::string& text, std::uint16_t& port)
+{
+    unsigned value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value > 65535)
+        return false;
+    port = static_cast<std::uint16_t>(value);
+    return true;
+}
+
+const std::vector<Option>& options()
+{
+    static const std::vector<Option> list = {
+        {"--listen", "VELMORA_LISTEN", "HOST:PORT to serve on; port 0 picks a free one (127.0.0.1:8080)",
+         [](Settings& s, const std::string& v) {
+             const std::size_t colon = v.rfind(':');
+             if (colon == std::string::npos)
+                 return false;
+             s.listenHost = v.substr(0, colon);
+             if (s.listenHost.size() > 2 && s.listenHost.front() == '[' && s.listenHost.back() == ']')
+                 s.listenHost = s.listenHost.substr(1, s.listenHost.size() - 2);
+             return parsePort(v.substr(colon + 1), s.listenPort);
+         }},
+        {"--db", "VELMORA_DB", "the SQLite database file", [](Settings& s, const std::string& v) {
+             s.db = v;
+             return !v.empty();
+         }},
+        {"--access-log", "VELMORA_ACCESS_LOG", "file for the access log, secrets redacted (none)",
+         [](Settings& s, const std::string& v) {
+             s.accessLog = v;
+             return true;
+         }},
+        {"--threads", "VELMORA_THREADS", "worker threads (one per core)", [](Settings& s, const std::string& v) {
+             unsigned n = 0;
+             const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+             s.threads = n;
+             return ec == std::errc() && end == v.data() + v.size() && n <= 1024;
+         }},
+        {"--rating-token", "VELMORA_RATING_TOKEN", "the token that rating requests carry (vlm)",
+         [](Settings& s, const std::string& v) {
+             s.ratingToken = v;
+             return !v.empty();
+         }},
+        {"--analytics-token", "VELMORA_ANALYTICS_TOKEN", "the analytics project token the sink accepts",
+         [](Settings& s, const std::string& v) {
+             s.analyticsToken = v;
+             return !v.empty();
+         }},
+        {"--public-url", "VELMORA_PUBLIC_URL", "scheme and host of absolute links (http:// and the Host header)",
+         [](Settings& s, const std::string& v) {
+             s.publicUrl = v;
+             while (!s.publicUrl.empty() && s.publicUrl.back() == '/')
+                 s.publicUrl.pop_back();
+             return true;
+         }},
+        {"--tile-url", "VELMORA_TILE_URL", "map tile template such as https://tile.example/{z}/{x}/{y}.png (none)",
+         [](Settings& s, const std::string& v) {
+             s.tileUrl = v;
+             return true;
+         }},
+        {"--tile-attribution", "VELMORA_TILE_ATTRIBUTION", "attribution text shown under the tiles",
+         [](Settings& s, const std::string& v) {
+             s.tileAttribution = v;
+             return true;
+         }},
+        {"--outbox", "VELMORA_OUTBOX", "folder that receives outgoing mail as .eml files (outbox beside the db)",
+         [](Settings& s, const std::string& v) {
+             s.outbox = v;
+             return true;
+         }},
+        {"--leaflet-dir", "VELMORA_LEAFLET_DIR", "folder with leaflet.js and leaflet.css", [](Settings& s, const std::string& v) {
+             s.leafletDir = v;
+             return true;
+         }},
+        {"--mail-from", "VELMORA_MAIL_FROM", "sender of outgoing mail", [](Settings& s, const std::string& v) {
+             s.mailFrom = v;
+             return !v.empty();
+         }},
+        {"--trust-forwarded-for", "VELMORA_TRUST_FORWARDED_FOR",
+         "1: take the client address from X-Forwarded-For (only behind our own proxy)",
+         [](Settings& s, const std::string& v) {
+             s.trustForwardedFor = v == "1" || v == "true";
+             return true;
+         }},
+    };
+    return list;
+}
+
+} // namespace
+
+std::optional<Settings> Settings::parse(const std::vector<std::string>& args, std::vector<std::string>& positional,
+                                        std::string& error)
+{
+    Settings s;
+#ifdef VELMORA_LEAFLET_DIR
+    s.leafletDir = VELMORA_LEAFLET_DIR;
+#endif
+    for (const auto& o : options())
+        if (const char* v = std::getenv(o.env); v && *v && !o.set(s, v)) {
+            error = std::string("bad value in ") + o.env;
+            return std::nullopt;
+        }
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (!arg.starts_with("--")) {
+            positional.push_back(arg);
+            continue;
+        }
+        std::string flag = arg;
+        std::optional<std::string> value;
+        if (const std::size_t eq = arg.find('='); eq != std::string::npos) {
+            flag = arg.substr(0, eq);
+            value = arg.substr(eq + 1);
+        }
+        const Option* found = nullptr;
+        for (const auto& o : options())
+            if (flag == o.flag)
+                found = &o;
+        if (!found) {
+            // Command-specific flags (such as --companies) are left to the command.
+            positional.push_back(arg);
+            continue;
+        }
+        if (!value) {
+            if (i + 1 >= args.size()) {
+                error = "missing value for " + flag;
+                return std::nullopt;
+            }
+            value = args[++i];
+        }
+        if (!found->set(s, *value)) {
+            error = "bad value for " + flag + ": " + *value;
+            return std::nullopt;
+        }
+    }
+    return s;
+}
+
+std::string Settings::help()
+{
+    std::string text;
+    for (const auto& o : options()) {
+        text += "  ";
+        text += o.flag;
+        text += std::string(std::max<std::size_t>(2, 22 - std::string(o.flag).size()), ' ');
+        text += o.help;
+        text += " [";
+        text += o.env;
+        text += "]\n";
+    }
+    return text;
+}
+
+std::string Settings::outboxDir() const
+{
+    if (!outbox.empty())
+        return outbox;
+    const std::filesystem::path dbPath(db);
+    return (dbPath.has_parent_path() ? dbPath.parent_path() / "outbox" : std::filesystem::path("outbox")).string();
+}

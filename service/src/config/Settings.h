@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The service's settings: each a command-line flag with an environment variable as fallback
+// (docs/service.md lists them). Defaults match the app's build-time defaults.
+struct Settings {
+    std::string listenHost = "127.0.0.1";
+    std::uint16_t listenPort = 8080;
+    std::string db;
+    std::string accessLog;
+    unsigned threads = 0;
+    std::string ratingToken = "vlm";
+    std::string analyticsToken = "5f3c9a1e7b2d4c6e8a0f1b3d5c7e9a2b";
+    std::string publicUrl; // e.g. "https://velmora.example"; empty: http:// and the request's Host
+    std::string tileUrl;   // Leaflet tile template; empty: the map page draws pins on a plain ground
+    std::string tileAttribution;
+    std::string outbox;    // folder of .eml files; empty: "outbox" beside the database
+    std::string leafletDir;
+    std::string mailFrom = "Velmora <no-reply@velmora.app>";
+    bool trustForwardedFor = false;
+
+    // Reads `args` (the words after the command) over the environment; `positional` receives the rest.
+    static std::optional<Settings> parse(const std::vector<std::string>& args, std::vector<std::string>& positional,
+                                         std::string& error);
+    static std::string help();
+    std::string outboxDir() const;
+};

@@ -1,0 +1,37 @@
+#include "host/ServiceHost.h"
+
+#include "geo/Gazetteer.h"
+
+ServiceHost::ServiceHost(Settings settings)
+    : m_settings(std::move(settings))
+    , m_outbox(m_settings.outboxDir())
+    , m_context{m_store, m_settings, m_limiter, Gazetteer::builtIn(), m_outbox}
+{
+}
+
+bool ServiceHost::open(std::string& error)
+{
+    if (m_settings.db.empty()) {
+        error = "no database given (--db FILE)";
+        return false;
+    }
+    if (!m_store.open(m_settings.db, error))
+        return false;
+    if (!m_settings.accessLog.empty() && !m_accessLog.open(m_settings.accessLog)) {
+        error = "cannot write the access log " + m_settings.accessLog;
+        return false;
+    }
+    m_routes = std::make_unique<ServiceRoutes>(m_context);
+    ServerOptions options;
+    options.threads = m_settings.threads;
+    options.trustForwardedFor = m_settings.trustForwardedFor;
+    m_server = std::make_unique<Server>(m_routes->router(), m_accessLog, options);
+    return m_server->listen(m_settings.listenHost, m_settings.listenPort, error);
+}
+
+std::string ServiceHost::address() const
+{
+    const bool v6 = m_settings.listenHost.find(':') != std::string::npos;
+    return "http://" + (v6 ? "[" + m_settings.listenHost + "]" : m_settings.listenHost) + ":"
+        + std::to_string(port());
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "api/ServiceContext.h"
+#include "api/ServiceRoutes.h"
+#include "auth/LoginLimiter.h"
+#include "config/Settings.h"
+#include "http/AccessLog.h"
+#include "http/Server.h"
+#include "mail/Outbox.h"
+#include "store/sqlite/SqliteStore.h"
+
+#include <memory>
+#include <string>
+
+// The whole service put together: store, endpoints and HTTP server. `serve` and the tests run it.
+class ServiceHost {
+public:
+    explicit ServiceHost(Settings settings);
+
+    // Opens the database and binds the port; false with `error` set when either fails.
+    bool open(std::string& error);
+    void start() { m_server->start(); }
+    void stop() { m_server->stop(); }
+    void join() { m_server->join(); }
+    void waitWithSignals() { m_server->waitWithSignals(); }
+
+    std::uint16_t port() const { return m_server->port(); }
+    std::string address() const;
+    Store& store() { return m_store; }
+    const Settings& settings() const { return m_settings; }
+
+private:
+    Settings m_settings;
+    SqliteStore m_store;
+    LoginLimiter m_limiter{LoginLimiter::Limits{}};
+    Outbox m_outbox;
+    AccessLog m_accessLog;
+    ServiceContext m_context;
+    std::unique_ptr<ServiceRoutes> m_routes;
+    std::unique_ptr<Server> m_server;
+};

@@ -1,0 +1,35 @@
+#include "http/AccessLog.h"
+
+#include "http/LogRedactor.h"
+
+#include <ctime>
+
+AccessLog::~AccessLog()
+{
+    if (m_file)
+        std::fclose(m_file);
+}
+
+bool AccessLog::open(const std::string& path)
+{
+    m_file = std::fopen(path.c_str(), "a");
+    if (m_file)
+        std::setvbuf(m_file, nullptr, _IOLBF, 1 << 16);
+    return m_file != nullptr;
+}
+
+void AccessLog::write(std::string_view peer, std::string_view method, std::string_view target, int status,
+                      std::size_t bytes, long long micros)
+{
+    if (!m_file)
+        return;
+    const std::string safe = LogRedactor::redact(target);
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    const std::lock_guard lock(m_mutex);
+    std::fprintf(m_file, "%s %.*s %.*s %s %d %zu %lld\n", stamp, int(peer.size()), peer.data(),
+                 int(method.size()), method.data(), safe.c_str(), status, bytes, micros);
+}

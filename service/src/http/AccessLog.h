@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+// One line per request: time, client, method, redacted target, status, reply size, microseconds.
+// Disabled when opened without a file.
+class AccessLog {
+public:
+    AccessLog() = default;
+    ~AccessLog();
+    AccessLog(const AccessLog&) = delete;
+    AccessLog& operator=(const AccessLog&) = delete;
+
+    bool open(const std::string& path);
+    bool enabled() const { return m_file != nullptr; }
+    void write(std::string_view peer, std::string_view method, std::string_view target, int status,
+               std::size_t bytes, long long micros);
+
+private:
+    std::mutex m_mutex;
+    std::FILE* m_file = nullptr;
+};

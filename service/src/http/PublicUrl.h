@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+struct Request;
+struct Settings;
+
+// Scheme and host for absolute links in replies and pages: the configured public address, otherwise
+// http:// and the Host the client used (our loopback development setup).
+class PublicUrl {
+public:
+    static std::string base(const Request& request, const Settings& settings);
+    // A stored "/media/..." path made absolute; other texts unchanged.
+    static std::string absolute(const std::string& pathOrUrl, const std::string& base);
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "http/Params.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Reads `k=v&k2=v2` as the app writes it: values percent-encoded UTF-8, "+" read as a space. Anything
+// that is not well-formed (a broken escape, bytes that are not UTF-8, too many pairs) gives nothing, so a
+// handler never sees half-decoded input.
+class QueryParser {
+public:
+    static constexpr std::size_t kMaxPairs = 256;
+
+    static std::optional<Params> parse(std::string_view text);
+    static std::optional<std::string> decode(std::string_view text);
+    static bool isUtf8(std::string_view text);
+    static std::string encode(std::string_view text);
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <boost/json/value.hpp>
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// What a handler answers. The factories fix the content type of each reply form the app reads.
+struct Reply {
+    int status = 200;
+    std::string contentType = "text/plain; charset=utf-8";
+    std::string body;
+    std::vector<std::pair<std::string, std::string>> headers;
+
+    static Reply json(const boost::json::value& value, int status = 200);
+    // URL-encoded variables: name=value pairs joined by "&", values percent-encoded.
+    static Reply form(const std::vector<std::pair<std::string, std::string>>& pairs);
+    static Reply text(std::string body, int status = 200);
+    static Reply html(std::string body, int status = 200);
+    static Reply bytes(std::string body, std::string contentType);
+    // The short JSON error that bad input gets: {"success":false,"error":"..."}.
+    static Reply error(int status, std::string_view message);
+};

@@ -1,0 +1,50 @@
+#include "http/Router.h"
+
+#include "http/QueryParser.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+
+void Router::exact(std::string path, Handler handler)
+{
+    m_exact.emplace(std::move(path), std::move(handler));
+}
+
+void Router::prefix(std::string prefix, Handler handler, Form form)
+{
+    m_prefixes.push_back({std::move(prefix), std::move(handler), form});
+    std::sort(m_prefixes.begin(), m_prefixes.end(),
+              [](const PrefixRoute& a, const PrefixRoute& b) { return a.prefix.size() > b.prefix.size(); });
+}
+
+Reply Router::run(const Handler& handler, Request& request) const
+{
+    try {
+        return handler(request);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "handler of %s failed: %s\n", request.path.c_str(), e.what());
+    } catch (...) {
+        std::fprintf(stderr, "handler of %s failed\n", request.path.c_str());
+    }
+    return Reply::error(500, "internal error");
+}
+
+Reply Router::dispatch(Request& request) const
+{
+    if (const auto it = m_exact.find(request.path); it != m_exact.end())
+        return run(it->second, request);
+    for (const auto& route : m_prefixes) {
+        if (!request.path.starts_with(route.prefix))
+            continue;
+        request.rest = request.path.substr(route.prefix.size());
+        if (route.form == Form::PathPairs) {
+            auto pairs = QueryParser::parse(request.rest);
+            if (!pairs)
+                return Reply::error(400, "malformed parameters");
+            request.query = std::move(*pairs);
+        }
+        return run(route.handler, request);
+    }
+    return Reply::error(404, "no such endpoint");
+}

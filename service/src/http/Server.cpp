@@ -1,0 +1,149 @@
+#include "http/Server.h"
+
+#include "http/HttpSession.h"
+
+#include <boost/asio/dispatch.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/signal_set.hpp>
+#include <boost/asio/strand.hpp>
+
+namespace net = boost::asio;
+using tcp = net::ip::tcp;
+
+Server::Server(const Router& router, AccessLog& log, ServerOptions options)
+    : m_router(router)
+    , m_log(log)
+    , m_options(options)
+    , m_ioc(options.threads ? int(options.threads) : int(std::max(1u, std::thread::hardware_concurrency())))
+    , m_acceptor(net::make_strand(m_ioc))
+    , m_drainTimer(m_acceptor.get_executor())
+{
+    if (m_options.threads == 0)
+        m_options.threads = std::max(1u, std::thread::hardware_concurrency());
+}
+
+Server::~Server()
+{
+    stop();
+    join();
+    m_destroying = true;
+}
+
+bool Server::listen(const std::string& host, std::uint16_t port, std::string& error)
+{
+    boost::system::error_code ec;
+    const auto address = net::ip::make_address(host, ec);
+    if (ec) {
+        error = "not an IP address: " + host;
+        return false;
+    }
+    const tcp::endpoint endpoint(address, port);
+    m_acceptor.open(endpoint.protocol(), ec);
+    if (!ec)
+        m_acceptor.set_option(net::socket_base::reuse_address(true), ec);
+    if (!ec)
+        m_acceptor.bind(endpoint, ec);
+    if (!ec)
+        m_acceptor.listen(net::socket_base::max_listen_connections, ec);
+    if (ec) {
+        error = ec.message();
+        return false;
+    }
+    m_port = m_acceptor.local_endpoint().port();
+    m_host = host;
+    return true;
+}
+
+void Server::start()
+{
+    accept();
+    for (unsigned i = 0; i < m_options.threads; ++i)
+        m_threads.emplace_back([this] { m_ioc.run(); });
+}
+
+void Server::waitWithSignals()
+{
+    net::signal_set signals(m_ioc, SIGINT, SIGTERM);
+    signals.async_wait([this](boost::system::error_code ec, int) {
+        if (!ec)
+            stop();
+    });
+    // The signal wait must not keep the pool alive once the server has drained.
+    while (!m_stopping.load())
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    signals.cancel();
+    join();
+}
+
+void Server::accept()
+{
+    m_acceptor.async_accept(net::make_strand(m_ioc), [this](boost::system::error_code ec, tcp::socket socket) {
+        if (m_stopping.load() || !m_acceptor.is_open())
+            return;
+        if (!ec) {
+            socket.set_option(tcp::no_delay(true), ec);
+            auto session = std::make_shared<HttpSession>(std::move(socket), *this);
+            attach(session);
+            session->start();
+        }
+        accept();
+    });
+}
+
+void Server::stop()
+{
+    if (m_stopping.exchange(true))
+        return;
+    // The acceptor and the drain timer are only touched on the acceptor's strand.
+    net::post(m_acceptor.get_executor(), [this] {
+        boost::system::error_code ignored;
+        m_acceptor.close(ignored);
+        // Connections that do not finish in time are cut.
+        m_drainTimer.expires_after(m_options.drainTimeout);
+        m_drainTimer.async_wait([this](boost::system::error_code ec) {
+            if (!ec)
+                m_ioc.stop();
+        });
+        cancelDrainTimerIfIdle();
+    });
+    std::vector<std::shared_ptr<HttpSession>> sessions;
+    {
+        const std::lock_guard lock(m_sessionsMutex);
+        for (auto& [raw, weak] : m_sessions)
+            if (auto s = weak.lock())
+                sessions.push_back(std::move(s));
+    }
+    for (auto& s : sessions)
+        s->stop();
+}
+
+void Server::cancelDrainTimerIfIdle()
+{
+    const std::lock_guard lock(m_sessionsMutex);
+    if (m_sessions.empty())
+        m_drainTimer.cancel();
+}
+
+void Server::join()
+{
+    for (auto& t : m_threads)
+        if (t.joinable() && t.get_id() != std::this_thread::get_id())
+            t.join();
+    m_threads.clear();
+}
+
+void Server::attach(const std::shared_ptr<HttpSession>& session)
+{
+    const std::lock_guard lock(m_sessionsMutex);
+    m_sessions.emplace(session.get(), session);
+}
+
+void Server::detach(HttpSession* session)
+{
+    {
+        const std::lock_guard lock(m_sessionsMutex);
+        m_sessions.erase(session);
+    }
+    if (m_stopping.load() && !m_destroying.load())
+        net::post(m_acceptor.get_executor(), [this] { cancelDrainTimerIfIdle(); });
+}

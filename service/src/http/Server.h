@@ -1,0 +1,70 @@
+#pragma once
+
+#include "http/AccessLog.h"
+#include "http/Router.h"
+#include "http/ServerOptions.h"
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+class HttpSession;
+
+// HTTP/1.1 with keep-alive on a pool of threads that share one io_context; each connection runs on its
+// own strand. stop() refuses new connections, lets the requests in flight finish and then returns from
+// wait().
+class Server {
+public:
+    Server(const Router& router, AccessLog& log, ServerOptions options);
+    ~Server();
+    Server(const Server&) = delete;
+    Server& operator=(const Server&) = delete;
+
+    // Binds and listens; port 0 picks a free one. False with `error` set when that fails.
+    bool listen(const std::string& host, std::uint16_t port, std::string& error);
+    std::uint16_t port() const { return m_port; }
+    std::string host() const { return m_host; }
+
+    void start();
+    // Also stops on SIGTERM and SIGINT while waiting.
+    void waitWithSignals();
+    void stop();
+    void join();
+
+    // Used by the sessions.
+    const Router& router() const { return m_router; }
+    AccessLog& log() { return m_log; }
+    const ServerOptions& options() const { return m_options; }
+    bool stopping() const { return m_stopping.load(); }
+    void attach(const std::shared_ptr<HttpSession>& session);
+    void detach(HttpSession* session);
+
+private:
+    void accept();
+    void cancelDrainTimerIfIdle();
+
+    const Router& m_router;
+    AccessLog& m_log;
+    ServerOptions m_options;
+    std::atomic<bool> m_stopping{false};
+    std::atomic<bool> m_destroying{false};
+    std::uint16_t m_port = 0;
+    std::string m_host;
+    // Declared before the io_context: handlers it destroys last still detach their sessions.
+    std::mutex m_sessionsMutex;
+    std::unordered_map<HttpSession*, std::weak_ptr<HttpSession>> m_sessions;
+
+    boost::asio::io_context m_ioc;
+    boost::asio::ip::tcp::acceptor m_acceptor;
+    boost::asio::steady_timer m_drainTimer;
+    std::vector<std::thread> m_threads;
+};

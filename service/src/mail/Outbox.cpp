@@ -1,0 +1,87 @@
+#include "mail/Outbox.h"
+
+#include "auth/Tokens.h"
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+// Header values must not break the header: no line ends inside them.
+std::string headerSafe(const std::string& text)
+{
+    std::string out;
+    for (const char c : text)
+        out += (c == '\r' || c == '\n') ? ' ' : c;
+    return out;
+}
+
+std::string base64(const std::string& data)
+{
+    static constexpr char kTable[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    std::size_t i = 0;
+    for (; i + 2 < data.size(); i += 3) {
+        const unsigned v = (static_cast<unsigned char>(data[i]) << 16) | (static_cast<unsigned char>(data[i + 1]) << 8)
+            | static_cast<unsigned char>(data[i + 2]);
+        out += kTable[(v >> 18) & 63];
+        out += kTable[(v >> 12) & 63];
+        out += kTable[(v >> 6) & 63];
+        out += kTable[v & 63];
+    }
+    if (i < data.size()) {
+        unsigned v = static_cast<unsigned char>(data[i]) << 16;
+        if (i + 1 < data.size())
+            v |= static_cast<unsigned char>(data[i + 1]) << 8;
+        out += kTable[(v >> 18) & 63];
+        out += kTable[(v >> 12) & 63];
+        out += i + 1 < data.size() ? kTable[(v >> 6) & 63] : '=';
+        out += '=';
+    }
+    return out;
+}
+
+} // namespace
+
+std::string Outbox::send(const std::string& from, const std::string& to, const std::string& subject,
+                         const std::string& body)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::create_directories(m_folder, ec);
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char date[64], stamp[32];
+    std::strftime(date, sizeof date, "%a, %d %b %Y %H:%M:%S +0000", &utc);
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+    const std::string id = Tokens::newShortToken();
+
+    std::string message;
+    message += "From: " + headerSafe(from) + "\r\n";
+    message += "To: " + headerSafe(to) + "\r\n";
+    message += "Subject: =?UTF-8?B?" + base64(subject) + "?=\r\n";
+    message += std::string("Date: ") + date + "\r\n";
+    message += "Message-ID: <" + id + "@velmora>\r\n";
+    message += "MIME-Version: 1.0\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Transfer-Encoding: 8bit\r\n\r\n";
+    for (const char c : body) {
+        if (c == '\n')
+            message += "\r\n";
+        else
+            message += c;
+    }
+    message += "\r\n";
+
+    const fs::path final = fs::path(m_folder) / (std::string(stamp) + "-" + id + ".eml");
+    const fs::path temporary = fs::path(m_folder) / ("." + id + ".tmp");
+    const std::lock_guard lock(m_mutex);
+    {
+        std::ofstream out(temporary, std::ios::binary);
+        out << message;
+        if (!out.flush())
+            return {};
+    }
+    fs::rename(temporary, final, ec);
+    return ec ? std::string{} : final.string();
+}

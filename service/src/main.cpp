@@ -1,0 +1,173 @@
+// velmora-service: serve | seed-demo | import | migrate
+#include "catalogue/JsonCatalogue.h"
+#include "config/Settings.h"
+#include "demo/DemoCatalogue.h"
+#include "host/ServiceHost.h"
+#include "store/sqlite/Migrations.h"
+#include "store/sqlite/SqliteStore.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace {
+
+void usage()
+{
+    std::cout << "Usage: velmora-service COMMAND [OPTIONS]\n\n"
+                 "Commands:\n"
+                 "  serve --listen HOST:PORT --db FILE [--access-log FILE]   answer the app's requests\n"
+                 "  seed-demo --db FILE [--companies N]    fill an empty database with the demo catalogue\n"
+                 "  import --db FILE DATA.json             load categories, users and companies\n"
+                 "  migrate --db FILE                      bring the database schema up to date\n\n"
+                 "Settings (flag, or the environment variable in brackets):\n"
+              << Settings::help();
+}
+
+int openStore(SqliteStore& store, const Settings& settings)
+{
+    if (settings.db.empty()) {
+        std::cerr << "no database given (--db FILE)\n";
+        return 2;
+    }
+    std::string error;
+    if (!store.open(settings.db, error)) {
+        std::cerr << error << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+int serve(const Settings& settings)
+{
+    ServiceHost host(settings);
+    std::string error;
+    if (!host.open(error)) {
+        std::cerr << "cannot serve: " << error << "\n";
+        return 1;
+    }
+    host.start();
+    std::cout << "listening on " << host.address() << std::endl;
+    host.waitWithSignals();
+    std::cerr << "stopped\n";
+    return 0;
+}
+
+int seedDemo(const Settings& settings, const std::vector<std::string>& rest)
+{
+    std::size_t count = 400;
+    for (std::size_t i = 0; i < rest.size(); ++i)
+        if (rest[i] == "--companies" && i + 1 < rest.size()) {
+            try {
+                count = std::stoul(rest[++i]);
+            } catch (...) {
+                std::cerr << "--companies takes a number\n";
+                return 2;
+            }
+        } else if (rest[i].starts_with("--companies=")) {
+            count = std::strtoul(rest[i].c_str() + 12, nullptr, 10);
+        }
+    SqliteStore store;
+    if (const int rc = openStore(store, settings))
+        return rc;
+    if (const auto existing = store.companyCount(); existing > 0) {
+        std::cerr << "the database already holds " << existing << " companies; seed an empty one\n";
+        return 1;
+    }
+    DemoCatalogue demo(count);
+    const auto started = std::chrono::steady_clock::now();
+    const auto users = demo.users();
+    const auto result = store.importCatalogue(
+        demo.categories(), users, [&](CompanyImport& c) { return demo.next(c); },
+        [&](std::size_t done) {
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            std::fprintf(stderr, "\rseeded %zu of %zu companies (%.0f s)", done, count, seconds);
+        });
+    std::fputc('\n', stderr);
+    if (result != StoreResult::Ok) {
+        std::cerr << "seeding failed\n";
+        return 1;
+    }
+    std::cout << "Demo owners (e-mail / password):\n";
+    for (const auto& owner : demo.owners())
+        std::cout << "  " << owner.email << " / " << owner.password << "\n";
+    return 0;
+}
+
+int import(const Settings& settings, const std::vector<std::string>& rest)
+{
+    if (rest.size() != 1) {
+        std::cerr << "usage: velmora-service import --db FILE DATA.json\n";
+        return 2;
+    }
+    std::ifstream in(rest[0]);
+    if (!in) {
+        std::cerr << "cannot read " << rest[0] << "\n";
+        return 1;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    JsonCatalogue catalogue;
+    std::string error;
+    if (!catalogue.parse(text.str(), error)) {
+        std::cerr << rest[0] << ": " << error << "\n";
+        return 1;
+    }
+    SqliteStore store;
+    if (const int rc = openStore(store, settings))
+        return rc;
+    std::size_t next = 0;
+    const auto result = store.importCatalogue(
+        catalogue.categories, catalogue.users,
+        [&](CompanyImport& c) {
+            if (next >= catalogue.companies.size())
+                return false;
+            c = std::move(catalogue.companies[next++]);
+            return true;
+        },
+        {});
+    if (result != StoreResult::Ok) {
+        std::cerr << "import failed; nothing was written\n";
+        return 1;
+    }
+    std::cout << "imported " << catalogue.categories.size() << " categories, " << catalogue.users.size()
+              << " users, " << next << " companies\n";
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+        usage();
+        return args.empty() ? 2 : 0;
+    }
+    const std::string command = args[0];
+    std::vector<std::string> rest;
+    std::string error;
+    const auto settings = Settings::parse({args.begin() + 1, args.end()}, rest, error);
+    if (!settings) {
+        std::cerr << error << "\n";
+        return 2;
+    }
+    if (command == "serve")
+        return rest.empty() ? serve(*settings) : (std::cerr << "unknown option " << rest[0] << "\n", 2);
+    if (command == "seed-demo")
+        return seedDemo(*settings, rest);
+    if (command == "import")
+        return import(*settings, rest);
+    if (command == "migrate") {
+        SqliteStore store;
+        const int rc = openStore(store, *settings);
+        if (rc == 0)
+            std::cout << "schema at version " << Migrations::latest() << "\n";
+        return rc;
+    }
+    std::cerr << "unknown command " << command << "\n";
+    usage();
+    return 2;
+}

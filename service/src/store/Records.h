@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+// The records the store hands out and takes in. Field names follow the service's keys where the app
+// reads them.
+struct Category {
+    std::int64_t id = 0;
+    std::string nazev;
+};
+
+struct Company {
+    std::int64_t id = 0;
+    std::string ico;
+    std::string nazev;
+    std::int64_t categoryId = 0;
+    std::string kategorie; // the category's name
+    std::string telefon;
+    std::string email;
+    std::string www;
+    std::string nabidkaText;
+    std::string nabidkaUrl;
+    std::string info;
+    std::string urlImg;
+    std::optional<double> lat; // none: the position is not known yet
+    std::optional<double> lon;
+    std::string ulice;
+    std::string mesto;
+    std::string psc;
+    bool prace = false;
+    bool visible = true;
+    std::string premiumEndDate; // "YYYY-MM-DD HH:MM:SS" or empty
+    std::string offerDate;      // likewise
+    double hodnoceni = 0;       // mean of the ratings, 0 without any
+    std::string twitter;
+    std::string facebook;
+    std::string insta;
+    std::int64_t ownerId = 0; // 0: nobody
+};
+
+// A company found around a position, with its great-circle distance in km.
+struct CompanyHit {
+    Company company;
+    double distanceKm = 0;
+};
+
+struct Box {
+    double centerLat = 0;
+    double centerLon = 0;
+    double halfSideKm = 10;
+};
+
+struct SearchQuery {
+    std::string text;
+    Box box;
+    bool jobsOnly = false;
+    std::optional<std::int64_t> categoryId;
+    std::size_t limit = 100;
+};
+
+struct User {
+    std::int64_t id = 0;
+    std::string email;
+    std::string jmeno;
+    std::string prijmeni;
+    std::string ico;
+    std::string passwordHash; // argon2id of the password's MD5 digest; empty: no password login
+    std::string facebookId;
+};
+
+struct OpeningDay {
+    std::string from;
+    std::string until;
+};
+
+struct News {
+    std::int64_t id = 0;
+    std::int64_t companyId = 0;
+    std::string message;
+    std::int64_t createdAt = 0; // Unix seconds
+};
+
+struct AnalyticsEvent {
+    std::string name;
+    std::string distinctId;
+    std::int64_t time = 0;
+    std::string propertiesJson; // without the project token
+};
+
+// One company as the import file and the demo generator give it, with what belongs to it.
+struct CompanyImport {
+    Company company;
+    std::vector<OpeningDay> hours; // Monday first; empty: none stored
+    std::vector<News> news;
+    std::vector<std::pair<std::int64_t, int>> ratings; // user id, 1 to 5
+};
+
+enum class StoreResult { Ok, NotFound, Denied, Failed };

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "store/Records.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Everything the endpoints keep and ask for. SQLite implements it now; PostgreSQL can implement the same
+// for several instances. No method throws: a failure comes back as an empty result or StoreResult::Failed.
+class Store {
+public:
+    virtual ~Store() = default;
+
+    // Catalogue.
+    virtual std::vector<Category> categories() = 0;
+    // Visible companies in the box, nearest first, from `offset`, at most `limit`.
+    virtual std::vector<CompanyHit> nearest(const Box& box, std::size_t offset, std::size_t limit) = 0;
+    virtual std::vector<CompanyHit> search(const SearchQuery& query) = 0;
+    virtual std::optional<Company> company(std::int64_t id) = 0;
+    virtual std::vector<Company> companies(const std::vector<std::int64_t>& ids) = 0;
+    virtual std::vector<Company> companiesOfOwner(std::int64_t userId) = 0;
+    virtual std::vector<std::int64_t> companyIdsOfOwner(std::int64_t userId) = 0;
+    // Sets the position of a company that has none; false when it has one or does not exist.
+    virtual bool setMissingPosition(std::int64_t id, double lat, double lon) = 0;
+
+    // Opening hours, share hashes, news.
+    virtual std::optional<std::vector<OpeningDay>> openingHours(std::int64_t companyId) = 0;
+    virtual StoreResult saveOpeningHours(std::int64_t companyId, const std::vector<OpeningDay>& week) = 0;
+    // The company's hash; `fresh` is stored when it has none yet. Empty for an unknown company.
+    virtual std::string shareHash(std::int64_t companyId, const std::string& fresh) = 0;
+    virtual std::optional<std::int64_t> companyByShareHash(const std::string& hash) = 0;
+    virtual std::vector<News> companyNews(std::int64_t companyId, std::size_t limit) = 0;
+
+    // Devices and following. A device is its push token with its system name.
+    virtual StoreResult follow(const std::string& token, const std::string& os,
+                               const std::vector<std::int64_t>& companyIds) = 0;
+    virtual StoreResult unfollow(const std::string& token, const std::string& os,
+                                 const std::vector<std::int64_t>& companyIds) = 0;
+    // Makes the device follow exactly these companies.
+    virtual StoreResult syncFollows(const std::string& token, const std::string& os,
+                                    const std::vector<std::int64_t>& companyIds) = 0;
+    virtual std::vector<std::int64_t> followedBy(const std::string& token) = 0;
+    virtual StoreResult registerDevice(const std::string& token, const std::string& platform,
+                                       std::int64_t userId) = 0;
+    virtual std::vector<News> unreadNews(const std::string& token) = 0;
+    virtual StoreResult markRead(const std::string& token, std::int64_t newsId) = 0;
+    virtual StoreResult markCompanyRead(const std::string& token, std::int64_t companyId) = 0;
+    // Keeps a news item of the company and makes it unread on every device that follows it.
+    virtual std::optional<std::int64_t> addNews(std::int64_t companyId, const std::string& message,
+                                                std::int64_t at) = 0;
+
+    // Users and sessions. Login tokens are kept as their SHA-256 only.
+    virtual std::optional<User> userByEmail(const std::string& email) = 0;
+    virtual std::optional<User> user(std::int64_t id) = 0;
+    virtual std::optional<std::int64_t> createUser(const User& user) = 0;
+    virtual StoreResult setPasswordHash(std::int64_t userId, const std::string& hash) = 0;
+    virtual StoreResult addLoginToken(std::int64_t userId, const std::string& tokenHash) = 0;
+    virtual std::optional<std::int64_t> userByLoginToken(const std::string& tokenHash) = 0;
+    virtual bool ownsCompany(std::int64_t userId, std::int64_t companyId) = 0;
+    virtual StoreResult addResetToken(std::int64_t userId, const std::string& tokenHash,
+                                      std::int64_t expiresAt) = 0;
+    // The user of a reset token that has not expired at `now`; the token is spent by this call.
+    virtual std::optional<std::int64_t> takeResetToken(const std::string& tokenHash, std::int64_t now) = 0;
+
+    // Ratings: one per user and company, the latest wins. Gives the company's new mean.
+    virtual std::optional<double> rate(std::int64_t userId, std::int64_t companyId, int value) = 0;
+
+    virtual StoreResult recordEvents(const std::vector<AnalyticsEvent>& events) = 0;
+
+    // Loading a catalogue: categories, users and companies in one transaction.
+    virtual StoreResult importCatalogue(const std::vector<Category>& categories, const std::vector<User>& users,
+                                        const std::function<bool(CompanyImport&)>& nextCompany,
+                                        const std::function<void(std::size_t)>& progress) = 0;
+    virtual std::int64_t companyCount() = 0;
+};

@@ -1,0 +1,176 @@
+#include "store/sqlite/Migrations.h"
+
+#include <array>
+#include <string_view>
+
+namespace {
+
+// Never edit a step once released; add a new one.
+constexpr std::array<std::string_view, 1> kSteps = {
+    R"sql(
+CREATE TABLE category (
+    id INTEGER PRIMARY KEY,
+    nazev TEXT NOT NULL
+);
+CREATE TABLE user (
+    id INTEGER PRIMARY KEY,
+    email TEXT NOT NULL UNIQUE COLLATE NOCASE,
+    jmeno TEXT NOT NULL DEFAULT '',
+    prijmeni TEXT NOT NULL DEFAULT '',
+    ico TEXT NOT NULL DEFAULT '',
+    password_hash TEXT NOT NULL DEFAULT '',
+    facebook_id TEXT UNIQUE,
+    created_at INTEGER NOT NULL DEFAULT (unixepoch())
+);
+CREATE TABLE login_token (
+    token_hash BLOB PRIMARY KEY,
+    user_id INTEGER NOT NULL REFERENCES user(id) ON DELETE CASCADE,
+    created_at INTEGER NOT NULL DEFAULT (unixepoch())
+) WITHOUT ROWID;
+CREATE TABLE password_reset (
+    token_hash BLOB PRIMARY KEY,
+    user_id INTEGER NOT NULL REFERENCES user(id) ON DELETE CASCADE,
+    expires_at INTEGER NOT NULL
+) WITHOUT ROWID;
+CREATE TABLE company (
+    id INTEGER PRIMARY KEY,
+    ico TEXT NOT NULL DEFAULT '',
+    nazev TEXT NOT NULL DEFAULT '',
+    category_id INTEGER REFERENCES category(id),
+    telefon TEXT NOT NULL DEFAULT '',
+    email TEXT NOT NULL DEFAULT '',
+    www TEXT NOT NULL DEFAULT '',
+    nabidka_text TEXT NOT NULL DEFAULT '',
+    nabidka_url TEXT NOT NULL DEFAULT '',
+    info TEXT NOT NULL DEFAULT '',
+    url_img TEXT NOT NULL DEFAULT '',
+    gps_lat REAL,
+    gps_lon REAL,
+    ulice TEXT NOT NULL DEFAULT '',
+    mesto TEXT NOT NULL DEFAULT '',
+    psc TEXT NOT NULL DEFAULT '',
+    prace INTEGER NOT NULL DEFAULT 0,
+    visible INTEGER NOT NULL DEFAULT 1,
+    premium_end TEXT,
+    offer_date TEXT,
+    rating REAL NOT NULL DEFAULT 0,
+    twitter TEXT NOT NULL DEFAULT '',
+    facebook TEXT NOT NULL DEFAULT '',
+    insta TEXT NOT NULL DEFAULT '',
+    owner_id INTEGER REFERENCES user(id),
+    share_hash TEXT UNIQUE,
+    free_days_used INTEGER NOT NULL DEFAULT 0,
+    created_at INTEGER NOT NULL DEFAULT (unixepoch()),
+    updated_at INTEGER NOT NULL DEFAULT (unixepoch())
+);
+CREATE INDEX company_owner ON company(owner_id);
+CREATE INDEX company_ico ON company(ico);
+-- Visible companies with a position; the store keeps it in step with company.
+CREATE VIRTUAL TABLE company_geo USING rtree(id, min_lat, max_lat, min_lon, max_lon);
+CREATE VIRTUAL TABLE company_fts USING fts5(
+    nazev, kategorie, info, nabidka, ulice, mesto,
+    tokenize = 'unicode61 remove_diacritics 2', prefix = '2 3');
+CREATE TABLE opening_hours (
+    company_id INTEGER NOT NULL REFERENCES company(id) ON DELETE CASCADE,
+    day INTEGER NOT NULL CHECK (day BETWEEN 0 AND 6),
+    from_text TEXT NOT NULL,
+    until_text TEXT NOT NULL,
+    PRIMARY KEY (company_id, day)
+) WITHOUT ROWID;
+CREATE TABLE rating (
+    user_id INTEGER NOT NULL REFERENCES user(id) ON DELETE CASCADE,
+    company_id INTEGER NOT NULL REFERENCES company(id) ON DELETE CASCADE,
+    value INTEGER NOT NULL CHECK (value BETWEEN 1 AND 5),
+    rated_at INTEGER NOT NULL DEFAULT (unixepoch()),
+    PRIMARY KEY (user_id, company_id)
+) WITHOUT ROWID;
+CREATE INDEX rating_company ON rating(company_id);
+CREATE TABLE news (
+    id INTEGER PRIMARY KEY,
+    company_id INTEGER NOT NULL REFERENCES company(id) ON DELETE CASCADE,
+    message TEXT NOT NULL,
+    created_at INTEGER NOT NULL
+);
+CREATE INDEX news_company ON news(company_id, created_at);
+CREATE TABLE device (
+    id INTEGER PRIMARY KEY,
+    token TEXT NOT NULL,
+    os TEXT NOT NULL,
+    push_platform TEXT NOT NULL DEFAULT '',
+    user_id INTEGER REFERENCES user(id) ON DELETE SET NULL,
+    registered_at INTEGER NOT NULL DEFAULT (unixepoch()),
+    UNIQUE (token, os)
+);
+CREATE TABLE follow (
+    device_id INTEGER NOT NULL REFERENCES device(id) ON DELETE CASCADE,
+    company_id INTEGER NOT NULL REFERENCES company(id) ON DELETE CASCADE,
+    followed_at INTEGER NOT NULL DEFAULT (unixepoch()),
+    PRIMARY KEY (device_id, company_id)
+) WITHOUT ROWID;
+CREATE INDEX follow_company ON follow(company_id);
+-- The news each device has not read yet; the push gateway streams from here.
+CREATE TABLE device_news (
+    device_id INTEGER NOT NULL REFERENCES device(id) ON DELETE CASCADE,
+    news_id INTEGER NOT NULL REFERENCES news(id) ON DELETE CASCADE,
+    read INTEGER NOT NULL DEFAULT 0,
+    delivered INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (device_id, news_id)
+) WITHOUT ROWID;
+CREATE TABLE premium_request (
+    id INTEGER PRIMARY KEY,
+    company_id INTEGER NOT NULL REFERENCES company(id) ON DELETE CASCADE,
+    user_id INTEGER REFERENCES user(id) ON DELETE SET NULL,
+    requested_at INTEGER NOT NULL DEFAULT (unixepoch()),
+    free_days_granted INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE picture (
+    id INTEGER PRIMARY KEY,
+    company_id INTEGER NOT NULL REFERENCES company(id) ON DELETE CASCADE,
+    kind TEXT NOT NULL CHECK (kind IN ('logo', 'offer')),
+    content_type TEXT NOT NULL,
+    bytes BLOB NOT NULL,
+    stored_at INTEGER NOT NULL DEFAULT (unixepoch())
+);
+CREATE TABLE analytics_event (
+    id INTEGER PRIMARY KEY,
+    name TEXT NOT NULL,
+    distinct_id TEXT NOT NULL DEFAULT '',
+    time INTEGER NOT NULL DEFAULT 0,
+    properties TEXT NOT NULL DEFAULT '{}',
+    received_at INTEGER NOT NULL DEFAULT (unixepoch())
+);
+)sql",
+};
+
+} // namespace
+
+int Migrations::latest()
+{
+    return static_cast<int>(kSteps.size());
+}
+
+int Migrations::version(SqliteConnection& db)
+{
+    auto stmt = db.prepare("PRAGMA user_version");
+    return stmt.step() ? static_cast<int>(stmt.integer(0)) : -1;
+}
+
+bool Migrations::apply(SqliteConnection& db, std::string& error)
+{
+    const int current = version(db);
+    if (current < 0 || current > latest()) {
+        error = "the database has schema version " + std::to_string(current) + ", this service knows up to "
+            + std::to_string(latest());
+        return false;
+    }
+    for (int step = current; step < latest(); ++step) {
+        const std::string sql = "BEGIN IMMEDIATE;" + std::string(kSteps[step]) + "PRAGMA user_version = "
+            + std::to_string(step + 1) + ";COMMIT;";
+        if (!db.exec(sql)) {
+            error = "migration " + std::to_string(step + 1) + " failed: " + db.lastError();
+            db.exec("ROLLBACK");
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,65 @@
+#include "store/sqlite/SqliteConnection.h"
+
+#include <cstdio>
+
+SqliteConnection::~SqliteConnection()
+{
+    for (auto& [sql, stmt] : m_cache)
+        sqlite3_finalize(stmt);
+    if (m_db) {
+        // Lets the last connection fold the WAL back into the database file.
+        sqlite3_exec(m_db, "PRAGMA optimize", nullptr, nullptr, nullptr);
+        sqlite3_close(m_db);
+    }
+}
+
+bool SqliteConnection::open(const std::string& path, std::string& error)
+{
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(path.c_str(), &m_db, flags, nullptr) != SQLITE_OK) {
+        error = m_db ? sqlite3_errmsg(m_db) : "cannot open database";
+        return false;
+    }
+    sqlite3_busy_timeout(m_db, 10000);
+    sqlite3_extended_result_codes(m_db, 1);
+    // WAL: readers never wait for the writer. NORMAL sync keeps every commit across a crash of the
+    // process; only a power cut may lose the last ones.
+    const bool ok = exec("PRAGMA journal_mode=WAL") && exec("PRAGMA synchronous=NORMAL")
+        && exec("PRAGMA foreign_keys=ON") && exec("PRAGMA temp_store=MEMORY") && exec("PRAGMA cache_size=-32768");
+    if (!ok)
+        error = lastError();
+    return ok;
+}
+
+Statement SqliteConnection::prepare(std::string_view sql)
+{
+    const std::string key(sql);
+    if (const auto it = m_cache.find(key); it != m_cache.end())
+        return Statement(it->second);
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v3(m_db, key.c_str(), static_cast<int>(key.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
+                           nullptr)
+        != SQLITE_OK) {
+        std::fprintf(stderr, "sqlite: cannot prepare statement: %s\n", sqlite3_errmsg(m_db));
+        return Statement(nullptr);
+    }
+    m_cache.emplace(key, stmt);
+    return Statement(stmt);
+}
+
+bool SqliteConnection::exec(std::string_view sql)
+{
+    const std::string text(sql);
+    char* message = nullptr;
+    if (sqlite3_exec(m_db, text.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+        std::fprintf(stderr, "sqlite: %s\n", message ? message : "error");
+        sqlite3_free(message);
+        return false;
+    }
+    return true;
+}
+
+std::string SqliteConnection::lastError() const
+{
+    return m_db ? sqlite3_errmsg(m_db) : "no database";
+}

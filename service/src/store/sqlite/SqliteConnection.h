@@ -1,0 +1,31 @@
+#pragma once
+
+#include "store/sqlite/Statement.h"
+
+#include <sqlite3.h>
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+// One SQLite connection in WAL mode with its cache of prepared statements. Used by one thread at a time.
+class SqliteConnection {
+public:
+    SqliteConnection() = default;
+    ~SqliteConnection();
+    SqliteConnection(const SqliteConnection&) = delete;
+    SqliteConnection& operator=(const SqliteConnection&) = delete;
+
+    bool open(const std::string& path, std::string& error);
+    // Only for statements fixed in our code; values always go through bind().
+    Statement prepare(std::string_view sql);
+    bool exec(std::string_view sql);
+    std::string lastError() const;
+    std::int64_t lastInsertId() const { return sqlite3_last_insert_rowid(m_db); }
+    int changes() const { return sqlite3_changes(m_db); }
+    sqlite3* handle() const { return m_db; }
+
+private:
+    sqlite3* m_db = nullptr;
+    std::unordered_map<std::string, sqlite3_stmt*> m_cache;
+};

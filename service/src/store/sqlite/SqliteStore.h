@@ -1,0 +1,86 @@
+#pragma once
+
+#include "store/Store.h"
+#include "store/sqlite/SqliteConnection.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+// The store on one SQLite file: one connection per thread, all opened on the same file in WAL mode.
+class SqliteStore : public Store {
+public:
+    // Opens the file and brings its schema up to date; false with `error` set when it cannot.
+    bool open(const std::string& path, std::string& error);
+
+    std::vector<Category> categories() override;
+    std::vector<CompanyHit> nearest(const Box& box, std::size_t offset, std::size_t limit) override;
+    std::vector<CompanyHit> search(const SearchQuery& query) override;
+    std::optional<Company> company(std::int64_t id) override;
+    std::vector<Company> companies(const std::vector<std::int64_t>& ids) override;
+    std::vector<Company> companiesOfOwner(std::int64_t userId) override;
+    std::vector<std::int64_t> companyIdsOfOwner(std::int64_t userId) override;
+    bool setMissingPosition(std::int64_t id, double lat, double lon) override;
+
+    std::optional<std::vector<OpeningDay>> openingHours(std::int64_t companyId) override;
+    StoreResult saveOpeningHours(std::int64_t companyId, const std::vector<OpeningDay>& week) override;
+    std::string shareHash(std::int64_t companyId, const std::string& fresh) override;
+    std::optional<std::int64_t> companyByShareHash(const std::string& hash) override;
+    std::vector<News> companyNews(std::int64_t companyId, std::size_t limit) override;
+
+    StoreResult follow(const std::string& token, const std::string& os,
+                       const std::vector<std::int64_t>& companyIds) override;
+    StoreResult unfollow(const std::string& token, const std::string& os,
+                         const std::vector<std::int64_t>& companyIds) override;
+    StoreResult syncFollows(const std::string& token, const std::string& os,
+                            const std::vector<std::int64_t>& companyIds) override;
+    std::vector<std::int64_t> followedBy(const std::string& token) override;
+    StoreResult registerDevice(const std::string& token, const std::string& platform, std::int64_t userId) override;
+    std::vector<News> unreadNews(const std::string& token) override;
+    StoreResult markRead(const std::string& token, std::int64_t newsId) override;
+    StoreResult markCompanyRead(const std::string& token, std::int64_t companyId) override;
+    std::optional<std::int64_t> addNews(std::int64_t companyId, const std::string& message, std::int64_t at) override;
+
+    std::optional<User> userByEmail(const std::string& email) override;
+    std::optional<User> user(std::int64_t id) override;
+    std::optional<std::int64_t> createUser(const User& user) override;
+    StoreResult setPasswordHash(std::int64_t userId, const std::string& hash) override;
+    StoreResult addLoginToken(std::int64_t userId, const std::string& tokenHash) override;
+    std::optional<std::int64_t> userByLoginToken(const std::string& tokenHash) override;
+    bool ownsCompany(std::int64_t userId, std::int64_t companyId) override;
+    StoreResult addResetToken(std::int64_t userId, const std::string& tokenHash, std::int64_t expiresAt) override;
+    std::optional<std::int64_t> takeResetToken(const std::string& tokenHash, std::int64_t now) override;
+
+    std::optional<double> rate(std::int64_t userId, std::int64_t companyId, int value) override;
+    StoreResult recordEvents(const std::vector<AnalyticsEvent>& events) override;
+
+    StoreResult importCatalogue(const std::vector<Category>& categories, const std::vector<User>& users,
+                                const std::function<bool(CompanyImport&)>& nextCompany,
+                                const std::function<void(std::size_t)>& progress) override;
+    std::int64_t companyCount() override;
+
+private:
+    struct Candidate {
+        std::int64_t id;
+        double distanceKm;
+    };
+    struct Filter {
+        bool jobsOnly = false;
+        std::optional<std::int64_t> categoryId;
+    };
+
+    SqliteConnection* db();
+    // Nearest first in the box by growing squares around its centre, so a dense area reads few rows.
+    std::vector<Candidate> nearestIds(const Box& box, std::size_t wanted, const Filter& filter);
+    std::vector<CompanyHit> hits(const std::vector<Candidate>& candidates);
+    std::optional<std::int64_t> deviceId(const std::string& token, const std::string& os, bool create);
+    bool indexCompany(const Company& company);
+    bool insertCompany(CompanyImport& item);
+
+    std::string m_path;
+    std::uint64_t m_serial = 0;
+    std::mutex m_mutex;
+    std::vector<std::unique_ptr<SqliteConnection>> m_connections;
+};

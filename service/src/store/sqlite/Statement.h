@@ -1,0 +1,55 @@
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// A prepared statement borrowed from the connection's cache: bound, stepped, and reset when it goes out
+// of scope so the next user finds it clean.
+class Statement {
+public:
+    explicit Statement(sqlite3_stmt* stmt)
+        : m_stmt(stmt)
+    {
+    }
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    Statement(Statement&& other) noexcept
+        : m_stmt(other.m_stmt)
+    {
+        other.m_stmt = nullptr;
+    }
+
+    bool valid() const { return m_stmt != nullptr; }
+
+    Statement& bind(int index, std::int64_t value);
+    Statement& bind(int index, int value) { return bind(index, static_cast<std::int64_t>(value)); }
+    Statement& bind(int index, double value);
+    Statement& bind(int index, std::string_view value);
+    Statement& bind(int index, const std::string& value) { return bind(index, std::string_view(value)); }
+    Statement& bind(int index, const char* value) { return bind(index, std::string_view(value)); }
+    Statement& bind(int index, std::optional<double> value);
+    Statement& bind(int index, std::optional<std::int64_t> value);
+    Statement& bindBlob(int index, std::string_view value);
+    Statement& bindNull(int index);
+
+    // True while there is a row; false at the end or on an error (see `failed`).
+    bool step();
+    // Runs to the end; true when it finished without an error.
+    bool run();
+    bool failed() const { return m_failed; }
+
+    std::int64_t integer(int column) const { return sqlite3_column_int64(m_stmt, column); }
+    double real(int column) const { return sqlite3_column_double(m_stmt, column); }
+    bool isNull(int column) const { return sqlite3_column_type(m_stmt, column) == SQLITE_NULL; }
+    std::optional<double> optionalReal(int column) const;
+    std::string text(int column) const;
+
+private:
+    sqlite3_stmt* m_stmt;
+    bool m_failed = false;
+};

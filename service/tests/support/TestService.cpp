@@ -1,0 +1,110 @@
+#include "support/TestService.h"
+
+#include "auth/Md5.h"
+#include "auth/PasswordHasher.h"
+#include "store/Store.h"
+
+#include <boost/json/parse.hpp>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <unistd.h>
+
+namespace {
+
+std::filesystem::path freshFolder()
+{
+    static std::atomic<int> counter{0};
+    auto folder = std::filesystem::temp_directory_path()
+        / ("velmora-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+} // namespace
+
+TestService::TestService()
+    : m_folder(freshFolder())
+{
+    Settings settings;
+    settings.listenHost = "127.0.0.1";
+    settings.listenPort = 0;
+    settings.db = (m_folder / "service.sqlite").string();
+    settings.threads = 4;
+    settings.accessLog = (m_folder / "access.log").string();
+    m_host = std::make_unique<ServiceHost>(settings);
+    std::string error;
+    if (!m_host->open(error))
+        throw std::runtime_error("test service: " + error);
+    m_host->start();
+    m_client = std::make_unique<HttpClient>(m_host->port());
+}
+
+TestService::~TestService()
+{
+    m_client.reset();
+    m_host->stop();
+    m_host.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(m_folder, ec);
+}
+
+boost::json::value TestService::getJson(const std::string& target, int expectedStatus)
+{
+    const auto response = m_client->get(target);
+    EXPECT_EQ(response.status, expectedStatus) << target << "\n" << response.body;
+    boost::system::error_code ec;
+    auto value = boost::json::parse(response.body, ec);
+    EXPECT_FALSE(ec) << "not JSON: " << response.body;
+    return value;
+}
+
+Company TestService::company(const std::string& name, double lat, double lon)
+{
+    Company c;
+    c.nazev = name;
+    c.lat = lat;
+    c.lon = lon;
+    c.mesto = "Kouřim";
+    c.ulice = "Husova 1";
+    return c;
+}
+
+std::int64_t TestService::addCompany(Company company)
+{
+    if (company.id == 0)
+        company.id = m_nextCompanyId++;
+    CompanyImport item;
+    item.company = std::move(company);
+    const std::int64_t id = item.company.id;
+    bool given = false;
+    const auto result = store().importCatalogue({}, {}, [&](CompanyImport& c) {
+        if (given)
+            return false;
+        c = item;
+        given = true;
+        return true;
+    }, {});
+    EXPECT_EQ(result, StoreResult::Ok);
+    return id;
+}
+
+std::int64_t TestService::addUser(const std::string& email, const std::string& password)
+{
+    User u;
+    u.email = email;
+    u.jmeno = "Jana";
+    u.prijmeni = "Nováková";
+    u.passwordHash = PasswordHasher::hash(Md5::hex(password));
+    const auto id = store().createUser(u);
+    EXPECT_TRUE(id.has_value());
+    return id.value_or(0);
+}
+
+std::string TestService::login(const std::string& email, const std::string& password)
+{
+    const auto reply = getJson("/checkUserHash.2.0.1.php?user=" + email + "&pass=" + Md5::hex(password));
+    EXPECT_TRUE(reply.as_object().at("success").as_bool());
+    return std::string(reply.at("user").at("token").as_string());
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "host/ServiceHost.h"
+#include "support/HttpClient.h"
+
+#include <boost/json/value.hpp>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+// A service on a free loopback port with a fresh database in its own folder, and helpers to fill it.
+class TestService {
+public:
+    TestService();
+    ~TestService();
+
+    std::uint16_t port() const { return m_host->port(); }
+    Store& store() { return m_host->store(); }
+    const std::filesystem::path& folder() const { return m_folder; }
+    HttpClient& http() { return *m_client; }
+
+    HttpClient::Response get(const std::string& target) { return m_client->get(target); }
+    boost::json::value getJson(const std::string& target, int expectedStatus = 200);
+
+    // Adds a company (numbered from 1 unless it has an id; the id is returned) and an owner with a known password digest.
+    std::int64_t addCompany(Company company);
+    std::int64_t addUser(const std::string& email, const std::string& password);
+    // Logs in over HTTP and gives the login token.
+    std::string login(const std::string& email, const std::string& password);
+
+    static Company company(const std::string& name, double lat, double lon);
+
+private:
+    std::filesystem::path m_folder;
+    std::unique_ptr<ServiceHost> m_host;
+    std::unique_ptr<HttpClient> m_client;
+    std::int64_t m_nextCompanyId = 1;
+};
