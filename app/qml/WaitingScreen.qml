@@ -1,7 +1,11 @@
 import QtQuick
+import QtQuick.Controls
+import Velmora.Native as Native
 
-// The splash picture with the waiting icon, shown until the start-up loads are done.
-Item {
+// The splash picture while the start-up loads run; the waiting icon comes from the alert slot.
+Native.WaitingScreen {
+    id: screen
+
     Image {
         anchors.fill: parent
         source: "qrc:/imgs/splash_480x800.png"
@@ -9,14 +13,27 @@ Item {
         smooth: true
     }
 
-    Image {
-        id: icon
-        anchors.centerIn: parent
-        width: parent.width / 3.5
-        fillMode: Image.PreserveAspectFit
-        source: "qrc:/imgs/waitingIcoInverse.png"
-        RotationAnimator on rotation {
-            from: 0; to: 360; duration: 1200; loops: Animation.Infinite
+    Column {
+        visible: screen.stuck
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: parent.height * 0.78
+        width: parent.width * 0.8
+        spacing: 16 * parent.width / 480
+
+        Text {
+            width: parent.width
+            text: screen.stuckText
+            color: "#FFFFFF"
+            font.family: "SourceSansPro"
+            font.pixelSize: 24 * screen.width / 480
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+        }
+        Button {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: screen.tryAgainText
+            font.pixelSize: 22 * screen.width / 480
+            onClicked: screen.tryAgain()
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "data/service/ServiceHosts.h"
 #include "platform/DeviceInfo.h"
 #include "platform/QtPlatform.h"
+#include "utils/system/Capabilities.h"
 
 #include <QGuiApplication>
 #include <QLoggingCategory>
@@ -73,11 +74,20 @@ bool KovalithNG::start()
         const QSize available = screen->availableSize() * 0.92;
         fit = std::min({1.0, double(available.width()) / stage.width(), double(available.height()) / stage.height()});
     }
+    Capabilities::setStageSize(stage);
     QQmlContext* context = m_engine.rootContext();
     context->setContextProperty(QStringLiteral("stageWidth"), stage.width());
     context->setContextProperty(QStringLiteral("stageHeight"), stage.height());
     context->setContextProperty(QStringLiteral("windowScale"), fit);
-    m_engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Velmora/Main.qml")));
+    // The start-up loads begin before the display tree exists, as on a phone.
+    AppState::initializeLocalStore();
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, qApp, [](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            AppState::activated();
+        else if (state == Qt::ApplicationSuspended || state == Qt::ApplicationHidden)
+            AppState::deactivated();
+    });
+    m_engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Velmora/KovalithNG.qml")));
     if (m_engine.rootObjects().isEmpty()) {
         qCCritical(lcStart) << "the root view could not be loaded";
         return false;

@@ -7,6 +7,7 @@
 
 #include "velmora_settings.h"
 
+Q_IMPORT_QML_PLUGIN(Velmora_NativePlugin)
 Q_IMPORT_QML_PLUGIN(VelmoraPlugin)
 
 int main(int argc, char* argv[])

@@ -68,7 +68,10 @@ private slots:
         QTest::newRow("whole") << 50.0 << "50";
         QTest::newRow("fraction") << 14.4213 << "14.4213";
         QTest::newRow("negative") << -0.5 << "-0.5";
-        QTest::newRow("tiny") << 0.1 + 0.2 << "0.30000000000000004";
+        QTest::newRow("binary fraction") << 0.1 + 0.2 << "0.30000000000000004";
+        QTest::newRow("large whole keeps its digits") << 420000000.0 << "420000000";
+        QTest::newRow("million") << 1e6 << "1000000";
+        QTest::newRow("very small takes an exponent") << 1e-7 << "1e-07";
     }
     void numbersInShortestForm()
     {

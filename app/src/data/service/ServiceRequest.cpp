@@ -36,7 +36,11 @@ QString ServiceRequest::numberText(double value)
 {
     if (std::isnan(value))
         return QStringLiteral("NaN");
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+    // Phone and registration numbers may arrive as numbers too, so they keep their digits ("420000000",
+    // not "4.2e+08"); only very small and very large values take an exponent.
+    const double magnitude = std::abs(value);
+    const bool plain = magnitude == 0 || (magnitude >= 1e-6 && magnitude < 1e21);
+    return QString::number(value, plain ? 'f' : 'g', QLocale::FloatingPointShortest);
 }
 
 QString ServiceRequest::encode(const QString& value)

@@ -1,27 +1,16 @@
 #include "data/types/JsonValue.h"
 
-#include <QLocale>
+#include "data/service/ServiceRequest.h"
+
 #include <cmath>
 #include <limits>
-
-namespace {
-
-// Phone and registration numbers arrive as JSON numbers too, so they must keep their digits ("420000000",
-// not "4.2e+08"); only very small and very large values take an exponent.
-QString decimalText(double number) {
-    const double magnitude = std::abs(number);
-    const bool plain = magnitude == 0 || (magnitude >= 1e-6 && magnitude < 1e21);
-    return QString::number(number, plain ? 'f' : 'g', QLocale::FloatingPointShortest);
-}
-
-} // namespace
 
 QString JsonValue::toText(const QJsonValue& value) {
     switch (value.type()) {
     case QJsonValue::String:
         return value.toString();
     case QJsonValue::Double:
-        return decimalText(value.toDouble());
+        return ServiceRequest::numberText(value.toDouble());
     case QJsonValue::Bool:
         return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
     default:

@@ -1,0 +1,50 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Window
+import Velmora
+import Velmora.Native as Native
+
+// The native stage: the phone's stage in a desktop window: drawn at the device's resolution, scaled to fit the monitor.
+Window {
+    id: window
+    visible: true
+    title: "Velmora"
+    color: "black"
+    width: Math.round(stageWidth * windowScale)
+    height: Math.round(stageHeight * windowScale)
+
+    Item {
+        id: stage
+        objectName: "stage"
+        width: stageWidth
+        height: stageHeight
+        transform: Scale { xScale: window.width / stageWidth; yScale: window.height / stageHeight }
+        clip: true
+
+        Native.Main {
+            id: main
+            objectName: "main"
+            anchors.fill: parent
+
+            StackView {
+                id: navigator
+                anchors.fill: parent
+
+                pushEnter: Transition { XAnimator { from: navigator.width; to: 0; duration: 300; easing.type: Easing.OutCubic } }
+                pushExit: Transition { XAnimator { from: 0; to: -navigator.width; duration: 300; easing.type: Easing.OutCubic } }
+                popEnter: Transition { XAnimator { from: -navigator.width; to: 0; duration: 300; easing.type: Easing.OutCubic } }
+                popExit: Transition { XAnimator { from: 0; to: navigator.width; duration: 300; easing.type: Easing.OutCubic } }
+            }
+
+            onNavigate: (view, back, animated) => {
+                navigator.replace(view, {}, !animated ? StackView.Immediate
+                                                      : back ? StackView.PopTransition : StackView.PushTransition)
+                main.screenCreated(navigator.currentItem)
+            }
+        }
+
+        AlertView {
+            anchors.fill: parent
+        }
+    }
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QQuickItem>
+
+// A screen of the navigator: it asks to move on by raising an event whose type is a screen id. The
+// navigator listens only on the current screen and only for the ids of that screen's event map.
+class Screen : public QQuickItem {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Screen is the base of the app's screens")
+
+public:
+    explicit Screen(QQuickItem* parent = nullptr);
+
+    // Raises the screen event `type` (a screen id).
+    Q_INVOKABLE void raise(const QString& type);
+
+signals:
+    void screenEvent(const QString& type);
+};
