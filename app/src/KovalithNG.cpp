@@ -1,5 +1,7 @@
 #include "KovalithNG.h"
 
+#include "TourDriver.h"
+
 #include "data/AppState.h"
 #include "data/service/ServiceHosts.h"
 #include "platform/DeviceInfo.h"
@@ -9,6 +11,7 @@
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QQmlContext>
+#include <QQuickWindow>
 #include <QScreen>
 
 Q_LOGGING_CATEGORY(lcStart, "velmora.start")
@@ -91,6 +94,13 @@ bool KovalithNG::start()
     if (m_engine.rootObjects().isEmpty()) {
         qCCritical(lcStart) << "the root view could not be loaded";
         return false;
+    }
+    if (!m_options.tourDir.isEmpty()) {
+        auto* window = qobject_cast<QQuickWindow*>(m_engine.rootObjects().front());
+        auto* tour = new TourDriver(window, m_options.tourDir, &m_engine);
+        tour->setSteps(TourDriver::mainFlows());
+        QObject::connect(tour, &TourDriver::finished, qApp, [](int code) { QCoreApplication::exit(code); });
+        tour->start();
     }
     return true;
 }

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "data/ScreenManager.h"
+#include "screen/Screen.h"
 
 #include <QPointer>
 #include <QQuickItem>
 #include <QStringList>
 
-class Screen;
 
 // The root of the display tree and the screen navigator: every screen is registered under its screen id
 // with its event map, the ids that screen may move to. A screen is built anew each time it is shown.

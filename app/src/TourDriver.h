@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QQuickWindow;
+class QQuickItem;
+class Main;
+
+// Drives the running app through its main flows and writes one screenshot per step (NN-name.png) and a
+// tour.txt naming each step and the screen shown. A step that does not reach the screen it expects ends
+// the tour with a non-zero exit code. The end-to-end tests use the same driver.
+class TourDriver : public QObject {
+    Q_OBJECT
+
+public:
+    struct Step {
+        QString name;
+        QString expectedScreen;
+        std::function<void(TourDriver&)> action; // may be empty: just look
+        int settleMs = 900;                      // time for transitions and loads to finish drawing
+    };
+
+    TourDriver(QQuickWindow* window, QString outputDir, QObject* parent = nullptr);
+
+    void setSteps(QList<Step> steps) { m_steps = std::move(steps); }
+    // The tour of the app's main flows.
+    static QList<Step> mainFlows();
+    void start();
+
+    // Helpers for the steps.
+    Main* main() const;
+    QQuickItem* find(const QString& objectName) const;
+    void tap(QQuickItem* item);
+    void tapAt(QPointF scenePoint);
+    // Drags from `from` by `delta` in scene coordinates, as a finger does.
+    void drag(QPointF from, QPointF delta);
+    void pressBackKey();
+
+signals:
+    void finished(int exitCode);
+
+private:
+    void runStep();
+    void awaitScreen();
+    void capture();
+    void fail(const QString& why);
+    void writeLog(const QString& line);
+
+    QPointer<QQuickWindow> m_window;
+    QDir m_dir;
+    QList<Step> m_steps;
+    int m_index = -1;
+    QElapsedTimer m_waiting;
+    QString m_log;
+};
