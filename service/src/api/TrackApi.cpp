@@ -4,7 +4,7 @@
 #include "store/Store.h"
 
 #include <boost/json/parse.hpp>
-#include <boost/json/serialize.hpp>
+#include "http/JsonWriter.h"
 
 namespace json = boost::json;
 
@@ -47,7 +47,7 @@ Reply TrackApi::track(const Request& request)
         }
         // The project token is not worth keeping with every event.
         properties.erase("token");
-        e.propertiesJson = json::serialize(properties);
+        e.propertiesJson = JsonWriter::write(properties);
         events.push_back(std::move(e));
     }
     if (m_context.store.recordEvents(events) != StoreResult::Ok)

@@ -108,9 +108,6 @@ std::optional<Settings> Settings::parse(const std::vector<std::string>& args, st
                                         std::string& error)
 {
     Settings s;
-#ifdef VELMORA_LEAFLET_DIR
-    s.leafletDir = VELMORA_LEAFLET_DIR;
-#endif
     for (const auto& o : options())
         if (const char* v = std::getenv(o.env); v && *v && !o.set(s, v)) {
             error = std::string("bad value in ") + o.env;

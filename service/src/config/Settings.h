@@ -19,7 +19,11 @@ struct Settings {
     std::string tileUrl;   // Leaflet tile template; empty: the map page draws pins on a plain ground
     std::string tileAttribution;
     std::string outbox;    // folder of .eml files; empty: "outbox" beside the database
+#ifdef VELMORA_LEAFLET_DIR
+    std::string leafletDir = VELMORA_LEAFLET_DIR;
+#else
     std::string leafletDir;
+#endif
     std::string mailFrom = "Velmora <no-reply@velmora.app>";
     bool trustForwardedFor = false;
 

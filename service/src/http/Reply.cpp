@@ -2,11 +2,11 @@
 
 #include "http/QueryParser.h"
 
-#include <boost/json/serialize.hpp>
+#include "http/JsonWriter.h"
 
 Reply Reply::json(const boost::json::value& value, int status)
 {
-    return Reply{status, "application/json; charset=utf-8", boost::json::serialize(value), {}};
+    return Reply{status, "application/json; charset=utf-8", JsonWriter::write(value), {}};
 }
 
 Reply Reply::form(const std::vector<std::pair<std::string, std::string>>& pairs)

@@ -4,7 +4,7 @@
 
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
-#include <boost/json/serialize.hpp>
+#include "http/JsonWriter.h"
 
 namespace json = boost::json;
 
@@ -40,7 +40,7 @@ std::string MapPage::render(const View& view, const std::vector<CompanyHit>& com
           "linear-gradient(90deg,#fff 2px,transparent 2px);background-size:64px 64px}"
           ".pin-label{font:12px Helvetica,Arial,sans-serif}</style>";
     std::string body = "<div id=\"map\"></div><script id=\"setup\" type=\"application/json\">";
-    body += Html::scriptJson(json::serialize(setup));
+    body += Html::scriptJson(JsonWriter::write(setup));
     body += R"(</script><script>
 const setup = JSON.parse(document.getElementById('setup').textContent);
 const map = L.map('map', {zoomControl: true}).setView([setup.lat, setup.lon], setup.zoom);

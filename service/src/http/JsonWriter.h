@@ -1,0 +1,13 @@
+#pragma once
+
+#include <boost/json/value.hpp>
+
+#include <string>
+
+// JSON text of a Boost.JSON value with numbers in their shortest decimal form (50.0606153, not
+// 5.00606153E1 as Boost 1.81 writes them) and UTF-8 left as it is.
+class JsonWriter {
+public:
+    static std::string write(const boost::json::value& value);
+    static void write(const boost::json::value& value, std::string& out);
+};

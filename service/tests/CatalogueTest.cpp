@@ -1,0 +1,143 @@
+#include "support/TestService.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/json.hpp>
+
+namespace json = boost::json;
+
+namespace {
+
+// Position 50.0 / 15.0 as the app splits it, with the given square, offset and count.
+std::string catalogue(int square, int begin = 0, int count = 25, const std::string& extra = "")
+{
+    return "/json.2.0.5.php?gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&beginWith=" + std::to_string(begin)
+        + "&showCount=" + std::to_string(count) + "&square=" + std::to_string(square) + extra;
+}
+
+std::vector<std::int64_t> ids(const json::value& reply)
+{
+    std::vector<std::int64_t> out;
+    for (const auto& c : reply.at("kovalith").as_array())
+        out.push_back(c.at("id").as_int64());
+    return out;
+}
+
+class Catalogue : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        // Along a meridian north of (50, 15), about 0.9, 1.9, 2.9 ... km away.
+        for (int i = 1; i <= 6; ++i)
+            service.addCompany(TestService::company("Firma " + std::to_string(i), 50.0 + 0.009 * (7 - i) - 0.001, 15.0));
+        Company far = TestService::company("Daleko", 50.9, 15.0); // about 100 km
+        far.id = 50;
+        service.addCompany(far);
+        Company hidden = TestService::company("Skrytá", 50.0001, 15.0);
+        hidden.id = 60;
+        hidden.visible = false;
+        hidden.ownerId = owner;
+        service.store().createUser(User{owner, "owner@test.cz", "O", "W", "", "", ""});
+        service.addCompany(hidden);
+    }
+
+    TestService service;
+    std::int64_t owner = 7;
+};
+
+TEST_F(Catalogue, ListsTheBoxNearestFirstWithGreatCircleDistances)
+{
+    const auto reply = service.getJson(catalogue(10));
+    EXPECT_EQ(ids(reply), (std::vector<std::int64_t>{6, 5, 4, 3, 2, 1}));
+    const auto& first = reply.at("kovalith").as_array()[0].as_object();
+    EXPECT_NEAR(first.at("distance").to_number<double>(), 0.890, 0.002);
+    ASSERT_TRUE(reply.as_object().contains("kategorie"));
+}
+
+TEST_F(Catalogue, CompanyObjectsCarryTheAppsKeysInOrder)
+{
+    const auto reply = service.getJson(catalogue(10, 0, 1));
+    std::vector<std::string> keys;
+    for (const auto& kv : reply.at("kovalith").as_array()[0].as_object())
+        keys.emplace_back(kv.key());
+    const std::vector<std::string> expected = {"id", "ico", "nazev", "kategorie", "id_kategorie", "telefon", "email",
+                                               "www", "nabidkaText", "nabidkaUrl", "info", "url_img", "gps_lat",
+                                               "gps_lon", "ulice", "mesto", "psc", "prace", "stav", "distance",
+                                               "premiumEndDate", "offerDate", "hodnoceni", "twitter", "facebook",
+                                               "insta"};
+    EXPECT_EQ(keys, expected);
+    const auto& c = reply.at("kovalith").as_array()[0];
+    EXPECT_EQ(c.at("prace"), "0");
+    EXPECT_EQ(c.at("stav"), "visible");
+    EXPECT_TRUE(c.at("premiumEndDate").is_null());
+}
+
+TEST_F(Catalogue, PagesWithBeginWithAndShowCount)
+{
+    EXPECT_EQ(ids(service.getJson(catalogue(10, 0, 2))), (std::vector<std::int64_t>{6, 5}));
+    EXPECT_EQ(ids(service.getJson(catalogue(10, 2, 3))), (std::vector<std::int64_t>{4, 3, 2}));
+    EXPECT_TRUE(ids(service.getJson(catalogue(10, 6, 5))).empty());
+}
+
+TEST_F(Catalogue, SquareIsHalfTheSideInKmAndWiderSquaresReachFurther)
+{
+    EXPECT_EQ(ids(service.getJson(catalogue(2))), (std::vector<std::int64_t>{6, 5}));
+    EXPECT_EQ(ids(service.getJson(catalogue(10))).size(), 6u);
+    const auto wide = ids(service.getJson(catalogue(110)));
+    ASSERT_EQ(wide.size(), 7u);
+    EXPECT_EQ(wide.back(), 50);
+}
+
+TEST_F(Catalogue, FollowedCompaniesComeAlongOnceWhereverTheyAre)
+{
+    const auto reply = service.getJson(catalogue(2, 0, 25, "&favs[]=50&favs[]=6&favs[]=50"));
+    EXPECT_EQ(ids(reply), (std::vector<std::int64_t>{6, 5, 50}));
+}
+
+TEST_F(Catalogue, HiddenCompaniesOnlyForTheirOwner)
+{
+    const auto anyone = ids(service.getJson(catalogue(10, 0, 25, "&favs[]=60")));
+    EXPECT_EQ(std::count(anyone.begin(), anyone.end(), 60), 0);
+    const auto mine = service.getJson(catalogue(10, 0, 25, "&userId=" + std::to_string(owner)));
+    const auto mineIds = ids(mine);
+    ASSERT_EQ(std::count(mineIds.begin(), mineIds.end(), 60), 1);
+    EXPECT_EQ(mineIds.front(), 60); // nearest of all
+    EXPECT_EQ(mine.at("kovalith").as_array()[0].at("stav"), "invisible");
+}
+
+TEST_F(Catalogue, DetailGivesOneCompanyOrAnEmptyList)
+{
+    const auto found = service.getJson("/json_detail.2.0.1.php?id=60");
+    ASSERT_EQ(found.at("kovalith").as_array().size(), 1u);
+    EXPECT_EQ(found.at("kovalith").as_array()[0].at("nazev"), "Skrytá");
+    EXPECT_TRUE(service.getJson("/json_detail.2.0.1.php?id=999").at("kovalith").as_array().empty());
+}
+
+class BadCatalogueInput : public testing::TestWithParam<const char*> {};
+
+TEST_P(BadCatalogueInput, Gets400WithAShortJsonError)
+{
+    TestService service;
+    const auto reply = service.get(GetParam());
+    EXPECT_EQ(reply.status, 400) << GetParam() << " -> " << reply.body;
+    const auto body = json::parse(reply.body);
+    EXPECT_EQ(body.at("success"), false);
+    EXPECT_TRUE(body.at("error").is_string());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Catalogue, BadCatalogueInput,
+    testing::Values("/json.2.0.5.php",
+                    "/json.2.0.5.php?gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&beginWith=0&showCount=25",
+                    "/json.2.0.5.php?gps_lat_a=x&gps_lat_b=&gps_lon_a=15&gps_lon_b=&beginWith=0&showCount=25&square=10",
+                    "/json.2.0.5.php?gps_lat_a=95&gps_lat_b=&gps_lon_a=15&gps_lon_b=&beginWith=0&showCount=25&square=10",
+                    "/json.2.0.5.php?gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&beginWith=-1&showCount=25&square=10",
+                    "/json.2.0.5.php?gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&beginWith=0&showCount=99999&square=10",
+                    "/json.2.0.5.php?gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&beginWith=0&showCount=25&square=10&square=20",
+                    "/json.2.0.5.php?gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&beginWith=0&showCount=25&square=10&favs[]=1%27%20OR%201=1",
+                    "/json.2.0.5.php?gps_lat_a=50&gps_lat_b=%ZZ&gps_lon_a=15&gps_lon_b=&beginWith=0&showCount=25&square=10",
+                    "/json_detail.2.0.1.php?id=abc", "/json_detail.2.0.1.php?id=0",
+                    "/json_detail.2.0.1.php?id=99999999999999999999", "/mobileLocalize.php",
+                    "/search.2.0.5.php?fulltext=a&gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&square=10&prace=maybe"));
+
+} // namespace

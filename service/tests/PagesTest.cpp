@@ -1,0 +1,140 @@
+#include "support/TestService.h"
+
+#include "auth/Md5.h"
+#include "http/QueryParser.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+namespace json = boost::json;
+
+namespace {
+
+std::uint32_t bigEndian(const std::string& bytes, std::size_t at)
+{
+    return (std::uint32_t(static_cast<unsigned char>(bytes[at])) << 24) | (static_cast<unsigned char>(bytes[at + 1]) << 16)
+        | (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]);
+}
+
+void expectPng(const HttpClient::Response& reply, std::uint32_t width, std::uint32_t height)
+{
+    ASSERT_EQ(reply.status, 200);
+    EXPECT_EQ(reply.headers.at("Content-Type"), "image/png");
+    ASSERT_GT(reply.body.size(), 33u);
+    EXPECT_EQ(reply.body.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_EQ(reply.body.substr(12, 4), "IHDR");
+    EXPECT_EQ(bigEndian(reply.body, 16), width);
+    EXPECT_EQ(bigEndian(reply.body, 20), height);
+    EXPECT_EQ(reply.body.substr(reply.body.size() - 8, 4), "IEND");
+}
+
+TEST(Pages, MapPageShowsThePinsAroundThePositionWithLeaflet)
+{
+    TestService service;
+    service.addCompany(TestService::company("Kavárna </script><script>alert(1)</script>", 50.001, 15.001));
+    service.addCompany(TestService::company("Daleko", 51.5, 15.0));
+    const auto page = service.get("/gm/index.2.0.4.php?myLat=50&myLon=15&zoom=16&count=0&center=me&gps_lat_a=50"
+                                  "&gps_lat_b=0&gps_lon_a=15&gps_lon_b=0&beginWith=0&showCount=500&square=10");
+    ASSERT_EQ(page.status, 200);
+    EXPECT_NE(page.body.find("/static/leaflet/leaflet.js"), std::string::npos);
+    EXPECT_NE(page.body.find("'/gm/detail/' + pin.id"), std::string::npos);
+    EXPECT_NE(page.body.find("\"id\":1"), std::string::npos);
+    EXPECT_EQ(page.body.find("Daleko"), std::string::npos);
+    EXPECT_EQ(page.body.find("</script><script>alert"), std::string::npos);
+    // The company's name still arrives, escaped for the script block.
+    EXPECT_NE(page.body.find("\\u003c/script\\u003e"), std::string::npos);
+    EXPECT_EQ(service.get("/gm/detail/1").status, 200);
+    EXPECT_EQ(service.get("/gm/index.2.0.4.php?gps_lat_a=x").status, 400);
+}
+
+TEST(Pages, LeafletComesFromItsPackageAndNothingElseFromDisk)
+{
+    TestService service;
+    const auto js = service.get("/static/leaflet/leaflet.js");
+    ASSERT_EQ(js.status, 200);
+    EXPECT_NE(js.body.find("Leaflet"), std::string::npos);
+    EXPECT_EQ(service.get("/static/leaflet/../../../../etc/passwd").status, 404);
+    EXPECT_EQ(service.get("/static/leaflet/%2e%2e/leaflet.js").status, 404);
+}
+
+TEST(Pages, StaticMapAndDemoPicturesAreRealPngs)
+{
+    TestService service;
+    expectPng(service.get("/maps/api/staticmap?center=50.0606153,14.4564978&key=K&zoom=18&size=640x355"), 640, 355);
+    expectPng(service.get("/media/demo/logo/12.png"), 160, 160);
+    expectPng(service.get("/media/demo/offer/12.png"), 480, 270);
+    EXPECT_NE(service.get("/maps/api/staticmap?center=50,14&zoom=18&size=640x355").body,
+              service.get("/maps/api/staticmap?center=49.2,16.6&zoom=18&size=640x355").body);
+    for (const char* bad : {"/maps/api/staticmap?center=50&size=640x355", "/maps/api/staticmap?center=50,14&size=9999x1",
+                            "/maps/api/staticmap?center=nan,14&size=640x355", "/maps/api/staticmap?center=50,14&size=0x5"})
+        EXPECT_EQ(service.get(bad).status, 400) << bad;
+    EXPECT_EQ(service.get("/media/demo/logo/x.png").status, 404);
+}
+
+TEST(Pages, TermsAreAPdf)
+{
+    TestService service;
+    const auto pdf = service.get("/Velmora_VOP.pdf");
+    ASSERT_EQ(pdf.status, 200);
+    EXPECT_EQ(pdf.headers.at("Content-Type"), "application/pdf");
+    EXPECT_TRUE(pdf.body.starts_with("%PDF-1.4"));
+    EXPECT_NE(pdf.body.find("/Type /Page "), std::string::npos);
+    EXPECT_TRUE(pdf.body.ends_with("%%EOF\n"));
+}
+
+TEST(Pages, ForgottenPasswordMailsALinkThatSetsANewPasswordOnce)
+{
+    TestService service;
+    service.addUser("jana@test.cz", "stare heslo");
+    EXPECT_NE(service.get("/resetPass.php").body.find("name=\"email\""), std::string::npos);
+    const auto sent = service.http().post("/resetPass.php", "email=jana%40test.cz");
+    EXPECT_EQ(sent.status, 200);
+    // An unknown address gets the same page and no mail.
+    EXPECT_EQ(service.http().post("/resetPass.php", "email=nikdo%40test.cz").body, sent.body);
+
+    const auto outbox = service.folder() / "outbox";
+    std::vector<std::filesystem::path> mails;
+    for (const auto& entry : std::filesystem::directory_iterator(outbox))
+        mails.push_back(entry.path());
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_EQ(mails[0].extension(), ".eml");
+    std::ifstream in(mails[0]);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("To: jana@test.cz"), std::string::npos);
+    std::smatch link;
+    const std::string mail = text.str();
+    ASSERT_TRUE(std::regex_search(mail, link, std::regex("/resetPass\\.php\\?t=([0-9a-f]{64})")));
+    const std::string token = link[1];
+
+    EXPECT_NE(service.get("/resetPass.php?t=" + token).body.find("name=\"password\""), std::string::npos);
+    EXPECT_EQ(service.http().post("/resetPass.php", "t=" + token + "&password=nove12&password2=jine12").status, 400);
+    EXPECT_EQ(service.http().post("/resetPass.php", "t=" + token + "&password=nove12&password2=nove12").status, 200);
+    EXPECT_EQ(service.http().post("/resetPass.php", "t=" + token + "&password=dalsi12&password2=dalsi12").status, 400);
+    EXPECT_EQ(service.getJson("/checkUserHash.2.0.1.php?user=jana%40test.cz&pass=" + Md5::hex("nove12")).at("success"),
+              true);
+    EXPECT_EQ(service.getJson("/checkUserHash.2.0.1.php?user=jana%40test.cz&pass=" + Md5::hex("stare heslo"))
+                  .at("success"),
+              false);
+}
+
+TEST(Track, StoresEventsUnderTheProjectTokenAndAnswersOne)
+{
+    TestService service;
+    const std::string batch = R"([{"event":"Search","properties":{"fulltext":"pek","token":"5f3c9a1e7b2d4c6e8a0f1b3d5c7e9a2b","distinct_id":"d1","time":1767261600}}])";
+    const auto ok = service.http().post("/track", "data=" + QueryParser::encode(batch));
+    EXPECT_EQ(ok.status, 200);
+    EXPECT_EQ(ok.body, "1");
+    const std::string wrong = R"([{"event":"Search","properties":{"token":"nope"}}])";
+    EXPECT_EQ(service.http().post("/track", "data=" + QueryParser::encode(wrong)).body, "0");
+    EXPECT_EQ(service.http().post("/track", "data=%5Bnot%20json").body, "0");
+    EXPECT_EQ(service.http().post("/track", "nothing=1").status, 400);
+}
+
+} // namespace

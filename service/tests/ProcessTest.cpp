@@ -1,0 +1,146 @@
+#include "support/HttpClient.h"
+#include "support/ServiceProcess.h"
+
+#include "store/sqlite/SqliteStore.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/json.hpp>
+
+#include <atomic>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Process : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = fs::temp_directory_path() / ("velmora-process-" + std::to_string(::getpid()) + "-"
+                                              + testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        db = (folder / "demo.sqlite").string();
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    fs::path folder;
+    std::string db;
+};
+
+TEST_F(Process, ServePrintsOneLineWithThePickedPortAndStopsCleanlyOnSigterm)
+{
+    ServiceProcess service;
+    ASSERT_TRUE(service.start({"serve", "--listen", "127.0.0.1:0", "--db", db}));
+    EXPECT_TRUE(std::regex_match(service.firstLine(), std::regex("listening on http://127\\.0\\.0\\.1:[1-9][0-9]*")))
+        << service.firstLine();
+    HttpClient http(service.port());
+    EXPECT_EQ(http.get("/health").body, "ok");
+    service.signal(SIGTERM);
+    EXPECT_EQ(service.restOfOutput(), "");
+    EXPECT_EQ(service.wait(), 0);
+}
+
+TEST_F(Process, SeedDemoPrintsTheOwnersAndFillsTheCatalogue)
+{
+    ServiceProcess seed;
+    ASSERT_TRUE(seed.start({"seed-demo", "--db", db, "--companies", "300"}));
+    const std::string output = seed.restOfOutput();
+    EXPECT_EQ(seed.wait(), 0);
+    std::smatch owner;
+    ASSERT_TRUE(std::regex_search(output, owner, std::regex("majitel@velmora\\.test / (\\S+)"))) << output;
+
+    ServiceProcess service;
+    ASSERT_TRUE(service.start({"serve", "--listen", "127.0.0.1:0", "--db", db}));
+    HttpClient http(service.port());
+    const auto around = boost::json::parse(
+        http.get("/json.2.0.5.php?gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&beginWith=0&showCount=25&square=10").body);
+    EXPECT_GE(around.at("kovalith").as_array().size(), 10u);
+    const auto prague = boost::json::parse(
+        http.get("/json.2.0.5.php?gps_lat_a=50&gps_lat_b=0755&gps_lon_a=14&gps_lon_b=4378&beginWith=0&showCount=25&square=10").body);
+    EXPECT_EQ(prague.at("kovalith").as_array().size(), 25u);
+    EXPECT_GE(prague.at("kategorie").as_array().size(), 10u);
+    // A second seed of the same database refuses.
+    ServiceProcess again;
+    EXPECT_NE(again.run({"seed-demo", "--db", db}), 0);
+}
+
+TEST_F(Process, KillNineDuringAStreamOfFollowsLosesNoAcknowledgedOne)
+{
+    ServiceProcess seed;
+    ASSERT_EQ(seed.run({"seed-demo", "--db", db, "--companies", "400"}), 0);
+    ServiceProcess service;
+    ASSERT_TRUE(service.start({"serve", "--listen", "127.0.0.1:0", "--db", db}));
+
+    std::vector<std::int64_t> acknowledged;
+    std::atomic<int> count{0};
+    std::thread client([&] {
+        try {
+            HttpClient http(service.port());
+            for (int id = 1; id <= 400; ++id) {
+                const auto reply = http.get("/saveFavorites.php?zaznam[]=" + std::to_string(id) + "&token=kill9&os=Android");
+                if (reply.status == 200 && reply.body == R"({"success":true})") {
+                    acknowledged.push_back(id);
+                    ++count;
+                }
+            }
+        } catch (...) {
+            // The connection dies with the server: that is the point.
+        }
+    });
+    while (count.load() < 60)
+        std::this_thread::yield();
+    service.signal(SIGKILL);
+    client.join();
+    EXPECT_EQ(service.wait(), 128 + SIGKILL);
+    ASSERT_GE(acknowledged.size(), 60u);
+
+    SqliteStore store;
+    std::string error;
+    ASSERT_TRUE(store.open(db, error)) << error;
+    const auto followed = store.followedBy("kill9");
+    for (const auto id : acknowledged)
+        EXPECT_TRUE(std::binary_search(followed.begin(), followed.end(), id)) << "lost follow " << id;
+}
+
+TEST_F(Process, ImportLoadsTheDocumentedJsonAndRefusesBrokenFiles)
+{
+    const std::string data = (folder / "data.json").string();
+    {
+        std::ofstream out(data);
+        out << R"({"categories":[{"id":1,"nazev":"Pekárna"}],
+                  "users":[{"id":1,"email":"pekar@test.cz","jmeno":"Jan","prijmeni":"Pekař","password":"chleba1"}],
+                  "companies":[{"id":10,"nazev":"Pekárna U Kostela","id_kategorie":1,"gps_lat":50.01,"gps_lon":15.01,
+                                "mesto":"Kouřim","prace":"1","owner":1,
+                                "hours":[{"from":"06:00","until":"12:00"}],"news":[{"message":"Nový chléb","date":1767261600}]}]})";
+    }
+    ServiceProcess import;
+    EXPECT_EQ(import.run({"import", "--db", db, data}), 0);
+    {
+        std::ofstream out(data);
+        out << R"({"companies":[{"id":11}]})";
+    }
+    ServiceProcess broken;
+    EXPECT_NE(broken.run({"import", "--db", db, data}), 0);
+
+    SqliteStore store;
+    std::string error;
+    ASSERT_TRUE(store.open(db, error));
+    EXPECT_EQ(store.companyCount(), 1);
+    const auto c = store.company(10);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->kategorie, "Pekárna");
+    EXPECT_TRUE(c->prace);
+    EXPECT_EQ(store.companyIdsOfOwner(1), std::vector<std::int64_t>{10});
+    EXPECT_EQ(store.companyNews(10, 5).size(), 1u);
+    EXPECT_EQ(store.openingHours(10)->size(), 1u);
+}
+
+} // namespace

@@ -1,0 +1,124 @@
+#include "support/TestService.h"
+
+#include "auth/Md5.h"
+#include "auth/Tokens.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/json.hpp>
+
+#include <fstream>
+#include <sstream>
+
+namespace json = boost::json;
+
+namespace {
+
+class Session : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        userId = service.addUser("jana@test.cz", "tajne heslo");
+        Company mine = TestService::company("Moje firma", 50, 15);
+        mine.ownerId = userId;
+        companyId = service.addCompany(mine);
+    }
+
+    std::string loginTarget(const std::string& email, const std::string& password)
+    {
+        return "/checkUserHash.2.0.1.php?user=" + email + "&pass=" + Md5::hex(password);
+    }
+
+    TestService service;
+    std::int64_t userId = 0;
+    std::int64_t companyId = 0;
+};
+
+TEST_F(Session, LoginGivesTheUserWithAFreshTokenAndOwnCompanies)
+{
+    const auto reply = service.getJson(loginTarget("jana%40test.cz", "tajne heslo"));
+    EXPECT_EQ(reply.at("success"), true);
+    const auto& user = reply.at("user").as_object();
+    std::vector<std::string> keys;
+    for (const auto& kv : user)
+        keys.emplace_back(kv.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"id", "jmeno", "prijmeni", "email", "token", "ids"}));
+    EXPECT_EQ(user.at("id").as_int64(), userId);
+    EXPECT_EQ(user.at("prijmeni"), "Nováková");
+    EXPECT_EQ(user.at("ids"), json::array{companyId});
+    const std::string token(user.at("token").as_string());
+    EXPECT_EQ(token.size(), 64u);
+    // The store knows the token only by its hash.
+    EXPECT_EQ(service.store().userByLoginToken(Tokens::storedForm(token)), userId);
+    EXPECT_FALSE(service.store().userByLoginToken(token));
+    const auto again = service.getJson(loginTarget("JANA%40test.cz", "tajne heslo"));
+    EXPECT_NE(again.at("user").at("token"), user.at("token"));
+}
+
+TEST_F(Session, WrongPasswordsAndUnknownUsersAreRefusedAlike)
+{
+    for (const auto& target : {loginTarget("jana%40test.cz", "spatne"), loginTarget("nikdo%40test.cz", "tajne heslo"),
+                               std::string("/checkUserHash.2.0.1.php?user=jana%40test.cz&pass=tajne%20heslo")}) {
+        const auto reply = service.getJson(target);
+        EXPECT_EQ(reply, (json::object{{"success", false}})) << target;
+    }
+}
+
+TEST_F(Session, StoresNeitherPasswordNorDigest)
+{
+    const auto user = service.store().user(userId);
+    ASSERT_TRUE(user);
+    EXPECT_TRUE(user->passwordHash.starts_with("$argon2id$")) << user->passwordHash;
+    EXPECT_EQ(user->passwordHash.find(Md5::hex("tajne heslo")), std::string::npos);
+}
+
+TEST_F(Session, RepeatedFailuresLockTheAccountForAWhile)
+{
+    for (int i = 0; i < 10; ++i)
+        service.getJson(loginTarget("jana%40test.cz", "hadam" + std::to_string(i)));
+    const auto locked = service.get(loginTarget("jana%40test.cz", "tajne heslo"));
+    EXPECT_EQ(locked.status, 429);
+    EXPECT_EQ(json::parse(locked.body).at("success"), false);
+}
+
+struct ChangeCase {
+    const char* oldPassword;
+    const char* newDigest; // empty: the digest of "nove heslo"
+    const char* changed;
+    const char* loginWith;
+};
+
+class ChangePassword : public Session, public testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(ChangePassword, AnswersChangedZeroOneOrTwo)
+{
+    const auto& c = GetParam();
+    const std::string digest = *c.newDigest ? c.newDigest : Md5::hex("nove heslo");
+    const auto reply = service.get("/changePass.php?user=jana%40test.cz&oldpass=" + Md5::hex(c.oldPassword)
+                                   + "&newpass=" + digest);
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_EQ(reply.body, std::string("changed=") + c.changed);
+    EXPECT_EQ(service.getJson(loginTarget("jana%40test.cz", c.loginWith)).at("success"), true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Session, ChangePassword,
+                         testing::Values(ChangeCase{"tajne heslo", "", "1", "nove heslo"},
+                                         ChangeCase{"spatne", "", "0", "tajne heslo"},
+                                         ChangeCase{"tajne heslo", "not-a-digest", "2", "tajne heslo"}));
+
+TEST_F(Session, AccessLogRedactsSecrets)
+{
+    const std::string token = service.login("jana%40test.cz", "tajne heslo");
+    service.get("/changePass.php?user=jana%40test.cz&oldpass=" + Md5::hex("x") + "&newpass=" + Md5::hex("y"));
+    service.get("/api/set/opening-hours/token=" + token + "&zaznam=1");
+    std::ifstream in(service.folder() / "access.log");
+    std::stringstream log;
+    log << in.rdbuf();
+    const std::string text = log.str();
+    EXPECT_NE(text.find("/checkUserHash.2.0.1.php?user=jana%40test.cz&pass=***"), std::string::npos) << text;
+    EXPECT_EQ(text.find(Md5::hex("tajne heslo")), std::string::npos);
+    EXPECT_EQ(text.find(Md5::hex("y")), std::string::npos);
+    EXPECT_EQ(text.find(token), std::string::npos);
+}
+
+} // namespace

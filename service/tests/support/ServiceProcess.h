@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+// The real velmora-service binary as a child process, for what only a process shows: its start line,
+// its signals and a kill -9.
+class ServiceProcess {
+public:
+    ~ServiceProcess();
+
+    // Runs the binary with `args`; for `serve`, waits for and keeps the first stdout line.
+    bool start(const std::vector<std::string>& args);
+    // Runs to the end and gives the exit code; the output is in `output()`.
+    int run(const std::vector<std::string>& args);
+
+    const std::string& firstLine() const { return m_firstLine; }
+    std::uint16_t port() const;
+    std::string restOfOutput(); // reads stdout until the process closes it
+    void signal(int number);
+    int wait(); // exit code, or 128 + signal
+
+private:
+    pid_t m_pid = -1;
+    int m_stdout = -1;
+    std::string m_firstLine;
+};
