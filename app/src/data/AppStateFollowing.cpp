@@ -11,7 +11,6 @@
 #include "velmora_settings.h"
 
 #include <QLoggingCategory>
-#include <cmath>
 
 Q_LOGGING_CATEGORY(lcFollowing, "velmora.following")
 
@@ -48,8 +47,7 @@ void getThen(const ServiceRequest& request, std::function<void(const QString& re
                                qCInfo(lcFollowing) << "request failed:" << path;
                                return;
                            }
-                           if (onReply)
-                               onReply(result.text);
+                           onReply(result.text);
                        });
 }
 
@@ -167,14 +165,10 @@ void AppState::loadUnreadNotifications(const QString& token, Callback callback)
 
 void AppState::notificationRead(double id)
 {
-    ServiceRequest request = ServiceRequest::query("/push_read.php");
-    request.add("device", PushNotificationHelper::getToken());
-    // Whole ids go out as integers: the shortest real form would write 100000 as "1e+05".
-    if (std::trunc(id) == id && std::abs(id) < 9e15)
-        request.add("id_notifikace", qint64(id));
-    else
-        request.add("id_notifikace", id);
-    getThen(request, [](const QString&) { reloadUnreadNotifications(); });
+    getThen(ServiceRequest::query("/push_read.php")
+                .add("device", PushNotificationHelper::getToken())
+                .add("id_notifikace", id),
+            [](const QString&) { reloadUnreadNotifications(); });
 }
 
 void AppState::notificationReadCompanyAll(int companID)
