@@ -1,6 +1,7 @@
 #include "platform/QtHttpClient.h"
 
 #include <QLoggingCategory>
+#include <QMetaEnum>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QUrl>
@@ -45,7 +46,9 @@ void QtHttpClient::finishWith(QNetworkReply* reply, Completion done)
         const bool transportFailed = error != QNetworkReply::NoError
             && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isNull();
         if (transportFailed) {
-            result.error = reply->errorString();
+            // Qt's own error text quotes the whole address, query and tokens included; the error's name
+            // says enough and is safe to log.
+            result.error = QString::fromLatin1(QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error));
             qCDebug(lcHttp) << "request failed:" << reply->url().path() << result.error;
         } else {
             result.completed = true;
