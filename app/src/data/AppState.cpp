@@ -1,6 +1,7 @@
 #include "data/AppState.h"
 
 #include "data/AppStateData.h"
+#include "data/CompanyDataContainer.h"
 #include "data/UnreadCompanyNewsDataContainer.h"
 #include "platform/DeviceInfo.h"
 #include "utils/notifications/PushNotificationHelper.h"
@@ -31,6 +32,7 @@ const Platform& AppState::platform()
 void AppState::reset()
 {
     appStateData() = AppStateData{};
+    CompanyDataContainer::defaultInstance().clear();
     UnreadCompanyNewsDataContainer::defaultInstance().clear();
     PushNotificationHelper::reset();
 }

@@ -1,0 +1,358 @@
+#include "data/AppState.h"
+#include "data/AppStateData.h"
+#include "data/CompanyDataContainer.h"
+#include "data/languages/ILanguage.h"
+#include "data/languages/L.h"
+#include "data/service/ReplyReader.h"
+#include "data/service/ServiceClient.h"
+#include "data/types/Company.h"
+#include "data/types/JsonValue.h"
+#include "tracking/Tracker.h"
+
+#include <QLoggingCategory>
+#include <algorithm>
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcCatalogue, "velmora.catalogue")
+
+// Catalogue loads, paging, search, selection and lookups. Every company object that arrives is fed into
+// CompanyDataContainer; the last catalogue replies are kept in the store "kovalith".
+
+QString AppState::lastSearch;
+bool AppState::searchVisible = false;
+
+namespace {
+
+const QString catalogueKey = QStringLiteral("kovalith");
+const QString loggedCatalogueKey = QStringLiteral("kovalithLogged");
+const QString categoriesKey = QStringLiteral("kategorie");
+const QString cataloguePath = QStringLiteral("/json.2.0.5.php");
+
+constexpr int widestSquare = 150;
+constexpr int squareStep = 10;
+constexpr int minimumLoggedCount = 10;
+// A service that keeps answering without a body must not keep the app asking for ever.
+constexpr int maxEmptyRepeats = 3;
+
+enum class Variant { Plain, Logged };
+
+// The digits after the decimal point of the shortest decimal text, leading zeros kept; empty for a whole
+// number and for the exponent form.
+QString fractionDigits(double value)
+{
+    const QString text = ServiceRequest::numberText(value);
+    if (text.contains(QLatin1Char('e'), Qt::CaseInsensitive))
+        return {};
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
+    return point < 0 ? QString() : text.mid(point + 1);
+}
+
+// Truncated toward zero: -3.7 gives -3.
+QString wholeDegrees(double value)
+{
+    return std::isfinite(value) ? QString::number(qint64(std::trunc(value))) : QStringLiteral("0");
+}
+
+// The four position keys that every catalogue and search request carries; `noFraction` stands for an
+// empty fraction.
+void addPosition(ServiceRequest& request, const QString& noFraction = {})
+{
+    const AppStateData& data = appStateData();
+    const auto fraction = [&noFraction](double value) {
+        const QString digits = fractionDigits(value);
+        return digits.isEmpty() ? noFraction : digits;
+    };
+    request.add(QStringLiteral("gps_lat_a"), wholeDegrees(data.latitude))
+        .add(QStringLiteral("gps_lat_b"), fraction(data.latitude))
+        .add(QStringLiteral("gps_lon_a"), wholeDegrees(data.longitude))
+        .add(QStringLiteral("gps_lon_b"), fraction(data.longitude));
+}
+
+// Screens compare it with the current position to tell whether the user has moved since.
+void rememberRequestPosition()
+{
+    AppStateData& data = appStateData();
+    data.lastLatitude = data.latitude;
+    data.lastLongitude = data.longitude;
+}
+
+void showServerError()
+{
+    const ILanguage& texts = L::current();
+    AppState::removeAlert();
+    AppState::showAlert(texts.SERVER_ERROR(), texts.ERROR(), 5000);
+}
+
+// The catalogue keys shared by the plain, logged and page requests.
+ServiceRequest catalogueRequest(int showCount, bool withUser)
+{
+    ServiceRequest request = ServiceRequest::query(cataloguePath);
+    addPosition(request);
+    request.add(QStringLiteral("beginWith"), 0)
+        .add(QStringLiteral("showCount"), showCount)
+        .add(QStringLiteral("square"), appStateData().square);
+    for (int id : AppState::getFavorites())
+        request.add(QStringLiteral("favs[]"), id);
+    const std::optional<User>& user = appStateData().loggedUser;
+    if (withUser && AppState::loggedIn() && user)
+        request.add(QStringLiteral("userId"), user->id());
+    return request;
+}
+
+// The reply as a JSON object; nothing, and a log line, when it is not one.
+std::optional<QJsonObject> jsonReply(const HttpResult& result, const char* what)
+{
+    std::optional<QJsonObject> reply = ReplyReader::jsonObject(result.text);
+    if (!reply)
+        qCWarning(lcCatalogue) << what << "reply is not a JSON object; ignored";
+    return reply;
+}
+
+QJsonArray companiesOf(const QJsonObject& reply)
+{
+    return reply.value(catalogueKey).toArray();
+}
+
+void sendCatalogue(Variant variant, AppState::Callback callBack, int emptyRepeats = 0);
+
+void applyCatalogueReply(Variant variant, const HttpResult& result, int emptyRepeats)
+{
+    if (!result.completed) {
+        qCInfo(lcCatalogue) << "catalogue request failed:" << result.error;
+        showServerError();
+        return;
+    }
+    AppState::removeAlert();
+    if (result.text.trimmed().isEmpty()) {
+        if (emptyRepeats < maxEmptyRepeats) {
+            sendCatalogue(variant, nullptr, emptyRepeats + 1);
+        } else {
+            qCWarning(lcCatalogue) << "catalogue replies stay empty; giving up";
+            showServerError();
+        }
+        return;
+    }
+    const std::optional<QJsonObject> reply = jsonReply(result, "catalogue");
+    if (!reply)
+        return;
+    const QJsonArray companies = companiesOf(*reply);
+    LocalStore& store = AppState::store();
+    store.set(variant == Variant::Plain ? catalogueKey : loggedCatalogueKey, companies);
+    store.set(categoriesKey, reply->value(categoriesKey).toArray());
+    CompanyDataContainer::defaultInstance().feed(companies);
+    // savePosition flushes, and with it the catalogue just stored.
+    AppState::savePosition();
+    // A copy: the callback may start a load, which replaces the slot.
+    const AppState::Callback pending = appStateData().pendingLoadCallback;
+    if (pending)
+        pending();
+}
+
+void sendCatalogue(Variant variant, AppState::Callback callBack, int emptyRepeats)
+{
+    AppStateData& data = appStateData();
+    data.pendingLoadCallback = std::move(callBack);
+    rememberRequestPosition();
+    if (variant == Variant::Logged)
+        data.itemsCount = std::max(data.itemsCount, minimumLoggedCount);
+    ServiceClient::get(catalogueRequest(data.itemsCount, variant == Variant::Logged),
+                       [variant, emptyRepeats](const HttpResult& result) {
+                           applyCatalogueReply(variant, result, emptyRepeats);
+                       });
+}
+
+void sendPage(int total, AppState::PageCallback callback)
+{
+    ServiceClient::get(catalogueRequest(total, true), [total, callback](const HttpResult& result) {
+        if (!result.completed) {
+            qCInfo(lcCatalogue) << "page request failed:" << result.error;
+            showServerError();
+            return;
+        }
+        AppState::removeAlert();
+        const std::optional<QJsonObject> reply = jsonReply(result, "page");
+        if (!reply)
+            return;
+        const QJsonArray companies = companiesOf(*reply);
+        AppStateData& data = appStateData();
+        if (companies.isEmpty()) {
+            AppState::savePosition();
+            if (data.square < widestSquare) {
+                data.square += squareStep;
+                sendPage(total, callback);
+            } else if (callback) {
+                // Nothing around even in the widest area: the caller can end its loading state.
+                callback({}, false);
+            }
+            return;
+        }
+        LocalStore& store = AppState::store();
+        store.set(categoriesKey, reply->value(categoriesKey).toArray());
+        CompanyDataContainer::defaultInstance().feed(companies);
+        QJsonArray stored = AppState::getKovalith();
+        for (const QJsonValue& company : companies)
+            stored.append(company);
+        store.set(catalogueKey, stored);
+        AppState::savePosition();
+        if (callback)
+            callback(companies, true);
+    });
+}
+
+} // namespace
+
+void AppState::loadJSON(Callback callBack)
+{
+    if (loggedIn())
+        sendCatalogue(Variant::Logged, callBack);
+    sendCatalogue(Variant::Plain, std::move(callBack));
+}
+
+void AppState::loadJSONlogged(Callback callBack)
+{
+    if (!loggedIn())
+        sendCatalogue(Variant::Plain, callBack);
+    sendCatalogue(Variant::Logged, std::move(callBack));
+}
+
+void AppState::loadNextItems(const QVariantList& /*items*/, int numberOfPreviousItems, PageCallback callback,
+                             int numberOfAddedItems, int sq)
+{
+    AppStateData& data = appStateData();
+    rememberRequestPosition();
+    data.square = sq;
+    if (numberOfPreviousItems + numberOfAddedItems < 25)
+        numberOfAddedItems = 25 - numberOfPreviousItems;
+    // The list is always asked for again from its start.
+    const int total = numberOfPreviousItems + numberOfAddedItems;
+    store().set(catalogueKey, QJsonArray());
+    data.itemsCount = total;
+    sendPage(total, std::move(callback));
+}
+
+void AppState::searchItems(const QString& fulltext, RowsCallback callback, int idKategorie, bool prace,
+                           int sq)
+{
+    rememberRequestPosition();
+    ServiceRequest request = ServiceRequest::query(QStringLiteral("/search.2.0.5.php"));
+    request.add(QStringLiteral("fulltext"), fulltext);
+    addPosition(request);
+    request.add(QStringLiteral("square"), sq).add(QStringLiteral("prace"), prace ? "true" : "false");
+    if (idKategorie != -1)
+        request.add(QStringLiteral("cat"), idKategorie);
+    ServiceClient::get(request, [callback = std::move(callback)](const HttpResult& result) {
+        if (!result.completed) {
+            qCInfo(lcCatalogue) << "search request failed:" << result.error;
+            showServerError();
+            return;
+        }
+        const std::optional<QJsonObject> reply = jsonReply(result, "search");
+        if (!reply)
+            return;
+        QVariantList rows;
+        for (const Company* company : CompanyDataContainer::defaultInstance().feed(companiesOf(*reply)))
+            rows.append(company->listObject());
+        if (callback)
+            callback(rows);
+    });
+    Tracker::sharedInstance().track(Tracker::SEARCH, {{Tracker::FULLTEXT, fulltext}});
+}
+
+void AppState::loadMissingDetail(int id, CompanyCallback callback)
+{
+    const ServiceRequest request =
+        ServiceRequest::query(QStringLiteral("/json_detail.2.0.1.php")).add(QStringLiteral("id"), id);
+    ServiceClient::get(request, [id, callback = std::move(callback)](const HttpResult& result) {
+        if (!result.completed) {
+            qCInfo(lcCatalogue) << "detail request of company" << id << "failed:" << result.error;
+            return;
+        }
+        const std::optional<QJsonObject> reply = jsonReply(result, "detail");
+        if (!reply)
+            return;
+        const QJsonArray companies = companiesOf(*reply);
+        CompanyDataContainer::defaultInstance().feed(companies);
+        if (callback)
+            callback(std::make_shared<Company>(companies.at(0).toObject()));
+    });
+}
+
+void AppState::selectDetail(int id)
+{
+    appStateData().selectedDetail = id;
+}
+
+int AppState::getSelectedDetail()
+{
+    return appStateData().selectedDetail;
+}
+
+std::optional<QJsonObject> AppState::getSelectedDetailObject()
+{
+    const int selected = getSelectedDetail();
+    for (const QJsonValue& company : getKovalith()) {
+        const QJsonObject o = company.toObject();
+        if (JsonValue::toReal(o.value(QLatin1String("id"))) == selected)
+            return o;
+    }
+    return std::nullopt;
+}
+
+QJsonArray AppState::getKovalith()
+{
+    return store().get(catalogueKey).toArray();
+}
+
+QJsonArray AppState::getKovalithLogged()
+{
+    return store().get(loggedCatalogueKey).toArray();
+}
+
+QJsonArray AppState::getCategoryObjects()
+{
+    return store().get(categoriesKey).toArray();
+}
+
+QVariantList AppState::getFirstItems(const QVariantList& items, int /*numberOfItems*/)
+{
+    // Every row: the home screen shows all it holds and then restores its scroll position.
+    return items;
+}
+
+QVariantList AppState::getNextItems(const QVariantList& items, int numberOfPreviousItems,
+                                    int numberOfAddedItems)
+{
+    const qsizetype from = std::clamp<qsizetype>(numberOfPreviousItems, 0, items.size());
+    const qsizetype until =
+        std::clamp<qsizetype>(qsizetype(numberOfPreviousItems) + numberOfAddedItems, from, items.size());
+    return items.mid(from, until - from);
+}
+
+QString AppState::getFavsString()
+{
+    QString favs;
+    for (int id : getFavorites())
+        favs += QStringLiteral("&favs[]=") + QString::number(id);
+    return favs;
+}
+
+QString AppState::getJSONgps()
+{
+    // The key-value pairs alone: the map page's address puts them after its own path.
+    ServiceRequest pairs = ServiceRequest::pathForm(QString());
+    addPosition(pairs, QStringLiteral("0"));
+    pairs.add(QStringLiteral("beginWith"), 0)
+        .add(QStringLiteral("showCount"), 500)
+        .add(QStringLiteral("square"), square());
+    return pairs.target();
+}
+
+int AppState::square()
+{
+    return appStateData().square;
+}
+
+int AppState::itemsCount()
+{
+    return appStateData().itemsCount;
+}

@@ -1,0 +1,521 @@
+#include "data/AppState.h"
+#include "data/CompanyDataContainer.h"
+#include "data/languages/ILanguage.h"
+#include "data/languages/L.h"
+#include "data/types/Company.h"
+#include "fakes/FakePlatform.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+#include <memory>
+
+// Catalogue loads, paging, search and the company container, against the recording HTTP client.
+namespace {
+
+const QString catalogue = QStringLiteral("/json.2.0.5.php?");
+
+QJsonObject companyObject(const QJsonValue& id, double distance = 1.5)
+{
+    return {{"id", id},
+            {"nazev", QStringLiteral("Firma %1").arg(id.toVariant().toString())},
+            {"gps_lat", 50.08},
+            {"gps_lon", 14.42},
+            {"distance", distance},
+            {"stav", "visible"}};
+}
+
+QString replyWith(const QList<int>& ids)
+{
+    QJsonArray companies;
+    for (int id : ids)
+        companies.append(companyObject(id, id / 10.0));
+    const QJsonArray categories{QJsonObject{{"id", 3}, {"nazev", "Restaurace"}}};
+    return QString::fromUtf8(QJsonDocument(QJsonObject{{"kovalith", companies}, {"kategorie", categories}})
+                                 .toJson(QJsonDocument::Compact));
+}
+
+const QString emptyReply = QStringLiteral(R"({"kovalith":[],"kategorie":[]})");
+
+QList<int> idsOf(const QJsonArray& companies)
+{
+    QList<int> ids;
+    for (const QJsonValue& company : companies)
+        ids.append(company.toObject().value("id").toInt());
+    return ids;
+}
+
+QList<int> idsOf(const QList<Company*>& companies)
+{
+    QList<int> ids;
+    for (const Company* company : companies)
+        ids.append(company ? company->id() : -1);
+    return ids;
+}
+
+} // namespace
+
+class CatalogueTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FakePlatform> fake;
+
+    // Seeds the store before AppState first opens it, then reads the position from it.
+    void start(double lat, double lon, const QJsonArray& favorites = {})
+    {
+        QJsonObject stored{{"gps_lat", lat}, {"gps_lon", lon}};
+        if (!favorites.isEmpty())
+            stored.insert("favorites", favorites);
+        fake->store.stores.insert("kovalith", stored);
+        AppState::loadPosition();
+    }
+
+    void logInAsUser5()
+    {
+        AppState::logIn("jan@firma.cz", "heslo");
+        fake->http.respond(0, R"({"success":true,"user":{"id":5,"jmeno":"Jan","prijmeni":"Novák",)"
+                              R"("email":"jan@firma.cz","token":"t0k","ids":[3]}})");
+        fake->http.clear();
+        fake->analytics.events.clear();
+    }
+
+    QJsonObject stored() const { return fake->store.stores.value("kovalith"); }
+
+private slots:
+    void init()
+    {
+        fake = std::make_unique<FakePlatform>();
+        L::reset();
+    }
+
+    void positionAndFollowedCompaniesInTheTarget_data()
+    {
+        QTest::addColumn<double>("lat");
+        QTest::addColumn<double>("lon");
+        QTest::addColumn<QJsonArray>("favorites");
+        QTest::addColumn<QString>("target");
+        QTest::newRow("fractions, two followed")
+            << 50.087 << 14.42 << QJsonArray{7, 12}
+            << catalogue + "gps_lat_a=50&gps_lat_b=087&gps_lon_a=14&gps_lon_b=42&beginWith=0&showCount=25"
+                           "&square=10&favs[]=7&favs[]=12";
+        QTest::newRow("whole degrees")
+            << 50.0 << 15.0 << QJsonArray{}
+            << catalogue +
+                   "gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&beginWith=0&showCount=25&square=10";
+        QTest::newRow("negative, truncated toward zero")
+            << -3.7 << -0.05 << QJsonArray{4}
+            << catalogue + "gps_lat_a=-3&gps_lat_b=7&gps_lon_a=0&gps_lon_b=05&beginWith=0&showCount=25"
+                           "&square=10&favs[]=4";
+    }
+    void positionAndFollowedCompaniesInTheTarget()
+    {
+        QFETCH(double, lat);
+        QFETCH(double, lon);
+        QFETCH(QJsonArray, favorites);
+        QFETCH(QString, target);
+        start(lat, lon, favorites);
+        AppState::loadJSON();
+        QCOMPARE(fake->http.targets(), QStringList{target});
+        QCOMPARE(AppState::getLastLocation(), (QList<double>{lat, lon}));
+    }
+
+    void jsonGpsWritesZeroForAMissingFraction_data()
+    {
+        QTest::addColumn<double>("lat");
+        QTest::addColumn<double>("lon");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("whole")
+            << 50.0 << 15.0
+            << "gps_lat_a=50&gps_lat_b=0&gps_lon_a=15&gps_lon_b=0&beginWith=0&showCount=500"
+               "&square=10";
+        QTest::newRow("fractions") << 50.087 << 14.42
+                                   << "gps_lat_a=50&gps_lat_b=087&gps_lon_a=14&gps_lon_b=42&beginWith=0"
+                                      "&showCount=500&square=10";
+    }
+    void jsonGpsWritesZeroForAMissingFraction()
+    {
+        QFETCH(double, lat);
+        QFETCH(double, lon);
+        QFETCH(QString, text);
+        start(lat, lon);
+        QCOMPARE(AppState::getJSONgps(), text);
+    }
+
+    void requestOrderAndOneCallbackPerReply_data()
+    {
+        QTest::addColumn<bool>("logged");
+        QTest::addColumn<bool>("viaLoggedLoad");
+        QTest::addColumn<QStringList>("userIds"); // per request: "" for none
+        const QString user = QStringLiteral("&userId=5");
+        QTest::newRow("plain load, nobody logged in") << false << false << QStringList{""};
+        QTest::newRow("plain load, logged in") << true << false << QStringList{user, ""};
+        QTest::newRow("logged load, nobody logged in") << false << true << QStringList{"", ""};
+        QTest::newRow("logged load, logged in") << true << true << QStringList{user};
+    }
+    void requestOrderAndOneCallbackPerReply()
+    {
+        QFETCH(bool, logged);
+        QFETCH(bool, viaLoggedLoad);
+        QFETCH(QStringList, userIds);
+        if (logged)
+            logInAsUser5();
+        int calls = 0;
+        if (viaLoggedLoad)
+            AppState::loadJSONlogged([&] { ++calls; });
+        else
+            AppState::loadJSON([&] { ++calls; });
+
+        QStringList expected;
+        for (const QString& user : userIds)
+            expected.append(catalogue +
+                            "gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&beginWith=0&showCount=25"
+                            "&square=10" +
+                            user);
+        QCOMPARE(fake->http.targets(), expected);
+        fake->http.replyTo(catalogue, replyWith({1, 2}), true);
+        fake->http.deliverAll();
+        QCOMPARE(calls, int(userIds.size()));
+    }
+
+    void replyIsStoredFedAndFlushedBeforeTheCallback_data()
+    {
+        QTest::addColumn<bool>("viaLoggedLoad");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("plain") << false << "kovalith";
+        QTest::newRow("logged") << true << "kovalithLogged";
+    }
+    void replyIsStoredFedAndFlushedBeforeTheCallback()
+    {
+        QFETCH(bool, viaLoggedLoad);
+        QFETCH(QString, key);
+        QJsonObject flushedAtCallback;
+        const auto callback = [&] { flushedAtCallback = stored(); };
+        if (viaLoggedLoad)
+            AppState::loadJSONlogged(callback);
+        else
+            AppState::loadJSON(callback);
+        AppState::showAlert("", "");
+        // Nobody is logged in, so the variant's own request goes last.
+        fake->http.respond(fake->http.pendingCount() - 1, replyWith({4, 9}));
+
+        QCOMPARE(idsOf(flushedAtCallback.value(key).toArray()), (QList<int>{4, 9}));
+        QCOMPARE(flushedAtCallback.value("kategorie").toArray().size(), 1);
+        QCOMPARE(stored().value("gps_lat").toDouble(), 50.0);
+        QCOMPARE(stored().value("gps_lon").toDouble(), 15.0);
+        QCOMPARE(idsOf(CompanyDataContainer::defaultInstance().getAll()), (QList<int>{4, 9}));
+        QVERIFY(CompanyDataContainer::defaultInstance().fed());
+        QVERIFY(fake->alerts.visible().isEmpty());
+        QCOMPARE(AppState::getCategoryObjects().at(0).toObject().value("nazev").toString(),
+                 QString("Restaurace"));
+    }
+
+    void replyWithoutBodyRepeatsTheLoadWithoutCallback_data()
+    {
+        QTest::addColumn<bool>("viaLoggedLoad");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("plain") << false << "kovalith";
+        QTest::newRow("logged") << true << "kovalithLogged";
+    }
+    void replyWithoutBodyRepeatsTheLoadWithoutCallback()
+    {
+        QFETCH(bool, viaLoggedLoad);
+        QFETCH(QString, key);
+        logInAsUser5();
+        int calls = 0;
+        if (viaLoggedLoad)
+            AppState::loadJSONlogged([&] { ++calls; });
+        else
+            AppState::loadJSON([&] { ++calls; });
+        const int last = fake->http.pendingCount() - 1;
+        const QString target = fake->http.targets().at(last);
+        fake->http.respond(last, "");
+        QCOMPARE(fake->http.targets().last(), target);
+        fake->http.respond(fake->http.pendingCount() - 1, replyWith({6}));
+        QCOMPARE(idsOf(stored().value(key).toArray()), QList<int>{6});
+        if (!viaLoggedLoad) {
+            // The logged reply of the same load runs the slot the repeat emptied.
+            fake->http.respond(0, replyWith({6}));
+        }
+        QCOMPARE(calls, 0);
+    }
+
+    void serviceThatAlwaysAnswersEmptyEndsWithTheServerError()
+    {
+        AppState::loadJSON();
+        for (int i = 0; i < 10 && fake->http.pendingCount() > 0; ++i)
+            fake->http.respond(0, "  ");
+        QCOMPARE(fake->http.requests().size(), 4);
+        QCOMPARE(fake->http.pendingCount(), 0);
+        const auto visible = fake->alerts.visible();
+        QCOMPARE(visible.size(), 1);
+        QCOMPARE(visible.front().message, L::current().SERVER_ERROR());
+        QCOMPARE(visible.front().title, L::current().ERROR());
+    }
+
+    void pageAsksForTheWholeListAgain_data()
+    {
+        QTest::addColumn<int>("previous");
+        QTest::addColumn<int>("added");
+        QTest::addColumn<int>("total");
+        QTest::newRow("load more of 40") << 40 << 25 << 65;
+        QTest::newRow("refresh of 10") << 10 << 0 << 25;
+        QTest::newRow("first page") << 0 << 10 << 25;
+    }
+    void pageAsksForTheWholeListAgain()
+    {
+        QFETCH(int, previous);
+        QFETCH(int, added);
+        QFETCH(int, total);
+        fake->store.stores.insert("kovalith", QJsonObject{{"kovalith", QJsonArray{companyObject(1)}}});
+        QList<QJsonArray> pages;
+        QList<bool> newLists;
+        AppState::loadNextItems(
+            {}, previous,
+            [&](const QJsonArray& items, bool newList) {
+                pages.append(items);
+                newLists.append(newList);
+            },
+            added);
+        const QString page = QStringLiteral("gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&beginWith=0"
+                                            "&showCount=%1&square=100")
+                                 .arg(total);
+        QCOMPARE(fake->http.targets(), QStringList{catalogue + page});
+        QVERIFY(AppState::getKovalith().isEmpty());
+        QCOMPARE(AppState::itemsCount(), total);
+
+        fake->http.respond(0, replyWith({8, 2}));
+        QCOMPARE(pages.size(), 1);
+        QCOMPARE(idsOf(pages.front()), (QList<int>{8, 2}));
+        QCOMPARE(newLists, QList<bool>{true});
+        QCOMPARE(idsOf(stored().value("kovalith").toArray()), (QList<int>{8, 2}));
+
+        // Later plain loads ask for as many, in the page's area.
+        AppState::loadJSON();
+        QCOMPARE(fake->http.targets().last(), catalogue + page);
+    }
+
+    void emptyPagesWidenTheSquare()
+    {
+        int calls = 0;
+        AppState::loadNextItems({}, 0, [&](const QJsonArray& items, bool newList) {
+            ++calls;
+            QCOMPARE(idsOf(items), QList<int>{5});
+            QVERIFY(newList);
+        });
+        for (int i = 0; i < 3; ++i)
+            fake->http.respond(0, emptyReply);
+        fake->http.respond(0, replyWith({5}));
+        QStringList squares;
+        for (const QString& target : fake->http.targets())
+            squares.append(target.section("&square=", 1).section('&', 0, 0));
+        QCOMPARE(squares, (QStringList{"100", "110", "120", "130"}));
+        QCOMPARE(calls, 1);
+        QCOMPARE(AppState::square(), 130);
+    }
+
+    void pageEmptyUpToTheWidestSquareCallsBackEmpty()
+    {
+        QList<bool> newLists;
+        AppState::loadNextItems({}, 0, [&](const QJsonArray& items, bool newList) {
+            QVERIFY(items.isEmpty());
+            newLists.append(newList);
+        });
+        fake->http.replyTo(catalogue, emptyReply, true);
+        fake->http.deliverAll();
+        QCOMPARE(fake->http.requests().size(), 6);
+        QVERIFY(fake->http.targets().last().contains("&square=150"));
+        QCOMPARE(newLists, QList<bool>{false});
+    }
+
+    void searchTargets_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("category");
+        QTest::addColumn<bool>("jobs");
+        QTest::addColumn<QString>("target");
+        const QString position = QStringLiteral("gps_lat_a=50&gps_lat_b=087&gps_lon_a=14&gps_lon_b=42");
+        QTest::newRow("empty text, jobs only, category 3")
+            << "" << 3 << true << "/search.2.0.5.php?fulltext=&" + position + "&square=2000&prace=true&cat=3";
+        QTest::newRow("any category") << "káva & čaj" << -1 << false
+                                      << "/search.2.0.5.php?fulltext=k%C3%A1va%20%26%20%C4%8Daj&" + position +
+                                             "&square=2000&prace=false";
+    }
+    void searchTargets()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, category);
+        QFETCH(bool, jobs);
+        QFETCH(QString, target);
+        start(50.087, 14.42);
+        AppState::searchItems(
+            text, [](const QVariantList&) {}, category, jobs);
+        QCOMPARE(fake->http.targets(), QStringList{target});
+        QCOMPARE(fake->analytics.names(), QStringList{"Search"});
+        QCOMPARE(fake->analytics.events.front().properties.value("fulltext").toString(), text);
+    }
+
+    void searchRowsKeepTheReplyOrder()
+    {
+        QVariantList rows;
+        AppState::searchItems("pizza", [&](const QVariantList& r) { rows = r; });
+        fake->http.respond(0, replyWith({9, 3, 12}));
+        QList<int> ids;
+        for (const QVariant& row : rows)
+            ids.append(row.toMap().value("id").toInt());
+        QCOMPARE(ids, (QList<int>{9, 3, 12}));
+        QCOMPARE(rows.front().toMap().value("event").toString(), QString("detailScreen"));
+        QVERIFY(CompanyDataContainer::defaultInstance().getCompany(12));
+    }
+
+    void failures_data()
+    {
+        QTest::addColumn<QString>("request");
+        QTest::addColumn<bool>("ioError"); // otherwise a reply that is not JSON
+        QTest::addColumn<bool>("alerted");
+        for (const char* request : {"plain", "logged", "page", "search", "detail"}) {
+            QTest::addRow("%s, I/O error", request) << request << true << (QByteArray(request) != "detail");
+            QTest::addRow("%s, not JSON", request) << request << false << false;
+        }
+    }
+    void failures()
+    {
+        QFETCH(QString, request);
+        QFETCH(bool, ioError);
+        QFETCH(bool, alerted);
+        logInAsUser5();
+        const int savesBefore = fake->store.saves.value("kovalith");
+        int calls = 0;
+        if (request == "plain")
+            AppState::loadJSON([&] { ++calls; });
+        else if (request == "logged")
+            AppState::loadJSONlogged([&] { ++calls; });
+        else if (request == "page")
+            AppState::loadNextItems({}, 0, [&](const QJsonArray&, bool) { ++calls; });
+        else if (request == "search")
+            AppState::searchItems("x", [&](const QVariantList&) { ++calls; });
+        else
+            AppState::loadMissingDetail(4, [&](const std::shared_ptr<Company>&) { ++calls; });
+        AppState::showAlert("", "");
+        const int sent = int(fake->http.requests().size());
+        for (int i = fake->http.pendingCount() - 1; i >= 0; --i) {
+            if (ioError)
+                fake->http.fail(i);
+            else
+                fake->http.respond(i, "<html>502 Bad Gateway</html>");
+        }
+
+        QCOMPARE(calls, 0);
+        QCOMPARE(fake->http.requests().size(), sent);
+        QCOMPARE(fake->store.saves.value("kovalith"), savesBefore);
+        QVERIFY(CompanyDataContainer::defaultInstance().getAll().isEmpty());
+        const auto visible = fake->alerts.visible();
+        if (alerted) {
+            QCOMPARE(visible.size(), 1);
+            QCOMPARE(visible.front().message, L::current().SERVER_ERROR());
+            QCOMPARE(visible.front().title, L::current().ERROR());
+            fake->scheduler.advance(4999);
+            QCOMPARE(fake->alerts.visible().size(), 1);
+            fake->scheduler.advance(1);
+            QVERIFY(fake->alerts.visible().isEmpty());
+        } else {
+            for (const auto& shown : visible)
+                QVERIFY(shown.message != L::current().SERVER_ERROR());
+        }
+    }
+
+    void feedSkipsElementsWithoutANumericId()
+    {
+        CompanyDataContainer& container = CompanyDataContainer::defaultInstance();
+        QVERIFY(!container.fed());
+        container.feed({});
+        QVERIFY(!container.fed());
+        const QList<Company*> fed = container.feed(
+            {companyObject("abc"), companyObject("12"), QJsonObject{{"nazev", "no id"}}, companyObject(4)});
+        QCOMPARE(idsOf(fed), (QList<int>{12, 4}));
+        QCOMPARE(idsOf(container.getAll()), (QList<int>{4, 12}));
+        QVERIFY(container.fed());
+
+        // A company arriving again updates the record every screen holds.
+        Company* held = container.getCompany(4);
+        QJsonObject renamed = companyObject(4);
+        renamed.insert("nazev", "Nový název");
+        container.feed({renamed});
+        QCOMPARE(container.getCompany(4), held);
+        QCOMPARE(held->name(), QString("Nový název"));
+        QVERIFY(fake->http.targets().isEmpty());
+    }
+
+    void followedCompaniesHoldAPlaceWhileLoading()
+    {
+        start(50, 15, {4, 9});
+        CompanyDataContainer& container = CompanyDataContainer::defaultInstance();
+        container.feed({companyObject(9)});
+        QCOMPARE(idsOf(container.getFavoritesCompanies()), (QList<int>{-1, 9}));
+        QCOMPARE(fake->http.targets(), QStringList{"/json_detail.2.0.1.php?id=4"});
+    }
+
+    void detailReply_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QList<int>>("held");
+        QTest::newRow("one company") << replyWith({4}) << 4 << QList<int>{4};
+        QTest::newRow("empty list") << emptyReply << 0 << QList<int>{};
+    }
+    void detailReply()
+    {
+        QFETCH(QString, reply);
+        QFETCH(int, id);
+        QFETCH(QList<int>, held);
+        QList<int> calledWith;
+        AppState::loadMissingDetail(4, [&](const std::shared_ptr<Company>& company) {
+            QVERIFY(company);
+            calledWith.append(company->id());
+        });
+        QCOMPARE(fake->http.targets(), QStringList{"/json_detail.2.0.1.php?id=4"});
+        fake->http.respond(0, reply);
+        QCOMPARE(calledWith, QList<int>{id});
+        QCOMPARE(idsOf(CompanyDataContainer::defaultInstance().getAll()), held);
+    }
+
+    void selectedObjectComesFromThePlainList()
+    {
+        fake->store.stores.insert("kovalith",
+                                  QJsonObject{{"kovalith", QJsonArray{companyObject("7"), companyObject(8)}},
+                                              {"kovalithLogged", QJsonArray{companyObject(9)}}});
+        QVERIFY(!AppState::getSelectedDetailObject());
+        AppState::selectDetail(7);
+        QCOMPARE(AppState::getSelectedDetailObject()->value("nazev").toString(), QString("Firma 7"));
+        AppState::selectDetail(9);
+        QVERIFY(!AppState::getSelectedDetailObject());
+    }
+
+    void nextItemsSlice_data()
+    {
+        QTest::addColumn<int>("previous");
+        QTest::addColumn<int>("added");
+        QTest::addColumn<QVariantList>("slice");
+        QTest::newRow("middle") << 1 << 2 << QVariantList{"b", "c"};
+        QTest::newRow("past the end") << 3 << 10 << QVariantList{"d"};
+        QTest::newRow("beyond") << 6 << 10 << QVariantList{};
+    }
+    void nextItemsSlice()
+    {
+        QFETCH(int, previous);
+        QFETCH(int, added);
+        QFETCH(QVariantList, slice);
+        const QVariantList items{"a", "b", "c", "d"};
+        QCOMPARE(AppState::getNextItems(items, previous, added), slice);
+        QCOMPARE(AppState::getFirstItems(items, 2), items);
+    }
+
+    void favsStringListsFollowedIdsInOrder()
+    {
+        start(50, 15, {12, 7});
+        QCOMPARE(AppState::getFavsString(), QString("&favs[]=12&favs[]=7"));
+    }
+};
+
+QTEST_GUILESS_MAIN(CatalogueTest)
+#include "Catalogue_test.moc"
