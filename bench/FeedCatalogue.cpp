@@ -1,0 +1,106 @@
+// Feeding a catalogue reply of 500 companies (parse, records, container, store write to a JSON file) side
+// by side with the bare QJsonDocument parse of the same bytes.
+
+#include "data/AppState.h"
+#include "data/CompanyDataContainer.h"
+#include "fakes/FakePlatform.h"
+#include "platform/JsonFileStoreBackend.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int companyCount = 500;
+
+QByteArray catalogueReply()
+{
+    QJsonArray companies;
+    for (int i = 1; i <= companyCount; ++i) {
+        companies.append(QJsonObject{
+            {"id", QString::number(i)},
+            {"ico", QString::number(27000000 + i)},
+            {"nazev", QStringLiteral("Kavárna U Zlatého kohouta %1").arg(i)},
+            {"kategorie", "Restaurace a kavárny"},
+            {"id_kategorie", QString::number(i % 12)},
+            {"telefon", "+420 602 123 456"},
+            {"email", QStringLiteral("info%1@kohout.cz").arg(i)},
+            {"www", "www.kohout.cz"},
+            {"nabidkaText", "Polední menu: svíčková na smetaně, knedlík, brusinky. Káva k menu zdarma."},
+            {"nabidkaUrl", QStringLiteral("https://img.velmora.app/offer/%1.jpg").arg(i)},
+            {"info", "Rodinná kavárna v centru města s vlastní pražírnou a zahrádkou."},
+            {"url_img", QStringLiteral("https://img.velmora.app/logo/%1.png").arg(i)},
+            {"gps_lat", 50.08 + i * 0.0001},
+            {"gps_lon", 14.42 + i * 0.0001},
+            {"ulice", "Na Příkopě 12"},
+            {"mesto", "Praha"},
+            {"psc", "110 00"},
+            {"prace", i % 3 == 0 ? "1" : "0"},
+            {"stav", "visible"},
+            {"distance", QString::number(i * 0.013, 'f', 3)},
+            {"premiumEndDate", "2027-03-01 00:00:00"},
+            {"offerDate", "2026-06-10 11:30:00"},
+            {"hodnoceni", QString::number((i % 11) / 2.0)},
+            {"twitter", "@kohout"},
+            {"facebook", "https://facebook.com/kohout"},
+            {"insta", "kohout.cafe"},
+        });
+    }
+    QJsonArray categories;
+    for (int i = 0; i < 12; ++i)
+        categories.append(QJsonObject{{"id", i}, {"nazev", QStringLiteral("Kategorie %1").arg(i)}});
+    return QJsonDocument(QJsonObject{{"kovalith", companies}, {"kategorie", categories}})
+        .toJson(QJsonDocument::Compact);
+}
+
+const QByteArray& replyBytes()
+{
+    static const QByteArray bytes = catalogueReply();
+    return bytes;
+}
+
+void BareParse(benchmark::State& state)
+{
+    const QByteArray& bytes = replyBytes();
+    for (auto _ : state) {
+        QJsonDocument document = QJsonDocument::fromJson(bytes);
+        benchmark::DoNotOptimize(document);
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
+// The plain catalogue reply as the app takes it, into a store written to a file as on the device.
+// `freshContainer`: every company makes a new record; otherwise the held records are updated in place.
+void FeedCatalogue(benchmark::State& state, bool freshContainer)
+{
+    const QByteArray& bytes = replyBytes();
+    const QString text = QString::fromUtf8(bytes);
+    QTemporaryDir dataDir;
+    JsonFileStoreBackend fileStore(dataDir.path());
+    FakePlatform fake;
+    Platform platform = fake.platform();
+    platform.store = &fileStore;
+    AppState::install(platform);
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (freshContainer)
+            CompanyDataContainer::defaultInstance().clear();
+        AppState::loadJSON();
+        state.ResumeTiming();
+        fake.http.respond(0, text);
+    }
+    if (CompanyDataContainer::defaultInstance().getAll().size() != companyCount)
+        state.SkipWithError("the reply was not fed");
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
+} // namespace
+
+BENCHMARK(BareParse)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FeedCatalogue, reload, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FeedCatalogue, fresh, true)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
