@@ -1,0 +1,361 @@
+#include "data/AppState.h"
+#include "data/ScreenManager.h"
+#include "fakes/FakePlatform.h"
+#include "utils/notifications/PushNotificationHelper.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QObject>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+const QString plainStore = QStringLiteral("kovalith");
+const QString cataloguePath = QStringLiteral("/json.2.0.5.php");
+const QString detailPath = QStringLiteral("/json_detail.2.0.1.php");
+const QString unreadPath = QStringLiteral("/push_unread.php");
+
+const QString catalogueReply = QStringLiteral(
+    R"({"kovalith":[{"id":1,"nazev":"Pekárna","distance":0.4,"gps_lat":50.08,"gps_lon":14.42}],"kategorie":[]})");
+const QString unreadReply = QStringLiteral(R"({"id_notifikace":[]})");
+
+QString detailReply(int id)
+{
+    return QStringLiteral(R"({"kovalith":[{"id":%1,"nazev":"Firma","gps_lat":50.09,"gps_lon":14.43}]})")
+        .arg(id);
+}
+
+QString userText(const QList<int>& ids)
+{
+    QJsonArray list;
+    for (int id : ids)
+        list.append(id);
+    const QJsonObject user{
+        {"id", 12}, {"jmeno", "Jana"}, {"email", "jana@example.com"}, {"token", "t0k3n"}, {"ids", list}};
+    return QString::fromUtf8(QJsonDocument(user).toJson(QJsonDocument::Compact));
+}
+
+QJsonArray jsonIds(const QList<int>& ids)
+{
+    QJsonArray list;
+    for (int id : ids)
+        list.append(id);
+    return list;
+}
+
+// What each request is, in the terms the start-up chain decides: which load, for which company.
+QStringList loadsOf(const QStringList& targets)
+{
+    QStringList loads;
+    for (const QString& target : targets) {
+        const QString path = target.section('?', 0, 0);
+        if (path == cataloguePath)
+            loads.append(target.contains("userId=") ? "catalogue of the user" : "catalogue");
+        else if (path == detailPath)
+            loads.append(target);
+        else
+            loads.append(path);
+    }
+    return loads;
+}
+
+// The navigator as AppState sees it.
+class RecordingScreenManager final : public ScreenManager {
+public:
+    void showScreen(const QString& screen) override { shown.append(screen); }
+    QStringList shown;
+};
+
+// A credential store that answers only when the test lets it, as a real keyring may.
+class DeferredSecureStore final : public SecureStore {
+public:
+    void read(const QString& key, ReadDone done) override
+    {
+        waiting.append([this, key, done] {
+            done(values.contains(key) ? Status::Ok : Status::NotFound, values.value(key));
+        });
+    }
+    void write(const QString& key, const QString& value, WriteDone done) override
+    {
+        values.insert(key, value);
+        if (done)
+            waiting.append([done] { done(Status::Ok); });
+    }
+    void remove(const QString& key, WriteDone done) override
+    {
+        values.remove(key);
+        if (done)
+            waiting.append([done] { done(Status::Ok); });
+    }
+    void answer()
+    {
+        const QList<std::function<void()>> now = std::exchange(waiting, {});
+        for (const auto& f : now)
+            f();
+    }
+
+    QHash<QString, QString> values;
+    QList<std::function<void()>> waiting;
+};
+
+} // namespace
+
+// The start-up chain, the gate of the waiting screen, screen switching from outside the screens, and what
+// activation and deactivation change.
+class StartupTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FakePlatform> fake;
+
+    void scriptEveryStartUpReply(const QString& except = {})
+    {
+        const QList<std::pair<QString, QString>> replies{{cataloguePath, catalogueReply},
+                                                         {unreadPath, unreadReply},
+                                                         {"id=3", detailReply(3)},
+                                                         {"id=5", detailReply(5)},
+                                                         {"id=9", detailReply(9)}};
+        for (const auto& [pattern, text] : replies) {
+            if (pattern != except)
+                fake->http.replyTo(pattern, text, true);
+        }
+    }
+
+    void storeSession(const QList<int>& favorites, const std::optional<QList<int>>& userIds)
+    {
+        PushNotificationHelper::setToken("device-token");
+        fake->store.stores[plainStore] = {{"favorites", jsonIds(favorites)}};
+        if (userIds)
+            fake->secureStore.values.insert("loggedUser", userText(*userIds));
+    }
+
+private slots:
+    void init()
+    {
+        fake = std::make_unique<FakePlatform>();
+        fake->geolocation.supported = false;
+    }
+
+    void startUpLoadsGoOutInOrder()
+    {
+        storeSession({3, 5}, QList<int>{9});
+        AppState::initializeLocalStore();
+        QVERIFY(AppState::loggedIn());
+        QCOMPARE(loadsOf(fake->http.targets()),
+                 (QStringList{"catalogue of the user", "catalogue", unreadPath, detailPath + "?id=3",
+                              detailPath + "?id=5", detailPath + "?id=9"}));
+    }
+
+    void theUsersLoadsWaitForTheSecureStore()
+    {
+        DeferredSecureStore keyring;
+        keyring.values.insert("loggedUser", userText({9}));
+        Platform platform = fake->platform();
+        platform.secureStore = &keyring;
+        AppState::install(platform);
+        storeSession({3}, std::nullopt);
+        scriptEveryStartUpReply();
+
+        AppState::initializeLocalStore();
+        QVERIFY(!AppState::loggedIn());
+        QCOMPARE(loadsOf(fake->http.targets()), (QStringList{"catalogue", unreadPath, detailPath + "?id=3"}));
+        fake->http.deliverAll();
+        QVERIFY(!AppState::ready());
+
+        fake->http.clear();
+        scriptEveryStartUpReply();
+        keyring.answer();
+        QVERIFY(AppState::loggedIn());
+        QCOMPARE(loadsOf(fake->http.targets()), (QStringList{"catalogue of the user", detailPath + "?id=9"}));
+        QVERIFY(!AppState::ready());
+        fake->http.deliverAll();
+        QVERIFY(AppState::ready());
+    }
+
+    void readyWaitsForEveryStartUpLoad_data()
+    {
+        QTest::addColumn<QList<int>>("favorites");
+        QTest::addColumn<QList<int>>("userIds"); // empty: nobody logged in
+        QTest::addColumn<QString>("withheld");
+
+        // Without followed or own companies, as their details feed the container too.
+        QTest::newRow("catalogue") << QList<int>{} << QList<int>{} << cataloguePath;
+        QTest::newRow("unread news") << QList<int>{3} << QList<int>{9} << unreadPath;
+        QTest::newRow("a followed company") << QList<int>{3, 5} << QList<int>{9} << "id=5";
+        QTest::newRow("an own company") << QList<int>{3} << QList<int>{9} << "id=9";
+    }
+
+    void readyWaitsForEveryStartUpLoad()
+    {
+        QFETCH(QList<int>, favorites);
+        QFETCH(QList<int>, userIds);
+        QFETCH(QString, withheld);
+
+        storeSession(favorites, userIds.isEmpty() ? std::nullopt : std::optional(userIds));
+        scriptEveryStartUpReply(withheld);
+        QVERIFY(!AppState::ready());
+        AppState::initializeLocalStore();
+        fake->http.deliverAll();
+        QVERIFY(!AppState::ready());
+        QVERIFY(fake->http.targets().filter(withheld).size() > 0);
+
+        scriptEveryStartUpReply();
+        fake->http.deliverAll();
+        QVERIFY(AppState::ready());
+    }
+
+    void readyOpensAfterTheTimeOut_data()
+    {
+        QTest::addColumn<QList<int>>("favorites");
+        QTest::addColumn<QString>("failing"); // the load that fails; empty: nothing answers
+        QTest::addColumn<QString>("reply");   // what it gets; empty: an I/O error
+
+        QTest::newRow("nothing answers") << QList<int>{3} << QString() << QString();
+        QTest::newRow("unread news fail") << QList<int>{3} << unreadPath << QString();
+        QTest::newRow("a followed company fails") << QList<int>{3} << "id=3" << QString();
+        // Nothing else feeds the container here.
+        QTest::newRow("a catalogue without companies")
+            << QList<int>{} << cataloguePath << R"({"kovalith":[],"kategorie":[]})";
+    }
+
+    void readyOpensAfterTheTimeOut()
+    {
+        QFETCH(QList<int>, favorites);
+        QFETCH(QString, failing);
+        QFETCH(QString, reply);
+
+        storeSession(favorites, std::nullopt);
+        if (!failing.isEmpty()) {
+            if (reply.isEmpty())
+                fake->http.failOn(failing, "Connection refused", true);
+            else
+                fake->http.replyTo(failing, reply, true);
+            scriptEveryStartUpReply(failing);
+        }
+        AppState::initializeLocalStore();
+        fake->http.deliverAll();
+        fake->scheduler.advance(9999);
+        QVERIFY(!AppState::ready());
+        fake->scheduler.advance(1);
+        QVERIFY(AppState::ready());
+    }
+
+    void showScreen_data()
+    {
+        QTest::addColumn<QStringList>("calls"); // "" stands for the call without an argument
+        QTest::addColumn<bool>("mainExists");
+        QTest::addColumn<QStringList>("shown");
+
+        QTest::newRow("Main exists") << QStringList{"detailScreen"} << true << QStringList{"detailScreen"};
+        QTest::newRow("Main exists, no argument") << QStringList{""} << true << QStringList{"homeScreen"};
+        QTest::newRow("before Main") << QStringList{"detailScreen"} << false << QStringList{"detailScreen"};
+        QTest::newRow("before Main, no argument") << QStringList{""} << false << QStringList{"homeScreen"};
+        QTest::newRow("before Main, twice")
+            << QStringList{"detailScreen", "loginScreen"} << false << QStringList{"loginScreen"};
+    }
+
+    void showScreen()
+    {
+        QFETCH(QStringList, calls);
+        QFETCH(bool, mainExists);
+        QFETCH(QStringList, shown);
+
+        RecordingScreenManager main;
+        if (mainExists)
+            AppState::setScreenManager(&main);
+        for (const QString& screen : calls) {
+            if (screen.isEmpty())
+                AppState::showScreen();
+            else
+                AppState::showScreen(screen);
+        }
+        if (mainExists) {
+            QCOMPARE(main.shown, shown);
+        } else {
+            fake->scheduler.advance(1000);
+            QVERIFY(main.shown.isEmpty());
+            AppState::setScreenManager(&main);
+            fake->scheduler.advance(199);
+            QVERIFY(main.shown.isEmpty());
+            fake->scheduler.advance(1);
+            QCOMPARE(main.shown, shown);
+        }
+        // Shown once; the delayed-show timer is gone.
+        fake->scheduler.advance(5000);
+        QCOMPARE(main.shown, shown);
+        QCOMPARE(fake->scheduler.activeTimers(), 0);
+    }
+
+    void sessionEvents_data()
+    {
+        QTest::addColumn<bool>("loggedIn");
+        QTest::addColumn<bool>("supported");
+        QTest::addColumn<bool>("muted");
+
+        QTest::newRow("logged in, geolocation on") << true << true << false;
+        QTest::newRow("anonymous, geolocation on") << false << true << false;
+        QTest::newRow("logged in, geolocation refused") << true << true << true;
+        QTest::newRow("anonymous, no geolocation") << false << false << false;
+    }
+
+    void sessionEvents()
+    {
+        QFETCH(bool, loggedIn);
+        QFETCH(bool, supported);
+        QFETCH(bool, muted);
+
+        fake->geolocation.supported = supported;
+        fake->geolocation.muted = muted;
+        storeSession({}, loggedIn ? std::optional(QList<int>{}) : std::nullopt);
+        AppState::initializeLocalStore();
+        AppState::homePageLoaded();
+        const bool tracking = supported && !muted;
+        QCOMPARE(fake->geolocation.running, tracking);
+        const QJsonObject properties =
+            loggedIn ? QJsonObject{{"user email", "jana@example.com"}} : QJsonObject{};
+
+        AppState::deactivated();
+        QVERIFY(!AppState::getHomePageLoaded());
+        QVERIFY(!fake->geolocation.running);
+        QCOMPARE(fake->analytics.names(), QStringList{"Session End"});
+        QCOMPARE(fake->analytics.events.back().properties, properties);
+
+        AppState::activated();
+        QCOMPARE(fake->geolocation.running, tracking);
+        QCOMPARE(fake->analytics.names(), (QStringList{"Session End", "Session Start"}));
+        QCOMPARE(fake->analytics.events.back().properties, properties);
+    }
+
+    void navigationStateOutlivesScreens()
+    {
+        QCOMPARE(AppState::getLastScreenEvent(), QString("homeScreen"));
+        AppState::setLastScreenEvent("favoritesScreen");
+        QCOMPARE(AppState::getLastScreenEvent(), QString("favoritesScreen"));
+
+        QVERIFY(!AppState::getHomePageLoaded());
+        AppState::homePageLoaded();
+        QVERIFY(AppState::getHomePageLoaded());
+        AppState::homePageNotLoaded();
+        QVERIFY(!AppState::getHomePageLoaded());
+
+        AppState::hideMapWebView(); // none registered: nothing to do
+        auto view = std::make_unique<QObject>();
+        view->setProperty("visible", true);
+        AppState::setWebView(view.get());
+        QCOMPARE(AppState::mapView(), view.get());
+        AppState::hideMapWebView();
+        QCOMPARE(view->property("visible").toBool(), false);
+        view.reset();
+        QCOMPARE(AppState::mapView(), nullptr);
+
+        int calls = 0;
+        AppState::reinitializeDetail();
+        AppState::setDetailInitializeFunction([&calls] { ++calls; });
+        AppState::reinitializeDetail();
+        QCOMPARE(calls, 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(StartupTest)
+#include "Startup_test.moc"
