@@ -1,0 +1,63 @@
+import QtQuick
+import Velmora.Native as Native
+
+// The footer bar: the header's gradient, a white line between the halves, the list and map icons lit for
+// the selected half; each half is a button.
+Native.Footer {
+    id: footer
+
+    // The icons sit in the part above the screen's edge (the bar's lowest 2 × s lie below it).
+    readonly property real iconHeight: Math.round(height * 0.52)
+
+    Rectangle {
+        anchors.fill: parent
+        gradient: Gradient {
+            orientation: Gradient.Horizontal
+            GradientStop { position: 0; color: Native.VelmoraTheme.headerGradientStart }
+            GradientStop { position: 1; color: Native.VelmoraTheme.headerGradientEnd }
+        }
+    }
+
+    Native.ResizableImage {
+        objectName: "leftIcon"
+        texture: footer.leftOn ? "sign_orange" : "sign_white"
+        height: footer.iconHeight
+        x: Math.round(footer.width / 4 - width / 2)
+        y: Math.round((footer.height - height) / 2)
+    }
+
+    Native.ResizableImage {
+        objectName: "rightIcon"
+        texture: footer.rightOn ? "mapPin_orange" : "mapPin_white"
+        height: footer.iconHeight
+        x: Math.round(footer.width * 3 / 4 - width / 2)
+        y: Math.round((footer.height - height) / 2)
+    }
+
+    Rectangle {
+        x: Math.floor(footer.width / 2) - 1
+        width: 3
+        height: footer.height
+        color: Native.VelmoraTheme.delimiterColor
+    }
+
+    // The two halves: almost transparent, so a press shows no flash but the whole half reacts.
+    Rectangle {
+        objectName: "leftHalf"
+        width: footer.width / 2
+        height: footer.height
+        color: Native.VelmoraTheme.footerColor
+        opacity: 0.05
+        MouseArea { anchors.fill: parent; onPressed: footer.pressLeft() }
+    }
+
+    Rectangle {
+        objectName: "rightHalf"
+        x: footer.width / 2
+        width: footer.width / 2
+        height: footer.height
+        color: Native.VelmoraTheme.footerColor
+        opacity: 0.05
+        MouseArea { anchors.fill: parent; onPressed: footer.pressRight() }
+    }
+}

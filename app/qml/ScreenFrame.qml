@@ -1,0 +1,170 @@
+import QtQuick
+import QtWebView
+import Velmora.Native as Native
+
+// The frame of a screen, over the screen's own content: the map between header and footer, the search
+// overlay's place under the header, the header, the footer and the left menu's place over everything.
+// A screen's view puts it last: ScreenFrame { screen: root }.
+Item {
+    id: frame
+
+    required property Native.ScreenBase screen
+    // The search overlay's view, made once the screen builds its overlay; shown while the search is open.
+    property Component searchOverlay
+    // The left menu's view, made once the screen builds its menu; it follows screen.menuToggleRequested.
+    property Component leftMenu
+
+    readonly property real s: screen.scale
+    readonly property int contentHeight: screen.stageHeight - screen.headerHeight - screen.footerHeight
+
+    anchors.fill: parent
+
+    // The native web view; the screen shows and hides it and tells it what to load.
+    Loader {
+        active: frame.screen.hasMap
+        x: 0
+        y: frame.screen.headerHeight
+        width: frame.screen.stageWidth
+        // The footer sits 2 × s below the screen's edge, so the map reaches the footer's top.
+        height: frame.contentHeight + 2 * frame.s
+        sourceComponent: WebView {
+            visible: false
+            onLoadingChanged: (request) => {
+                if (request.status === WebView.LoadStartedStatus)
+                    frame.screen.mapLocationChanged(request.url)
+            }
+        }
+        onLoaded: frame.screen.attachMapView(item)
+    }
+
+    Loader {
+        active: frame.screen.hasSearchResult && frame.searchOverlay !== null
+        visible: frame.screen.searchResultVisible
+        y: frame.screen.headerHeight
+        width: frame.screen.stageWidth
+        height: frame.contentHeight
+        sourceComponent: frame.searchOverlay
+    }
+
+    Item {
+        id: header
+        objectName: "header"
+        visible: frame.screen.hasHeader
+        width: frame.screen.stageWidth
+        height: frame.screen.headerHeight
+
+        Rectangle {
+            anchors.fill: parent
+            gradient: Gradient {
+                orientation: Gradient.Horizontal
+                GradientStop { position: 0; color: Native.VelmoraTheme.headerGradientStart }
+                GradientStop { position: 1; color: Native.VelmoraTheme.headerGradientEnd }
+            }
+        }
+
+        // On iOS the status bar covers the top 40 pixels.
+        Item {
+            id: headerContent
+            objectName: "headerContent"
+            y: frame.screen.headerOffset
+            width: parent.width
+            height: parent.height - frame.screen.headerOffset
+
+            Native.TextureButton {
+                id: menuButton
+                objectName: "menuButton"
+                visible: frame.screen.hasMenu
+                texture: "list_icon"
+                x: 14 * frame.s
+                width: 30 * frame.s
+                anchors.verticalCenter: parent.verticalCenter
+                onTriggered: frame.screen.menuButtonPressed()
+
+                Native.ResizableImage {
+                    objectName: "unreadDot"
+                    visible: frame.screen.unreadNewsCount > 0
+                    texture: "whiteDot"
+                    width: 20 * frame.s
+                    x: menuButton.width - width / 2
+                    y: menuButton.height - height / 2
+
+                    Text {
+                        objectName: "unreadCount"
+                        anchors.centerIn: parent
+                        text: frame.screen.unreadNewsCount
+                        color: Native.VelmoraTheme.accent
+                        font.family: Native.VelmoraTheme.mainFont
+                        font.pixelSize: Native.VelmoraTheme.badgeTextSize
+                        font.bold: true
+                    }
+                }
+            }
+
+            Native.TextureButton {
+                objectName: "backArrow"
+                visible: frame.screen.hasBackArrow
+                texture: "backArrow_white"
+                x: 14 * frame.s
+                width: 30 * frame.s
+                anchors.verticalCenter: parent.verticalCenter
+                onTriggered: frame.screen.backArrowTapped()
+            }
+
+            // Right of the menu button's place, whether the button is there yet or not.
+            Native.ResizableImage {
+                objectName: "logo"
+                visible: frame.screen.hasLogo
+                texture: "logotyp_yellow"
+                x: 60 * frame.s
+                width: Math.floor(frame.screen.stageWidth * 0.38)
+                anchors.verticalCenter: parent.verticalCenter
+
+                MouseArea {
+                    property point pressedAt
+                    anchors.fill: parent
+                    onPressed: (mouse) => pressedAt = mapToItem(null, mouse.x, mouse.y)
+                    onReleased: (mouse) => frame.screen.logoTouchEnded(pressedAt, mapToItem(null, mouse.x, mouse.y))
+                }
+            }
+
+            Text {
+                objectName: "title"
+                visible: text.length > 0
+                text: frame.screen.title
+                x: 56 * frame.s
+                width: parent.width - x - 14 * frame.s
+                height: parent.height
+                verticalAlignment: Text.AlignVCenter
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                color: Native.VelmoraTheme.textOnAccent
+                font.family: Native.VelmoraTheme.mainFont
+                font.pixelSize: Native.VelmoraTheme.titleSize
+                font.weight: Font.DemiBold
+            }
+
+            SearchBox {
+                objectName: "searchBox"
+                screen: frame.screen
+                visible: frame.screen.hasSearchBox
+                height: 36 * frame.s
+                anchors.verticalCenter: parent.verticalCenter
+            }
+        }
+    }
+
+    Footer {
+        objectName: "footer"
+        screen: frame.screen
+        visible: frame.screen.hasFooter
+        y: frame.screen.stageHeight - frame.screen.footerHeight + 2 * frame.s
+        width: frame.screen.stageWidth
+        height: frame.screen.footerHeight
+    }
+
+    Loader {
+        anchors.fill: parent
+        active: frame.screen.hasMenu && frame.leftMenu !== null
+        sourceComponent: frame.leftMenu
+    }
+}

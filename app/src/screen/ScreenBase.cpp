@@ -1,0 +1,301 @@
+#include "screen/ScreenBase.h"
+
+#include "Main.h"
+#include "data/AppState.h"
+#include "data/UnreadCompanyNewsDataContainer.h"
+#include "data/service/ServiceHosts.h"
+#include "data/service/ServiceRequest.h"
+#include "utils/system/Capabilities.h"
+#include "visuals/Footer.h"
+#include "visuals/SearchBox.h"
+
+#include <QKeyEvent>
+#include <QLineF>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcFrame, "velmora.frame")
+
+ScreenBase::ScreenBase(QQuickItem* parent)
+    : Screen(parent)
+{
+}
+
+ScreenBase::~ScreenBase()
+{
+    // The web view dies with the screen; the app must not keep hiding a dead one.
+    if (m_mapView && AppState::mapView() == m_mapView)
+        AppState::setWebView(nullptr);
+}
+
+int ScreenBase::stageWidth() const
+{
+    return Capabilities::screenResolutionX();
+}
+
+int ScreenBase::stageHeight() const
+{
+    return AppState::getStageHeight();
+}
+
+double ScreenBase::scale() const
+{
+    return AppState::getScale();
+}
+
+bool ScreenBase::iOS() const
+{
+    return AppState::isIOS();
+}
+
+int ScreenBase::headerHeight() const
+{
+    if (m_headerHeight < 0)
+        m_headerHeight = int(kHeaderHeight * scale()) + headerOffset();
+    return m_headerHeight;
+}
+
+int ScreenBase::footerHeight() const
+{
+    return m_hasFooter ? int(kFooterHeight * scale()) : 0;
+}
+
+void ScreenBase::componentComplete()
+{
+    Screen::componentComplete();
+    initialize();
+}
+
+void ScreenBase::initialize()
+{
+    setSearchResult();
+    setHeader();
+    setFooter();
+    setMap();
+    startListeningForKeys();
+}
+
+Footer* ScreenBase::footer() const
+{
+    return m_footer;
+}
+
+SearchBox* ScreenBase::searchBox() const
+{
+    return m_searchBox;
+}
+
+void ScreenBase::attachFooter(Footer* footer)
+{
+    m_footer = footer;
+}
+
+void ScreenBase::attachSearchBox(SearchBox* box)
+{
+    m_searchBox = box;
+    if (box)
+        box->onFocus = [this] { showSearchResult(); };
+}
+
+void ScreenBase::attachMapView(QObject* view)
+{
+    m_mapView = view;
+    AppState::setWebView(view);
+    if (!view)
+        return;
+    view->setProperty("visible", m_mapVisible);
+    if (!m_mapUrl.isEmpty())
+        view->setProperty("url", QUrl(m_mapUrl));
+}
+
+void ScreenBase::setHeader(std::function<void()> headerCallback, bool hasSearchBox,
+                           bool /*hasCategorySelector*/, bool hasBackArrow, bool hasLogo,
+                           const QString& title)
+{
+    m_headerCallback = std::move(headerCallback);
+    m_hasHeader = true;
+    m_hasLogo = hasLogo;
+    m_hasSearchBox = hasSearchBox;
+    m_title = title;
+    emit frameChanged();
+    if (hasSearchBox && !AppState::lastSearch.isEmpty())
+        restoreSearch();
+    if (hasBackArrow)
+        addBackArrow();
+}
+
+void ScreenBase::restoreSearch()
+{
+    if (m_searchBox) {
+        m_searchBox->setSearchString(AppState::lastSearch);
+        m_searchBox->setFocus();
+    }
+    if (m_hasSearchResult)
+        emit searchRestored();
+}
+
+void ScreenBase::showBackArrow(std::function<void()> onTap)
+{
+    m_backArrowFunction = std::move(onTap);
+    emit frameChanged();
+}
+
+void ScreenBase::setSearchResult()
+{
+    m_hasSearchResult = true;
+    m_searchResultVisible = AppState::searchVisible;
+    emit frameChanged();
+    emit searchChanged();
+}
+
+void ScreenBase::showSearchResult()
+{
+    AppState::searchVisible = true;
+    if (m_hasSearchResult && !m_searchResultVisible) {
+        m_searchResultVisible = true;
+        emit searchChanged();
+    }
+    if (m_mapVisible) {
+        hideMap();
+        m_mapHiddenBySearch = true;
+    }
+}
+
+void ScreenBase::hideSearchResult()
+{
+    AppState::lastSearch.clear();
+    AppState::searchVisible = false;
+    if (m_searchResultVisible) {
+        m_searchResultVisible = false;
+        emit searchChanged();
+    }
+    if (m_searchBox)
+        m_searchBox->clear();
+    if (m_mapHiddenBySearch)
+        showMap();
+}
+
+void ScreenBase::setMap()
+{
+    m_hasMap = true;
+    emit frameChanged();
+    loadMapPosition();
+}
+
+QString ScreenBase::mapPageUrl(int zoom)
+{
+    const QList<double> location = AppState::getLocation();
+    ServiceRequest page = ServiceRequest::query(MAP_PAGE_PATH);
+    page.add(QStringLiteral("myLat"), location.value(0))
+        .add(QStringLiteral("myLon"), location.value(1))
+        .add(QStringLiteral("zoom"), zoom)
+        .add(QStringLiteral("count"), 0)
+        .add(QStringLiteral("center"), "me");
+    return ServiceHosts::service() + page.target() + QLatin1Char('&') + AppState::getJSONgps();
+}
+
+void ScreenBase::loadMapPosition()
+{
+    m_mapUrl = mapPageUrl();
+    // Set even when unchanged: the page is loaded again on every call.
+    if (m_mapView)
+        m_mapView->setProperty("url", QUrl(m_mapUrl));
+}
+
+void ScreenBase::showMap()
+{
+    m_mapVisible = true;
+    if (m_mapView)
+        m_mapView->setProperty("visible", true);
+    emit mapChanged();
+}
+
+void ScreenBase::hideMap()
+{
+    m_mapVisible = false;
+    m_mapHiddenBySearch = false;
+    if (m_mapView)
+        m_mapView->setProperty("visible", false);
+    emit mapChanged();
+}
+
+void ScreenBase::mapLocationChanged(const QUrl& url)
+{
+    if (url.isEmpty() || url.path() == MAP_PAGE_PATH)
+        return;
+    navigateToDetail(url.toString());
+}
+
+void ScreenBase::navigateToDetail(const QString& location)
+{
+    if (m_mapView)
+        m_mapView->setProperty("visible", false);
+    const QString last = location.section(QLatin1Char('/'), -1);
+    bool isNumber = false;
+    const int id = last.toInt(&isNumber);
+    qCDebug(lcFrame) << "map page opens company" << (isNumber ? id : 0);
+    AppState::selectDetail(isNumber ? id : 0);
+    AppState::setLastScreenEvent(Main::HOME_SCREEN);
+    raise(Main::DETAIL_SCREEN);
+}
+
+void ScreenBase::setMenu()
+{
+    m_hasMenu = true;
+    m_unreadNewsCount = UnreadCompanyNewsDataContainer::defaultInstance().size();
+    emit frameChanged();
+}
+
+void ScreenBase::menuButtonPressed()
+{
+    hideMap();
+    if (m_footer)
+        m_footer->selectLeft();
+    emit menuToggleRequested();
+    loadMapPosition();
+}
+
+void ScreenBase::setFooter(const QString& state)
+{
+    m_hasFooter = true;
+    if (m_footer)
+        m_footer->setFooterState(state);
+    emit frameChanged();
+}
+
+void ScreenBase::logoTouchEnded(const QPointF& pressedAt, const QPointF& releasedAt)
+{
+    if (QLineF(pressedAt, releasedAt).length() < kLogoTapSlop && m_headerCallback)
+        m_headerCallback();
+}
+
+void ScreenBase::backArrowTapped()
+{
+    // Leaving through its own back control, the screen stops listening for the back key.
+    stopListeningForKeys();
+    if (m_backArrowFunction)
+        m_backArrowFunction();
+}
+
+void ScreenBase::startListeningForKeys()
+{
+    m_listensForKeys = true;
+    // Key events go to the item with the focus and climb up to the screen from the inputs inside it.
+    setFocus(true);
+}
+
+bool ScreenBase::backKeyPressed()
+{
+    stopListeningForKeys();
+    return true;
+}
+
+void ScreenBase::keyPressEvent(QKeyEvent* event)
+{
+    const bool backKey = event->key() == Qt::Key_Back || event->key() == Qt::Key_Escape;
+    if (backKey && m_listensForKeys && backKeyPressed()) {
+        event->accept();
+        return;
+    }
+    // Not ours: the system's default (on Android an unhandled back key closes the app).
+    event->ignore();
+}

@@ -1,0 +1,170 @@
+#pragma once
+
+#include "screen/Screen.h"
+
+#include <QPointer>
+#include <QUrl>
+#include <functional>
+
+class Footer;
+class SearchBox;
+
+// The frame that most screens share: the header (gradient, logo or title, back arrow, search box, menu
+// button with the unread-news count), the footer with its list and map halves, the search overlay under the
+// header, the map web view between header and footer, and the device back key. A screen replaces
+// initialize() and calls, in its own order, only the building steps it needs; the frame's view
+// (qml/ScreenFrame.qml, placed in the screen's own view) binds to the state these steps set.
+//
+// The frame's parts are views that tell the screen they exist: Footer and SearchBox through their `screen`
+// property (bound before any build step runs), the web view through attachMapView() once it is made.
+class ScreenBase : public Screen {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("ScreenBase is the base of the framed screens")
+
+    // Screen units: W (stage width), H (usable height), s (display scale); 40 px more header on iOS.
+    Q_PROPERTY(int stageWidth READ stageWidth CONSTANT)
+    Q_PROPERTY(int stageHeight READ stageHeight CONSTANT)
+    Q_PROPERTY(double scale READ scale CONSTANT)
+    Q_PROPERTY(bool iOS READ iOS CONSTANT)
+    Q_PROPERTY(int headerHeight READ headerHeight CONSTANT)
+    Q_PROPERTY(int headerOffset READ headerOffset CONSTANT)
+    Q_PROPERTY(int footerHeight READ footerHeight NOTIFY frameChanged)
+
+    // What the header shows (set by setHeader and setMenu).
+    Q_PROPERTY(bool hasHeader READ hasHeader NOTIFY frameChanged)
+    Q_PROPERTY(bool hasLogo READ hasLogo NOTIFY frameChanged)
+    Q_PROPERTY(bool hasSearchBox READ hasSearchBox NOTIFY frameChanged)
+    Q_PROPERTY(bool hasBackArrow READ hasBackArrow NOTIFY frameChanged)
+    Q_PROPERTY(QString title READ title NOTIFY frameChanged)
+    Q_PROPERTY(bool hasMenu READ hasMenu NOTIFY frameChanged)
+    Q_PROPERTY(int unreadNewsCount READ unreadNewsCount NOTIFY frameChanged)
+
+    // Footer, map and search overlay.
+    Q_PROPERTY(bool hasFooter READ hasFooter NOTIFY frameChanged)
+    Q_PROPERTY(bool hasMap READ hasMap NOTIFY frameChanged)
+    Q_PROPERTY(bool mapVisible READ mapVisible NOTIFY mapChanged)
+    Q_PROPERTY(bool hasSearchResult READ hasSearchResult NOTIFY frameChanged)
+    Q_PROPERTY(bool searchResultVisible READ searchResultVisible NOTIFY searchChanged)
+
+public:
+    static constexpr int kMapZoom = 16;
+    static constexpr double kHeaderHeight = 60; // × s
+    static constexpr double kFooterHeight = 55; // × s
+    static constexpr int kIOSOffset = 40;       // plain pixels
+    static constexpr double kLogoTapSlop = 20;  // pixels a touch may move and still be a tap
+    static inline const QString MAP_PAGE_PATH = QStringLiteral("/gm/index.2.0.4.php");
+
+    explicit ScreenBase(QQuickItem* parent = nullptr);
+    ~ScreenBase() override;
+
+    int stageWidth() const;
+    int stageHeight() const;
+    double scale() const;
+    bool iOS() const;
+    int headerHeight() const;
+    int headerOffset() const { return iOS() ? kIOSOffset : 0; }
+    int footerHeight() const;
+
+    bool hasHeader() const { return m_hasHeader; }
+    bool hasLogo() const { return m_hasLogo; }
+    bool hasSearchBox() const { return m_hasSearchBox; }
+    bool hasBackArrow() const { return bool(m_backArrowFunction); }
+    QString title() const { return m_title; }
+    bool hasMenu() const { return m_hasMenu; }
+    int unreadNewsCount() const { return m_unreadNewsCount; }
+    bool hasFooter() const { return m_hasFooter; }
+    bool hasMap() const { return m_hasMap; }
+    bool mapVisible() const { return m_mapVisible; }
+    // The map page address last loaded (empty before loadMapPosition).
+    QString mapUrl() const { return m_mapUrl; }
+    bool hasSearchResult() const { return m_hasSearchResult; }
+    bool searchResultVisible() const { return m_searchResultVisible; }
+
+    // The frame's parts, once their views exist (null without a view).
+    Footer* footer() const;
+    SearchBox* searchBox() const;
+    QObject* mapView() const { return m_mapView; }
+    void attachFooter(Footer* footer);
+    void attachSearchBox(SearchBox* box);
+    // The map's web view: registered as the app's map view; it shows the page and follows showMap/hideMap.
+    Q_INVOKABLE void attachMapView(QObject* view);
+
+    // The frame's default build; a screen replaces it with its own steps. Runs once the view is complete.
+    virtual void initialize();
+    void setHeader(std::function<void()> headerCallback = nullptr, bool hasSearchBox = true,
+                   bool hasCategorySelector = true, bool hasBackArrow = false, bool hasLogo = true,
+                   const QString& title = QString());
+    void setSearchResult();
+    void setMap();
+    void setMenu();
+    void setFooter(const QString& state = QString());
+
+    // The map page: (re)loads it, shows and hides the web view.
+    Q_INVOKABLE void loadMapPosition();
+    Q_INVOKABLE void showMap();
+    Q_INVOKABLE void hideMap();
+    // The page navigated away (a tap on a company pin): open that company's detail.
+    Q_INVOKABLE void navigateToDetail(const QString& location);
+    // The web view started loading `url`: the map page itself (its first load, a reload) is not a tap.
+    Q_INVOKABLE void mapLocationChanged(const QUrl& url);
+    // The map page address for the current position.
+    static QString mapPageUrl(int zoom = kMapZoom);
+
+    Q_INVOKABLE void showSearchResult();
+    Q_INVOKABLE void hideSearchResult();
+
+    // Touches the view forwards.
+    Q_INVOKABLE void logoTouchEnded(const QPointF& pressedAt, const QPointF& releasedAt);
+    Q_INVOKABLE void backArrowTapped();
+    Q_INVOKABLE void menuButtonPressed();
+    // The device back key (Escape on the desktop); true when the screen handled it, which cancels the
+    // system's default (leaving the app). The frame's own: swallow the first press and stop listening.
+    Q_INVOKABLE virtual bool backKeyPressed();
+
+    bool listensForKeys() const { return m_listensForKeys; }
+    void startListeningForKeys();
+    void stopListeningForKeys() { m_listensForKeys = false; }
+
+signals:
+    void frameChanged();
+    void mapChanged();
+    void searchChanged();
+    // Asks the left menu's view to open or close.
+    void menuToggleRequested();
+    // The header reopened a remembered search: the search overlay runs it again.
+    void searchRestored();
+
+protected:
+    void componentComplete() override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+    // Called by setHeader when a back arrow is asked for. The frame's own adds none; a screen shows its
+    // arrow with showBackArrow, saying where it leads.
+    virtual void addBackArrow() {}
+    void showBackArrow(std::function<void()> onTap);
+
+private:
+    void restoreSearch();
+
+    std::function<void()> m_headerCallback;
+    std::function<void()> m_backArrowFunction;
+    bool m_hasHeader = false;
+    bool m_hasLogo = false;
+    bool m_hasSearchBox = false;
+    QString m_title;
+    bool m_hasMenu = false;
+    int m_unreadNewsCount = 0;
+    bool m_hasFooter = false;
+    bool m_hasMap = false;
+    bool m_mapVisible = false;
+    bool m_mapHiddenBySearch = false;
+    QString m_mapUrl;
+    bool m_hasSearchResult = false;
+    bool m_searchResultVisible = false;
+    bool m_listensForKeys = false;
+    mutable int m_headerHeight = -1;
+    QPointer<Footer> m_footer;
+    QPointer<SearchBox> m_searchBox;
+    QPointer<QObject> m_mapView;
+};

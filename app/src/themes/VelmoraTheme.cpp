@@ -1,0 +1,106 @@
+#include "themes/VelmoraTheme.h"
+
+#include "data/AppState.h"
+#include "data/constants/MenuConstants.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcTheme, "velmora.theme")
+
+namespace {
+
+const char* const bundledFonts[] = {
+    ":/fonts/OpenSans-Regular.ttf",       ":/fonts/OpenSans-Semibold.ttf",   ":/fonts/OpenSans-Bold.ttf",
+    ":/fonts/LiberationSans-Regular.ttf", ":/fonts/LiberationSans-Bold.ttf",
+};
+
+int sized(double units)
+{
+    return int(units * AppState::getScale());
+}
+
+} // namespace
+
+VelmoraTheme::VelmoraTheme(QObject* parent)
+    : QObject(parent)
+{
+    // Views shown without the app's start-up (the screen tests) get the same fonts.
+    loadFonts();
+}
+
+void VelmoraTheme::loadFonts()
+{
+    static bool loaded = false;
+    if (loaded)
+        return;
+    loaded = true;
+    for (const char* path : bundledFonts) {
+        if (QFontDatabase::addApplicationFont(QString::fromLatin1(path)) < 0)
+            qCWarning(lcTheme) << "font not bundled:" << path;
+    }
+    QFont::insertSubstitution(MAIN_FONT, MAIN_FONT_FAMILY);
+    QFont::insertSubstitution(SECONDARY_FONT, SECONDARY_FONT_FAMILY);
+}
+
+void VelmoraTheme::install(QQmlEngine& /*engine*/)
+{
+    loadFonts();
+    // The kit's own controls (buttons, switches, inputs) speak in the main style too.
+    QFont font = QGuiApplication::font();
+    font.setFamily(MAIN_FONT);
+    QGuiApplication::setFont(font);
+}
+
+QColor VelmoraTheme::accent() const
+{
+    return QColor(MenuConstants::BACKGROUND_COLOR);
+}
+
+// The header and the footer share one horizontal gradient: the accent on the left into a deeper blue.
+QColor VelmoraTheme::headerGradientStart() const
+{
+    return accent();
+}
+
+QColor VelmoraTheme::headerGradientEnd() const
+{
+    return QColor(0x0072BB);
+}
+
+QColor VelmoraTheme::footerColor() const
+{
+    return QColor(MenuConstants::FOOTER_COLOR);
+}
+
+QColor VelmoraTheme::delimiterColor() const
+{
+    return QColor(MenuConstants::FOOTER_DELIMITER_COLOR);
+}
+
+QColor VelmoraTheme::hiderColor() const
+{
+    return QColor(MenuConstants::HIDER_COLOR);
+}
+
+int VelmoraTheme::titleSize() const
+{
+    return sized(26);
+}
+
+int VelmoraTheme::textSize() const
+{
+    return sized(20);
+}
+
+int VelmoraTheme::smallTextSize() const
+{
+    return sized(16);
+}
+
+int VelmoraTheme::badgeTextSize() const
+{
+    return sized(13);
+}

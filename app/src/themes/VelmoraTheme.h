@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+
+// The app's one look: colours, text sizes in screen units and the two font style names the screens ask
+// for. The style names are served by fonts bundled with the app: "SourceSansPro" by Open Sans, "Helvetica"
+// by Liberation Sans (a phone that has a font of that name keeps its own).
+class VelmoraTheme : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QColor accent READ accent CONSTANT)
+    Q_PROPERTY(QColor headerGradientStart READ headerGradientStart CONSTANT)
+    Q_PROPERTY(QColor headerGradientEnd READ headerGradientEnd CONSTANT)
+    Q_PROPERTY(QColor footerColor READ footerColor CONSTANT)
+    Q_PROPERTY(QColor delimiterColor READ delimiterColor CONSTANT)
+    Q_PROPERTY(QColor hiderColor READ hiderColor CONSTANT)
+    Q_PROPERTY(QColor textOnAccent READ textOnAccent CONSTANT)
+    Q_PROPERTY(QColor textColor READ textColor CONSTANT)
+    Q_PROPERTY(QColor secondaryTextColor READ secondaryTextColor CONSTANT)
+    Q_PROPERTY(QColor rowColor READ rowColor CONSTANT)
+    Q_PROPERTY(QColor listBackground READ listBackground CONSTANT)
+    Q_PROPERTY(QString mainFont READ mainFont CONSTANT)
+    Q_PROPERTY(QString secondaryFont READ secondaryFont CONSTANT)
+    // Text sizes in pixels: multiples of s, truncated.
+    Q_PROPERTY(int titleSize READ titleSize CONSTANT)
+    Q_PROPERTY(int textSize READ textSize CONSTANT)
+    Q_PROPERTY(int smallTextSize READ smallTextSize CONSTANT)
+    Q_PROPERTY(int badgeTextSize READ badgeTextSize CONSTANT)
+
+public:
+    static inline const QString MAIN_FONT = QStringLiteral("SourceSansPro");
+    static inline const QString SECONDARY_FONT = QStringLiteral("Helvetica");
+    // The bundled families that stand for the two style names.
+    static inline const QString MAIN_FONT_FAMILY = QStringLiteral("Open Sans");
+    static inline const QString SECONDARY_FONT_FAMILY = QStringLiteral("Liberation Sans");
+
+    explicit VelmoraTheme(QObject* parent = nullptr);
+
+    // Loads the bundled fonts, maps the style names onto them and makes "SourceSansPro" the application's
+    // font, before the engine shows its first view. Safe to call more than once.
+    static void install(QQmlEngine& engine);
+
+    QColor accent() const;
+    QColor headerGradientStart() const;
+    QColor headerGradientEnd() const;
+    QColor footerColor() const;
+    QColor delimiterColor() const;
+    QColor hiderColor() const;
+    QColor textOnAccent() const { return QColor(0xFFFFFF); }
+    QColor textColor() const { return QColor(0x222831); }
+    QColor secondaryTextColor() const { return QColor(0x6B7680); }
+    QColor rowColor() const { return QColor(0xFFFFFF); }
+    QColor listBackground() const { return QColor(0xE4E8EB); }
+    QString mainFont() const { return MAIN_FONT; }
+    QString secondaryFont() const { return SECONDARY_FONT; }
+    int titleSize() const;
+    int textSize() const;
+    int smallTextSize() const;
+    int badgeTextSize() const;
+
+private:
+    static void loadFonts();
+};

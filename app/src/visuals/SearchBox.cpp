@@ -1,0 +1,119 @@
+#include "visuals/SearchBox.h"
+
+#include "data/AppState.h"
+#include "screen/ScreenBase.h"
+#include "utils/system/Capabilities.h"
+
+SearchBox::SearchBox(QQuickItem* parent)
+    : QQuickItem(parent)
+{
+}
+
+void SearchBox::setSearchString(const QString& text)
+{
+    if (text == m_searchString)
+        return;
+    m_searchString = text;
+    emit searchStringChanged();
+}
+
+void SearchBox::setOpened(bool opened)
+{
+    if (opened == m_opened)
+        return;
+    m_opened = opened;
+    emit openedChanged();
+}
+
+int SearchBox::gap() const
+{
+    return int(kGap * AppState::getScale());
+}
+
+int SearchBox::openWidth() const
+{
+    return Capabilities::screenResolutionX() / 3;
+}
+
+int SearchBox::openX() const
+{
+    return Capabilities::screenResolutionX() - openWidth() - gap();
+}
+
+double SearchBox::closedWidth() const
+{
+    return kClosedWidth * AppState::getScale();
+}
+
+double SearchBox::closedX() const
+{
+    return Capabilities::screenResolutionX() - closedWidth() - gap();
+}
+
+double SearchBox::magnifierSize() const
+{
+    return kMagnifierShare * height();
+}
+
+double SearchBox::magnifierX() const
+{
+    return width() - kMagnifierInset * AppState::getScale() - magnifierSize();
+}
+
+void SearchBox::setScreen(ScreenBase* screen)
+{
+    if (screen == m_screen)
+        return;
+    m_screen = screen;
+    if (screen)
+        screen->attachSearchBox(this);
+    emit screenChanged();
+}
+
+void SearchBox::setFocus()
+{
+    setOpened(true);
+    emit openingRequested();
+}
+
+void SearchBox::clear()
+{
+    setSearchString(QString());
+    emit inputReleaseRequested();
+    if (m_opened) {
+        setOpened(false);
+        emit closingRequested();
+    }
+}
+
+void SearchBox::inputFocusChanged(bool focused)
+{
+    if (focused) {
+        setFocus();
+        return;
+    }
+    // With text in it the box stays open, so the search stays in sight.
+    if (m_searchString.isEmpty() && m_opened) {
+        setOpened(false);
+        emit closingRequested();
+    }
+}
+
+void SearchBox::openingFinished()
+{
+    if (onFocus)
+        onFocus();
+}
+
+void SearchBox::returnPressed()
+{
+    if (searchFunction)
+        searchFunction();
+}
+
+void SearchBox::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        emit layoutChanged();
+}
