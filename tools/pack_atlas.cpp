@@ -13,7 +13,6 @@
 #include <QSvgRenderer>
 #include <QTextStream>
 #include <QXmlStreamWriter>
-
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -92,7 +91,8 @@ QSize pack(std::vector<Picture>& pictures)
     int bestWidth = 0;
     qint64 bestArea = 0;
     const int narrowest = std::max(widest, std::min(side, maxSide));
-    for (int rowWidth = narrowest; rowWidth <= std::max(narrowest, std::min(2 * side, maxSide)); rowWidth += 8) {
+    for (int rowWidth = narrowest; rowWidth <= std::max(narrowest, std::min(2 * side, maxSide));
+         rowWidth += 8) {
         const QSize size = placeOnShelves(pictures, rowWidth);
         const qint64 packed = qint64(size.width()) * size.height();
         if (bestWidth == 0 || packed < bestArea) {
@@ -139,7 +139,8 @@ int main(int argc, char* argv[])
         QTextStream(stderr) << "usage: velmora-pack-atlas SVG_DIR OUT.png OUT.xml\n";
         return 2;
     }
-    const QFileInfoList files = QDir(args[1]).entryInfoList({QStringLiteral("*.svg")}, QDir::Files, QDir::Name);
+    const QFileInfoList files =
+        QDir(args[1]).entryInfoList({QStringLiteral("*.svg")}, QDir::Files, QDir::Name);
     if (files.isEmpty()) {
         QTextStream(stderr) << "no SVG files in " << args[1] << "\n";
         return 1;
@@ -152,8 +153,8 @@ int main(int argc, char* argv[])
 
     const QSize size = pack(pictures);
     if (size.width() > maxSide || size.height() > maxSide) {
-        QTextStream(stderr) << "the atlas of " << args[1] << " would be " << size.width() << "x" << size.height()
-                            << ", more than " << maxSide << " on a side\n";
+        QTextStream(stderr) << "the atlas of " << args[1] << " would be " << size.width() << "x"
+                            << size.height() << ", more than " << maxSide << " on a side\n";
         return 1;
     }
     QImage atlas(size, QImage::Format_ARGB32_Premultiplied);

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QQuickImageProvider>
+
+class AssetsManager;
+
+// Hands the regions of one atlas to QML images (image://assets/heart_full).
+//
+// Each request gets a copy of the region: the engine caches it per name, and the scene graph packs such
+// small images into its own shared texture, so icons still draw in batches. Sharing the atlas texture
+// itself would need a texture subclass built on the scene graph's internals; ResizableImage does share it.
+class AssetsImageProvider final : public QQuickImageProvider {
+public:
+    explicit AssetsImageProvider(const AssetsManager& atlas);
+
+    QImage requestImage(const QString& id, QSize* size, const QSize& requestedSize) override;
+
+private:
+    const AssetsManager& m_atlas;
+};

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "graphics/AtlasRegion.h"
+
+#include <QHash>
+#include <QImage>
+#include <QMetaObject>
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+
+class QQmlEngine;
+class QQuickWindow;
+class QSGTexture;
+
+// One image atlas: a picture with named regions, read from its atlas description (the XML file that names
+// the picture beside it). The app has two, each made on first use.
+class AssetsManager {
+public:
+    explicit AssetsManager(const QString& descriptionPath);
+    ~AssetsManager();
+    AssetsManager(const AssetsManager&) = delete;
+    AssetsManager& operator=(const AssetsManager&) = delete;
+
+    // Every icon of the app.
+    static AssetsManager& defaultInstance();
+    // The tutorial's screenshots.
+    static AssetsManager& tutorialInstance();
+    // The atlas behind an image provider id ("assets" or "tutorial"); null for any other.
+    static AssetsManager* forProvider(const QString& id);
+    // Serves image://assets/NAME and image://tutorial/NAME to the engine's views.
+    static void registerProviders(QQmlEngine& engine);
+
+    // The region of that name; an invalid region (and an error in the log) for a name the atlas lacks.
+    AtlasRegion getTexture(const QString& name) const;
+    QStringList names() const;
+    const QImage& image() const { return m_image; }
+
+    // The atlas picture as one texture of the window's scene graph, made on first use and dropped with the
+    // scene graph. Called from the render thread while it syncs the items.
+    QSGTexture* texture(QQuickWindow* window) const;
+
+private:
+    struct WindowTexture {
+        QSGTexture* texture = nullptr;
+        QMetaObject::Connection invalidated;
+    };
+
+    void dropTexture(QQuickWindow* window) const;
+
+    QImage m_image;
+    QHash<QString, QRect> m_regions;
+    // Each window renders on its own thread.
+    mutable QMutex m_texturesMutex;
+    mutable QHash<QQuickWindow*, WindowTexture> m_textures;
+};
