@@ -3,7 +3,7 @@ import QtWebView
 import Velmora.Native as Native
 
 // The frame of a screen, over the screen's own content: the map between header and footer, the search
-// overlay's place under the header, the header, the footer and the left menu's place over everything.
+// overlay's place under the header, the header, the footer and, over everything, the left menu.
 // A screen's view puts it last: ScreenFrame { screen: root }.
 Item {
     id: frame
@@ -11,8 +11,6 @@ Item {
     required property Native.ScreenBase screen
     // The search overlay's view, made once the screen builds its overlay; shown while the search is open.
     property Component searchOverlay
-    // The left menu's view, made once the screen builds its menu; it follows screen.menuToggleRequested.
-    property Component leftMenu
 
     readonly property real s: screen.scale
     readonly property int contentHeight: screen.stageHeight - screen.headerHeight - screen.footerHeight
@@ -162,9 +160,22 @@ Item {
         height: frame.screen.footerHeight
     }
 
+    // Made once the screen builds its menu; the menu button toggles it.
     Loader {
-        anchors.fill: parent
-        active: frame.screen.hasMenu && frame.leftMenu !== null
-        sourceComponent: frame.leftMenu
+        id: menu
+        active: frame.screen.hasMenu
+        sourceComponent: LeftMenu {
+            objectName: "leftMenu"
+            owner: frame.screen
+            rightGap: 50 * frame.s
+        }
+    }
+
+    Connections {
+        target: frame.screen
+        function onMenuToggleRequested() {
+            if (menu.item)
+                menu.item.toggle()
+        }
     }
 }

@@ -220,7 +220,12 @@ void ScreenBase::hideMap()
 
 void ScreenBase::mapLocationChanged(const QUrl& url)
 {
-    if (url.isEmpty() || url.path() == MAP_PAGE_PATH)
+    // A pin leads to another address of the service; the map page itself (its first load, a reload) and
+    // whatever the engine shows of its own (an error page) are not taps.
+    const QUrl page(m_mapUrl);
+    const bool onService = !page.isEmpty() && url.scheme() == page.scheme() && url.host() == page.host() &&
+                           url.port() == page.port();
+    if (!onService || url.path() == MAP_PAGE_PATH)
         return;
     navigateToDetail(url.toString());
 }

@@ -106,7 +106,7 @@ public:
     Q_INVOKABLE void hideMap();
     // The page navigated away (a tap on a company pin): open that company's detail.
     Q_INVOKABLE void navigateToDetail(const QString& location);
-    // The web view started loading `url`: the map page itself (its first load, a reload) is not a tap.
+    // The web view started loading `url`: an address of the service other than the map page is a tap.
     Q_INVOKABLE void mapLocationChanged(const QUrl& url);
     // The map page address for the current position.
     static QString mapPageUrl(int zoom = kMapZoom);

@@ -101,6 +101,8 @@ class FrameTest : public QObject {
         TestScreen::build = std::move(build);
         view = std::make_unique<ScreenTestWindow>(
             QSize(Capabilities::screenResolutionX(), Capabilities::screenResolutionY()));
+        // Qt 6.4 does not look for modules in the resources by itself.
+        view->engine().addImportPath(QStringLiteral("qrc:/qt/qml"));
         return qobject_cast<TestScreen*>(view->show(R"(
             import FrameTest
             TestScreen {
