@@ -24,6 +24,11 @@ QList<RatingStar*> starsOf(QQuickItem* group)
     return stars;
 }
 
+// A window that finds the views' module in the resources (Qt 6.4 does not look there by itself).
+struct StarsWindow : ScreenTestWindow {
+    StarsWindow() { engine().addImportPath(QStringLiteral("qrc:/qt/qml")); }
+};
+
 QByteArray number(double value)
 {
     return std::isnan(value) ? QByteArray("NaN") : QByteArray::number(value);
@@ -74,7 +79,7 @@ void RatingStarsTest::showsFullHalfAndEmptyStars()
 {
     QFETCH(double, rating);
     QFETCH(QStringList, expected);
-    ScreenTestWindow screen;
+    StarsWindow screen;
     QQuickItem* group = screen.show("RatingStars { width: 100; rating: " + number(rating) + " }");
     QVERIFY(group);
     const QList<RatingStar*> stars = starsOf(group);
@@ -88,7 +93,7 @@ void RatingStarsTest::showsFullHalfAndEmptyStars()
 // A recycled list row hands its stars another company's rating.
 void RatingStarsTest::followsANewRating()
 {
-    ScreenTestWindow screen;
+    StarsWindow screen;
     auto* group = qobject_cast<RatingStars*>(screen.show("RatingStars { width: 100; rating: 5 }"));
     QVERIFY(group);
     group->setRating(1.5);
@@ -114,7 +119,7 @@ void RatingStarsTest::spacesTheStarsByTheGroupWidth()
     QFETCH(int, width);
     QFETCH(int, starWidth);
     QFETCH(QList<int>, xs);
-    ScreenTestWindow screen;
+    StarsWindow screen;
     QQuickItem* group = screen.show("RatingStars { width: " + QByteArray::number(width) + "; rating: 3 }");
     QVERIFY(group);
     const QList<RatingStar*> stars = starsOf(group);
@@ -141,7 +146,7 @@ void RatingStarsTest::ratesOnlyWhenInteractive_data()
 void RatingStarsTest::ratesOnlyWhenInteractive()
 {
     QFETCH(bool, interactive);
-    ScreenTestWindow screen;
+    StarsWindow screen;
     QVERIFY(screen.show("Item { width: 480; height: 200\n"
                         "  RatingStars { objectName: 'stars'; x: 40; y: 50; width: 350; rating: 2;"
                         "    allowInteraction: " +

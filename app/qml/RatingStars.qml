@@ -1,0 +1,22 @@
+import QtQuick
+import Velmora.Native as Native
+
+// Five stars in a row, each `starWidth` wide and `gap` apart; the height follows the stars' pictures.
+Native.RatingStars {
+    id: stars
+    implicitHeight: childrenRect.height
+
+    Repeater {
+        model: stars.textures
+
+        Native.RatingStar {
+            required property string modelData
+            required property int index
+            texture: modelData
+            rating: index + 1
+            interactive: stars.allowInteraction
+            x: index * (stars.starWidth + stars.gap)
+            width: stars.starWidth
+        }
+    }
+}
