@@ -69,7 +69,7 @@ CREATE INDEX company_ico ON company(ico);
 CREATE VIRTUAL TABLE company_geo USING rtree(id, min_lat, max_lat, min_lon, max_lon);
 CREATE VIRTUAL TABLE company_fts USING fts5(
     nazev, kategorie, info, nabidka, ulice, mesto,
-    tokenize = 'unicode61 remove_diacritics 2', prefix = '2 3');
+    tokenize = 'unicode61 remove_diacritics 2');
 CREATE TABLE opening_hours (
     company_id INTEGER NOT NULL REFERENCES company(id) ON DELETE CASCADE,
     day INTEGER NOT NULL CHECK (day BETWEEN 0 AND 6),

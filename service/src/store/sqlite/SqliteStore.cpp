@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -304,13 +305,15 @@ std::vector<std::int64_t> SqliteStore::companyIdsOfOwner(std::int64_t userId)
     return out;
 }
 
-bool SqliteStore::indexCompany(const Company& c)
+bool SqliteStore::indexCompany(const Company& c, bool fresh)
 {
     auto* d = db();
-    auto geoDelete = d->prepare("DELETE FROM company_geo WHERE id = ?1");
-    auto ftsDelete = d->prepare("DELETE FROM company_fts WHERE rowid = ?1");
-    if (!geoDelete.bind(1, c.id).run() || !ftsDelete.bind(1, c.id).run())
-        return false;
+    if (!fresh) {
+        auto geoDelete = d->prepare("DELETE FROM company_geo WHERE id = ?1");
+        auto ftsDelete = d->prepare("DELETE FROM company_fts WHERE rowid = ?1");
+        if (!geoDelete.bind(1, c.id).run() || !ftsDelete.bind(1, c.id).run())
+            return false;
+    }
     if (c.visible && hasPosition(c)) {
         auto geo = d->prepare("INSERT INTO company_geo (id, min_lat, max_lat, min_lon, max_lon) "
                               "VALUES (?1, ?2, ?2, ?3, ?3)");
@@ -336,7 +339,7 @@ bool SqliteStore::setMissingPosition(std::int64_t id, double lat, double lon)
     if (!s.bind(1, id).bind(2, lat).bind(3, lon).run() || d->changes() == 0)
         return false;
     const auto c = company(id);
-    return c && indexCompany(*c) && tx.commit();
+    return c && indexCompany(*c, false) && tx.commit();
 }
 
 std::optional<std::vector<OpeningDay>> SqliteStore::openingHours(std::int64_t companyId)
@@ -740,6 +743,15 @@ bool SqliteStore::insertCompany(CompanyImport& item)
 {
     auto* d = db();
     Company& c = item.company;
+    if (!item.ratings.empty()) {
+        std::unordered_map<std::int64_t, int> latest;
+        for (const auto& [userId, value] : item.ratings)
+            latest[userId] = value;
+        double sum = 0;
+        for (const auto& [userId, value] : latest)
+            sum += value;
+        c.hodnoceni = sum / static_cast<double>(latest.size());
+    }
     auto s = d->prepare(
         "INSERT INTO company (id, ico, nazev, category_id, telefon, email, www, nabidka_text, nabidka_url, info, "
         "url_img, gps_lat, gps_lon, ulice, mesto, psc, prace, visible, premium_end, offer_date, rating, twitter, "
@@ -767,7 +779,7 @@ bool SqliteStore::insertCompany(CompanyImport& item)
         if (k.bind(1, c.categoryId).step())
             c.kategorie = k.text(0);
     }
-    if (!indexCompany(c))
+    if (!indexCompany(c, true))
         return false;
     for (std::size_t day = 0; day < item.hours.size() && day < 7; ++day) {
         auto h = d->prepare("INSERT INTO opening_hours (company_id, day, from_text, until_text) VALUES (?1, ?2, ?3, ?4)");
@@ -780,14 +792,10 @@ bool SqliteStore::insertCompany(CompanyImport& item)
         if (!h.bind(1, c.id).bind(2, n.message).bind(3, n.createdAt).run())
             return false;
     }
-    if (!item.ratings.empty()) {
-        for (const auto& [userId, value] : item.ratings) {
-            auto r = d->prepare("INSERT OR REPLACE INTO rating (user_id, company_id, value) VALUES (?1, ?2, ?3)");
-            if (!r.bind(1, userId).bind(2, c.id).bind(3, value).run())
-                return false;
-        }
-        auto mean = d->prepare("UPDATE company SET rating = (SELECT AVG(value) FROM rating WHERE company_id = ?1) WHERE id = ?1");
-        if (!mean.bind(1, c.id).run())
+    // The latest rating of each user counts; the company's mean was set from the same list above.
+    for (const auto& [userId, value] : item.ratings) {
+        auto r = d->prepare("INSERT OR REPLACE INTO rating (user_id, company_id, value) VALUES (?1, ?2, ?3)");
+        if (!r.bind(1, userId).bind(2, c.id).bind(3, value).run())
             return false;
     }
     return true;
@@ -800,6 +808,18 @@ StoreResult SqliteStore::importCatalogue(const std::vector<Category>& categories
     auto* d = db();
     if (!d)
         return StoreResult::Failed;
+    // A large import runs in one transaction with a big page cache and the references checked once at
+    // the end instead of row by row.
+    d->exec("PRAGMA cache_size=-1048576");
+    d->exec("PRAGMA foreign_keys=OFF");
+    struct Restore {
+        SqliteConnection* d;
+        ~Restore()
+        {
+            d->exec("PRAGMA cache_size=-32768");
+            d->exec("PRAGMA foreign_keys=ON");
+        }
+    } restore{d};
     Transaction tx(*d);
     if (!tx.active())
         return StoreResult::Failed;
@@ -811,6 +831,8 @@ StoreResult SqliteStore::importCatalogue(const std::vector<Category>& categories
     for (const auto& u : users)
         if (!createUser(u))
             return StoreResult::Failed;
+    // Merging search segments once at the end is far cheaper than after every batch.
+    d->exec("INSERT INTO company_fts (company_fts, rank) VALUES ('automerge', 0)");
     std::size_t count = 0;
     CompanyImport item;
     while (nextCompany(item)) {
@@ -823,6 +845,16 @@ StoreResult SqliteStore::importCatalogue(const std::vector<Category>& categories
             progress(count);
         item = CompanyImport{};
     }
+    {
+        auto dangling = d->prepare("PRAGMA foreign_key_check");
+        if (dangling.step()) {
+            std::fprintf(stderr, "import: a %s refers to something that does not exist\n", dangling.text(0).c_str());
+            return StoreResult::Failed;
+        }
+    }
+    if (!d->exec("INSERT INTO company_fts (company_fts) VALUES ('optimize')")
+        || !d->exec("INSERT INTO company_fts (company_fts, rank) VALUES ('automerge', 4)"))
+        return StoreResult::Failed;
     if (progress)
         progress(count);
     return tx.commit() ? StoreResult::Ok : StoreResult::Failed;

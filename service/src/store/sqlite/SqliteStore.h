@@ -76,7 +76,8 @@ private:
     std::vector<Candidate> nearestIds(const Box& box, std::size_t wanted, const Filter& filter);
     std::vector<CompanyHit> hits(const std::vector<Candidate>& candidates);
     std::optional<std::int64_t> deviceId(const std::string& token, const std::string& os, bool create);
-    bool indexCompany(const Company& company);
+    // Brings the search and position indexes in step with the company; `fresh`: not indexed before.
+    bool indexCompany(const Company& company, bool fresh);
     bool insertCompany(CompanyImport& item);
 
     std::string m_path;
