@@ -18,6 +18,11 @@ bool Footer::rightOn() const
     return m_state == MenuConstants::FOOTER_RIGHT_STATE;
 }
 
+ScreenBase* Footer::screen() const
+{
+    return m_screen;
+}
+
 void Footer::setScreen(ScreenBase* screen)
 {
     if (screen == m_screen)

@@ -24,7 +24,7 @@ public:
     QString footerState() const { return m_state; }
     bool leftOn() const;
     bool rightOn() const;
-    ScreenBase* screen() const { return m_screen; }
+    ScreenBase* screen() const;
     void setScreen(ScreenBase* screen);
 
     // Sets the state (and so the icons) without calling the halves' functions.

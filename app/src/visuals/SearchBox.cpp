@@ -50,14 +50,19 @@ double SearchBox::closedX() const
     return Capabilities::screenResolutionX() - closedWidth() - gap();
 }
 
-double SearchBox::magnifierSize() const
+int SearchBox::magnifierSize() const
 {
-    return kMagnifierShare * height();
+    return int(kMagnifierShare * height());
 }
 
 double SearchBox::magnifierX() const
 {
     return width() - kMagnifierInset * AppState::getScale() - magnifierSize();
+}
+
+ScreenBase* SearchBox::screen() const
+{
+    return m_screen;
 }
 
 void SearchBox::setScreen(ScreenBase* screen)

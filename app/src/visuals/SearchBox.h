@@ -22,8 +22,9 @@ class SearchBox : public QQuickItem {
     Q_PROPERTY(int openX READ openX CONSTANT)
     Q_PROPERTY(double closedWidth READ closedWidth CONSTANT)
     Q_PROPERTY(double closedX READ closedX CONSTANT)
-    // The magnifier: a square of 0.7 × the height, its right edge 3 × s inside the box's right end.
-    Q_PROPERTY(double magnifierSize READ magnifierSize NOTIFY layoutChanged)
+    // The magnifier: a square of 0.7 × the height (whole pixels, as atlas images are), its right edge
+    // 3 × s inside the box's right end.
+    Q_PROPERTY(int magnifierSize READ magnifierSize NOTIFY layoutChanged)
     Q_PROPERTY(double magnifierX READ magnifierX NOTIFY layoutChanged)
     // The screen whose header holds this box; the box tells it that it exists.
     Q_PROPERTY(ScreenBase* screen READ screen WRITE setScreen NOTIFY screenChanged)
@@ -44,9 +45,9 @@ public:
     int openX() const;
     double closedWidth() const;
     double closedX() const;
-    double magnifierSize() const;
+    int magnifierSize() const;
     double magnifierX() const;
-    ScreenBase* screen() const { return m_screen; }
+    ScreenBase* screen() const;
     void setScreen(ScreenBase* screen);
 
     // Plays the opening animation (also whenever the input gets the focus); onFocus follows its end.
