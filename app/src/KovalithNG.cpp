@@ -4,8 +4,10 @@
 
 #include "data/AppState.h"
 #include "data/service/ServiceHosts.h"
+#include "graphics/AssetsManager.h"
 #include "platform/DeviceInfo.h"
 #include "platform/QtPlatform.h"
+#include "themes/VelmoraTheme.h"
 #include "utils/system/Capabilities.h"
 
 #include <QGuiApplication>
@@ -72,12 +74,15 @@ bool KovalithNG::start()
     const DeviceInfo& device = *AppState::platform().device;
     const QSize stage(device.screenResolution().width(), AppState::getStageHeight());
     // The window shows the phone's stage scaled to fit the monitor.
-    double fit = 1;
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QSize available = screen->availableSize() * 0.92;
-        fit = std::min({1.0, double(available.width()) / stage.width(), double(available.height()) / stage.height()});
-    }
+    // The tour's pictures are drawn about 1000 pixels high, whatever the screen.
+    const QSize available = !m_options.tourDir.isEmpty() ? QSize(1000, 1000)
+        : QGuiApplication::primaryScreen()                ? QGuiApplication::primaryScreen()->availableSize() * 0.92
+                                                          : stage;
+    const double fit
+        = std::min({1.0, double(available.width()) / stage.width(), double(available.height()) / stage.height()});
     Capabilities::setStageSize(stage);
+    AssetsManager::registerProviders(m_engine);
+    VelmoraTheme::install(m_engine);
     QQmlContext* context = m_engine.rootContext();
     context->setContextProperty(QStringLiteral("stageWidth"), stage.width());
     context->setContextProperty(QStringLiteral("stageHeight"), stage.height());

@@ -86,7 +86,8 @@ void TourDriver::pressBackKey()
 QList<TourDriver::Step> TourDriver::mainFlows()
 {
     return {
-        {QStringLiteral("waiting screen"), Main::WAITING_SCREEN, nullptr, 300},
+        // The waiting screen lasts only as long as the start-up loads: take it at once.
+        {QStringLiteral("waiting screen"), Main::WAITING_SCREEN, nullptr, 0},
         {QStringLiteral("home list"), Main::HOME_SCREEN, nullptr, 2500},
     };
 }
