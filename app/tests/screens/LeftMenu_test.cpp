@@ -193,6 +193,7 @@ private slots:
     void init()
     {
         fake = std::make_unique<FakePlatform>();
+        L::reset();
         owner = std::make_unique<Screen>();
     }
 
@@ -436,6 +437,7 @@ private slots:
         QFETCH(bool, loggedIn);
         fake->device.m_manufacturer = manufacturer;
         fake->device.m_language = language;
+        L::reset();
         fake->device.m_resolution = resolution;
         fake->device.m_dpi = dpi;
         setUpSession(loggedIn, {4, 3}, true, {3, 5, 4});
@@ -453,7 +455,7 @@ private slots:
                    std::abs(actual.blue() - expected.blue()) <= 3;
         };
         const int panelWidth = int(menu->panelWidth());
-        const QColor panel = shot.pixelColor(panelWidth - 4, shot.height() - 4);
+        const QColor panel = shot.pixelColor(panelWidth - 4, 2);
         QVERIFY2(near(panel, QColor(13, 172, 219)), qPrintable(panel.name()));
         const QColor hider = shot.pixelColor(panelWidth + 4, shot.height() / 2);
         QVERIFY2(near(hider, QColor(136, 136, 136)), qPrintable(hider.name()));

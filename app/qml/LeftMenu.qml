@@ -1,0 +1,110 @@
+import QtQuick
+import Velmora.Native as Native
+
+// The left menu over its owner screen: the panel with the logo, the back arrow, the entries and the version
+// line, and beside it the strip that dims the rest of the screen. Place it on the screen and toggle it:
+//   LeftMenu { owner: screen; rightGap: 50 * screen.scale }
+Native.LeftMenu {
+    id: menu
+    width: stageWidth
+    height: stageHeight
+
+    Item {
+        id: panel
+        objectName: "panel"
+        width: menu.panelWidth
+        height: menu.height
+        // While closed the panel is drawn from one cached image.
+        layer.enabled: menu.flattened
+
+        Rectangle {
+            anchors.fill: parent
+            color: menu.backgroundColor
+            opacity: 0.95
+        }
+
+        Item {
+            id: header
+            y: menu.headerOffset
+            width: parent.width
+            height: menu.headerHeight - menu.headerOffset
+
+            Native.TextureButton {
+                objectName: "backArrow"
+                texture: "backArrow_white"
+                x: 15 * menu.unit
+                width: 30 * menu.unit
+                anchors.verticalCenter: parent.verticalCenter
+                onTriggered: menu.close()
+            }
+            Native.ResizableImage {
+                texture: "logotyp_yellow"
+                x: 60 * menu.unit
+                width: menu.stageWidth * 0.38
+                anchors.verticalCenter: parent.verticalCenter
+            }
+        }
+
+        Flickable {
+            objectName: "entries"
+            y: menu.headerHeight
+            width: parent.width
+            height: parent.height - y
+            contentWidth: width
+            contentHeight: column.height
+            flickableDirection: Flickable.VerticalFlick
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+
+            Column {
+                id: column
+                width: parent.width
+
+                Repeater {
+                    model: menu.entries
+
+                    MenuItem {
+                        required property var modelData
+                        required property int index
+                        objectName: "entry" + index
+                        width: modelData.width
+                        textureName: modelData.textureName
+                        title: modelData.title
+                        message: modelData.message
+                        header: modelData.header
+                        unit: menu.unit
+                        panelColor: menu.backgroundColor
+                        onTapped: menu.entryTapped(index)
+                    }
+                }
+
+                Text {
+                    objectName: "version"
+                    width: parent.width
+                    topPadding: 24 * menu.unit
+                    bottomPadding: 24 * menu.unit
+                    horizontalAlignment: Text.AlignHCenter
+                    text: menu.versionText
+                    color: "#FFFFFF"
+                    opacity: 0.75
+                    font.family: "SourceSansPro"
+                    font.pixelSize: 14 * menu.unit
+                }
+            }
+        }
+    }
+
+    Rectangle {
+        objectName: "hider"
+        x: menu.panelWidth
+        width: menu.rightGap
+        height: menu.height
+        color: menu.hiderColor
+        opacity: 0.5
+        visible: menu.hiderVisible
+
+        TapHandler {
+            onTapped: menu.close()
+        }
+    }
+}
