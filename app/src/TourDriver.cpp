@@ -52,30 +52,43 @@ QQuickItem* TourDriver::find(const QString& objectName) const
 
 void TourDriver::tap(QQuickItem* item)
 {
+    if (item)
+        tap(item, QPointF(item->width() / 2, item->height() / 2));
+    else
+        fail(QStringLiteral("nothing to tap"));
+}
+
+void TourDriver::tap(QQuickItem* item, QPointF point)
+{
     if (!item) {
         fail(QStringLiteral("nothing to tap"));
         return;
     }
-    tapAt(item->mapToScene(QPointF(item->width() / 2, item->height() / 2)));
+    QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, item->mapToScene(point).toPoint());
 }
 
-// Scene coordinates are the stage's; the window may show the stage scaled.
-void TourDriver::tapAt(QPointF scenePoint)
+void TourDriver::drag(QQuickItem* item, QPointF from, QPointF delta, bool hold)
 {
-    QQuickItem* stage = find(QStringLiteral("stage"));
-    const QPointF point = stage ? stage->mapToScene(scenePoint) : scenePoint;
-    QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, point.toPoint());
-}
-
-void TourDriver::drag(QPointF from, QPointF delta)
-{
-    QQuickItem* stage = find(QStringLiteral("stage"));
-    auto toWindow = [stage](QPointF p) { return (stage ? stage->mapToScene(p) : p).toPoint(); };
-    constexpr int kMoves = 12;
-    QTest::mousePress(m_window, Qt::LeftButton, Qt::NoModifier, toWindow(from));
+    if (!item) {
+        fail(QStringLiteral("nothing to drag"));
+        return;
+    }
+    constexpr int kMoves = 16;
+    QTest::mousePress(m_window, Qt::LeftButton, Qt::NoModifier, item->mapToScene(from).toPoint());
     for (int i = 1; i <= kMoves; ++i)
-        QTest::mouseMove(m_window, toWindow(from + delta * (double(i) / kMoves)), 16);
-    QTest::mouseRelease(m_window, Qt::LeftButton, Qt::NoModifier, toWindow(from + delta), 16);
+        QTest::mouseMove(m_window, item->mapToScene(from + delta * (double(i) / kMoves)).toPoint(), 20);
+    m_heldAt = item->mapToScene(from + delta).toPoint();
+    m_holding = true;
+    if (!hold)
+        release();
+}
+
+void TourDriver::release()
+{
+    if (!m_holding)
+        return;
+    m_holding = false;
+    QTest::mouseRelease(m_window, Qt::LeftButton, Qt::NoModifier, m_heldAt, 20);
 }
 
 void TourDriver::pressBackKey()
@@ -85,10 +98,43 @@ void TourDriver::pressBackKey()
 
 QList<TourDriver::Step> TourDriver::mainFlows()
 {
+    auto list = [](TourDriver& t) { return t.find(QStringLiteral("companyList")); };
     return {
         // The waiting screen lasts only as long as the start-up loads: take it at once.
         {QStringLiteral("waiting screen"), Main::WAITING_SCREEN, nullptr, 0},
         {QStringLiteral("home list"), Main::HOME_SCREEN, nullptr, 2500},
+        {QStringLiteral("home scrolled"), Main::HOME_SCREEN,
+         [list](TourDriver& t) {
+             QQuickItem* l = list(t);
+             t.drag(l, QPointF(l->width() / 2, l->height() * 0.8), QPointF(0, -l->height() * 0.5));
+         }},
+        {QStringLiteral("company opened"), Main::DETAIL_SCREEN,
+         [list](TourDriver& t) {
+             QQuickItem* l = list(t);
+             t.tap(l, QPointF(l->width() / 2, l->height() * 0.3));
+         },
+         2500},
+        {QStringLiteral("home restored"), Main::HOME_SCREEN, [](TourDriver& t) { t.pressBackKey(); }, 1500},
+        {QStringLiteral("pull to reload"), Main::HOME_SCREEN,
+         [list](TourDriver& t) {
+             QQuickItem* l = list(t);
+             QMetaObject::invokeMethod(l, "positionViewAtBeginning");
+             t.drag(l, QPointF(l->width() / 2, l->height() * 0.2), QPointF(0, l->height() * 0.35), true);
+         },
+         300},
+        {QStringLiteral("reloaded"), Main::HOME_SCREEN, [](TourDriver& t) { t.release(); }, 2000},
+        {QStringLiteral("pull to extend"), Main::HOME_SCREEN,
+         [list](TourDriver& t) {
+             QQuickItem* l = list(t);
+             QMetaObject::invokeMethod(l, "positionViewAtEnd");
+             t.drag(l, QPointF(l->width() / 2, l->height() * 0.8), QPointF(0, -l->height() * 0.45), true);
+         },
+         300},
+        {QStringLiteral("extended"), Main::HOME_SCREEN, [](TourDriver& t) { t.release(); }, 2500},
+        {QStringLiteral("map from the footer"), Main::HOME_SCREEN,
+         [](TourDriver& t) { t.tap(t.find(QStringLiteral("rightHalf"))); }, 4000},
+        {QStringLiteral("left menu open"), Main::HOME_SCREEN,
+         [](TourDriver& t) { t.tap(t.find(QStringLiteral("menuButton"))); }, 1200},
     };
 }
 

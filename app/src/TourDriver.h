@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 
@@ -37,10 +38,13 @@ public:
     // Helpers for the steps.
     Main* main() const;
     QQuickItem* find(const QString& objectName) const;
+    // Taps the middle of the item (or a point in its own coordinates).
     void tap(QQuickItem* item);
-    void tapAt(QPointF scenePoint);
-    // Drags from `from` by `delta` in scene coordinates, as a finger does.
-    void drag(QPointF from, QPointF delta);
+    void tap(QQuickItem* item, QPointF point);
+    // Drags a finger across the item from `from` by `delta` (its own coordinates); with `hold` the finger
+    // stays down until release(), so a step can look at the screen mid-gesture.
+    void drag(QQuickItem* item, QPointF from, QPointF delta, bool hold = false);
+    void release();
     void pressBackKey();
 
 signals:
@@ -58,5 +62,7 @@ private:
     QList<Step> m_steps;
     int m_index = -1;
     QElapsedTimer m_waiting;
+    QPoint m_heldAt;
+    bool m_holding = false;
     QString m_log;
 };
