@@ -20,13 +20,6 @@ ScreenBase::ScreenBase(QQuickItem* parent)
 {
 }
 
-ScreenBase::~ScreenBase()
-{
-    // The web view dies with the screen; the app must not keep hiding a dead one.
-    if (m_mapView && AppState::mapView() == m_mapView)
-        AppState::setWebView(nullptr);
-}
-
 int ScreenBase::stageWidth() const
 {
     return Capabilities::screenResolutionX();

@@ -56,7 +56,6 @@ public:
     static inline const QString MAP_PAGE_PATH = QStringLiteral("/gm/index.2.0.4.php");
 
     explicit ScreenBase(QQuickItem* parent = nullptr);
-    ~ScreenBase() override;
 
     int stageWidth() const;
     int stageHeight() const;

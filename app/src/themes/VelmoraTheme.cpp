@@ -80,11 +80,6 @@ QColor VelmoraTheme::delimiterColor() const
     return QColor(MenuConstants::FOOTER_DELIMITER_COLOR);
 }
 
-QColor VelmoraTheme::hiderColor() const
-{
-    return QColor(MenuConstants::HIDER_COLOR);
-}
-
 int VelmoraTheme::titleSize() const
 {
     return sized(26);

@@ -19,7 +19,6 @@ class VelmoraTheme : public QObject {
     Q_PROPERTY(QColor headerGradientEnd READ headerGradientEnd CONSTANT)
     Q_PROPERTY(QColor footerColor READ footerColor CONSTANT)
     Q_PROPERTY(QColor delimiterColor READ delimiterColor CONSTANT)
-    Q_PROPERTY(QColor hiderColor READ hiderColor CONSTANT)
     Q_PROPERTY(QColor textOnAccent READ textOnAccent CONSTANT)
     Q_PROPERTY(QColor textColor READ textColor CONSTANT)
     Q_PROPERTY(QColor secondaryTextColor READ secondaryTextColor CONSTANT)
@@ -51,7 +50,6 @@ public:
     QColor headerGradientEnd() const;
     QColor footerColor() const;
     QColor delimiterColor() const;
-    QColor hiderColor() const;
     QColor textOnAccent() const { return QColor(0xFFFFFF); }
     QColor textColor() const { return QColor(0x222831); }
     QColor secondaryTextColor() const { return QColor(0x6B7680); }
