@@ -23,6 +23,11 @@ Native.LeftMenu {
             opacity: 0.95
         }
 
+        // Touches on the panel stay in the menu rather than reaching the screen under it.
+        MouseArea {
+            anchors.fill: parent
+        }
+
         Item {
             id: header
             y: menu.headerOffset
@@ -32,7 +37,7 @@ Native.LeftMenu {
             Native.TextureButton {
                 objectName: "backArrow"
                 texture: "backArrow_white"
-                x: 15 * menu.unit
+                x: 14 * menu.unit
                 width: 30 * menu.unit
                 anchors.verticalCenter: parent.verticalCenter
                 onTriggered: menu.close()
@@ -40,7 +45,7 @@ Native.LeftMenu {
             Native.ResizableImage {
                 texture: "logotyp_yellow"
                 x: 60 * menu.unit
-                width: menu.stageWidth * 0.38
+                width: Math.floor(menu.stageWidth * 0.38)
                 anchors.verticalCenter: parent.verticalCenter
             }
         }

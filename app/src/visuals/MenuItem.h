@@ -19,7 +19,6 @@ public:
     const QString& message() const { return m_message; }
     bool header() const { return m_header; }
     double width() const { return m_width; }
-    bool hasCallback() const { return bool(m_callback); }
 
     // -1 while unset.
     int favoriteID() const { return m_favoriteID; }

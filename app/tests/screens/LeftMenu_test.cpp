@@ -126,7 +126,8 @@ class LeftMenuTest : public QObject {
             AppState::pushFavorite(id);
     }
 
-    // The menu's view on a white screen of the stage's size, owned by `owner`.
+    // The menu's view over a white screen of the stage's size that counts the taps reaching it; the menu's
+    // owner is `owner`.
     LeftMenu* showMenu()
     {
         const QSize stage(fake->device.screenResolution().width(), AppState::getStageHeight());
@@ -135,6 +136,12 @@ class LeftMenuTest : public QObject {
         view->engine().addImportPath(QStringLiteral("qrc:/qt/qml"));
         QQuickItem* root = view->show(QStringLiteral("Rectangle {\n"
                                                      "    width: %1; height: %2; color: '#FFFFFF'\n"
+                                                     "    MouseArea {\n"
+                                                     "        objectName: 'screenUnder'\n"
+                                                     "        property int taps: 0\n"
+                                                     "        anchors.fill: parent\n"
+                                                     "        onClicked: taps++\n"
+                                                     "    }\n"
                                                      "    LeftMenu { objectName: 'menu' }\n"
                                                      "}\n")
                                           .arg(stage.width())
@@ -411,6 +418,27 @@ private slots:
 
         QCOMPARE(menu->state(), MenuConstants::STATE_CLOSED);
         QTRY_COMPARE_WITH_TIMEOUT(menu->x(), -double(menu->stageWidth()), 5000);
+    }
+
+    void touchesOnTheOpenPanelStayInTheMenu()
+    {
+        LeftMenu* menu = showMenu();
+        QVERIFY(menu);
+        openFully(*menu);
+        QObject* screenUnder = view->find<QObject>("screenUnder");
+        // Beside the logo, and below the version line.
+        const QList<QPointF> points{{menu->panelWidth() - 10, menu->headerHeight() / 2.0},
+                                    {menu->panelWidth() / 2, menu->stageHeight() - 10.0}};
+
+        for (const QPointF& point : points)
+            view->press(point);
+        QCOMPARE(screenUnder->property("taps").toInt(), 0);
+
+        menu->close();
+        QTRY_VERIFY_WITH_TIMEOUT(menu->flattened(), 5000);
+        for (const QPointF& point : points)
+            view->press(point);
+        QCOMPARE(screenUnder->property("taps").toInt(), int(points.size()));
     }
 
     void screenshot_data()
