@@ -29,6 +29,8 @@ Window {
             StackView {
                 id: navigator
                 anchors.fill: parent
+                // The shown screen takes the keys, so the device back key (Escape on the desktop) reaches it.
+                focus: true
 
                 pushEnter: Transition { XAnimator { from: navigator.width; to: 0; duration: 300; easing.type: Easing.OutCubic } }
                 pushExit: Transition { XAnimator { from: 0; to: -navigator.width; duration: 300; easing.type: Easing.OutCubic } }

@@ -35,6 +35,8 @@ void AppState::reset()
     CompanyDataContainer::defaultInstance().clear();
     UnreadCompanyNewsDataContainer::defaultInstance().clear();
     PushNotificationHelper::reset();
+    lastSearch.clear();
+    searchVisible = false;
 }
 
 double AppState::getScale()
