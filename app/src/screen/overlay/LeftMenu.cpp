@@ -141,8 +141,8 @@ void LeftMenu::addAccountEntries()
         return;
     }
     addEntry(QStringLiteral("user"), user->name() + QLatin1Char(' ') + user->surname(), {}, nullptr, true);
-    addEntry(
-        QStringLiteral("login"), texts.LOGOUT(), {}, [this] { logOutFromMenu(); }, false);
+    const MenuItem::Callback logOut = [this] { logOutFromMenu(); };
+    addEntry(QStringLiteral("login"), texts.LOGOUT(), {}, logOut, false);
     addEntry(QStringLiteral("password"), texts.CHANGE_PASSWORD(), {}, raising(Main::CHANGE_PASS_SCREEN),
              false);
     addEntry(QStringLiteral("plus"), texts.ADD_COMPANY(), {}, raising(Main::NEW_ITEM_SCREEN), false);
