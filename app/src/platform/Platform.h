@@ -8,6 +8,7 @@ class SecureStore;
 class Geolocation;
 class UrlOpener;
 class AnalyticsClient;
+class FacebookExtension;
 
 // The device capabilities the app runs on, installed once at start (AppState::install). The Qt build
 // fills it with the implementations beside the interfaces; tests with the fakes.
@@ -20,4 +21,5 @@ struct Platform {
     Geolocation* geolocation = nullptr;
     UrlOpener* urlOpener = nullptr;
     AnalyticsClient* analytics = nullptr;
+    FacebookExtension* facebook = nullptr;
 };

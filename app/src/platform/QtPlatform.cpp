@@ -1,6 +1,7 @@
 #include "platform/QtPlatform.h"
 
 #include "platform/DesktopDeviceInfo.h"
+#include "platform/DesktopFacebookExtension.h"
 #include "platform/HttpAnalyticsClient.h"
 #include "platform/JsonFileStoreBackend.h"
 #include "platform/KeychainSecureStore.h"
@@ -63,6 +64,7 @@ QtPlatform::QtPlatform(const Options& options)
     , m_analytics(std::make_unique<HttpAnalyticsClient>(*m_http, *m_scheduler,
                                                         options.analyticsUrl,
                                                         QStringLiteral(VELMORA_ANALYTICS_TOKEN), installId(m_dataDir)))
+    , m_facebook(std::make_unique<DesktopFacebookExtension>(*m_urlOpener))
 {
     m_platform.http = m_http.get();
     m_platform.scheduler = m_scheduler.get();
@@ -72,6 +74,7 @@ QtPlatform::QtPlatform(const Options& options)
     m_platform.geolocation = m_geolocation.get();
     m_platform.urlOpener = m_urlOpener.get();
     m_platform.analytics = m_analytics.get();
+    m_platform.facebook = m_facebook.get();
 }
 
 QtPlatform::~QtPlatform() = default;

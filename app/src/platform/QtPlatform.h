@@ -16,6 +16,7 @@ class KeychainSecureStore;
 class QtGeolocation;
 class QtUrlOpener;
 class HttpAnalyticsClient;
+class DesktopFacebookExtension;
 
 // Owns the Qt implementations of every capability and hands them out as a Platform.
 class QtPlatform {
@@ -45,5 +46,6 @@ private:
     std::unique_ptr<QtGeolocation> m_geolocation;
     std::unique_ptr<QtUrlOpener> m_urlOpener;
     std::unique_ptr<HttpAnalyticsClient> m_analytics;
+    std::unique_ptr<DesktopFacebookExtension> m_facebook;
     Platform m_platform;
 };

@@ -2,6 +2,7 @@
 
 #include "data/AppState.h"
 #include "data/service/ServiceHosts.h"
+#include "utils/facebook/FacebookConnector.h"
 
 FakePlatform::FakePlatform()
 {
@@ -9,6 +10,8 @@ FakePlatform::FakePlatform()
     ServiceHosts::reset();
     ServiceHosts::setService(QStringLiteral("127.0.0.1:8080"));
     AppState::install(platform());
+    // The next connector initialises this platform's extension.
+    FacebookConnector::reset();
     AppState::setAlertPresenter(&alerts);
 }
 

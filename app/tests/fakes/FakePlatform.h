@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fakes/FakeDeviceInfo.h"
+#include "fakes/FakeFacebookExtension.h"
 #include "fakes/FakeGeolocation.h"
 #include "fakes/FakeSecureStore.h"
 #include "fakes/MemoryStoreBackend.h"
@@ -29,8 +30,9 @@ public:
     FakeGeolocation geolocation;
     RecordingUrlOpener urlOpener;
     RecordingAnalyticsClient analytics;
+    FakeFacebookExtension facebook;
     // Installed as AppState's alert presenter.
     RecordingAlertPresenter alerts;
 
-    Platform platform() { return {&http, &scheduler, &device, &store, &secureStore, &geolocation, &urlOpener, &analytics}; }
+    Platform platform() { return {&http, &scheduler, &device, &store, &secureStore, &geolocation, &urlOpener, &analytics, &facebook}; }
 };
