@@ -20,6 +20,9 @@ class ScreenTestWindow {
 public:
     explicit ScreenTestWindow(const QSize& size = QSize(480, 800))
     {
+        // Qt 6.4 does not search the resource folder of the app's modules by itself; without it an unqualified
+        // view name quietly resolves to the bare C++ class.
+        m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         AssetsManager::registerProviders(m_engine);
         m_window.resize(size);
     }
