@@ -105,9 +105,10 @@ public:
     static void loadJSON(Callback callBack = nullptr);
     static void loadJSONlogged(Callback callBack = nullptr);
     // Calls back with the companies of the reply and true; with an empty list and false when the area stays
-    // empty up to the widest square.
+    // empty up to the widest square. `failed` runs instead when the request fails or its reply is unreadable,
+    // so the caller can end its loading state.
     static void loadNextItems(const QVariantList& items, int numberOfPreviousItems, PageCallback callback,
-                              int numberOfAddedItems = 10, int sq = 100);
+                              int numberOfAddedItems = 10, int sq = 100, Callback failed = nullptr);
     static void searchItems(const QString& fulltext, RowsCallback callback, int idKategorie = -1,
                             bool prace = false, int sq = 2000);
     static void loadMissingDetail(int id, CompanyCallback callback = nullptr);
@@ -161,7 +162,9 @@ public:
     static QStringList getTokenOS();
     static void loadFavorites();
     static void ratingCurrentDetail(int rating);
-    static void loadUnreadNotifications(const QString& token, Callback callback = nullptr);
+    // `failed` runs when the request fails (the callback does not).
+    static void loadUnreadNotifications(const QString& token, Callback callback = nullptr,
+                                        Callback failed = nullptr);
     static void notificationRead(double id);
     static void notificationReadCompanyAll(int companID);
     static void sendNotification(int company_id, const QString& message, Callback callback = nullptr);

@@ -161,25 +161,30 @@ void sendCatalogue(Variant variant, AppState::Callback callBack, int emptyRepeat
                        });
 }
 
-void sendPage(int total, AppState::PageCallback callback)
+void sendPage(int total, AppState::PageCallback callback, AppState::Callback failed)
 {
-    ServiceClient::get(catalogueRequest(total, true), [total, callback](const HttpResult& result) {
+    ServiceClient::get(catalogueRequest(total, true), [total, callback, failed](const HttpResult& result) {
         if (!result.completed) {
             qCInfo(lcCatalogue) << "page request failed:" << result.error;
             showServerError();
+            if (failed)
+                failed();
             return;
         }
         AppState::removeAlert();
         const std::optional<QJsonObject> reply = jsonReply(result, "page");
-        if (!reply)
+        if (!reply) {
+            if (failed)
+                failed();
             return;
+        }
         const QJsonArray companies = companiesOf(*reply);
         AppStateData& data = appStateData();
         if (companies.isEmpty()) {
             AppState::savePosition();
             if (data.square < widestSquare) {
                 data.square += squareStep;
-                sendPage(total, callback);
+                sendPage(total, callback, failed);
             } else if (callback) {
                 // Nothing around even in the widest area: the caller can end its loading state.
                 callback({}, false);
@@ -216,7 +221,7 @@ void AppState::loadJSONlogged(Callback callBack)
 }
 
 void AppState::loadNextItems(const QVariantList& /*items*/, int numberOfPreviousItems, PageCallback callback,
-                             int numberOfAddedItems, int sq)
+                             int numberOfAddedItems, int sq, Callback failed)
 {
     AppStateData& data = appStateData();
     rememberRequestPosition();
@@ -227,7 +232,7 @@ void AppState::loadNextItems(const QVariantList& /*items*/, int numberOfPrevious
     const int total = numberOfPreviousItems + numberOfAddedItems;
     store().set(catalogueKey, QJsonArray());
     data.itemsCount = total;
-    sendPage(total, std::move(callback));
+    sendPage(total, std::move(callback), std::move(failed));
 }
 
 void AppState::searchItems(const QString& fulltext, RowsCallback callback, int idKategorie, bool prace,

@@ -38,17 +38,20 @@ ServiceRequest favoriteRequest(const QString& path, int id)
     return ServiceRequest::query(path).add("zaznam[]", id).add("token", tokenOS[0]).add("os", tokenOS[1]);
 }
 
-// Calls `onReply` when the request completed, whatever its reply.
-void getThen(const ServiceRequest& request, std::function<void(const QString& reply)> onReply)
+// Calls `onReply` when the request completed, whatever its reply; `onFailure`, if given, when it did not.
+void getThen(const ServiceRequest& request, std::function<void(const QString& reply)> onReply,
+             AppState::Callback onFailure = nullptr)
 {
-    ServiceClient::get(request,
-                       [path = request.path(), onReply = std::move(onReply)](const HttpResult& result) {
-                           if (!result.completed) {
-                               qCInfo(lcFollowing) << "request failed:" << path;
-                               return;
-                           }
-                           onReply(result.text);
-                       });
+    ServiceClient::get(request, [path = request.path(), onReply = std::move(onReply),
+                                 onFailure = std::move(onFailure)](const HttpResult& result) {
+        if (!result.completed) {
+            qCInfo(lcFollowing) << "request failed:" << path;
+            if (onFailure)
+                onFailure();
+            return;
+        }
+        onReply(result.text);
+    });
 }
 
 void reloadUnreadNotifications()
@@ -143,7 +146,7 @@ void AppState::ratingCurrentDetail(int rating)
                          {[companyId, rating] { sendRating(companyId, rating); }, nullptr});
 }
 
-void AppState::loadUnreadNotifications(const QString& token, Callback callback)
+void AppState::loadUnreadNotifications(const QString& token, Callback callback, Callback failed)
 {
     if (token.isEmpty()) {
         // A device without a push token has no unread news, so the start-up gate must not wait for them.
@@ -152,15 +155,17 @@ void AppState::loadUnreadNotifications(const QString& token, Callback callback)
             callback();
         return;
     }
-    getThen(ServiceRequest::query("/push_unread.php").add("device", token),
-            [callback = std::move(callback)](const QString& reply) {
-                const std::optional<QJsonObject> o = ReplyReader::jsonObject(reply);
-                UnreadCompanyNewsDataContainer::defaultInstance().feed(
-                    o ? o->value(QLatin1String("id_notifikace")) : QJsonValue());
-                appStateData().unreadNotificationsLoaded = true;
-                if (callback)
-                    callback();
-            });
+    getThen(
+        ServiceRequest::query("/push_unread.php").add("device", token),
+        [callback = std::move(callback)](const QString& reply) {
+            const std::optional<QJsonObject> o = ReplyReader::jsonObject(reply);
+            UnreadCompanyNewsDataContainer::defaultInstance().feed(
+                o ? o->value(QLatin1String("id_notifikace")) : QJsonValue());
+            appStateData().unreadNotificationsLoaded = true;
+            if (callback)
+                callback();
+        },
+        std::move(failed));
 }
 
 void AppState::notificationRead(double id)

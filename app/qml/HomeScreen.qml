@@ -1,0 +1,92 @@
+import QtQuick
+import Velmora.Native as Native
+
+// The home list between header and footer, the two pull bars on its edges and the frame over it all.
+Native.HomeScreen {
+    id: root
+
+    readonly property real s: root.scale
+    readonly property int listHeight: stageHeight - headerHeight - footerHeight
+
+    Rectangle {
+        anchors.fill: parent
+        color: Native.VelmoraTheme.listBackground
+    }
+
+    ListView {
+        id: list
+        objectName: "companyList"
+        y: root.headerHeight
+        width: root.stageWidth
+        height: root.listHeight
+        model: root.items
+        reuseItems: true
+        boundsBehavior: Flickable.DragAndOvershootBounds
+        enabled: !root.loading
+        // The list lets its rows pass under the header and footer, which cover them.
+        clip: false
+
+        delegate: MainListItemRenderer {
+            required property var modelData
+            required property int index
+            item: modelData
+            onTapped: root.itemTapped(index)
+        }
+
+        function report() {
+            root.scrolled(contentY - originY, contentHeight, height)
+        }
+        // As far as the list reaches now that its rows are laid out.
+        function standAt(position) {
+            forceLayout()
+            contentY = originY + Math.max(0, Math.min(position, contentHeight - height))
+        }
+
+        onContentYChanged: report()
+        Component.onCompleted: report()
+
+        NumberAnimation {
+            id: scrollToTop
+            target: list
+            property: "contentY"
+            to: list.originY
+            duration: 500
+            easing.type: Easing.OutCubic
+        }
+    }
+
+    Rectangle {
+        objectName: "refreshQuad"
+        visible: root.refreshVisible
+        y: root.headerHeight
+        width: root.stageWidth * root.refreshRatio
+        height: 10 * root.s
+        anchors.horizontalCenter: parent.horizontalCenter
+        opacity: root.refreshRatio
+        color: Native.VelmoraTheme.accent
+    }
+
+    Rectangle {
+        objectName: "loadMoreQuad"
+        visible: root.loadMoreVisible
+        y: root.headerHeight + root.listHeight - height
+        width: root.stageWidth * root.loadMoreRatio
+        height: 10 * root.s
+        anchors.horizontalCenter: parent.horizontalCenter
+        opacity: root.loadMoreRatio
+        color: Native.VelmoraTheme.accent
+    }
+
+    onListPositionRequested: (position) => {
+        scrollToTop.stop()
+        list.standAt(position)
+    }
+    onScrollToTopRequested: {
+        scrollToTop.from = list.contentY
+        scrollToTop.restart()
+    }
+
+    ScreenFrame {
+        screen: root
+    }
+}

@@ -1,0 +1,121 @@
+import QtQuick
+import Velmora.Native as Native
+
+// A company row, 100 × s high: logo in its round frame, name, stars, distance and the offer line, with
+// the arrow at the right end. The list shows through the thin gap under the white background.
+Native.MainListItemRenderer {
+    id: row
+
+    readonly property real s: displayScale
+    readonly property int line: Math.max(1, Math.round(s))
+    // Whole pixels, as the frame image has them, so the picture cannot show past the frame.
+    readonly property int logoSize: Math.floor(rowHeight - 20 * s)
+    readonly property real textLeft: logo.x + logoSize + 12 * s
+    readonly property real textRight: arrow.x - 10 * s
+
+    width: ListView.view ? ListView.view.width : implicitWidth
+    height: rowHeight
+
+    Rectangle {
+        id: background
+        width: row.width
+        height: row.height - row.line
+        color: tap.pressed ? Qt.tint(Native.VelmoraTheme.rowColor, "#1A00A8D9") : Native.VelmoraTheme.rowColor
+    }
+
+    Item {
+        id: logo
+        x: Math.round(10 * row.s)
+        y: Math.round((background.height - row.logoSize) / 2)
+        width: row.logoSize
+        height: row.logoSize
+
+        Native.ResizableImage {
+            width: parent.width
+            texture: "opicka"
+            visible: picture.status !== Image.Ready
+        }
+        Image {
+            id: picture
+            objectName: "logoPicture"
+            anchors.fill: parent
+            source: row.logoUrl
+            sourceSize.width: width
+            fillMode: Image.PreserveAspectFit
+            smooth: true
+            asynchronous: true
+        }
+        Native.ResizableImage {
+            width: parent.width
+            texture: "circle"
+        }
+    }
+
+    Text {
+        id: name
+        x: row.textLeft
+        y: 9 * row.s
+        width: row.textRight - x
+        text: row.name
+        color: Native.VelmoraTheme.textColor
+        font.family: Native.VelmoraTheme.mainFont
+        font.pixelSize: Native.VelmoraTheme.textSize
+        font.weight: Font.DemiBold
+        elide: Text.ElideRight
+        maximumLineCount: 1
+    }
+
+    RatingStars {
+        id: stars
+        x: row.textLeft
+        y: name.y + name.height + 1 * row.s
+        width: 84 * row.s
+        rating: row.rating
+    }
+
+    Text {
+        id: distance
+        anchors.right: background.right
+        anchors.rightMargin: background.width - row.textRight
+        anchors.verticalCenter: stars.verticalCenter
+        width: row.textRight - stars.x - stars.width - 8 * row.s
+        text: row.distanceText
+        color: Native.VelmoraTheme.accent
+        font.family: Native.VelmoraTheme.mainFont
+        font.pixelSize: Native.VelmoraTheme.smallTextSize
+        font.weight: Font.DemiBold
+        horizontalAlignment: Text.AlignRight
+        // A hidden company's longer text gets smaller rather than cut.
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: Math.round(11 * row.s)
+    }
+
+    Text {
+        id: offer
+        x: row.textLeft
+        y: stars.y + stars.height + 3 * row.s
+        width: row.textRight - x
+        height: background.height - y - 5 * row.s
+        text: row.offerText
+        color: Native.VelmoraTheme.secondaryTextColor
+        font.family: Native.VelmoraTheme.mainFont
+        font.pixelSize: Native.VelmoraTheme.smallTextSize
+        lineHeight: 0.95
+        wrapMode: Text.WordWrap
+        elide: Text.ElideRight
+        clip: true
+    }
+
+    Native.ResizableImage {
+        id: arrow
+        x: row.width - width - 10 * row.s
+        anchors.verticalCenter: background.verticalCenter
+        width: 30 * row.s
+        texture: "arrow_white"
+    }
+
+    TapHandler {
+        id: tap
+        onTapped: row.tapped()
+    }
+}

@@ -1,0 +1,218 @@
+#include "screen/HomeScreen.h"
+
+#include "Main.h"
+#include "data/AppState.h"
+#include "data/CompanyDataContainer.h"
+#include "data/constants/MenuConstants.h"
+#include "data/types/Company.h"
+#include "data/types/JsonValue.h"
+#include "platform/Platform.h"
+#include "tracking/Tracker.h"
+#include "utils/notifications/PushNotificationHelper.h"
+#include "visuals/Footer.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+#include <algorithm>
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcHome, "velmora.home")
+
+namespace {
+
+const QString eventKey = QStringLiteral("event");
+const QString idKey = QStringLiteral("id");
+
+// Nearest first; companies without a known distance last, in the order they came.
+void sortByDistance(QList<Company*>& companies)
+{
+    std::stable_sort(companies.begin(), companies.end(), [](const Company* a, const Company* b) {
+        if (std::isnan(b->distance()))
+            return !std::isnan(a->distance());
+        return a->distance() < b->distance();
+    });
+}
+
+// getLocation gives these pairs when geolocation is refused or missing: no place to compare.
+bool isPositionMarker(const QList<double>& location)
+{
+    return (location[0] == 0 && location[1] == 0) || (location[0] == 1 && location[1] == 1);
+}
+
+} // namespace
+
+HomeScreen::HomeScreen(QQuickItem* parent)
+    : ScreenBase(parent)
+{
+}
+
+void HomeScreen::initialize()
+{
+    buildList();
+
+    setSearchResult();
+    setHeader([this] { emit scrollToTopRequested(); }, true, false);
+    setFooter(MenuConstants::FOOTER_LEFT_STATE);
+    setMap();
+    if (Footer* bar = footer()) {
+        bar->leftFunction = [this] { hideMap(); };
+        bar->rightFunction = [this] { showMap(); };
+    }
+
+    // The menu is built even when the unread news cannot be loaded: it is the main navigation.
+    QPointer<HomeScreen> self(this);
+    const auto buildMenu = [self] {
+        if (self)
+            self->setMenu();
+    };
+    AppState::loadUnreadNotifications(PushNotificationHelper::getToken(), buildMenu, buildMenu);
+
+    startListeningForKeys();
+
+    if (movedSinceLastRequest())
+        loadList(RELOAD_COUNT);
+
+    // The app has settled 5 s after the home screen appeared, even if the user has moved on since.
+    AppState::platform().scheduler->singleShot(HOME_PAGE_LOADED_MS, [] { AppState::homePageLoaded(); });
+
+    trackSessionStart();
+}
+
+void HomeScreen::buildList()
+{
+    QList<Company*> companies = CompanyDataContainer::defaultInstance().getAll();
+    sortByDistance(companies);
+    QVariantList listItems;
+    for (const Company* company : companies)
+        listItems.append(company->listObject());
+    m_items = AppState::getFirstItems(listItems, PAGE_COUNT);
+    emit itemsChanged();
+    emit listPositionRequested(AppState::getListPosition());
+    AppState::removeAlert();
+    if (m_items.isEmpty())
+        loadList(PAGE_COUNT);
+}
+
+bool HomeScreen::movedSinceLastRequest() const
+{
+    const QList<double> location = AppState::getLocation();
+    if (isPositionMarker(location))
+        return false;
+    const QList<double> last = AppState::getLastLocation();
+    // Positions are decimal degrees: 50.001 against 50 is a move of 0.001, though its binary difference
+    // is a hair below.
+    const auto moved = [](double a, double b) { return std::abs(a - b) >= MOVED_DEGREES - 1e-9; };
+    return moved(location[0], last[0]) || moved(location[1], last[1]);
+}
+
+void HomeScreen::loadList(int count)
+{
+    AppState::showAlert(QString(), QString());
+    QPointer<HomeScreen> self(this);
+    AppState::loadNextItems(
+        m_items, int(m_items.size()),
+        [self](const QJsonArray& records, bool newList) {
+            if (self)
+                self->listLoaded(records, newList);
+        },
+        count, 100,
+        [self] {
+            // The catalogue has said why (its alert); the list must become usable again.
+            if (self)
+                self->setLoading(false);
+        });
+}
+
+void HomeScreen::listLoaded(const QJsonArray& records, bool newList)
+{
+    loadMapPosition();
+    if (newList)
+        m_items.clear();
+    // The container was fed with these records just now; its records are the ones every screen shares.
+    CompanyDataContainer& container = CompanyDataContainer::defaultInstance();
+    for (const QJsonValue& record : records) {
+        const QJsonValue id = record.toObject().value(idKey);
+        if (!JsonValue::isPresent(id) || std::isnan(JsonValue::toReal(id)))
+            continue;
+        if (const Company* company = container.getCompany(JsonValue::toInt(id)))
+            m_items.append(company->listObject());
+    }
+    emit itemsChanged();
+    emit listPositionRequested(AppState::getListPosition());
+    setLoading(false);
+}
+
+void HomeScreen::setLoading(bool loading)
+{
+    if (loading == m_loading)
+        return;
+    m_loading = loading;
+    emit loadingChanged();
+}
+
+void HomeScreen::scrolled(double position, double contentHeight, double viewHeight)
+{
+    m_scrollPosition = position;
+    const double s = scale();
+    const int p = int(std::trunc(position));
+    const double maxPosition = std::max(0.0, contentHeight - viewHeight);
+    const int o = int(std::trunc(maxPosition - p));
+
+    m_refreshVisible = p < 0;
+    m_refreshRatio = m_refreshVisible ? -p / (REFRESH_PULL * s) : m_refreshRatio;
+    m_loadMoreVisible = o < 0;
+    m_loadMoreRatio = m_loadMoreVisible ? -o / (LOAD_MORE_PULL * s) : m_loadMoreRatio;
+    emit pullChanged();
+
+    if (m_loading)
+        return;
+    if (m_refreshVisible && m_refreshRatio >= 1) {
+        setLoading(true);
+        AppState::setListPosition(0);
+        loadList(RELOAD_COUNT);
+        Tracker::sharedInstance().track(Tracker::LIST_REFRESHED);
+    } else if (m_loadMoreVisible && m_loadMoreRatio >= 1) {
+        setLoading(true);
+        // Where the list stood before the pull: its end, not the overshoot.
+        AppState::setListPosition(std::min(position, maxPosition));
+        loadList(PAGE_COUNT);
+        Tracker::sharedInstance().track(Tracker::LIST_EXTENDED);
+    }
+}
+
+void HomeScreen::itemTapped(int index)
+{
+    loadMapPosition();
+    if (index < 0 || index >= m_items.size())
+        return;
+    const QVariantMap item = m_items.at(index).toMap();
+    const QString event = item.value(eventKey).toString();
+    if (event.isEmpty())
+        return;
+    AppState::setListPosition(m_scrollPosition);
+    const int id = item.value(idKey).toInt();
+    AppState::selectDetail(id);
+    AppState::setLastScreenEvent(Main::HOME_SCREEN);
+    if (AppState::getSelectedDetailObject()) {
+        raise(event);
+        return;
+    }
+    qCDebug(lcHome) << "company" << id << "is not in the stored catalogue; loading it";
+    AppState::showAlert(QString(), QString());
+    QPointer<HomeScreen> self(this);
+    AppState::loadMissingDetail(id, [self, id, event](std::shared_ptr<Company>) {
+        if (!self)
+            return;
+        AppState::removeAlert();
+        AppState::selectDetail(id);
+        self->raise(event);
+    });
+}
+
+void HomeScreen::trackSessionStart()
+{
+    QJsonObject properties;
+    if (const std::optional<User> user = AppState::getUserInfo(); user && AppState::loggedIn())
+        properties.insert(Tracker::USER_EMAIL, user->email());
+    Tracker::sharedInstance().track(Tracker::SESSION_START, properties);
+}

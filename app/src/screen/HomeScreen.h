@@ -1,0 +1,76 @@
+#pragma once
+
+#include "platform/Scheduler.h"
+#include "screen/ScreenBase.h"
+
+#include <QJsonArray>
+#include <QVariantList>
+
+// The list of companies near the user, nearest first. It grows by a page when pulled past its end and
+// reloads when pulled past its top; a tap opens the company's detail. The view reports every scroll
+// position (scrolled) and row tap (itemTapped); the pull bars, the loading state and what is loaded when
+// are decided here.
+class HomeScreen : public ScreenBase {
+    Q_OBJECT
+    QML_ELEMENT
+    // The rows: each company's `listObject`, in list order.
+    Q_PROPERTY(QVariantList items READ items NOTIFY itemsChanged)
+    // A load started by a pull is under way; the list ignores touches meanwhile.
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+    // The pull bars: shown while the list is pulled past its top (refresh) or its end (load more); the
+    // ratio is how far, 1 being the pull that starts the load.
+    Q_PROPERTY(bool refreshVisible READ refreshVisible NOTIFY pullChanged)
+    Q_PROPERTY(double refreshRatio READ refreshRatio NOTIFY pullChanged)
+    Q_PROPERTY(bool loadMoreVisible READ loadMoreVisible NOTIFY pullChanged)
+    Q_PROPERTY(double loadMoreRatio READ loadMoreRatio NOTIFY pullChanged)
+
+public:
+    static constexpr int PAGE_COUNT = 25;
+    static constexpr int RELOAD_COUNT = 0;
+    static constexpr double REFRESH_PULL = 100;   // × s
+    static constexpr double LOAD_MORE_PULL = 150; // × s
+    static constexpr int HOME_PAGE_LOADED_MS = 5000;
+    // A move of this many degrees in latitude or longitude since the last request reloads the list.
+    static constexpr double MOVED_DEGREES = 0.001;
+
+    explicit HomeScreen(QQuickItem* parent = nullptr);
+
+    QVariantList items() const { return m_items; }
+    bool loading() const { return m_loading; }
+    bool refreshVisible() const { return m_refreshVisible; }
+    double refreshRatio() const { return m_refreshRatio; }
+    bool loadMoreVisible() const { return m_loadMoreVisible; }
+    double loadMoreRatio() const { return m_loadMoreRatio; }
+
+    void initialize() override;
+
+    // The list's scroll position (0 at the top, negative when pulled down past it) and its sizes.
+    Q_INVOKABLE void scrolled(double position, double contentHeight, double viewHeight);
+    Q_INVOKABLE void itemTapped(int index);
+
+signals:
+    void itemsChanged();
+    void loadingChanged();
+    void pullChanged();
+    // Asks the view to scroll the list to `position` (as far as the list reaches) at once.
+    void listPositionRequested(double position);
+    // Asks the view to scroll the list to its top, animated.
+    void scrollToTopRequested();
+
+private:
+    void buildList();
+    void loadList(int count);
+    void listLoaded(const QJsonArray& records, bool newList);
+    void setLoading(bool loading);
+    bool movedSinceLastRequest() const;
+    void trackSessionStart();
+
+    QVariantList m_items;
+    bool m_loading = false;
+    // Both bars start shown in full, until the view reports where the list stands.
+    bool m_refreshVisible = true;
+    double m_refreshRatio = 1;
+    bool m_loadMoreVisible = true;
+    double m_loadMoreRatio = 1;
+    double m_scrollPosition = 0;
+};
