@@ -1,0 +1,58 @@
+import QtQuick
+import Velmora.Native as Native
+
+// The placeholder until the picture has loaded; then a white area with the picture cut to 16:9 on it and
+// the plus button centred on the picture.
+Native.OfferImage {
+    id: offer
+
+    Native.ResizableImage {
+        objectName: "offerPlaceholder"
+        visible: offer.url.length > 0 && !offer.loaded
+        texture: "blurOffer"
+        width: offer.width
+    }
+
+    Rectangle {
+        visible: offer.loaded
+        width: offer.width
+        height: offer.height
+        color: "#FFFFFF"
+    }
+
+    // Only the rows the cut keeps show; below them the white area stays.
+    Item {
+        visible: offer.loaded
+        width: offer.width
+        height: offer.shownPictureHeight
+        clip: true
+
+        Image {
+            id: picture
+            objectName: "offerPicture"
+            width: offer.width
+            height: offer.scaledPictureHeight
+            source: offer.url
+            smooth: true
+            mipmap: true
+            asynchronous: true
+            onStatusChanged: {
+                if (status === Image.Ready)
+                    offer.pictureLoaded(sourceSize)
+                else if (status === Image.Error)
+                    offer.pictureFailed(source)
+            }
+        }
+    }
+
+    Native.TextureButton {
+        objectName: "offerPlus"
+        visible: offer.loaded
+        texture: "plusCircle"
+        opacity: offer.plusOpacity
+        width: offer.plusSize
+        x: (offer.width - width) / 2
+        y: (offer.cutPictureHeight - height) / 2
+        onTriggered: offer.pressPlus()
+    }
+}
