@@ -9,7 +9,6 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
-
 #include <functional>
 #include <memory>
 #include <optional>
@@ -111,7 +110,9 @@ public:
                               int numberOfAddedItems = 10, int sq = 100, Callback failed = nullptr);
     static void searchItems(const QString& fulltext, RowsCallback callback, int idKategorie = -1,
                             bool prace = false, int sq = 2000);
-    static void loadMissingDetail(int id, CompanyCallback callback = nullptr);
+    // The callback gets a new record of the company; `failed` runs instead when the request fails or its
+    // reply is unreadable.
+    static void loadMissingDetail(int id, CompanyCallback callback = nullptr, Callback failed = nullptr);
     static void selectDetail(int id);
     static int getSelectedDetail();
     static std::optional<QJsonObject> getSelectedDetailObject();
@@ -119,7 +120,8 @@ public:
     static QJsonArray getKovalithLogged();
     static QJsonArray getCategoryObjects();
     static QVariantList getFirstItems(const QVariantList& items, int numberOfItems = 25);
-    static QVariantList getNextItems(const QVariantList& items, int numberOfPreviousItems, int numberOfAddedItems = 10);
+    static QVariantList getNextItems(const QVariantList& items, int numberOfPreviousItems,
+                                     int numberOfAddedItems = 10);
     static QString getFavsString();
     static QString getJSONgps();
     static int square();
@@ -174,8 +176,8 @@ public:
     static void setAlertPresenter(AlertPresenter* presenter);
     static void showAlert(const QString& message, const QString& title, int duration = 18001,
                           Callback callback = nullptr);
-    static void showAlertWithButtons(const QString& message, const QString& title, const QStringList& buttonLabels,
-                                     const QList<Callback>& buttonFunctions);
+    static void showAlertWithButtons(const QString& message, const QString& title,
+                                     const QStringList& buttonLabels, const QList<Callback>& buttonFunctions);
     static void showAlertPostpone(const QString& message, const QString& title, Callback callback);
     static void removeAlert();
     static bool alertPresent();

@@ -140,6 +140,7 @@ void applyCatalogueReply(Variant variant, const HttpResult& result, int emptyRep
     store.set(variant == Variant::Plain ? catalogueKey : loggedCatalogueKey, companies);
     store.set(categoriesKey, reply->value(categoriesKey).toArray());
     CompanyDataContainer::defaultInstance().feed(companies);
+    appStateData().catalogueLoaded = true;
     // savePosition flushes, and with it the catalogue just stored.
     AppState::savePosition();
     // A copy: the callback may start a load, which replaces the slot.
@@ -263,23 +264,26 @@ void AppState::searchItems(const QString& fulltext, RowsCallback callback, int i
     Tracker::sharedInstance().track(Tracker::SEARCH, {{Tracker::FULLTEXT, fulltext}});
 }
 
-void AppState::loadMissingDetail(int id, CompanyCallback callback)
+void AppState::loadMissingDetail(int id, CompanyCallback callback, Callback failed)
 {
     const ServiceRequest request =
         ServiceRequest::query(QStringLiteral("/json_detail.2.0.1.php")).add(QStringLiteral("id"), id);
-    ServiceClient::get(request, [id, callback = std::move(callback)](const HttpResult& result) {
-        if (!result.completed) {
-            qCInfo(lcCatalogue) << "detail request of company" << id << "failed:" << result.error;
-            return;
-        }
-        const std::optional<QJsonObject> reply = jsonReply(result, "detail");
-        if (!reply)
-            return;
-        const QJsonArray companies = companiesOf(*reply);
-        CompanyDataContainer::defaultInstance().feed(companies);
-        if (callback)
-            callback(std::make_shared<Company>(companies.at(0).toObject()));
-    });
+    ServiceClient::get(
+        request, [id, callback = std::move(callback), failed = std::move(failed)](const HttpResult& result) {
+            if (!result.completed)
+                qCInfo(lcCatalogue) << "detail request of company" << id << "failed:" << result.error;
+            const std::optional<QJsonObject> reply =
+                result.completed ? jsonReply(result, "detail") : std::nullopt;
+            if (!reply) {
+                if (failed)
+                    failed();
+                return;
+            }
+            const QJsonArray companies = companiesOf(*reply);
+            CompanyDataContainer::defaultInstance().feed(companies);
+            if (callback)
+                callback(std::make_shared<Company>(companies.at(0).toObject()));
+        });
 }
 
 void AppState::selectDetail(int id)

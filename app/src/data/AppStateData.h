@@ -9,7 +9,6 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
-
 #include <functional>
 #include <memory>
 #include <optional>
@@ -17,6 +16,13 @@
 class AlertPresenter;
 class ScreenManager;
 class QObject;
+
+// Detail loads the start-up gate waits for. Each batch replaces the one before, so that the late replies
+// of an earlier batch (a start-up tried again) no longer count.
+struct OutstandingLoads {
+    int count = 0;
+    int batch = 0;
+};
 
 // The state behind AppState, shared by its theme files. Only AppState's own sources include this.
 struct AppStateData {
@@ -39,8 +45,6 @@ struct AppStateData {
     // Credentials stay in memory only when no credential store is reachable.
     bool secureStoreAvailable = true;
     bool credentialsLoaded = false;
-    // The start-up gate opens after a time-out even when a start-up load never answers.
-    bool startupTimedOut = false;
     double listPosition = 0;
     double searchListPosition = 0;
 
@@ -57,6 +61,8 @@ struct AppStateData {
     int itemsCount = 25;
     std::function<void()> pendingLoadCallback;
     int selectedDetail = -1;
+    // A catalogue reply has been read and stored, with or without companies.
+    bool catalogueLoaded = false;
 
     // session
     bool loggedIn = false;
@@ -66,11 +72,11 @@ struct AppStateData {
     int editedId = 0;
     bool isUploadingOffer = false;
     bool isUploadingProfile = false;
-    int outstandingUserCompanyLoads = 0;
+    OutstandingLoads userCompanyLoads;
 
     // following and news
     QList<int> favorites;
-    int outstandingFavoriteLoads = 0;
+    OutstandingLoads favoriteLoads;
     bool unreadNotificationsLoaded = false;
 
     // alerts
@@ -81,3 +87,7 @@ struct AppStateData {
 };
 
 AppStateData& appStateData();
+
+// Starts a detail load of each company as a new batch of `loads`; each load lowers the batch's count when it
+// completes or fails, so the start-up gate never waits for a company the service cannot give.
+void startCountedDetailLoads(OutstandingLoads AppStateData::*loads, const QList<int>& ids);

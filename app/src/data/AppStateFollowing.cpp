@@ -121,14 +121,8 @@ QStringList AppState::getTokenOS()
 
 void AppState::loadFavorites()
 {
-    if (!store().contains(favoritesKey))
-        return;
-    const QList<int> ids = getFavorites();
-    appStateData().outstandingFavoriteLoads = int(ids.size());
-    // A failed detail load never calls back; the start-up gate has its own time-out for that.
-    for (int id : ids)
-        loadMissingDetail(id,
-                          [](const std::shared_ptr<Company>&) { --appStateData().outstandingFavoriteLoads; });
+    startCountedDetailLoads(&AppStateData::favoriteLoads,
+                            store().contains(favoritesKey) ? getFavorites() : QList<int>());
 }
 
 void AppState::ratingCurrentDetail(int rating)

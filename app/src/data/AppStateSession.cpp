@@ -259,11 +259,7 @@ QVariantList AppState::getLoggedUserItemsArray()
 
 void AppState::loadUserCompanies()
 {
-    const QList<int> ids = getUserCompanyIDs();
-    appStateData().outstandingUserCompanyLoads = int(ids.size());
-    for (int id : ids)
-        loadMissingDetail(
-            id, [](const std::shared_ptr<Company>&) { --appStateData().outstandingUserCompanyLoads; });
+    startCountedDetailLoads(&AppStateData::userCompanyLoads, getUserCompanyIDs());
 }
 
 void AppState::setEditedId(int id)

@@ -1,23 +1,16 @@
 #include "data/AppState.h"
 #include "data/AppStateCredentials.h"
 #include "data/AppStateData.h"
-#include "data/CompanyDataContainer.h"
+#include "platform/AnalyticsClient.h"
 #include "platform/Geolocation.h"
-#include "platform/Scheduler.h"
 #include "tracking/Tracker.h"
 #include "utils/notifications/PushNotificationHelper.h"
 
-#include <QLoggingCategory>
 #include <memory>
-
-Q_LOGGING_CATEGORY(lcStartup, "velmora.startup")
 
 // The start-up chain, the gate the waiting screen polls, and what activation and deactivation change.
 
 namespace {
-
-// Long enough for a slow network, short enough that nobody gives up on the waiting screen.
-constexpr int startupTimeoutMs = 10000;
 
 void restoreUser()
 {
@@ -30,7 +23,9 @@ void restoreUser()
 void startSharedLoads()
 {
     AppState::loadJSON();
-    AppState::loadUnreadNotifications(PushNotificationHelper::getToken());
+    // The home screen builds its menu without the news too, so a failed load does not hold the start-up.
+    AppState::loadUnreadNotifications(PushNotificationHelper::getToken(), nullptr,
+                                      [] { appStateData().unreadNotificationsLoaded = true; });
     AppState::loadFavorites();
 }
 
@@ -46,14 +41,6 @@ QJsonObject sessionProperties()
 
 void AppState::initializeLocalStore()
 {
-    // A load that fails or never answers must not keep the user on the waiting screen.
-    platform().scheduler->singleShot(startupTimeoutMs, [] {
-        if (!ready())
-            qCWarning(lcStartup) << "start-up loads not done after" << startupTimeoutMs
-                                 << "ms; going on with what has arrived";
-        appStateData().startupTimedOut = true;
-    });
-
     store();
     // The secure store answers later; the loads that need the user wait for it, the others do not.
     auto loadsStarted = std::make_shared<bool>(false);
@@ -80,14 +67,27 @@ void AppState::loadAllData()
     loadUserCompanies();
 }
 
+// A start-up that does not finish is the waiting screen's to handle: it offers to call loadAllData again.
 bool AppState::ready()
 {
     const AppStateData& data = appStateData();
-    if (data.startupTimedOut)
-        return true;
-    return data.credentialsLoaded && data.unreadNotificationsLoaded &&
-           CompanyDataContainer::defaultInstance().fed() && data.outstandingFavoriteLoads < 1 &&
-           data.outstandingUserCompanyLoads < 1;
+    return data.credentialsLoaded && data.unreadNotificationsLoaded && data.catalogueLoaded &&
+           data.favoriteLoads.count < 1 && data.userCompanyLoads.count < 1;
+}
+
+void startCountedDetailLoads(OutstandingLoads AppStateData::*loads, const QList<int>& ids)
+{
+    OutstandingLoads& started = appStateData().*loads;
+    started.count = int(ids.size());
+    const int batch = ++started.batch;
+    const auto done = [loads, batch] {
+        OutstandingLoads& current = appStateData().*loads;
+        if (current.batch == batch)
+            --current.count;
+    };
+    for (int id : ids)
+        AppState::loadMissingDetail(
+            id, [done](const std::shared_ptr<Company>&) { done(); }, done);
 }
 
 void AppState::activated()
@@ -103,4 +103,7 @@ void AppState::deactivated()
     if (appStateData().geolocationStarted)
         platform().geolocation->stopUpdates();
     Tracker::sharedInstance().track(Tracker::SESSION_END, sessionProperties());
+    // The app may be killed while in the background: what is queued goes now.
+    if (AnalyticsClient* analytics = platform().analytics)
+        analytics->flush();
 }

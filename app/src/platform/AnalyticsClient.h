@@ -8,4 +8,6 @@ class AnalyticsClient {
 public:
     virtual ~AnalyticsClient() = default;
     virtual void track(const QString& event, const QJsonObject& properties) = 0;
+    // Sends what is queued now rather than later: the app may be killed once it is in the background.
+    virtual void flush() = 0;
 };

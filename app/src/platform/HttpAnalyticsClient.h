@@ -25,8 +25,8 @@ public:
 
     void track(const QString& event, const QJsonObject& properties) override;
 
-    // Sends what is queued now instead of after the flush delay.
-    void flush();
+    // Sends what is queued now instead of after the flush delay (one batch; the rest follows its answer).
+    void flush() override;
     int queuedCount() const { return int(m_queue.size()); }
 
 private:

@@ -4,7 +4,7 @@
 
 #include <QList>
 
-// Keeps every tracked event in order.
+// Keeps every tracked event in order, and when the app asked for a flush.
 class RecordingAnalyticsClient final : public AnalyticsClient {
 public:
     struct Event {
@@ -12,7 +12,12 @@ public:
         QJsonObject properties;
     };
 
-    void track(const QString& event, const QJsonObject& properties) override { events.append({event, properties}); }
+    void track(const QString& event, const QJsonObject& properties) override
+    {
+        events.append({event, properties});
+    }
+    // Marks how many events had been tracked at each flush.
+    void flush() override { flushedAt.append(int(events.size())); }
 
     QStringList names() const
     {
@@ -23,4 +28,5 @@ public:
     }
 
     QList<Event> events;
+    QList<int> flushedAt;
 };

@@ -30,6 +30,14 @@ QStringList RecordingHttpClient::targets() const
     return list;
 }
 
+QStringList RecordingHttpClient::pendingTargets() const
+{
+    QStringList list;
+    for (const Pending& pending : m_pending)
+        list.append(pending.request.target);
+    return list;
+}
+
 void RecordingHttpClient::replyTo(const QString& pattern, const QString& text, bool sticky)
 {
     m_scripts.append({pattern, HttpResult{true, text, {}}, sticky});

@@ -29,6 +29,8 @@ public:
     const QList<Request>& requests() const { return m_requests; }
     QStringList targets() const;
     int pendingCount() const { return int(m_pending.size()); }
+    // The targets of the requests still waiting, oldest first (their index is the one respond() takes).
+    QStringList pendingTargets() const;
 
     // Answers the oldest waiting request that has a scripted answer; false when none has.
     bool deliver();

@@ -386,6 +386,7 @@ private slots:
         logInAsUser5();
         const int savesBefore = fake->store.saves.value("kovalith");
         int calls = 0;
+        int failedCalls = 0;
         if (request == "plain")
             AppState::loadJSON([&] { ++calls; });
         else if (request == "logged")
@@ -395,7 +396,8 @@ private slots:
         else if (request == "search")
             AppState::searchItems("x", [&](const QVariantList&) { ++calls; });
         else
-            AppState::loadMissingDetail(4, [&](const std::shared_ptr<Company>&) { ++calls; });
+            AppState::loadMissingDetail(
+                4, [&](const std::shared_ptr<Company>&) { ++calls; }, [&] { ++failedCalls; });
         AppState::showAlert("", "");
         const int sent = int(fake->http.requests().size());
         for (int i = fake->http.pendingCount() - 1; i >= 0; --i) {
@@ -406,6 +408,8 @@ private slots:
         }
 
         QCOMPARE(calls, 0);
+        // A detail load tells its caller of the failure through its own callback.
+        QCOMPARE(failedCalls, request == "detail" ? 1 : 0);
         QCOMPARE(fake->http.requests().size(), sent);
         QCOMPARE(fake->store.saves.value("kovalith"), savesBefore);
         QVERIFY(CompanyDataContainer::defaultInstance().getAll().isEmpty());
@@ -469,13 +473,18 @@ private slots:
         QFETCH(int, id);
         QFETCH(QList<int>, held);
         QList<int> calledWith;
-        AppState::loadMissingDetail(4, [&](const std::shared_ptr<Company>& company) {
-            QVERIFY(company);
-            calledWith.append(company->id());
-        });
+        int failedCalls = 0;
+        AppState::loadMissingDetail(
+            4,
+            [&](const std::shared_ptr<Company>& company) {
+                QVERIFY(company);
+                calledWith.append(company->id());
+            },
+            [&] { ++failedCalls; });
         QCOMPARE(fake->http.targets(), QStringList{"/json_detail.2.0.1.php?id=4"});
         fake->http.respond(0, reply);
         QCOMPARE(calledWith, QList<int>{id});
+        QCOMPARE(failedCalls, 0);
         QCOMPARE(idsOf(CompanyDataContainer::defaultInstance().getAll()), held);
     }
 

@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -43,6 +44,43 @@ QString allPlainContent(const MemoryStoreBackend& backend)
         text += QString::fromUtf8(QJsonDocument(content).toJson(QJsonDocument::Compact));
     return text;
 }
+
+// Counts the warnings that match a pattern while it lives and swallows them; every other message goes on to
+// the test's own handler.
+class WarningCounter {
+public:
+    explicit WarningCounter(QRegularExpression pattern)
+        : m_pattern(std::move(pattern))
+    {
+        s_current = this;
+        m_previous = qInstallMessageHandler(handle);
+    }
+    ~WarningCounter()
+    {
+        qInstallMessageHandler(m_previous);
+        s_current = nullptr;
+    }
+    WarningCounter(const WarningCounter&) = delete;
+    WarningCounter& operator=(const WarningCounter&) = delete;
+
+    int count() const { return m_count; }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        if (type == QtWarningMsg && s_current->m_pattern.match(message).hasMatch()) {
+            ++s_current->m_count;
+            return;
+        }
+        if (s_current->m_previous)
+            s_current->m_previous(type, context, message);
+    }
+
+    static inline WarningCounter* s_current = nullptr;
+    QRegularExpression m_pattern;
+    QtMessageHandler m_previous = nullptr;
+    int m_count = 0;
+};
 
 } // namespace
 
@@ -165,9 +203,7 @@ private slots:
     {
         fake->secureStore.available = false;
         fake->store.stores[plainStore] = {{"loggedUser", userObject()}, {"passHash", digest}};
-        // Said once, however many credentials could not be kept.
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no credential store is reachable"));
-        QTest::failOnWarning(QRegularExpression("no credential store is reachable"));
+        const WarningCounter unreachable(QRegularExpression("no credential store is reachable"));
 
         AppState::initializeLocalStore();
         QVERIFY(AppState::loggedIn());
@@ -183,11 +219,13 @@ private slots:
         QVERIFY(!plain.contains("t0k3n-secret"));
         QVERIFY(!plain.contains(digest));
         QVERIFY(fake->secureStore.values.isEmpty());
+        // Said once, however many credentials could not be kept.
+        QCOMPARE(unreachable.count(), 1);
 
         // The next run says it again, and has nobody to restore.
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no credential store is reachable"));
         restart();
         QVERIFY(!AppState::loggedIn());
+        QCOMPARE(unreachable.count(), 2);
     }
 
     void loginAndLogoutReachTheSecureStoreOnly()

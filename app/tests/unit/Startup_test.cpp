@@ -16,15 +16,21 @@ const QString plainStore = QStringLiteral("kovalith");
 const QString cataloguePath = QStringLiteral("/json.2.0.5.php");
 const QString detailPath = QStringLiteral("/json_detail.2.0.1.php");
 const QString unreadPath = QStringLiteral("/push_unread.php");
+const QString localizePath = QStringLiteral("/mobileLocalize.php");
 
 const QString catalogueReply = QStringLiteral(
     R"({"kovalith":[{"id":1,"nazev":"Pekárna","distance":0.4,"gps_lat":50.08,"gps_lon":14.42}],"kategorie":[]})");
 const QString unreadReply = QStringLiteral(R"({"id_notifikace":[]})");
 
+QString detailTarget(int id)
+{
+    return detailPath + "?id=" + QString::number(id);
+}
+
+// A company the service has not placed yet, as a newly registered one: its records ask for a position fix-up.
 QString detailReply(int id)
 {
-    return QStringLiteral(R"({"kovalith":[{"id":%1,"nazev":"Firma","gps_lat":50.09,"gps_lon":14.43}]})")
-        .arg(id);
+    return QStringLiteral(R"({"kovalith":[{"id":%1,"nazev":"Firma"}]})").arg(id);
 }
 
 QString userText(const QList<int>& ids)
@@ -113,13 +119,30 @@ class StartupTest : public QObject {
     {
         const QList<std::pair<QString, QString>> replies{{cataloguePath, catalogueReply},
                                                          {unreadPath, unreadReply},
-                                                         {"id=3", detailReply(3)},
-                                                         {"id=5", detailReply(5)},
-                                                         {"id=9", detailReply(9)}};
+                                                         {detailTarget(3), detailReply(3)},
+                                                         {detailTarget(5), detailReply(5)},
+                                                         {detailTarget(9), detailReply(9)}};
         for (const auto& [pattern, text] : replies) {
             if (pattern != except)
                 fake->http.replyTo(pattern, text, true);
         }
+    }
+
+    // Answers the oldest waiting request whose target starts with `target`: with `reply`, or an I/O error.
+    // False when none waits.
+    bool answer(const QString& target, const std::optional<QString>& reply)
+    {
+        const QStringList waiting = fake->http.pendingTargets();
+        for (int i = 0; i < waiting.size(); ++i) {
+            if (!waiting[i].startsWith(target))
+                continue;
+            if (reply)
+                fake->http.respond(i, *reply);
+            else
+                fake->http.fail(i);
+            return true;
+        }
+        return false;
     }
 
     void storeSession(const QList<int>& favorites, const std::optional<QList<int>>& userIds)
@@ -182,8 +205,8 @@ private slots:
         // Without followed or own companies, as their details feed the container too.
         QTest::newRow("catalogue") << QList<int>{} << QList<int>{} << cataloguePath;
         QTest::newRow("unread news") << QList<int>{3} << QList<int>{9} << unreadPath;
-        QTest::newRow("a followed company") << QList<int>{3, 5} << QList<int>{9} << "id=5";
-        QTest::newRow("an own company") << QList<int>{3} << QList<int>{9} << "id=9";
+        QTest::newRow("a followed company") << QList<int>{3, 5} << QList<int>{9} << detailTarget(5);
+        QTest::newRow("an own company") << QList<int>{3} << QList<int>{9} << detailTarget(9);
     }
 
     void readyWaitsForEveryStartUpLoad()
@@ -203,29 +226,53 @@ private slots:
         scriptEveryStartUpReply();
         fake->http.deliverAll();
         QVERIFY(AppState::ready());
+        // Every start-up load has its answer. Only the position fix-ups of the records without a position may
+        // still wait: nobody reads their reply, so the gate does not wait for them.
+        QStringList unanswered;
+        for (const QString& target : fake->http.pendingTargets()) {
+            if (!target.startsWith(localizePath + "?id="))
+                unanswered.append(target);
+        }
+        QCOMPARE(unanswered, QStringList());
+        QCOMPARE(fake->http.pendingCount() == 0, favorites.isEmpty() && userIds.isEmpty());
     }
 
-    void readyOpensAfterTheTimeOut_data()
+    void aFailedLoadCountsAsDoneExceptTheCatalogue_data()
     {
         QTest::addColumn<QList<int>>("favorites");
-        QTest::addColumn<QString>("failing"); // the load that fails; empty: nothing answers
-        QTest::addColumn<QString>("reply");   // what it gets; empty: an I/O error
+        QTest::addColumn<QList<int>>("userIds"); // empty: nobody logged in
+        QTest::addColumn<QString>("failing");    // the load that fails; empty: nothing answers
+        QTest::addColumn<QString>("reply");      // what it gets; empty: an I/O error
+        QTest::addColumn<bool>("ready");
 
-        QTest::newRow("nothing answers") << QList<int>{3} << QString() << QString();
-        QTest::newRow("unread news fail") << QList<int>{3} << unreadPath << QString();
-        QTest::newRow("a followed company fails") << QList<int>{3} << "id=3" << QString();
-        // Nothing else feeds the container here.
+        QTest::newRow("nothing answers") << QList<int>{3} << QList<int>{9} << QString() << QString() << false;
+        for (const auto& [failure, reply] :
+             {std::pair{"I/O error", QString()},
+              std::pair{"not JSON", QString("<html>502 Bad Gateway</html>")}}) {
+            // The home screen builds its menu without the news.
+            QTest::addRow("unread news, %s", failure)
+                << QList<int>{3} << QList<int>{9} << unreadPath << reply << true;
+            QTest::addRow("a followed company, %s", failure)
+                << QList<int>{3, 5} << QList<int>{9} << detailTarget(5) << reply << true;
+            QTest::addRow("an own company, %s", failure)
+                << QList<int>{3} << QList<int>{9, 5} << detailTarget(5) << reply << true;
+            // The followed company's detail feeds the container, yet the list to show is the catalogue.
+            QTest::addRow("catalogue, %s", failure)
+                << QList<int>{3} << QList<int>{} << cataloguePath << reply << false;
+        }
         QTest::newRow("a catalogue without companies")
-            << QList<int>{} << cataloguePath << R"({"kovalith":[],"kategorie":[]})";
+            << QList<int>{} << QList<int>{} << cataloguePath << R"({"kovalith":[],"kategorie":[]})" << true;
     }
 
-    void readyOpensAfterTheTimeOut()
+    void aFailedLoadCountsAsDoneExceptTheCatalogue()
     {
         QFETCH(QList<int>, favorites);
+        QFETCH(QList<int>, userIds);
         QFETCH(QString, failing);
         QFETCH(QString, reply);
+        QFETCH(bool, ready);
 
-        storeSession(favorites, std::nullopt);
+        storeSession(favorites, userIds.isEmpty() ? std::nullopt : std::optional(userIds));
         if (!failing.isEmpty()) {
             if (reply.isEmpty())
                 fake->http.failOn(failing, "Connection refused", true);
@@ -235,9 +282,50 @@ private slots:
         }
         AppState::initializeLocalStore();
         fake->http.deliverAll();
-        fake->scheduler.advance(9999);
+        QCOMPARE(AppState::ready(), ready);
+        // No time-out: the waiting screen decides when to offer another try.
+        fake->scheduler.advance(10 * 60 * 1000);
+        QCOMPARE(AppState::ready(), ready);
+    }
+
+    void loadAllDataAgainCountsOnlyItsOwnLoads_data()
+    {
+        QTest::addColumn<bool>("lateRepliesFail");
+        QTest::newRow("late replies") << false;
+        QTest::newRow("late failures") << true;
+    }
+
+    void loadAllDataAgainCountsOnlyItsOwnLoads()
+    {
+        QFETCH(bool, lateRepliesFail);
+
+        storeSession({3, 5}, QList<int>{9});
+        AppState::initializeLocalStore();
+        // The first try: the catalogue fails, the news arrive, no detail answers.
+        QVERIFY(answer(cataloguePath + "?", std::nullopt));
+        QVERIFY(answer(cataloguePath + "?", std::nullopt));
+        QVERIFY(answer(unreadPath, unreadReply));
+        QCOMPARE(fake->http.pendingTargets(),
+                 (QStringList{detailTarget(3), detailTarget(5), detailTarget(9)}));
         QVERIFY(!AppState::ready());
-        fake->scheduler.advance(1);
+
+        const qsizetype firstTry = fake->http.requests().size();
+        AppState::loadAllData();
+        QCOMPARE(loadsOf(fake->http.targets().mid(firstTry)),
+                 (QStringList{"catalogue of the user", "catalogue", unreadPath, detailTarget(3),
+                              detailTarget(5), detailTarget(9)}));
+        // The first try's details answer late, then everything of the second but company 5.
+        for (int id : {3, 5, 9})
+            QVERIFY(
+                answer(detailTarget(id), lateRepliesFail ? std::nullopt : std::optional(detailReply(id))));
+        QVERIFY(answer(cataloguePath + "?", catalogueReply));
+        QVERIFY(answer(cataloguePath + "?", catalogueReply));
+        QVERIFY(answer(unreadPath, unreadReply));
+        QVERIFY(answer(detailTarget(3), detailReply(3)));
+        QVERIFY(answer(detailTarget(9), detailReply(9)));
+        QVERIFY(!AppState::ready());
+
+        QVERIFY(answer(detailTarget(5), detailReply(5)));
         QVERIFY(AppState::ready());
     }
 
@@ -320,11 +408,14 @@ private slots:
         QVERIFY(!fake->geolocation.running);
         QCOMPARE(fake->analytics.names(), QStringList{"Session End"});
         QCOMPARE(fake->analytics.events.back().properties, properties);
+        // Flushed once "Session End" is queued: the app may be killed in the background.
+        QCOMPARE(fake->analytics.flushedAt, QList<int>{1});
 
         AppState::activated();
         QCOMPARE(fake->geolocation.running, tracking);
         QCOMPARE(fake->analytics.names(), (QStringList{"Session End", "Session Start"}));
         QCOMPARE(fake->analytics.events.back().properties, properties);
+        QCOMPARE(fake->analytics.flushedAt, QList<int>{1});
     }
 
     void navigationStateOutlivesScreens()

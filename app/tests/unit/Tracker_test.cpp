@@ -1,6 +1,7 @@
 #include "data/AppState.h"
 #include "fakes/FakePlatform.h"
 #include "platform/HttpAnalyticsClient.h"
+#include "platform/Platform.h"
 #include "tracking/Tracker.h"
 
 #include <QJsonArray>
@@ -235,6 +236,19 @@ private slots:
             QCOMPARE(int(http().requests().size()), before + 1);
             http().fail(0);
         }
+    }
+
+    void deactivationSendsWhatIsQueuedAtOnce()
+    {
+        Platform platform = fake->platform();
+        platform.analytics = client.get();
+        AppState::install(platform);
+        Tracker::sharedInstance().track(Tracker::SEARCH, {{Tracker::FULLTEXT, QStringLiteral("káva")}});
+
+        AppState::deactivated();
+        // Without waiting for the flush delay: a phone may kill the app in the background.
+        QCOMPARE(http().requests().size(), 1);
+        QCOMPARE(namesIn(batchOf(http().requests().front())), (QStringList{"Search", "Session End"}));
     }
 
     void theQueueIsBoundedAndDropsTheOldestWaitingEvents()
