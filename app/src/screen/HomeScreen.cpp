@@ -7,6 +7,7 @@
 #include "data/types/Company.h"
 #include "data/types/JsonValue.h"
 #include "platform/Platform.h"
+#include "platform/Scheduler.h"
 #include "tracking/Tracker.h"
 #include "utils/notifications/PushNotificationHelper.h"
 #include "visuals/Footer.h"
@@ -21,6 +22,8 @@ Q_LOGGING_CATEGORY(lcHome, "velmora.home")
 namespace {
 
 const QString eventKey = QStringLiteral("event");
+// The page request's own default area; given only because the failure callback comes after it.
+constexpr int pageSquare = 100;
 const QString idKey = QStringLiteral("id");
 
 // Nearest first; companies without a known distance last, in the order they came.
@@ -115,7 +118,7 @@ void HomeScreen::loadList(int count)
             if (self)
                 self->listLoaded(records, newList);
         },
-        count, 100,
+        count, pageSquare,
         [self] {
             // The catalogue has said why (its alert); the list must become usable again.
             if (self)

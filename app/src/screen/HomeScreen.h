@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/Scheduler.h"
 #include "screen/ScreenBase.h"
 
 #include <QJsonArray>
