@@ -5,21 +5,30 @@
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/signal_set.hpp>
-#include <boost/asio/strand.hpp>
 
 namespace net = boost::asio;
 using tcp = net::ip::tcp;
+
+std::vector<std::unique_ptr<net::io_context>> Server::makeContexts(unsigned threads)
+{
+    std::vector<std::unique_ptr<net::io_context>> contexts;
+    const unsigned n = threads ? threads : std::max(1u, std::thread::hardware_concurrency());
+    for (unsigned i = 0; i < n; ++i)
+        contexts.push_back(std::make_unique<net::io_context>(1));
+    return contexts;
+}
 
 Server::Server(const Router& router, AccessLog& log, ServerOptions options)
     : m_router(router)
     , m_log(log)
     , m_options(options)
-    , m_ioc(options.threads ? int(options.threads) : int(std::max(1u, std::thread::hardware_concurrency())))
-    , m_acceptor(net::make_strand(m_ioc))
-    , m_drainTimer(m_acceptor.get_executor())
+    , m_contexts(makeContexts(options.threads))
+    , m_acceptor(*m_contexts.front())
+    , m_drainTimer(*m_contexts.front())
 {
-    if (m_options.threads == 0)
-        m_options.threads = std::max(1u, std::thread::hardware_concurrency());
+    m_options.threads = static_cast<unsigned>(m_contexts.size());
+    for (auto& context : m_contexts)
+        m_work.push_back(net::make_work_guard(*context));
 }
 
 Server::~Server()
@@ -57,13 +66,13 @@ bool Server::listen(const std::string& host, std::uint16_t port, std::string& er
 void Server::start()
 {
     accept();
-    for (unsigned i = 0; i < m_options.threads; ++i)
-        m_threads.emplace_back([this] { m_ioc.run(); });
+    for (auto& context : m_contexts)
+        m_threads.emplace_back([&context] { context->run(); });
 }
 
 void Server::waitWithSignals()
 {
-    net::signal_set signals(m_ioc, SIGINT, SIGTERM);
+    net::signal_set signals(control(), SIGINT, SIGTERM);
     signals.async_wait([this](boost::system::error_code ec, int) {
         if (!ec)
             stop();
@@ -77,7 +86,9 @@ void Server::waitWithSignals()
 
 void Server::accept()
 {
-    m_acceptor.async_accept(net::make_strand(m_ioc), [this](boost::system::error_code ec, tcp::socket socket) {
+    // Connections go round the threads.
+    auto& context = *m_contexts[m_nextContext++ % m_contexts.size()];
+    m_acceptor.async_accept(context, [this](boost::system::error_code ec, tcp::socket socket) {
         if (m_stopping.load() || !m_acceptor.is_open())
             return;
         if (!ec) {
@@ -94,15 +105,17 @@ void Server::stop()
 {
     if (m_stopping.exchange(true))
         return;
-    // The acceptor and the drain timer are only touched on the acceptor's strand.
-    net::post(m_acceptor.get_executor(), [this] {
+    // The acceptor, the drain timer and the work guards are only touched on the first thread.
+    net::post(control(), [this] {
         boost::system::error_code ignored;
         m_acceptor.close(ignored);
         // Connections that do not finish in time are cut.
         m_drainTimer.expires_after(m_options.drainTimeout);
         m_drainTimer.async_wait([this](boost::system::error_code ec) {
-            if (!ec)
-                m_ioc.stop();
+            if (ec)
+                return;
+            for (auto& context : m_contexts)
+                context->stop();
         });
         cancelDrainTimerIfIdle();
     });
@@ -120,8 +133,11 @@ void Server::stop()
 void Server::cancelDrainTimerIfIdle()
 {
     const std::lock_guard lock(m_sessionsMutex);
-    if (m_sessions.empty())
-        m_drainTimer.cancel();
+    if (!m_sessions.empty())
+        return;
+    m_drainTimer.cancel();
+    // With no connection left the threads may run out of work and end.
+    m_work.clear();
 }
 
 void Server::join()
@@ -145,5 +161,5 @@ void Server::detach(HttpSession* session)
         m_sessions.erase(session);
     }
     if (m_stopping.load() && !m_destroying.load())
-        net::post(m_acceptor.get_executor(), [this] { cancelDrainTimerIfIdle(); });
+        net::post(control(), [this] { cancelDrainTimerIfIdle(); });
 }

@@ -4,6 +4,7 @@
 #include "http/Router.h"
 #include "http/ServerOptions.h"
 
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
@@ -19,9 +20,9 @@
 
 class HttpSession;
 
-// HTTP/1.1 with keep-alive on a pool of threads that share one io_context; each connection runs on its
-// own strand. stop() refuses new connections, lets the requests in flight finish and then returns from
-// wait().
+// HTTP/1.1 with keep-alive on a pool of threads, each running its own io_context: a connection lives on
+// one thread, so nothing is shared between requests but the store. stop() refuses new connections, lets
+// the requests in flight finish, and the threads end.
 class Server {
 public:
     Server(const Router& router, AccessLog& log, ServerOptions options);
@@ -51,6 +52,8 @@ public:
 private:
     void accept();
     void cancelDrainTimerIfIdle();
+    boost::asio::io_context& control() { return *m_contexts.front(); }
+    static std::vector<std::unique_ptr<boost::asio::io_context>> makeContexts(unsigned threads);
 
     const Router& m_router;
     AccessLog& m_log;
@@ -63,7 +66,10 @@ private:
     std::mutex m_sessionsMutex;
     std::unordered_map<HttpSession*, std::weak_ptr<HttpSession>> m_sessions;
 
-    boost::asio::io_context m_ioc;
+    using WorkGuard = boost::asio::executor_work_guard<boost::asio::io_context::executor_type>;
+    std::vector<std::unique_ptr<boost::asio::io_context>> m_contexts;
+    std::vector<WorkGuard> m_work;
+    std::size_t m_nextContext = 0;
     boost::asio::ip::tcp::acceptor m_acceptor;
     boost::asio::steady_timer m_drainTimer;
     std::vector<std::thread> m_threads;

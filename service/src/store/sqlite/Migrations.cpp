@@ -67,6 +67,7 @@ CREATE INDEX company_owner ON company(owner_id);
 CREATE INDEX company_ico ON company(ico);
 -- Visible companies with a position; the store keeps it in step with company.
 CREATE VIRTUAL TABLE company_geo USING rtree(id, min_lat, max_lat, min_lon, max_lon);
+-- The searchable companies: visible ones with a position, like company_geo.
 CREATE VIRTUAL TABLE company_fts USING fts5(
     nazev, kategorie, info, nabidka, ulice, mesto,
     tokenize = 'unicode61 remove_diacritics 2');

@@ -15,6 +15,14 @@ SqliteConnection::~SqliteConnection()
 
 bool SqliteConnection::open(const std::string& path, std::string& error)
 {
+    // Without memory statistics SQLite takes no process-wide lock on every allocation; each connection
+    // is used by one thread at a time, so none of its own locks are needed either.
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        sqlite3_config(SQLITE_CONFIG_MULTITHREAD);
+        return true;
+    }();
+    (void)configured;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path.c_str(), &m_db, flags, nullptr) != SQLITE_OK) {
         error = m_db ? sqlite3_errmsg(m_db) : "cannot open database";

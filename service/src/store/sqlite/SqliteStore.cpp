@@ -74,7 +74,8 @@ bool hasPosition(const Company& c)
 }
 
 // Words of the search text as FTS5 prefix strings: `"praha"* "pek"*`. Every word is quoted, so no
-// text can reach the FTS5 query syntax.
+// text can reach the FTS5 query syntax; punctuation, Latin-1 signs and the general punctuation block
+// (dashes, quotes) separate words like spaces do, so each string is one token.
 std::string ftsQuery(const std::string& text)
 {
     std::string query;
@@ -89,12 +90,20 @@ std::string ftsQuery(const std::string& text)
         }
         word.clear();
     };
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c >= 0x80 || std::isalnum(c))
-            word += ch;
-        else
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+        if (c == 0xC2 && next >= 0xA0 && next <= 0xBF) {
             flush();
+            ++i;
+        } else if (c == 0xE2 && (next == 0x80 || next == 0x81) && i + 2 < text.size()) {
+            flush();
+            i += 2;
+        } else if (c >= 0x80 || std::isalnum(c)) {
+            word += text[i];
+        } else {
+            flush();
+        }
     }
     flush();
     return query;
@@ -111,7 +120,13 @@ bool SqliteStore::open(const std::string& path, std::string& error)
         error = "cannot open " + path;
         return false;
     }
-    return Migrations::apply(*conn, error);
+    if (!Migrations::apply(*conn, error))
+        return false;
+    if (!m_positions.load(*conn)) {
+        error = "cannot read the company positions";
+        return false;
+    }
+    return true;
 }
 
 SqliteConnection* SqliteStore::db()
@@ -197,7 +212,7 @@ std::vector<SqliteStore::Candidate> SqliteStore::nearestIds(const Box& box, std:
     return found;
 }
 
-std::vector<CompanyHit> SqliteStore::hits(const std::vector<Candidate>& candidates)
+std::vector<CompanyHit> SqliteStore::hits(const std::vector<Candidate>& candidates, const Box& box)
 {
     std::vector<CompanyHit> out;
     auto* d = db();
@@ -207,9 +222,17 @@ std::vector<CompanyHit> SqliteStore::hits(const std::vector<Candidate>& candidat
     for (const auto& c : candidates) {
         auto s = d->prepare(std::string(kCompanyColumns) + "WHERE c.id = ?1");
         s.bind(1, c.id);
-        if (s.step())
-            out.push_back({readCompany(s), c.distanceKm});
+        if (!s.step())
+            continue;
+        Company company = readCompany(s);
+        // Distances from the rows themselves, exact whatever the index held.
+        if (!company.visible || !hasPosition(company))
+            continue;
+        const double km = GeoMath::distanceKm(box.centerLat, box.centerLon, *company.lat, *company.lon);
+        out.push_back({std::move(company), km});
     }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const CompanyHit& a, const CompanyHit& b) { return a.distanceKm < b.distanceKm; });
     return out;
 }
 
@@ -219,39 +242,50 @@ std::vector<CompanyHit> SqliteStore::nearest(const Box& box, std::size_t offset,
     if (offset >= ids.size())
         return {};
     ids.erase(ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(offset));
-    return hits(ids);
+    return hits(ids, box);
 }
 
 std::vector<CompanyHit> SqliteStore::search(const SearchQuery& query)
 {
     const Filter filter{query.jobsOnly, query.categoryId};
-    const std::string match = ftsQuery(query.text);
-    if (match.empty())
-        return hits(nearestIds(query.box, query.limit, filter));
+    const std::string words = ftsQuery(query.text);
+    if (words.empty())
+        return hits(nearestIds(query.box, query.limit, filter), query.box);
     auto* d = db();
-    if (!d)
+    if (!d || query.limit == 0)
         return {};
-    const double dLat = GeoMath::latitudeSpan(query.box.halfSideKm);
-    const double dLon = GeoMath::longitudeSpan(query.box.halfSideKm, query.box.centerLat);
-    auto s = d->prepare(
-        "SELECT f.rowid, g.min_lat, g.min_lon FROM company_fts f CROSS JOIN company_geo g ON g.id = f.rowid "
-        "CROSS JOIN company c ON c.id = f.rowid WHERE company_fts MATCH ?1 "
-        "AND g.max_lat >= ?2 AND g.min_lat <= ?3 AND g.max_lon >= ?4 AND g.min_lon <= ?5 "
-        "AND (?6 = 0 OR c.prace = 1) AND (?7 IS NULL OR c.category_id = ?7)");
-    s.bind(1, match).bind(2, query.box.centerLat - dLat).bind(3, query.box.centerLat + dLat);
-    s.bind(4, query.box.centerLon - dLon).bind(5, query.box.centerLon + dLon);
-    s.bind(6, query.jobsOnly ? 1 : 0).bind(7, query.categoryId);
-    std::vector<Candidate> found;
+    // The index gives the matching ids in ascending order; their positions come from memory.
+    std::vector<std::int64_t> ids;
+    auto s = d->prepare("SELECT rowid FROM company_fts WHERE company_fts MATCH ?1");
+    s.bind(1, words);
     while (s.step())
-        found.push_back({s.integer(0), GeoMath::distanceKm(query.box.centerLat, query.box.centerLon, s.real(1),
-                                                           s.real(2))});
-    const std::size_t keep = std::min(query.limit, found.size());
+        ids.push_back(s.integer(0));
+    const Box& box = query.box;
+    const double dLat = GeoMath::latitudeSpan(box.halfSideKm);
+    const double dLon = GeoMath::longitudeSpan(box.halfSideKm, box.centerLat);
+    // Ranked by a flat-earth distance, which needs no trigonometry per match; the half again as many
+    // kept absorb its error before hits() orders them by great-circle distance.
+    const double kmPerDegree = GeoMath::latitudeSpan(1.0) > 0 ? 1.0 / GeoMath::latitudeSpan(1.0) : 111.2;
+    const double lonScale = std::cos(box.centerLat * 3.14159265358979323846 / 180.0);
+    std::vector<Candidate> found;
+    m_positions.forEach(ids, [&](const PositionIndex::Entry& e) {
+        const double dy = e.lat - box.centerLat, dx = e.lon - box.centerLon;
+        if (std::abs(dy) > dLat || std::abs(dx) > dLon)
+            return;
+        if ((filter.jobsOnly && !e.jobs) || (filter.categoryId && e.categoryId != *filter.categoryId))
+            return;
+        found.push_back({e.id, kmPerDegree * std::sqrt(dy * dy + dx * dx * lonScale * lonScale)});
+    });
+    const std::size_t keep = std::min(query.limit + query.limit / 2, found.size());
     std::partial_sort(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(keep), found.end(),
                       [](const Candidate& a, const Candidate& b) {
                           return a.distanceKm < b.distanceKm || (a.distanceKm == b.distanceKm && a.id < b.id);
                       });
     found.resize(keep);
-    return hits(found);
+    auto result = hits(found, box);
+    if (result.size() > query.limit)
+        result.resize(query.limit);
+    return result;
 }
 
 std::optional<Company> SqliteStore::company(std::int64_t id)
@@ -313,17 +347,22 @@ bool SqliteStore::indexCompany(const Company& c, bool fresh)
         auto ftsDelete = d->prepare("DELETE FROM company_fts WHERE rowid = ?1");
         if (!geoDelete.bind(1, c.id).run() || !ftsDelete.bind(1, c.id).run())
             return false;
+        m_positions.erase(c.id);
     }
-    if (c.visible && hasPosition(c)) {
-        auto geo = d->prepare("INSERT INTO company_geo (id, min_lat, max_lat, min_lon, max_lon) "
-                              "VALUES (?1, ?2, ?2, ?3, ?3)");
-        if (!geo.bind(1, c.id).bind(2, *c.lat).bind(3, *c.lon).run())
-            return false;
-    }
+    if (!c.visible || !hasPosition(c))
+        return true;
+    auto geo = d->prepare("INSERT INTO company_geo (id, min_lat, max_lat, min_lon, max_lon) VALUES (?1, ?2, ?2, ?3, ?3)");
+    if (!geo.bind(1, c.id).bind(2, *c.lat).bind(3, *c.lon).run())
+        return false;
     auto fts = d->prepare("INSERT INTO company_fts (rowid, nazev, kategorie, info, nabidka, ulice, mesto) "
                           "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
     fts.bind(1, c.id).bind(2, c.nazev).bind(3, c.kategorie).bind(4, c.info).bind(5, c.nabidkaText);
-    return fts.bind(6, c.ulice).bind(7, c.mesto).run();
+    if (!fts.bind(6, c.ulice).bind(7, c.mesto).run())
+        return false;
+    if (!fresh)
+        m_positions.put({c.id, static_cast<float>(*c.lat), static_cast<float>(*c.lon),
+                         static_cast<std::int32_t>(c.categoryId), c.prace});
+    return true;
 }
 
 bool SqliteStore::setMissingPosition(std::int64_t id, double lat, double lon)
@@ -857,7 +896,9 @@ StoreResult SqliteStore::importCatalogue(const std::vector<Category>& categories
         return StoreResult::Failed;
     if (progress)
         progress(count);
-    return tx.commit() ? StoreResult::Ok : StoreResult::Failed;
+    if (!tx.commit())
+        return StoreResult::Failed;
+    return m_positions.load(*d) ? StoreResult::Ok : StoreResult::Failed;
 }
 
 std::int64_t SqliteStore::companyCount()

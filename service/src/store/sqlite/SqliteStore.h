@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/Store.h"
+#include "store/sqlite/PositionIndex.h"
 #include "store/sqlite/SqliteConnection.h"
 
 #include <atomic>
@@ -74,9 +75,10 @@ private:
     SqliteConnection* db();
     // Nearest first in the box by growing squares around its centre, so a dense area reads few rows.
     std::vector<Candidate> nearestIds(const Box& box, std::size_t wanted, const Filter& filter);
-    std::vector<CompanyHit> hits(const std::vector<Candidate>& candidates);
+    std::vector<CompanyHit> hits(const std::vector<Candidate>& candidates, const Box& box);
     std::optional<std::int64_t> deviceId(const std::string& token, const std::string& os, bool create);
-    // Brings the search and position indexes in step with the company; `fresh`: not indexed before.
+    // Brings the search and position indexes in step with the company. `fresh`: a company new to an
+    // import, whose in-memory position is loaded once the import commits.
     bool indexCompany(const Company& company, bool fresh);
     bool insertCompany(CompanyImport& item);
 
@@ -84,4 +86,5 @@ private:
     std::uint64_t m_serial = 0;
     std::mutex m_mutex;
     std::vector<std::unique_ptr<SqliteConnection>> m_connections;
+    PositionIndex m_positions;
 };
