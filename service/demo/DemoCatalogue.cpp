@@ -202,6 +202,8 @@ bool DemoCatalogue::next(CompanyImport& out)
     if (n == 0) {
         c.lat = 50.0012;
         c.lon = 15.0021;
+        c.mesto = "Kouřim";
+        c.psc = "281 61";
     }
 
     if (pick(10) < 8)

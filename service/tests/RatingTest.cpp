@@ -51,6 +51,17 @@ TEST_F(Rating, OneRatingPerUserTheLatestWinsAndTheCompanyShowsTheMean)
     EXPECT_DOUBLE_EQ(score(), 2.5);
 }
 
+TEST_F(Rating, TheCatalogueShowsANewRatingAtOnce)
+{
+    const std::string target
+        = "/json.2.0.5.php?gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&beginWith=0&showCount=5&square=10";
+    const auto before = service.getJson(target);
+    EXPECT_EQ(before.at("kovalith").as_array()[0].at("hodnoceni").to_number<double>(), 0);
+    ASSERT_EQ(rate(jana, 4, janaToken).status, 200);
+    const auto after = service.getJson(target);
+    EXPECT_EQ(after.at("kovalith").as_array()[0].at("hodnoceni").to_number<double>(), 4);
+}
+
 TEST_F(Rating, NeedsTheRatingTokenAndTheUsersOwnLoginToken)
 {
     EXPECT_EQ(rate(jana, 5, janaToken, "abc").status, 403);

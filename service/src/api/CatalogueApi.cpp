@@ -54,6 +54,20 @@ void CatalogueApi::install(Router& router)
 
 Reply CatalogueApi::catalogue(const Request& request)
 {
+    // The same request gives the same reply until the catalogue changes: many devices at one place,
+    // and every refresh of one device, ask exactly this.
+    const std::uint64_t generation = m_context.store.catalogueGeneration();
+    const std::string key = PublicUrl::base(request, m_context.settings) + request.target;
+    if (auto cached = m_cache.find(key, generation))
+        return std::move(*cached);
+    Reply reply = computeCatalogue(request);
+    if (reply.status == 200)
+        m_cache.put(key, generation, reply);
+    return reply;
+}
+
+Reply CatalogueApi::computeCatalogue(const Request& request)
+{
     ParamReader p(request.query);
     const Box box = readBox(p, 2000);
     const auto beginWith = p.integer("beginWith", 0, 100000);

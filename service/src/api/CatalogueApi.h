@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/ReplyCache.h"
 #include "api/ServiceContext.h"
 #include "http/Router.h"
 
@@ -21,5 +22,8 @@ public:
     Reply localize(const Request& request);
 
 private:
+    Reply computeCatalogue(const Request& request);
+
     ServiceContext& m_context;
+    ReplyCache m_cache{4096, std::chrono::seconds(2)};
 };

@@ -75,4 +75,6 @@ public:
                                         const std::function<bool(CompanyImport&)>& nextCompany,
                                         const std::function<void(std::size_t)>& progress) = 0;
     virtual std::int64_t companyCount() = 0;
+    // Moves whenever something a catalogue reply shows may have changed through this store.
+    virtual std::uint64_t catalogueGeneration() const = 0;
 };

@@ -341,6 +341,7 @@ std::vector<std::int64_t> SqliteStore::companyIdsOfOwner(std::int64_t userId)
 
 bool SqliteStore::indexCompany(const Company& c, bool fresh)
 {
+    ++m_generation;
     auto* d = db();
     if (!fresh) {
         auto geoDelete = d->prepare("DELETE FROM company_geo WHERE id = ?1");
@@ -759,6 +760,7 @@ std::optional<double> SqliteStore::rate(std::int64_t userId, std::int64_t compan
     mean.run();
     if (!tx.commit())
         return std::nullopt;
+    ++m_generation;
     return result;
 }
 
@@ -898,6 +900,7 @@ StoreResult SqliteStore::importCatalogue(const std::vector<Category>& categories
         progress(count);
     if (!tx.commit())
         return StoreResult::Failed;
+    ++m_generation;
     return m_positions.load(*d) ? StoreResult::Ok : StoreResult::Failed;
 }
 

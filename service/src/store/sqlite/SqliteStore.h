@@ -61,6 +61,7 @@ public:
                                 const std::function<bool(CompanyImport&)>& nextCompany,
                                 const std::function<void(std::size_t)>& progress) override;
     std::int64_t companyCount() override;
+    std::uint64_t catalogueGeneration() const override { return m_generation.load(); }
 
 private:
     struct Candidate {
@@ -87,4 +88,5 @@ private:
     std::mutex m_mutex;
     std::vector<std::unique_ptr<SqliteConnection>> m_connections;
     PositionIndex m_positions;
+    std::atomic<std::uint64_t> m_generation{0};
 };

@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# HTTP load on velmora-service with a million companies, against nginx serving the same reply bytes as
+# static files, both measured with the same wrk settings in one run. Only 127.0.0.1 is loaded; every wrk
+# run is bounded in time.
+#   bench-service-load [--companies N] [--duration SECONDS] [--data DIR]
+set -euo pipefail
+
+SERVICE="@CMAKE_RUNTIME_OUTPUT_DIRECTORY@/velmora-service"
+COMPANIES=1000000
+DURATION=10
+DATA="@CMAKE_BINARY_DIR@/bench-data"
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --companies) COMPANIES="$2"; shift 2 ;;
+        --duration) DURATION="$2"; shift 2 ;;
+        --data) DATA="$2"; shift 2 ;;
+        *) echo "unknown option $1" >&2; exit 2 ;;
+    esac
+done
+
+say() { printf '\033[1;34m[bench]\033[0m %s\n' "$*" >&2; }
+
+need=()
+command -v wrk >/dev/null || need+=(wrk)
+command -v nginx >/dev/null || [ -x /usr/sbin/nginx ] || need+=(nginx-light)
+if [ ${#need[@]} -gt 0 ]; then
+    say "installing ${need[*]}"
+    sudo=""; [ "$(id -u)" -ne 0 ] && sudo=sudo
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
+fi
+NGINX=$(command -v nginx || echo /usr/sbin/nginx)
+ulimit -n 65536 2>/dev/null || ulimit -n "$(ulimit -Hn)"
+
+mkdir -p "$DATA"
+DB="$DATA/catalogue-$COMPANIES.sqlite"
+if [ ! -f "$DB" ]; then
+    say "seeding $COMPANIES companies into $DB"
+    start=$(date +%s)
+    "$SERVICE" seed-demo --db "$DB.tmp" --companies "$COMPANIES" >/dev/null
+    for f in "$DB.tmp"*; do mv "$f" "${f/.tmp/}"; done
+    say "seeded in $(( $(date +%s) - start )) s"
+fi
+
+WORK=$(mktemp -d)
+cleanup() {
+    [ -n "${SERVICE_PID:-}" ] && kill "$SERVICE_PID" 2>/dev/null && wait "$SERVICE_PID" 2>/dev/null
+    [ -f "$WORK/nginx.pid" ] && kill "$(cat "$WORK/nginx.pid")" 2>/dev/null
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+"$SERVICE" serve --listen 127.0.0.1:0 --db "$DB" >"$WORK/service.out" 2>"$WORK/service.err" &
+SERVICE_PID=$!
+for _ in $(seq 100); do [ -s "$WORK/service.out" ] && break; sleep 0.1; done
+PORT=$(sed -n 's/^listening on http:\/\/127\.0\.0\.1:\([0-9]*\)$/\1/p' "$WORK/service.out")
+[ -n "$PORT" ] || { cat "$WORK/service.err" >&2; exit 1; }
+BASE="http://127.0.0.1:$PORT"
+
+catalogue() { echo "/json.2.0.5.php?gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&beginWith=0&showCount=25&square=$1"; }
+SEARCH="/search.2.0.5.php?fulltext=pekarna&gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&square=2000&prace=false"
+
+# nginx serves the very bytes the service answers, from files.
+mkdir -p "$WORK/www"
+for sq in 10 150; do curl -fsS "$BASE$(catalogue $sq)" -o "$WORK/www/sq$sq.json"; done
+cat >"$WORK/nginx.conf" <<CONF
+worker_processes $(nproc);
+pid $WORK/nginx.pid;
+error_log $WORK/nginx.err;
+events { worker_connections 4096; }
+http {
+    access_log off;
+    sendfile on;
+    keepalive_requests 1000000;
+    open_file_cache max=16;
+    default_type application/json;
+    client_body_temp_path $WORK/tmp; proxy_temp_path $WORK/tmp; fastcgi_temp_path $WORK/tmp;
+    uwsgi_temp_path $WORK/tmp; scgi_temp_path $WORK/tmp;
+    server { listen 127.0.0.1:0; root $WORK/www; }
+}
+CONF
+NGINX_PORT=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
+sed -i "s/listen 127.0.0.1:0/listen 127.0.0.1:$NGINX_PORT/" "$WORK/nginx.conf"
+mkdir -p "$WORK/tmp"
+"$NGINX" -c "$WORK/nginx.conf" -p "$WORK"
+for _ in $(seq 50); do curl -fs "http://127.0.0.1:$NGINX_PORT/sq10.json" -o /dev/null && break; sleep 0.1; done
+
+# Warm every worker's caches before measuring.
+wrk -t4 -c64 -d3s "$BASE$(catalogue 10)" >/dev/null
+wrk -t4 -c64 -d3s "$BASE$SEARCH" >/dev/null
+
+rps() { sed -n 's/^Requests\/sec: *\([0-9.]*\)/\1/p'; }
+p99() { sed -n 's/^ *99% *\([0-9.]*[a-z]*\)/\1/p'; }
+errors() { grep -E 'Socket errors|Non-2xx' || echo "none"; }
+
+THREADS=4
+CONNS=64
+echo "velmora-service load, $COMPANIES companies, wrk -t$THREADS -c$CONNS -d${DURATION}s, $(nproc) cores"
+printf '%-14s %12s %12s %8s\n' reply service nginx ratio
+for sq in 10 150; do
+    s=$(wrk -t$THREADS -c$CONNS -d"${DURATION}s" "$BASE$(catalogue $sq)" | rps)
+    n=$(wrk -t$THREADS -c$CONNS -d"${DURATION}s" "http://127.0.0.1:$NGINX_PORT/sq$sq.json" | rps)
+    printf '%-14s %12s %12s %8s\n' "square=$sq" "$s" "$n" "$(python3 -c "print(f'{$s/$n:.2f}')")"
+done
+
+echo "latency at 16 connections (wrk -t4 -c16 -d${DURATION}s)"
+for name in catalogue10 catalogue150 search; do
+    case $name in
+        catalogue10) url="$BASE$(catalogue 10)" ;;
+        catalogue150) url="$BASE$(catalogue 150)" ;;
+        search) url="$BASE$SEARCH" ;;
+    esac
+    out=$(wrk -t4 -c16 -d"${DURATION}s" --latency "$url")
+    printf '%-14s p99 %-10s %s req/s\n' "$name" "$(echo "$out" | p99)" "$(echo "$out" | rps)"
+done
+
+echo "1000 keep-alive connections for 30 s on the catalogue (wrk -t8 -c1000 -d30s)"
+out=$(wrk -t8 -c1000 -d30s --timeout 10s "$BASE$(catalogue 10)")
+echo "  $(echo "$out" | rps) req/s, errors: $(echo "$out" | errors)"
