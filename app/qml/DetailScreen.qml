@@ -1,0 +1,495 @@
+import QtQuick
+import QtQuick.Controls
+import Velmora.Native as Native
+
+// The company's column under the header: offer picture and band, logo with opening hours beside name,
+// stars, share and description, the map, contacts, social links, news and the end band. Over it the frame
+// with the title and back arrow, the follow heart, and the full-screen offer picture on top of it all.
+Native.DetailScreen {
+    id: root
+
+    readonly property real s: root.scale
+    readonly property int margin: Math.round(12 * s)
+    readonly property int leftColumnWidth: Math.floor(stageWidth * 2 / 5)
+    readonly property int logoSize: leftColumnWidth - 2 * margin
+    readonly property int rightColumnWidth: stageWidth - leftColumnWidth - margin
+    readonly property int iconSize: Math.round(40 * s)
+
+    // A contact: its icon button and the value beside it; nothing at all without a value.
+    component ContactRow: Item {
+        id: contact
+        property alias texture: icon.texture
+        property string value
+        signal pressed()
+
+        visible: value.length > 0
+        width: contacts.width
+        height: root.iconSize
+
+        Native.TextureButton {
+            id: icon
+            width: root.iconSize
+            onTriggered: contact.pressed()
+        }
+        Text {
+            x: icon.width + root.margin
+            width: parent.width - x
+            anchors.verticalCenter: icon.verticalCenter
+            text: contact.value
+            elide: Text.ElideRight
+            color: Native.VelmoraTheme.textColor
+            font.family: Native.VelmoraTheme.secondaryFont
+            font.pixelSize: Native.VelmoraTheme.textSize
+        }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: Native.VelmoraTheme.listBackground
+    }
+
+    Flickable {
+        id: flick
+        objectName: "detailColumn"
+        visible: root.status === Native.DetailScreen.Shown
+        y: root.headerHeight
+        width: root.stageWidth
+        height: root.stageHeight - root.headerHeight
+        contentWidth: width
+        contentHeight: column.height
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+
+        Column {
+            id: column
+            width: root.stageWidth
+
+            OfferImage {
+                objectName: "offerImage"
+                visible: root.hasOfferPicture
+                url: root.offerPictureUrl
+                width: root.stageWidth
+                height: Math.floor(root.stageWidth * 9 / 16)
+                onPlusPressed: root.offerPlusPressed()
+            }
+
+            Rectangle {
+                objectName: "offerBand"
+                visible: root.hasOfferBand
+                width: root.stageWidth
+                height: offerText.implicitHeight + 2 * root.margin
+                color: Native.VelmoraTheme.accent
+
+                Text {
+                    id: offerText
+                    objectName: "offerText"
+                    x: root.margin
+                    width: parent.width - 2 * root.margin
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: root.offerBandText
+                    wrapMode: Text.WordWrap
+                    color: Native.VelmoraTheme.textOnAccent
+                    font.family: Native.VelmoraTheme.secondaryFont
+                    font.pixelSize: Native.VelmoraTheme.textSize
+                    font.bold: true
+                }
+            }
+
+            Rectangle {
+                objectName: "companyRow"
+                width: root.stageWidth
+                height: Math.max(leftColumn.height, rightColumn.height) + 2 * root.margin
+                color: Native.VelmoraTheme.rowColor
+
+                Column {
+                    id: leftColumn
+                    x: root.margin
+                    y: root.margin
+                    width: root.logoSize
+                    spacing: root.margin
+
+                    Item {
+                        width: root.logoSize
+                        height: root.logoSize
+
+                        Native.ResizableImage {
+                            width: parent.width
+                            texture: "opicka"
+                            visible: logo.status !== Image.Ready
+                        }
+                        Image {
+                            id: logo
+                            objectName: "logo"
+                            anchors.fill: parent
+                            source: root.logoUrl
+                            sourceSize.width: width
+                            fillMode: Image.PreserveAspectCrop
+                            smooth: true
+                            asynchronous: true
+                        }
+                        Native.ResizableImage {
+                            width: parent.width
+                            texture: "circle_huge"
+                        }
+                    }
+
+                    // Each day's times stand at the right end of its name's line.
+                    Item {
+                        visible: root.openingHoursText.length > 0
+                        width: root.logoSize
+                        height: Math.max(dayNames.implicitHeight, hours.implicitHeight)
+
+                        Text {
+                            id: dayNames
+                            objectName: "dayNames"
+                            width: parent.width
+                            text: root.dayNames
+                            color: Native.VelmoraTheme.textColor
+                            font.family: Native.VelmoraTheme.secondaryFont
+                            font.pixelSize: Native.VelmoraTheme.smallTextSize
+                            font.bold: true
+                        }
+                        Text {
+                            id: hours
+                            objectName: "openingHours"
+                            width: parent.width
+                            text: root.openingHoursText
+                            horizontalAlignment: Text.AlignRight
+                            color: Native.VelmoraTheme.secondaryTextColor
+                            font.family: Native.VelmoraTheme.secondaryFont
+                            font.pixelSize: Native.VelmoraTheme.smallTextSize
+                        }
+                    }
+                }
+
+                Column {
+                    id: rightColumn
+                    x: root.leftColumnWidth
+                    y: root.margin
+                    width: root.rightColumnWidth
+                    spacing: root.margin
+
+                    Text {
+                        objectName: "nameTitle"
+                        visible: root.hasOffer
+                        width: parent.width
+                        text: root.name
+                        wrapMode: Text.WordWrap
+                        color: Native.VelmoraTheme.textColor
+                        font.family: Native.VelmoraTheme.secondaryFont
+                        font.pixelSize: Native.VelmoraTheme.titleSize
+                        font.bold: true
+                    }
+
+                    RatingStars {
+                        objectName: "ratingStars"
+                        width: Math.floor(parent.width * 2 / 3)
+                        rating: root.score
+                        allowInteraction: true
+                    }
+
+                    Button {
+                        id: share
+                        objectName: "shareButton"
+                        width: Math.floor(parent.width * 2 / 3)
+                        height: Math.round(40 * root.s)
+                        text: root.shareText
+                        font.family: Native.VelmoraTheme.secondaryFont
+                        font.pixelSize: Native.VelmoraTheme.smallTextSize
+                        font.bold: true
+                        onClicked: root.sharePressed()
+                        contentItem: Text {
+                            text: share.text
+                            font: share.font
+                            color: Native.VelmoraTheme.textOnAccent
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                        }
+                        background: Rectangle {
+                            radius: height / 2
+                            color: share.down ? Native.VelmoraTheme.headerGradientEnd : Native.VelmoraTheme.accent
+                        }
+                    }
+
+                    Text {
+                        objectName: "description"
+                        visible: text.length > 0
+                        width: parent.width
+                        text: root.description
+                        wrapMode: Text.WordWrap
+                        color: Native.VelmoraTheme.secondaryTextColor
+                        font.family: Native.VelmoraTheme.secondaryFont
+                        font.pixelSize: Native.VelmoraTheme.smallTextSize
+                        lineHeight: 1.1
+                    }
+                }
+            }
+
+            Item {
+                objectName: "map"
+                width: root.stageWidth
+                height: root.mapHeight
+                clip: true
+
+                Native.ResizableImage {
+                    width: parent.width
+                    texture: "blurMap"
+                    visible: mapPicture.status !== Image.Ready
+                }
+                Image {
+                    id: mapPicture
+                    objectName: "mapPicture"
+                    anchors.fill: parent
+                    source: root.mapUrl
+                    fillMode: Image.PreserveAspectCrop
+                    smooth: true
+                    asynchronous: true
+                }
+                // Its bottom tip on the map's centre, where the company lies.
+                Native.TextureButton {
+                    objectName: "mapPin"
+                    visible: mapPicture.status === Image.Ready
+                    texture: "pin"
+                    height: root.pinHeight
+                    x: (parent.width - width) / 2
+                    y: parent.height / 2 - height
+                    onTriggered: root.mapPinPressed()
+                }
+                Rectangle {
+                    objectName: "addressBox"
+                    visible: root.addressText.length > 0
+                    anchors.left: parent.left
+                    anchors.bottom: parent.bottom
+                    width: address.implicitWidth + 2 * root.margin
+                    height: address.implicitHeight + root.margin
+                    color: "#80FFFFFF"
+
+                    Text {
+                        id: address
+                        x: root.margin
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: root.addressText
+                        color: Native.VelmoraTheme.textColor
+                        font.family: Native.VelmoraTheme.secondaryFont
+                        font.pixelSize: Native.VelmoraTheme.smallTextSize
+                    }
+                }
+            }
+
+            Rectangle {
+                width: root.stageWidth
+                height: contacts.height + (contacts.height > 0 ? 2 * root.margin : 0)
+                color: Native.VelmoraTheme.rowColor
+
+                Column {
+                    id: contacts
+                    objectName: "contacts"
+                    x: root.margin
+                    y: root.margin
+                    width: parent.width - 2 * root.margin
+                    spacing: root.margin
+
+                    ContactRow {
+                        objectName: "phoneRow"
+                        texture: "phone"
+                        value: root.phone
+                        onPressed: root.phonePressed()
+                    }
+                    ContactRow {
+                        objectName: "emailRow"
+                        texture: "email"
+                        value: root.email
+                        onPressed: root.emailPressed()
+                    }
+                    ContactRow {
+                        objectName: "webRow"
+                        texture: "home"
+                        value: root.web
+                        onPressed: root.webPressed()
+                    }
+                }
+            }
+
+            Item {
+                width: root.stageWidth
+                height: social.height + 2 * root.margin
+
+                Row {
+                    id: social
+                    objectName: "socialButtons"
+                    anchors.centerIn: parent
+                    spacing: Math.round(36 * root.s)
+
+                    Native.TextureButton {
+                        objectName: "facebookButton"
+                        texture: "facebook"
+                        width: Math.round(48 * root.s)
+                        opacity: root.facebookLinked ? 1 : 0.5
+                        onTriggered: root.facebookPressed()
+                    }
+                    Native.TextureButton {
+                        objectName: "instagramButton"
+                        texture: "instagram"
+                        width: Math.round(48 * root.s)
+                        opacity: root.instagramLinked ? 1 : 0.5
+                        onTriggered: root.instagramPressed()
+                    }
+                    Native.TextureButton {
+                        objectName: "twitterButton"
+                        texture: "twitter"
+                        width: Math.round(48 * root.s)
+                        opacity: root.twitterLinked ? 1 : 0.5
+                        onTriggered: root.twitterPressed()
+                    }
+                }
+            }
+
+            Column {
+                objectName: "news"
+                width: root.stageWidth
+                spacing: root.margin
+
+                Rectangle {
+                    objectName: "newsHeader"
+                    visible: root.news.length > 0
+                    width: root.stageWidth
+                    height: newsTitle.implicitHeight + root.margin
+                    color: Native.VelmoraTheme.accent
+
+                    Text {
+                        id: newsTitle
+                        x: root.margin
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: root.newsTitle
+                        color: Native.VelmoraTheme.textOnAccent
+                        font.family: Native.VelmoraTheme.secondaryFont
+                        font.pixelSize: Native.VelmoraTheme.textSize
+                        font.bold: true
+                    }
+                }
+
+                Repeater {
+                    objectName: "newsEntries"
+                    model: root.news
+
+                    Column {
+                        id: entry
+                        required property var modelData
+                        width: root.stageWidth
+                        spacing: Math.round(3 * root.s)
+
+                        Text {
+                            x: root.margin
+                            text: entry.modelData.time
+                            color: Native.VelmoraTheme.secondaryTextColor
+                            font.family: Native.VelmoraTheme.secondaryFont
+                            font.pixelSize: Native.VelmoraTheme.badgeTextSize
+                        }
+                        Rectangle {
+                            width: root.stageWidth
+                            height: message.implicitHeight + 2 * root.margin
+                            color: Native.VelmoraTheme.rowColor
+
+                            Text {
+                                id: message
+                                objectName: "newsMessage"
+                                x: root.margin
+                                width: parent.width - 2 * root.margin
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: entry.modelData.message
+                                wrapMode: Text.WordWrap
+                                color: Native.VelmoraTheme.textColor
+                                font.family: Native.VelmoraTheme.secondaryFont
+                                font.pixelSize: Native.VelmoraTheme.smallTextSize
+                            }
+                        }
+                    }
+                }
+
+                // Keeps the last news off the end band.
+                Item {
+                    width: 1
+                    height: 1
+                }
+            }
+
+            Rectangle {
+                objectName: "endBand"
+                width: root.stageWidth
+                height: endContent.height + 2 * root.margin
+                gradient: Gradient {
+                    orientation: Gradient.Horizontal
+                    GradientStop { position: 0; color: Native.VelmoraTheme.headerGradientStart }
+                    GradientStop { position: 1; color: Native.VelmoraTheme.headerGradientEnd }
+                }
+
+                Column {
+                    id: endContent
+                    anchors.centerIn: parent
+                    spacing: Math.round(6 * root.s)
+
+                    Native.ResizableImage {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        texture: "monkeyPin"
+                        height: Math.round(60 * root.s)
+                    }
+                    Text {
+                        objectName: "jobsText"
+                        visible: root.jobs
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: root.jobsText
+                        color: Native.VelmoraTheme.textOnAccent
+                        font.family: Native.VelmoraTheme.secondaryFont
+                        font.pixelSize: Native.VelmoraTheme.textSize
+                        font.bold: true
+                    }
+                }
+            }
+        }
+    }
+
+    Text {
+        objectName: "failureMessage"
+        visible: text.length > 0
+        x: 2 * root.margin
+        y: root.headerHeight
+        width: root.stageWidth - 4 * root.margin
+        height: root.stageHeight - root.headerHeight
+        text: root.failureText
+        wrapMode: Text.WordWrap
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        color: Native.VelmoraTheme.secondaryTextColor
+        font.family: Native.VelmoraTheme.secondaryFont
+        font.pixelSize: Native.VelmoraTheme.textSize
+    }
+
+    ScreenFrame {
+        screen: root
+    }
+
+    Native.TextureButton {
+        objectName: "followHeart"
+        visible: root.status === Native.DetailScreen.Shown
+        texture: root.followed ? "heart_full" : "heart_empty"
+        width: Math.round(34 * root.s)
+        x: root.stageWidth - width - 14 * root.s
+        y: root.headerOffset + (root.headerHeight - root.headerOffset - height) / 2
+        onTriggered: root.heartPressed()
+    }
+
+    // Made with the offer picture, hidden until its plus button opens it.
+    Loader {
+        id: fullScreen
+        active: root.hasOfferPicture
+        sourceComponent: FullScreenImageDisplay {
+            objectName: "fullScreenImage"
+            offerUrl: root.offerPictureUrl
+        }
+    }
+
+    onFullScreenImageRequested: {
+        if (fullScreen.item)
+            fullScreen.item.open()
+    }
+}
