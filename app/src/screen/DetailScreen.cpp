@@ -47,14 +47,19 @@ DetailScreen::DetailScreen(QQuickItem* parent)
 DetailScreen::~DetailScreen()
 {
     AppState::platform().scheduler->cancel(m_hoursTimer);
+    // Left while still loading: the busy indicator was this screen's.
+    if (m_status == Status::Loading)
+        AppState::removeAlert();
 }
 
 // --- opening ---------------------------------------------------------------------------------------------
 
 void DetailScreen::initialize()
 {
-    // The screen is empty until it can show the company; the busy indicator says something is coming.
+    // The screen is empty until it can show the company; the busy indicator says something is coming,
+    // and the back key leads back meanwhile rather than out of the app.
     AppState::showAlert(QString(), QString());
+    startListeningForKeys();
     openCompany();
 }
 

@@ -897,15 +897,33 @@ private slots:
         QVERIFY(!fullScreen->isVisible());
     }
 
+    void backKeyReturns_data()
+    {
+        QTest::addColumn<bool>("loaded");
+        QTest::newRow("company shown") << true;
+        QTest::newRow("still loading") << false;
+    }
+
     void backKeyReturns()
     {
-        DetailScreen* screen = openCompany();
+        QFETCH(bool, loaded);
+        DetailScreen* screen = nullptr;
+        if (loaded) {
+            screen = openCompany();
+        } else {
+            CompanyDataContainer::defaultInstance().feed({demoCompany(pictures->origin())});
+            AppState::selectDetail(kId);
+            screen = showScreen();
+        }
         QVERIFY(screen);
         AppState::setLastScreenEvent(QStringLiteral("mapScreen"));
         QSignalSpy events(screen, &Screen::screenEvent);
         QTest::keyClick(&view->window(), Qt::Key_Escape);
         QCOMPARE(events.count(), 1);
         QCOMPARE(events.front().front().toString(), QStringLiteral("mapScreen"));
+        // The navigator drops the screen; its busy indicator goes with it.
+        view.reset();
+        QVERIFY(fake->alerts.visible().isEmpty());
     }
 
     void screenshots_data()
