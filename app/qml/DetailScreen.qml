@@ -448,20 +448,30 @@ Native.DetailScreen {
         }
     }
 
-    Text {
-        objectName: "failureMessage"
-        visible: text.length > 0
+    Column {
+        visible: failureMessage.text.length > 0
         x: 2 * root.margin
-        y: root.headerHeight
         width: root.stageWidth - 4 * root.margin
-        height: root.stageHeight - root.headerHeight
-        text: root.failureText
-        wrapMode: Text.WordWrap
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
-        color: Native.VelmoraTheme.secondaryTextColor
-        font.family: Native.VelmoraTheme.secondaryFont
-        font.pixelSize: Native.VelmoraTheme.textSize
+        y: root.headerHeight + (root.stageHeight - root.headerHeight - height) / 2
+        spacing: 2 * root.margin
+
+        Native.ResizableImage {
+            anchors.horizontalCenter: parent.horizontalCenter
+            texture: "monkeyPin"
+            height: Math.round(80 * root.s)
+            opacity: 0.8
+        }
+        Text {
+            id: failureMessage
+            objectName: "failureMessage"
+            width: parent.width
+            text: root.failureText
+            wrapMode: Text.WordWrap
+            horizontalAlignment: Text.AlignHCenter
+            color: Native.VelmoraTheme.secondaryTextColor
+            font.family: Native.VelmoraTheme.secondaryFont
+            font.pixelSize: Native.VelmoraTheme.textSize
+        }
     }
 
     ScreenFrame {

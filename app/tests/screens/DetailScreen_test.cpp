@@ -403,6 +403,7 @@ private slots:
         QVERIFY(!find("detailColumn")->isVisible());
         QVERIFY(!find("followHeart")->isVisible());
         QVERIFY(fake->alerts.visible().isEmpty());
+        saveScreenshot(QStringLiteral("detail-unknown-") + QTest::currentDataTag());
 
         QSignalSpy events(screen, &Screen::screenEvent);
         QQuickItem* back = find("backArrow");
@@ -443,6 +444,7 @@ private slots:
         QCOMPARE(screen->title(), QStringLiteral("Květinářství Veselý"));
         QVERIFY(fake->alerts.visible().isEmpty());
         QVERIFY(fake->analytics.events.isEmpty());
+        saveScreenshot(QStringLiteral("detail-no-hours-") + QTest::currentDataTag());
 
         // Hours that still arrive build the screen after all.
         if (!fails) {
