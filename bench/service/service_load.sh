@@ -6,6 +6,7 @@
 set -euo pipefail
 
 SERVICE="@CMAKE_RUNTIME_OUTPUT_DIRECTORY@/velmora-service"
+RANDOM_POSITION="@CMAKE_CURRENT_SOURCE_DIR@/random_position.lua"
 COMPANIES=1000000
 DURATION=10
 DATA="@CMAKE_BINARY_DIR@/bench-data"
@@ -103,14 +104,21 @@ for sq in 10 150; do
     printf '%-14s %12s %12s %8s\n' "square=$sq" "$s" "$n" "$(python3 -c "print(f'{$s/$n:.2f}')")"
 done
 
+echo "catalogue at random positions, every request reaching the store (wrk -t$THREADS -c$CONNS -d${DURATION}s)"
+for sq in 10 150; do
+    printf '%-14s %12s req/s\n' "square=$sq" "$(wrk -t$THREADS -c$CONNS -d"${DURATION}s" -s "$RANDOM_POSITION" "$BASE" -- $sq | rps)"
+done
+
 echo "latency at 16 connections (wrk -t4 -c16 -d${DURATION}s)"
-for name in catalogue10 catalogue150 search; do
+for name in catalogue10 catalogue150 random10 search; do
+    script=()
     case $name in
         catalogue10) url="$BASE$(catalogue 10)" ;;
         catalogue150) url="$BASE$(catalogue 150)" ;;
+        random10) url="$BASE"; script=(-s "$RANDOM_POSITION") ;;
         search) url="$BASE$SEARCH" ;;
     esac
-    out=$(wrk -t4 -c16 -d"${DURATION}s" --latency "$url")
+    out=$(wrk -t4 -c16 -d"${DURATION}s" --latency "${script[@]}" "$url" -- 10)
     printf '%-14s p99 %-10s %s req/s\n' "$name" "$(echo "$out" | p99)" "$(echo "$out" | rps)"
 done
 

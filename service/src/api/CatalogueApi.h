@@ -1,7 +1,7 @@
 #pragma once
 
-#include "api/ReplyCache.h"
 #include "api/ServiceContext.h"
+#include "cache/GenerationCache.h"
 #include "http/Router.h"
 
 // The catalogue around a position, search, one company's detail and the position fix-up.
@@ -25,5 +25,5 @@ private:
     Reply computeCatalogue(const Request& request);
 
     ServiceContext& m_context;
-    ReplyCache m_cache{4096, std::chrono::seconds(2)};
+    GenerationCache<Reply> m_cache{4096, std::chrono::seconds(2)};
 };

@@ -255,11 +255,18 @@ std::vector<CompanyHit> SqliteStore::search(const SearchQuery& query)
     if (!d || query.limit == 0)
         return {};
     // The index gives the matching ids in ascending order; their positions come from memory.
-    std::vector<std::int64_t> ids;
-    auto s = d->prepare("SELECT rowid FROM company_fts WHERE company_fts MATCH ?1");
-    s.bind(1, words);
-    while (s.step())
-        ids.push_back(s.integer(0));
+    const std::uint64_t generation = m_generation.load();
+    auto matches = m_matches.find(words, generation);
+    if (!matches) {
+        auto ids = std::make_shared<std::vector<std::int64_t>>();
+        auto s = d->prepare("SELECT rowid FROM company_fts WHERE company_fts MATCH ?1");
+        s.bind(1, words);
+        while (s.step())
+            ids->push_back(s.integer(0));
+        matches = ids;
+        m_matches.put(words, generation, *matches);
+    }
+    const std::vector<std::int64_t>& ids = **matches;
     const Box& box = query.box;
     const double dLat = GeoMath::latitudeSpan(box.halfSideKm);
     const double dLon = GeoMath::longitudeSpan(box.halfSideKm, box.centerLat);

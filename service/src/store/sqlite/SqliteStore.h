@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cache/GenerationCache.h"
 #include "store/Store.h"
 #include "store/sqlite/PositionIndex.h"
 #include "store/sqlite/SqliteConnection.h"
@@ -89,4 +90,6 @@ private:
     std::vector<std::unique_ptr<SqliteConnection>> m_connections;
     PositionIndex m_positions;
     std::atomic<std::uint64_t> m_generation{0};
+    // The matching ids of recent search words: popular words are asked from many places.
+    GenerationCache<std::shared_ptr<const std::vector<std::int64_t>>> m_matches{1024, std::chrono::seconds(2)};
 };

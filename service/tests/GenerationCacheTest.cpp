@@ -1,4 +1,5 @@
-#include "api/ReplyCache.h"
+#include "cache/GenerationCache.h"
+#include "http/Reply.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +7,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-TEST(ReplyCache, GivesTheStoredReplyWhileGenerationAndLifetimeHold)
+TEST(GenerationCache, GivesTheStoredReplyWhileGenerationAndLifetimeHold)
 {
-    ReplyCache cache(64, 2s);
-    const auto t0 = ReplyCache::Clock::now();
+    GenerationCache<Reply> cache(64, 2s);
+    const auto t0 = GenerationCache<Reply>::Clock::now();
     cache.put("a", 7, Reply::text("first"), t0);
     ASSERT_TRUE(cache.find("a", 7, t0 + 1s));
     EXPECT_EQ(cache.find("a", 7, t0 + 1s)->body, "first");
@@ -19,10 +20,10 @@ TEST(ReplyCache, GivesTheStoredReplyWhileGenerationAndLifetimeHold)
     EXPECT_FALSE(cache.find("a", 8, t0 + 3s)) << "too old";
 }
 
-TEST(ReplyCache, ForgetsTheOldestBeyondItsCapacity)
+TEST(GenerationCache, ForgetsTheOldestBeyondItsCapacity)
 {
-    ReplyCache cache(16, 10s); // one entry per shard
-    const auto t0 = ReplyCache::Clock::now();
+    GenerationCache<Reply> cache(16, 10s); // one entry per shard
+    const auto t0 = GenerationCache<Reply>::Clock::now();
     for (int i = 0; i < 200; ++i)
         cache.put("k" + std::to_string(i), 1, Reply::text(std::to_string(i)), t0);
     int kept = 0;
