@@ -22,7 +22,8 @@ Native.HomeScreen {
         model: root.items
         reuseItems: true
         boundsBehavior: Flickable.DragAndOvershootBounds
-        enabled: !root.loading
+        // Covered by the open search, its rows must not take the taps meant for the results.
+        enabled: !root.loading && !root.searchResultVisible
         // The list lets its rows pass under the header and footer, which cover them.
         clip: false
 

@@ -1,5 +1,4 @@
 import QtQuick
-import QtWebView
 import Velmora.Native as Native
 
 // The frame of a screen, over the screen's own content: the map between header and footer, the search
@@ -10,7 +9,7 @@ Item {
 
     required property Native.ScreenBase screen
     // The search overlay's view, made once the screen builds its overlay; shown while the search is open.
-    property Component searchOverlay
+    property Component searchOverlay: Component { SearchOverlay { owner: frame.screen } }
 
     readonly property real s: screen.scale
     readonly property int contentHeight: screen.stageHeight - screen.headerHeight - screen.footerHeight
@@ -25,12 +24,8 @@ Item {
         width: frame.screen.stageWidth
         // The footer sits 2 × s below the screen's edge, so the map reaches the footer's top.
         height: frame.contentHeight + 2 * frame.s
-        sourceComponent: WebView {
-            visible: false
-            onLoadingChanged: (request) => {
-                if (request.status === WebView.LoadStartedStatus)
-                    frame.screen.mapLocationChanged(request.url)
-            }
+        sourceComponent: MapWebView {
+            onLocationChanging: (location) => frame.screen.mapLocationChanged(location)
         }
         onLoaded: frame.screen.attachMapView(item)
     }

@@ -1,0 +1,160 @@
+import QtQuick
+import QtQuick.Controls
+import Velmora.Native as Native
+
+// The search under the header: the jobs-only switch with its label and the close cross on one line, the
+// search button across the overlay, and the results below on the list's background. The frame places it:
+//   ScreenFrame { screen: root; searchOverlay: Component { SearchOverlay { owner: root } } }
+Native.SearchOverlay {
+    id: overlay
+    objectName: "searchOverlay"
+
+    readonly property real s: overlay.unit
+    readonly property real gap: Math.round(10 * s)
+
+    listTop: controls.height
+
+    // Touches stop here: the screen under the overlay does not react to them.
+    MouseArea {
+        anchors.fill: parent
+        onWheel: (wheel) => wheel.accepted = true
+    }
+
+    // The list's background, under rows that do not fill it.
+    Rectangle {
+        y: overlay.listTop
+        width: overlay.width
+        height: overlay.listHeight
+        color: Native.VelmoraTheme.listBackground
+    }
+
+    ListView {
+        id: results
+        objectName: "searchResults"
+        y: overlay.listTop
+        width: overlay.width
+        height: overlay.listHeight
+        model: overlay.dataProvider
+        reuseItems: true
+        boundsBehavior: Flickable.DragAndOvershootBounds
+        // The rows pass under the footer, which covers them.
+        clip: false
+
+        delegate: MainListItemRenderer {
+            required property var modelData
+            required property int index
+            objectName: "searchResult" + index
+            item: modelData
+            onTapped: overlay.resultTapped(index, results.contentY - results.originY)
+        }
+
+        // As far as the list reaches now that its rows are laid out.
+        function standAt(position) {
+            forceLayout()
+            contentY = originY + Math.max(0, Math.min(position, contentHeight - height))
+        }
+    }
+
+    // White from the top to the search button's bottom, over the rows pulled up under it.
+    Rectangle {
+        id: controls
+        width: overlay.width
+        height: searchButton.y + searchButton.height + overlay.gap
+        color: Native.VelmoraTheme.rowColor
+
+        Switch {
+            id: jobsSwitch
+            objectName: "jobsOnlySwitch"
+            x: overlay.gap
+            y: overlay.gap
+            width: Math.round(48 * overlay.s)
+            height: Math.round(26 * overlay.s)
+            padding: 0
+            checked: overlay.jobsOnly
+            onToggled: overlay.jobsOnly = checked
+
+            indicator: Rectangle {
+                width: jobsSwitch.width
+                height: jobsSwitch.height
+                radius: height / 2
+                color: jobsSwitch.checked ? Native.VelmoraTheme.accent : Native.VelmoraTheme.listBackground
+                border.width: jobsSwitch.checked ? 0 : Math.max(1, Math.round(overlay.s))
+                border.color: Qt.darker(Native.VelmoraTheme.listBackground, 1.15)
+                Behavior on color { ColorAnimation { duration: 150 } }
+
+                Rectangle {
+                    readonly property real inset: Math.round(3 * overlay.s)
+                    x: jobsSwitch.checked ? parent.width - width - inset : inset
+                    y: inset
+                    width: parent.height - 2 * inset
+                    height: width
+                    radius: width / 2
+                    color: Native.VelmoraTheme.rowColor
+                    border.width: jobsSwitch.checked ? 0 : Math.max(1, Math.round(overlay.s / 2))
+                    border.color: Qt.darker(Native.VelmoraTheme.listBackground, 1.25)
+                    Behavior on x { NumberAnimation { duration: 150; easing.type: Easing.InOutQuad } }
+                }
+            }
+            contentItem: Item {}
+        }
+
+        Text {
+            objectName: "jobsOnlyLabel"
+            x: jobsSwitch.x + jobsSwitch.width + overlay.gap
+            width: closeButton.x - x - overlay.gap
+            anchors.verticalCenter: jobsSwitch.verticalCenter
+            text: overlay.jobOffersOnlyText
+            color: Native.VelmoraTheme.textColor
+            font.family: Native.VelmoraTheme.mainFont
+            font.pixelSize: Native.VelmoraTheme.textSize
+            elide: Text.ElideRight
+
+            TapHandler { onTapped: overlay.jobsOnly = !overlay.jobsOnly }
+        }
+
+        Native.TextureButton {
+            id: closeButton
+            objectName: "searchClose"
+            texture: "cross"
+            width: Math.round(24 * overlay.s)
+            x: overlay.width - width - overlay.gap
+            anchors.verticalCenter: jobsSwitch.verticalCenter
+            onTriggered: overlay.closeTapped()
+        }
+
+        Button {
+            id: searchButton
+            objectName: "searchButton"
+            x: overlay.gap
+            y: jobsSwitch.y + jobsSwitch.height + overlay.gap
+            width: overlay.width - 2 * overlay.gap
+            height: Math.round(44 * overlay.s)
+            text: overlay.searchText
+            onClicked: overlay.search()
+
+            background: Rectangle {
+                radius: Math.round(6 * overlay.s)
+                color: searchButton.down ? Qt.darker(Native.VelmoraTheme.accent, 1.15) : Native.VelmoraTheme.accent
+            }
+            contentItem: Text {
+                text: searchButton.text
+                color: Native.VelmoraTheme.textOnAccent
+                font.family: Native.VelmoraTheme.mainFont
+                font.pixelSize: Native.VelmoraTheme.textSize
+                font.weight: Font.DemiBold
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
+        }
+
+        // A hairline between the controls and the results.
+        Rectangle {
+            y: parent.height - height
+            width: parent.width
+            height: Math.max(1, Math.round(overlay.s))
+            color: Qt.darker(Native.VelmoraTheme.listBackground, 1.1)
+        }
+    }
+
+    onListPositionRequested: (position) => results.standAt(position)
+}

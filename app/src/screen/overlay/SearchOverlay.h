@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QPointer>
+#include <QQuickItem>
+#include <QVariantList>
+#include <functional>
+
+class ScreenBase;
+
+// The search under the header: the jobs-only switch, the search button and the results, which open a
+// company's detail. The text and whether the search is open live in AppState, so a rebuilt screen reopens
+// it. Given its owner, the overlay closes through the owner's frame, reads the text from the owner's search
+// box, searches on the box's return key and when the frame reopens a remembered search.
+class SearchOverlay : public QQuickItem {
+    Q_OBJECT
+    QML_ELEMENT
+    // The screen that shows the overlay; screen events are raised on it.
+    Q_PROPERTY(ScreenBase* owner READ owner WRITE setOwner NOTIFY ownerChanged)
+    // The rows: each found company's `listObject`, in reply order; empty until the first search.
+    Q_PROPERTY(QVariantList dataProvider READ dataProvider WRITE setDataProvider NOTIFY dataProviderChanged)
+    // Off on every build.
+    Q_PROPERTY(bool jobsOnly READ jobsOnly WRITE setJobsOnly NOTIFY jobsOnlyChanged)
+    // Where the view puts the list (under the search button); the list's height follows from it.
+    Q_PROPERTY(double listTop READ listTop WRITE setListTop NOTIFY listHeightChanged)
+    Q_PROPERTY(double listHeight READ listHeight NOTIFY listHeightChanged)
+    // s, the display scale.
+    Q_PROPERTY(double unit READ unit CONSTANT)
+    Q_PROPERTY(QString jobOffersOnlyText READ jobOffersOnlyText CONSTANT)
+    Q_PROPERTY(QString searchText READ searchText CONSTANT)
+
+public:
+    // Room left under the list for a footer that the screen builds after the overlay (× s).
+    static constexpr double kFooterRoom = 55;
+    // The footer sits this much below the screen's edge; a resized list reaches its top (× s).
+    static constexpr double kFooterDrop = 2;
+
+    explicit SearchOverlay(QQuickItem* parent = nullptr);
+
+    ScreenBase* owner() const;
+    void setOwner(ScreenBase* owner);
+    QVariantList dataProvider() const { return m_rows; }
+    void setDataProvider(const QVariantList& rows);
+    bool jobsOnly() const { return m_jobsOnly; }
+    void setJobsOnly(bool jobsOnly);
+    double listTop() const { return m_listTop; }
+    void setListTop(double top);
+    double listHeight() const;
+    double unit() const;
+    QString jobOffersOnlyText() const;
+    QString searchText() const;
+
+    // Searches for the text of the search-text source with the switch's state; the rows then show
+    // scrolled to the saved search-list position.
+    Q_INVOKABLE void search();
+    // The view's tap on row `index`, with the list's scroll position at that moment.
+    Q_INVOKABLE void resultTapped(int index, double listPosition);
+    Q_INVOKABLE void closeTapped();
+
+    // Called by the close button (the owner's frame hides the overlay and forgets the search).
+    std::function<void()> closeFunction;
+    // Gives the text to search for.
+    std::function<QString()> searchStringProvider;
+
+signals:
+    void ownerChanged();
+    void dataProviderChanged();
+    void jobsOnlyChanged();
+    void listHeightChanged();
+    // Asks the view to scroll the list to `position` (as far as the list reaches) at once.
+    void listPositionRequested(double position);
+
+protected:
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+
+private:
+    void showRows(const QVariantList& rows);
+
+    QPointer<ScreenBase> m_owner;
+    QVariantList m_rows;
+    bool m_jobsOnly = false;
+    double m_listTop = 0;
+    // The first height the overlay gets is its build size; any later one is a resize by its screen.
+    bool m_sized = false;
+    bool m_resized = false;
+};

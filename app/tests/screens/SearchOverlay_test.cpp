@@ -1,0 +1,491 @@
+#include "ScreenTestWindow.h"
+#include "data/AppState.h"
+#include "data/CompanyDataContainer.h"
+#include "data/ViewHistory.h"
+#include "data/languages/ILanguage.h"
+#include "data/languages/L.h"
+#include "fakes/FakePlatform.h"
+#include "renderer/MainListItemRenderer.h"
+#include "screen/HomeScreen.h"
+#include "screen/overlay/SearchOverlay.h"
+#include "themes/VelmoraTheme.h"
+#include "utils/system/Capabilities.h"
+#include "visuals/SearchBox.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTest>
+#include <QtWebView>
+#include <algorithm>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+struct Profile {
+    QString manufacturer;
+    QSize resolution;
+    double dpi;
+};
+
+// s = 2: rows are 200 px high.
+const Profile evenScale{QStringLiteral("Android Linux"), {480, 800}, 392};
+const Profile android{QStringLiteral("Android Linux"), {720, 1280}, 320};
+const Profile iPhone{QStringLiteral("iOS"), {750, 1334}, 326};
+
+const QString searchPath = QStringLiteral("/search.2.0.5.php");
+// The position the fakes start from: 50.087 / 14.42.
+const QString positionKeys = QStringLiteral("gps_lat_a=50&gps_lat_b=087&gps_lon_a=14&gps_lon_b=42");
+
+// A round logo with the company's initial, as a data address, so rows show pictures without a server.
+QString logo(int id)
+{
+    static const QList<QColor> colours{0xE5533D, 0x2E9E5B, 0x7A4FD6, 0xF2A81D, 0x1F8FD1, 0xC23A7A};
+    QImage image(120, 120, QImage::Format_ARGB32);
+    image.fill(colours[id % colours.size()]);
+    QPainter painter(&image);
+    painter.setPen(Qt::white);
+    QFont font(VelmoraTheme::MAIN_FONT_FAMILY);
+    font.setPixelSize(64);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.drawText(image.rect(), Qt::AlignCenter, QString(QChar('A' + id % 26)));
+    painter.end();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
+}
+
+const QStringList names{QStringLiteral("Kavárna U Mostu"),    QStringLiteral("Pekárna Žižkov"),
+                        QStringLiteral("Květinářství Lilie"), QStringLiteral("Pizzerie Vesuvio"),
+                        QStringLiteral("Řeznictví Novák"),    QStringLiteral("Čistírna Bílá")};
+
+QJsonObject company(int id)
+{
+    return {
+        {"id", id},
+        {"nazev",
+         names[id % names.size()] + (id >= names.size() ? QStringLiteral(" %1").arg(id) : QString())},
+        {"gps_lat", 50.08},
+        {"gps_lon", 14.42},
+        {"distance", 0.3 * id},
+        {"stav", "visible"},
+        {"hodnoceni", 2.5 + (id % 5) * 0.5},
+        {"url_img", logo(id)},
+        {"nabidkaText", QStringLiteral("Dnešní nabídka: káva a koláč za 79 Kč, čerstvé pečivo každé ráno")}};
+}
+
+QString searchReply(int first, int count)
+{
+    QJsonArray list;
+    for (int id = first; id < first + count; ++id)
+        list.append(company(id));
+    return QString::fromUtf8(QJsonDocument(QJsonObject{{"kovalith", list}}).toJson());
+}
+
+QList<int> idsOf(const QVariantList& rows)
+{
+    QList<int> ids;
+    for (const QVariant& row : rows)
+        ids.append(row.toMap().value("id").toInt());
+    return ids;
+}
+
+QList<int> range(int first, int count)
+{
+    QList<int> ids;
+    for (int id = first; id < first + count; ++id)
+        ids.append(id);
+    return ids;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Profile)
+
+class SearchOverlayTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FakePlatform> fake;
+    std::unique_ptr<ScreenTestWindow> view;
+
+    void useProfile(const Profile& profile)
+    {
+        fake->device.m_manufacturer = profile.manufacturer;
+        fake->device.m_resolution = profile.resolution;
+        fake->device.m_dpi = profile.dpi;
+        Capabilities::setStageSize({profile.resolution.width(), AppState::getStageHeight()});
+    }
+
+    // The home screen in its view, as the navigator builds it; a second call builds it again.
+    HomeScreen* showHome()
+    {
+        view.reset();
+        view = std::make_unique<ScreenTestWindow>(
+            QSize(Capabilities::screenResolutionX(), Capabilities::screenResolutionY()));
+        VelmoraTheme::install(view->engine());
+        return qobject_cast<HomeScreen*>(view->show(R"(
+            HomeScreen {
+                id: root
+                objectName: "screen"
+                width: root.stageWidth
+                height: root.stageHeight
+            })"));
+    }
+
+    SearchOverlay* overlay() const { return view->find<SearchOverlay>("searchOverlay"); }
+    QQuickItem* results() const { return view->find("searchResults"); }
+
+    QPointF centreOf(const QQuickItem* item) const
+    {
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    }
+    QPointF centreOf(const QString& name) const { return centreOf(view->find(name)); }
+
+    QStringList searchTargets() const
+    {
+        QStringList found;
+        for (const QString& target : fake->http.targets()) {
+            if (target.startsWith(searchPath))
+                found.append(target);
+        }
+        return found;
+    }
+
+    // Focuses the header's box (which opens the overlay) and types `text` into it.
+    void typeSearch(const QString& text)
+    {
+        view->press(centreOf("searchBox"));
+        QTRY_VERIFY_WITH_TIMEOUT(overlay()->isVisible(), 5000);
+        QQuickItem* input = view->find("input");
+        QTRY_VERIFY_WITH_TIMEOUT(input->hasActiveFocus(), 5000);
+        QTest::keyClick(&view->window(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(&view->window(), Qt::Key_Backspace);
+        for (const QChar letter : text)
+            QTest::sendKeyEvent(QTest::Click, &view->window(), Qt::Key_unknown, QString(letter),
+                                Qt::NoModifier);
+        QCOMPARE(view->find<SearchBox>("searchBox")->getSearchString(), text);
+    }
+
+    // Answers the waiting search with `reply`, or fails it when `reply` is null.
+    void answerSearch(const QString& reply)
+    {
+        if (reply.isNull())
+            fake->http.failOn(searchPath);
+        else
+            fake->http.replyTo(searchPath, reply);
+        QVERIFY(fake->http.deliver());
+    }
+
+    // The rows the result list has made, top first.
+    QList<MainListItemRenderer*> shownRows() const
+    {
+        QList<MainListItemRenderer*> found;
+        auto* content = results()->property("contentItem").value<QQuickItem*>();
+        for (QQuickItem* child : content->childItems()) {
+            auto* row = qobject_cast<MainListItemRenderer*>(child);
+            if (row && row->isVisible())
+                found.append(row);
+        }
+        std::sort(found.begin(), found.end(), [](auto* a, auto* b) { return a->y() < b->y(); });
+        return found;
+    }
+
+    double resultsPosition() const
+    {
+        return results()->property("contentY").toDouble() - results()->property("originY").toDouble();
+    }
+    void scrollResultsTo(double position)
+    {
+        results()->setProperty("contentY", results()->property("originY").toDouble() + position);
+    }
+
+    bool waitingIconShown() const
+    {
+        const auto shown = fake->alerts.visible();
+        return std::any_of(shown.begin(), shown.end(), [](const auto& alert) { return alert.waitingIcon; });
+    }
+
+    // Pictures for the eye, when VELMORA_SCREENSHOTS names a folder.
+    void saveScreenshot(const QString& name)
+    {
+        const QString folder = qEnvironmentVariable("VELMORA_SCREENSHOTS");
+        if (!folder.isEmpty())
+            QVERIFY(view->window().grabWindow().save(QDir(folder).filePath(name + ".png")));
+    }
+
+private slots:
+    void init()
+    {
+        fake = std::make_unique<FakePlatform>();
+        L::reset();
+        fake->store.stores.insert("kovalith", QJsonObject{{"gps_lat", 50.087}, {"gps_lon", 14.42}});
+        AppState::loadPosition();
+        // The first-run tutorial would cover the screen.
+        ViewHistory::registerView(QStringLiteral("tutorial"));
+        useProfile(evenScale);
+    }
+
+    void cleanup()
+    {
+        view.reset();
+        fake.reset();
+        Capabilities::setStageSize({});
+    }
+
+    void searchSendsTheTextAndTheSwitch_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("jobsOnlyBy"); // what is tapped to turn it on, if anything
+        QTest::addColumn<bool>("returnKey");
+        QTest::addColumn<QString>("target");
+        QTest::newRow("empty box, button")
+            << ""
+            << "" << false << searchPath + "?fulltext=&" + positionKeys + "&square=2000&prace=false";
+        QTest::newRow("jobs only, button")
+            << "pekárna"
+            << "jobsOnlySwitch" << false
+            << searchPath + "?fulltext=pek%C3%A1rna&" + positionKeys + "&square=2000&prace=true";
+        QTest::newRow("jobs only by its label, return key")
+            << "kadeřnictví"
+            << "jobsOnlyLabel" << true
+            << searchPath + "?fulltext=kade%C5%99nictv%C3%AD&" + positionKeys + "&square=2000&prace=true";
+        QTest::newRow("words, return key") << "káva & čaj"
+                                           << "" << true
+                                           << searchPath + "?fulltext=k%C3%A1va%20%26%20%C4%8Daj&" +
+                                                  positionKeys + "&square=2000&prace=false";
+    }
+
+    void searchSendsTheTextAndTheSwitch()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, jobsOnlyBy);
+        QFETCH(bool, returnKey);
+        QFETCH(QString, target);
+        QVERIFY(showHome());
+        typeSearch(text);
+        QVERIFY(!overlay()->jobsOnly());
+        if (!jobsOnlyBy.isEmpty()) {
+            view->press(centreOf(jobsOnlyBy));
+            QVERIFY(overlay()->jobsOnly());
+            QVERIFY(view->find("jobsOnlySwitch")->property("checked").toBool());
+            // The keys go to the box again.
+            view->press(centreOf("searchBox"));
+            QTRY_VERIFY_WITH_TIMEOUT(view->find("input")->hasActiveFocus(), 5000);
+        }
+        QVERIFY(searchTargets().isEmpty());
+        if (returnKey)
+            QTest::keyClick(&view->window(), Qt::Key_Return);
+        else
+            view->press(centreOf("searchButton"));
+
+        QCOMPARE(searchTargets(), QStringList{target});
+        QCOMPARE(AppState::lastSearch, text);
+        QVERIFY(waitingIconShown());
+        answerSearch(searchReply(1, 3));
+        QCOMPARE(idsOf(overlay()->dataProvider()), QList<int>({1, 2, 3}));
+        QVERIFY(!waitingIconShown());
+    }
+
+    void resultsShowAsRows_data()
+    {
+        QTest::addColumn<Profile>("profile");
+        QTest::newRow("android") << android;
+        QTest::newRow("ios") << iPhone;
+    }
+
+    void resultsShowAsRows()
+    {
+        QFETCH(Profile, profile);
+        useProfile(profile);
+        QVERIFY(showHome());
+        // Empty until the first search.
+        QVERIFY(overlay()->dataProvider().isEmpty());
+        typeSearch(QStringLiteral("káva"));
+        view->press(centreOf("searchButton"));
+        answerSearch(searchReply(0, 6));
+
+        const QList<MainListItemRenderer*> rows = shownRows();
+        QVERIFY(rows.size() >= 4);
+        for (int i = 0; i < rows.size(); ++i)
+            QCOMPARE(rows[i]->name(), names[i]);
+        // The first row starts right under the controls, which sit right under the header.
+        const HomeScreen* screen = qobject_cast<HomeScreen*>(view->find("screen"));
+        QCOMPARE(overlay()->mapToScene(QPointF(0, 0)).y(), double(screen->headerHeight()));
+        QCOMPARE(rows.first()->mapToScene(QPointF(0, 0)).y(), screen->headerHeight() + overlay()->listTop());
+        const QQuickItem* button = view->find("searchButton");
+        QVERIFY(button->mapToScene(QPointF(0, button->height())).y() <= rows.first()->mapToScene({}).y());
+        QTRY_VERIFY_WITH_TIMEOUT(std::all_of(rows.begin(), rows.end(),
+                                             [](MainListItemRenderer* row) {
+                                                 const QQuickItem* picture =
+                                                     row->findChild<QQuickItem*>("logoPicture");
+                                                 return !picture || picture->property("status").toInt() == 1;
+                                             }),
+                                 5000);
+        saveScreenshot(QStringLiteral("search-results-") + QTest::currentDataTag());
+    }
+
+    void openingAResult()
+    {
+        // Home rows lie under the results.
+        QJsonArray held;
+        for (int id = 100; id < 110; ++id)
+            held.append(company(id));
+        CompanyDataContainer::defaultInstance().feed(held);
+        HomeScreen* screen = showHome();
+        QVERIFY(screen);
+        QSignalSpy events(screen, &Screen::screenEvent);
+        typeSearch(QStringLiteral("pizza"));
+        view->press(centreOf("searchButton"));
+        answerSearch(searchReply(1, 20));
+        scrollResultsTo(450);
+
+        // The row across the middle of the list, not the home row under it.
+        const QList<MainListItemRenderer*> rows = shownRows();
+        const QPointF middle = centreOf(results());
+        auto row = std::find_if(rows.begin(), rows.end(), [&](MainListItemRenderer* r) {
+            const QRectF area(r->mapToScene(QPointF(0, 0)), r->size());
+            return area.contains(middle);
+        });
+        QVERIFY(row != rows.end());
+        const int id = (*row)->item().value("id").toInt();
+        view->press(middle);
+
+        QCOMPARE(events.count(), 1);
+        QCOMPARE(events.first().first().toString(), QStringLiteral("detailScreen"));
+        QCOMPARE(AppState::getSelectedDetail(), id);
+        QCOMPARE(AppState::getLastScreenEvent(), QStringLiteral("homeScreen"));
+        QCOMPARE(AppState::getSearchListPosition(), 450.0);
+        // The search stays remembered for the way back.
+        QCOMPARE(AppState::lastSearch, QStringLiteral("pizza"));
+        QVERIFY(AppState::searchVisible);
+    }
+
+    void closingResetsThePosition()
+    {
+        AppState::setSearchListPosition(400);
+        QVERIFY(showHome());
+        typeSearch(QStringLiteral("pizza"));
+        view->press(centreOf("searchButton"));
+        answerSearch(searchReply(1, 20));
+        QCOMPARE(resultsPosition(), 400.0);
+
+        view->press(centreOf("searchClose"));
+        QCOMPARE(AppState::getSearchListPosition(), 0.0);
+        QVERIFY(!AppState::searchVisible);
+        QVERIFY(AppState::lastSearch.isEmpty());
+        QVERIFY(!overlay()->isVisible());
+
+        typeSearch(QStringLiteral("sushi"));
+        view->press(centreOf("searchButton"));
+        answerSearch(searchReply(30, 20));
+        QCOMPARE(idsOf(overlay()->dataProvider()), range(30, 20));
+        QCOMPARE(resultsPosition(), 0.0);
+    }
+
+    void rememberedSearchReopensOnTheWayBack()
+    {
+        useProfile(android);
+        HomeScreen* screen = showHome();
+        QVERIFY(screen);
+        typeSearch(QStringLiteral("kavárna"));
+        view->press(centreOf("jobsOnlySwitch"));
+        view->press(centreOf("searchButton"));
+        QVERIFY(searchTargets().value(0).endsWith("&prace=true"));
+        answerSearch(searchReply(1, 20));
+        scrollResultsTo(450);
+        view->press(centreOf(results()));
+        QCOMPARE(AppState::getSearchListPosition(), 450.0);
+        fake->http.clear();
+
+        // Back from the detail: the home screen is built again.
+        screen = showHome();
+        QVERIFY(screen);
+        QVERIFY(overlay()->isVisible());
+        const auto* box = view->find<SearchBox>("searchBox");
+        QCOMPARE(box->getSearchString(), QStringLiteral("kavárna"));
+        QVERIFY(box->opened());
+        QTRY_COMPARE_WITH_TIMEOUT(box->width(), double(box->openWidth()), 5000);
+        // The switch is off again after the build.
+        QVERIFY(!overlay()->jobsOnly());
+        QVERIFY(!view->find("jobsOnlySwitch")->property("checked").toBool());
+        QCOMPARE(searchTargets(), QStringList{searchPath + "?fulltext=kav%C3%A1rna&" + positionKeys +
+                                              "&square=2000&prace=false"});
+        answerSearch(searchReply(1, 20));
+        QCOMPARE(idsOf(overlay()->dataProvider()), range(1, 20));
+        QCOMPARE(resultsPosition(), 450.0);
+        saveScreenshot(QStringLiteral("search-reopened"));
+    }
+
+    void failedSearchKeepsTheRows()
+    {
+        QVERIFY(showHome());
+        typeSearch(QStringLiteral("pizza"));
+        view->press(centreOf("searchButton"));
+        answerSearch(searchReply(1, 3));
+        typeSearch(QStringLiteral("sushi"));
+        view->press(centreOf("searchButton"));
+        answerSearch(QString());
+
+        QCOMPARE(idsOf(overlay()->dataProvider()), QList<int>({1, 2, 3}));
+        QCOMPARE(shownRows().size(), 3);
+        QVERIFY(!waitingIconShown());
+        QCOMPARE(fake->alerts.visible().size(), 1);
+        QCOMPARE(fake->alerts.visible().first().message, L::current().SERVER_ERROR());
+    }
+
+    void listReachesTheFooter_data()
+    {
+        QTest::addColumn<Profile>("profile");
+        QTest::newRow("android") << android;
+        QTest::newRow("ios") << iPhone;
+    }
+
+    void listReachesTheFooter()
+    {
+        QFETCH(Profile, profile);
+        useProfile(profile);
+        QVERIFY(showHome());
+        const QQuickItem* footer = view->find("footer");
+        QVERIFY(footer->isVisible());
+        QCOMPARE(results()->mapToScene(QPointF(0, results()->height())).y(), footer->mapToScene({}).y());
+    }
+
+    void listHeightOnBuildAndResize()
+    {
+        // s = 2: room for a footer of 110 px at first, 4 px more than the height once resized.
+        view = std::make_unique<ScreenTestWindow>();
+        auto* built = qobject_cast<SearchOverlay*>(view->show("SearchOverlay { width: 480; height: 700 }"));
+        QVERIFY(built);
+        const double top = built->listTop();
+        QVERIFY(top > 0);
+        QCOMPARE(built->listHeight(), 700 - top - 110);
+        QCOMPARE(results()->height(), built->listHeight());
+        built->setHeight(600);
+        QCOMPARE(built->listHeight(), 600 - top + 4);
+        QCOMPARE(results()->height(), built->listHeight());
+    }
+};
+
+int main(int argc, char* argv[])
+{
+    // The home screen's map runs on Qt WebEngine, which wants both before the application exists; as root
+    // its sandbox cannot start.
+    if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QtWebView::initialize();
+    QGuiApplication app(argc, argv);
+    SearchOverlayTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+#include "SearchOverlay_test.moc"
