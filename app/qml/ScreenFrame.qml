@@ -1,4 +1,5 @@
 import QtQuick
+import QtWebView
 import Velmora.Native as Native
 
 // The frame of a screen, over the screen's own content: the map between header and footer, the search
@@ -24,8 +25,12 @@ Item {
         width: frame.screen.stageWidth
         // The footer sits 2 × s below the screen's edge, so the map reaches the footer's top.
         height: frame.contentHeight + 2 * frame.s
-        sourceComponent: MapWebView {
-            onLocationChanging: (location) => frame.screen.mapLocationChanged(location)
+        sourceComponent: WebView {
+            visible: false
+            onLoadingChanged: (request) => {
+                if (request.status === WebView.LoadStartedStatus)
+                    frame.screen.mapLocationChanged(request.url)
+            }
         }
         onLoaded: frame.screen.attachMapView(item)
     }
