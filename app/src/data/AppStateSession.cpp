@@ -252,7 +252,7 @@ QVariantList AppState::getLoggedUserItemsArray()
         if (!ids.contains(id) || listed.contains(id))
             continue;
         listed.insert(id);
-        rows.append(Company(o).listObject());
+        rows.append(Company::listObjectOf(o));
     }
     return rows;
 }

@@ -384,6 +384,23 @@ private slots:
         QCOMPARE(AppState::loggedIn(), !logOut);
     }
 
+    void ownCompanyRowsAskTheServiceForNothing()
+    {
+        logInAsUser5({3, 8});
+        fake->http.clear();
+        // As stored from the owner's catalogue: 8 is new and has no position yet.
+        const QJsonObject three{{"id", "3"},         {"nazev", "Pekárna"}, {"gps_lat", 49.2},
+                                {"gps_lon", 16.6},   {"distance", 1.239},  {"stav", "visible"},
+                                {"hodnoceni", "4.5"}};
+        const QJsonObject eight{
+            {"id", 8}, {"nazev", "Nová firma"}, {"nabidkaText", "Otevíráme"}, {"hodnoceni", 0}};
+        AppState::store().set("kovalithLogged", QJsonArray{three, eight});
+
+        const QVariantList rows = AppState::getLoggedUserItemsArray();
+        QCOMPARE(fake->http.targets(), QStringList());
+        QCOMPARE(rows, (QVariantList{Company(three).listObject(), Company(eight).listObject()}));
+    }
+
     void ownCompaniesComeFromTheLoggedCatalogue()
     {
         logInAsUser5({3, 8});

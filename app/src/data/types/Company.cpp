@@ -15,13 +15,15 @@ Q_LOGGING_CATEGORY(lcCompany, "velmora.company")
 
 namespace {
 
-QString orEmpty(const QString& text) {
+QString orEmpty(const QString& text)
+{
     return text.isNull() ? QStringLiteral("") : text;
 }
 
 // Cut from the shortest decimal text rather than from the binary value, so that 1.15 stays 1.15 although
 // 1.15 * 100 is just below 115.
-QString distanceText(double km) {
+QString distanceText(double km)
+{
     if (!std::isfinite(km))
         return QStringLiteral("0");
     QString text = QString::number(km, 'f', QLocale::FloatingPointShortest);
@@ -39,20 +41,38 @@ QString distanceText(double km) {
 } // namespace
 
 Company::Company(const QJsonObject& o, QObject* parent)
-    : QObject(parent) {
+    : QObject(parent)
+{
     setDetail(o);
 }
 
-void Company::setDetail(const QJsonObject& o) {
+void Company::setDetail(const QJsonObject& o)
+{
+    if (!readDetail(o))
+        return;
+    checkPosition();
+    // Screens hear of the whole change once, not once per field.
+    emit changed();
+}
+
+QVariantMap Company::listObjectOf(const QJsonObject& o)
+{
+    Company record;
+    record.readDetail(o);
+    return record.listObject();
+}
+
+bool Company::readDetail(const QJsonObject& o)
+{
     const auto value = [&o](const char* key) { return o.value(QLatin1String(key)); };
     const auto text = [&value](const char* key) { return JsonValue::toText(value(key)); };
     const auto real = [&value](const char* key) { return JsonValue::toReal(value(key)); };
-    if (!JsonValue::isPresent(value("id")))
-        return;
+    const QJsonValue id = value("id");
+    if (!JsonValue::isPresent(id))
+        return false;
     {
-        // Screens hear of the whole change once, not once per field.
         const QSignalBlocker blocker(this);
-        setId(JsonValue::toInt(value("id")));
+        setId(JsonValue::toInt(id));
         setIco(text("ico"));
         setName(text("nazev"));
         setCategory(Category(text("kategorie"), JsonValue::toInt(value("id_kategorie"))));
@@ -64,7 +84,6 @@ void Company::setDetail(const QJsonObject& o) {
         setInfo(text("info"));
         setLogoUrl(text("url_img"));
         setGps(QPointF(real("gps_lat"), real("gps_lon")));
-        checkPosition();
         setStreet(text("ulice"));
         setCity(text("mesto"));
         setPsc(text("psc"));
@@ -80,15 +99,17 @@ void Company::setDetail(const QJsonObject& o) {
         setFacebook(text("facebook"));
         setInstagram(text("insta"));
     }
-    emit changed();
+    return true;
 }
 
-void Company::update(const QJsonObject& o) {
+void Company::update(const QJsonObject& o)
+{
     if (JsonValue::toReal(o.value(QLatin1String("id"))) == m_id)
         setDetail(o);
 }
 
-void Company::checkPosition() {
+void Company::checkPosition()
+{
     // A missing or unreadable coordinate is as unusable as 0.
     const auto unusable = [](double coordinate) { return coordinate == 0 || std::isnan(coordinate); };
     if (!unusable(m_gps.x()) && !unusable(m_gps.y()))
@@ -98,11 +119,13 @@ void Company::checkPosition() {
         ServiceRequest::query(QStringLiteral("/mobileLocalize.php")).add(QStringLiteral("id"), m_id));
 }
 
-bool Company::premiumActive() const {
+bool Company::premiumActive() const
+{
     return m_premiumEndDate.isValid() && AppState::platform().scheduler->now() < m_premiumEndDate;
 }
 
-QVariantMap Company::listObject() const {
+QVariantMap Company::listObject() const
+{
     QString nabidka = m_offerText;
     if (nabidka.isEmpty())
         nabidka = m_info;

@@ -55,6 +55,8 @@ public:
     void setDetail(const QJsonObject& o);
     // setDetail, but only for an object of this company (ids compared as numbers: "12" is 12).
     void update(const QJsonObject& o);
+    // The listObject row of a company object, without a record that would ask the service to localize it.
+    static QVariantMap listObjectOf(const QJsonObject& o);
 
     // True while the premium end date lies ahead of the current time.
     bool premiumActive() const;
@@ -115,7 +117,8 @@ signals:
     void changed();
 
 private:
-    template <typename T> void assign(T& field, const T& value) {
+    template <typename T> void assign(T& field, const T& value)
+    {
         if (same(field, value))
             return;
         field = value;
@@ -126,6 +129,8 @@ private:
     static bool same(const QString& a, const QString& b) { return a == b && a.isNull() == b.isNull(); }
     static bool same(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
     static bool same(const QPointF& a, const QPointF& b) { return same(a.x(), b.x()) && same(a.y(), b.y()); }
+    // Every field from the company object, no signal; false, and nothing set, when it has no `id`.
+    bool readDetail(const QJsonObject& o);
     // The service cannot place the company on a map: it asks the service to work the position out.
     void checkPosition();
 
