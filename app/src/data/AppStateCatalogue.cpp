@@ -1,6 +1,7 @@
 #include "data/AppState.h"
 #include "data/AppStateData.h"
 #include "data/CompanyDataContainer.h"
+#include "data/JsonText.h"
 #include "data/languages/ILanguage.h"
 #include "data/languages/L.h"
 #include "data/service/ReplyReader.h"
@@ -99,18 +100,32 @@ ServiceRequest catalogueRequest(int showCount, bool withUser)
     return request;
 }
 
-// The reply as a JSON object; nothing, and a log line, when it is not one.
-std::optional<QJsonObject> jsonReply(const HttpResult& result, const char* what)
+// The reply as a JSON object with its text; nothing, and a log line, when it is not one.
+std::optional<ReplyReader::JsonReply> readReply(const HttpResult& result, const char* what)
 {
-    std::optional<QJsonObject> reply = ReplyReader::jsonObject(result.text);
+    std::optional<ReplyReader::JsonReply> reply = ReplyReader::jsonReply(result.text);
     if (!reply)
         qCWarning(lcCatalogue) << what << "reply is not a JSON object; ignored";
     return reply;
 }
 
-QJsonArray companiesOf(const QJsonObject& reply)
+QJsonArray companiesOf(const ReplyReader::JsonReply& reply)
 {
-    return reply.value(catalogueKey).toArray();
+    return reply.object.value(catalogueKey).toArray();
+}
+
+// Stores the list `member` of the reply under `key` (an empty list when the reply has none). The list's text
+// goes along as it arrived, so the flush after the reply copies it instead of writing every company out
+// again.
+void storeList(const QString& key, const ReplyReader::JsonReply& reply, const QString& member)
+{
+    const QJsonValue list = reply.object.value(member);
+    const std::optional<QByteArray> text =
+        list.isArray() ? JsonText::memberOf(reply.text, member) : std::nullopt;
+    if (text)
+        AppState::store().set(key, list, *text);
+    else
+        AppState::store().set(key, list.toArray());
 }
 
 void sendCatalogue(Variant variant, AppState::Callback callBack, int emptyRepeats = 0);
@@ -132,14 +147,12 @@ void applyCatalogueReply(Variant variant, const HttpResult& result, int emptyRep
         }
         return;
     }
-    const std::optional<QJsonObject> reply = jsonReply(result, "catalogue");
+    const std::optional<ReplyReader::JsonReply> reply = readReply(result, "catalogue");
     if (!reply)
         return;
-    const QJsonArray companies = companiesOf(*reply);
-    LocalStore& store = AppState::store();
-    store.set(variant == Variant::Plain ? catalogueKey : loggedCatalogueKey, companies);
-    store.set(categoriesKey, reply->value(categoriesKey).toArray());
-    CompanyDataContainer::defaultInstance().feed(companies);
+    storeList(variant == Variant::Plain ? catalogueKey : loggedCatalogueKey, *reply, catalogueKey);
+    storeList(categoriesKey, *reply, categoriesKey);
+    CompanyDataContainer::defaultInstance().feed(companiesOf(*reply));
     appStateData().catalogueLoaded = true;
     // savePosition flushes, and with it the catalogue just stored.
     AppState::savePosition();
@@ -173,7 +186,7 @@ void sendPage(int total, AppState::PageCallback callback, AppState::Callback fai
             return;
         }
         AppState::removeAlert();
-        const std::optional<QJsonObject> reply = jsonReply(result, "page");
+        const std::optional<ReplyReader::JsonReply> reply = readReply(result, "page");
         if (!reply) {
             if (failed)
                 failed();
@@ -192,13 +205,12 @@ void sendPage(int total, AppState::PageCallback callback, AppState::Callback fai
             }
             return;
         }
-        LocalStore& store = AppState::store();
-        store.set(categoriesKey, reply->value(categoriesKey).toArray());
+        storeList(categoriesKey, *reply, categoriesKey);
         CompanyDataContainer::defaultInstance().feed(companies);
         QJsonArray stored = AppState::getKovalith();
         for (const QJsonValue& company : companies)
             stored.append(company);
-        store.set(catalogueKey, stored);
+        AppState::store().set(catalogueKey, stored);
         AppState::savePosition();
         if (callback)
             callback(companies, true);
@@ -252,7 +264,7 @@ void AppState::searchItems(const QString& fulltext, RowsCallback callback, int i
             showServerError();
             return;
         }
-        const std::optional<QJsonObject> reply = jsonReply(result, "search");
+        const std::optional<ReplyReader::JsonReply> reply = readReply(result, "search");
         if (!reply)
             return;
         QVariantList rows;
@@ -272,8 +284,8 @@ void AppState::loadMissingDetail(int id, CompanyCallback callback, Callback fail
         request, [id, callback = std::move(callback), failed = std::move(failed)](const HttpResult& result) {
             if (!result.completed)
                 qCInfo(lcCatalogue) << "detail request of company" << id << "failed:" << result.error;
-            const std::optional<QJsonObject> reply =
-                result.completed ? jsonReply(result, "detail") : std::nullopt;
+            const std::optional<ReplyReader::JsonReply> reply =
+                result.completed ? readReply(result, "detail") : std::nullopt;
             if (!reply) {
                 if (failed)
                     failed();

@@ -4,6 +4,7 @@
 #include "platform/AnalyticsClient.h"
 #include "platform/Geolocation.h"
 #include "tracking/Tracker.h"
+#include "utils/date/DateHelper.h"
 #include "utils/notifications/PushNotificationHelper.h"
 
 #include <memory>
@@ -92,6 +93,8 @@ void startCountedDetailLoads(OutstandingLoads AppStateData::*loads, const QList<
 
 void AppState::activated()
 {
+    // The user may have travelled while the app was in the background.
+    DateHelper::refreshTimeZone();
     if (appStateData().geolocationStarted)
         platform().geolocation->startUpdates();
     Tracker::sharedInstance().track(Tracker::SESSION_START, sessionProperties());

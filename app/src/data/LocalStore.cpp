@@ -1,6 +1,9 @@
 #include "data/LocalStore.h"
 
+#include "data/JsonText.h"
 #include "platform/StoreBackend.h"
+
+#include <utility>
 
 LocalStore::LocalStore(StoreBackend& backend, QString name)
     : m_backend(backend)
@@ -9,7 +12,33 @@ LocalStore::LocalStore(StoreBackend& backend, QString name)
 {
 }
 
+void LocalStore::set(const QString& key, const QJsonValue& value)
+{
+    m_content.insert(key, value);
+    m_texts.remove(key);
+}
+
+void LocalStore::set(const QString& key, const QJsonValue& value, QByteArray text)
+{
+    m_content.insert(key, value);
+    m_texts.insert(key, std::move(text));
+}
+
+void LocalStore::remove(const QString& key)
+{
+    m_content.remove(key);
+    m_texts.remove(key);
+}
+
 bool LocalStore::flush()
 {
-    return m_backend.save(m_name, m_content);
+    QList<std::pair<QString, QByteArray>> members;
+    members.reserve(m_content.size());
+    for (auto it = m_content.constBegin(); it != m_content.constEnd(); ++it) {
+        QByteArray& text = m_texts[it.key()];
+        if (text.isNull())
+            text = JsonText::of(it.value());
+        members.append({it.key(), text});
+    }
+    return m_backend.save(m_name, JsonText::object(members));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QHash>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
@@ -16,8 +18,11 @@ public:
     bool contains(const QString& key) const { return m_content.contains(key); }
     // Undefined when the key is not stored.
     QJsonValue get(const QString& key) const { return m_content.value(key); }
-    void set(const QString& key, const QJsonValue& value) { m_content.insert(key, value); }
-    void remove(const QString& key) { m_content.remove(key); }
+    void set(const QString& key, const QJsonValue& value);
+    // As set(), with the value's JSON text at hand (a list of a reply as it arrived), so the flush copies the
+    // text instead of writing the value out again. `text` must be a JSON text of `value`.
+    void set(const QString& key, const QJsonValue& value, QByteArray text);
+    void remove(const QString& key);
     // Writes the store to the device; false when that failed (the content stays in memory).
     bool flush();
 
@@ -25,4 +30,6 @@ private:
     StoreBackend& m_backend;
     QString m_name;
     QJsonObject m_content;
+    // The JSON text of each value as last written or given: a flush writes out only the values set since.
+    QHash<QString, QByteArray> m_texts;
 };

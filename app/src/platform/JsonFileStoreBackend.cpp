@@ -42,7 +42,7 @@ QJsonObject JsonFileStoreBackend::load(const QString& storeName)
     return {};
 }
 
-bool JsonFileStoreBackend::save(const QString& storeName, const QJsonObject& content)
+bool JsonFileStoreBackend::save(const QString& storeName, const QByteArray& json)
 {
     if (!QDir().mkpath(m_directory)) {
         qCWarning(lcStore) << "cannot create the data folder" << m_directory;
@@ -53,7 +53,7 @@ bool JsonFileStoreBackend::save(const QString& storeName, const QJsonObject& con
         qCWarning(lcStore) << "cannot write store" << storeName << file.errorString();
         return false;
     }
-    file.write(QJsonDocument(content).toJson(QJsonDocument::Indented));
+    file.write(json);
     if (!file.commit()) {
         qCWarning(lcStore) << "cannot write store" << storeName << file.errorString();
         return false;

@@ -4,10 +4,13 @@
 #include "data/languages/L.h"
 #include "data/types/Company.h"
 #include "fakes/FakePlatform.h"
+#include "platform/JsonFileStoreBackend.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -208,6 +211,34 @@ private slots:
         QVERIFY(fake->alerts.visible().isEmpty());
         QCOMPARE(AppState::getCategoryObjects().at(0).toObject().value("nazev").toString(),
                  QString("Restaurace"));
+    }
+
+    void theCatalogueIsOnDiskAsItArrivedBeforeTheCallback()
+    {
+        QTemporaryDir dir;
+        JsonFileStoreBackend disk(dir.path());
+        Platform platform = fake->platform();
+        platform.store = &disk;
+        AppState::install(platform);
+        const QByteArray companies =
+            "[ {\"id\": \"4\", \"nazev\": \"Kav\\u00e1rna\", \"gps_lat\": 50.08, \"gps_lon\": 14.42},\n"
+            "  {\"id\": 9, \"nazev\": \"Pek\u00e1rna\", \"gps_lat\": 50.1, \"gps_lon\": 14.5} ]";
+        QJsonObject onDisk;
+        QByteArray file;
+        AppState::loadJSON([&] {
+            onDisk = JsonFileStoreBackend(dir.path()).load("kovalith");
+            QFile written(disk.pathOf("kovalith"));
+            QVERIFY(written.open(QIODevice::ReadOnly));
+            file = written.readAll();
+        });
+        fake->http.respond(0, QString::fromUtf8("{\"kategorie\": [], \"kovalith\": " + companies + "}"));
+
+        // The list as it arrived, not written out again; read back, it is the list the reply held.
+        QVERIFY2(file.contains(companies), file.constData());
+        const QJsonArray expected = QJsonDocument::fromJson(companies).array();
+        QCOMPARE(onDisk.value("kovalith").toArray(), expected);
+        QCOMPARE(AppState::getKovalith(), expected);
+        QCOMPARE(onDisk.value("gps_lat").toDouble(), 50.0);
     }
 
     void replyWithoutBodyRepeatsTheLoadWithoutCallback_data()

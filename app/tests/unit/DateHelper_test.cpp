@@ -1,7 +1,9 @@
+#include "data/AppState.h"
 #include "fakes/FakePlatform.h"
 #include "utils/date/DateHelper.h"
 
 #include <QTest>
+#include <QTimeZone>
 #include <memory>
 
 // The service's date texts read by position, and the Czech date texts, on the virtual clock.
@@ -10,8 +12,62 @@ class DateHelperTest : public QObject {
 
     std::unique_ptr<FakePlatform> fake;
 
+    const QByteArray m_zoneBefore = qgetenv("TZ");
+
+    // The device's time zone, as the system reports it to every program.
+    static void setDeviceZone(const QByteArray& zone)
+    {
+        if (zone.isEmpty())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", zone);
+    }
+
 private slots:
     void init() { fake = std::make_unique<FakePlatform>(); }
+    void cleanup()
+    {
+        setDeviceZone(m_zoneBefore);
+        DateHelper::refreshTimeZone();
+    }
+
+    void datesAreReadInTheDeviceTimeZone_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDateTime>("utc");
+
+        QTest::newRow("Prague, winter") << QByteArray("Europe/Prague") << "2015-03-05 09:05:07"
+                                        << QDateTime(QDate(2015, 3, 5), QTime(8, 5, 7), Qt::UTC);
+        QTest::newRow("Prague, summer") << QByteArray("Europe/Prague") << "2015-07-05 09:05:07"
+                                        << QDateTime(QDate(2015, 7, 5), QTime(7, 5, 7), Qt::UTC);
+        QTest::newRow("New York, the day before in UTC")
+            << QByteArray("America/New_York") << "2015-03-05 21:30:00"
+            << QDateTime(QDate(2015, 3, 6), QTime(2, 30), Qt::UTC);
+    }
+
+    void datesAreReadInTheDeviceTimeZone()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QString, text);
+        QFETCH(QDateTime, utc);
+        setDeviceZone(zone);
+        DateHelper::refreshTimeZone();
+        QCOMPARE(DateHelper::dateFromMySQL(text).toUTC(), utc);
+    }
+
+    void theZoneIsReadAgainWhenTheAppComesBack()
+    {
+        setDeviceZone("Europe/Prague");
+        DateHelper::refreshTimeZone();
+        // The user travels while the app is in the background.
+        setDeviceZone("America/New_York");
+        QCOMPARE(DateHelper::dateFromMySQL("2015-03-05 09:05:07").toUTC(),
+                 QDateTime(QDate(2015, 3, 5), QTime(8, 5, 7), Qt::UTC));
+        AppState::activated();
+        QCOMPARE(DateHelper::dateFromMySQL("2015-03-05 09:05:07").toUTC(),
+                 QDateTime(QDate(2015, 3, 5), QTime(14, 5, 7), Qt::UTC));
+    }
 
     void dateFromMySQL_data()
     {
@@ -45,7 +101,7 @@ private slots:
             QCOMPARE(date, expected);
             QCOMPARE(date.isValid(), expected.isValid());
             if (expected.isValid())
-                QCOMPARE(date.timeSpec(), Qt::LocalTime);
+                QCOMPARE(date.timeZone(), QTimeZone::systemTimeZone());
         }
     }
 

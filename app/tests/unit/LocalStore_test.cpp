@@ -140,6 +140,33 @@ private slots:
         QCOMPARE(AppState::getSearchListPosition(), 0.0);
     }
 
+    void everyFlushWritesTheContentAsItIsThen()
+    {
+        LocalStore store(fake->store, plainStore);
+        const auto written = [this] { return fake->store.stores.value(plainStore); };
+
+        // A list given with its text as it arrived is written as that text.
+        store.set("kovalith", QJsonArray{1, 2}, "[1, 2]");
+        store.set("gps_lat", 50.087);
+        QVERIFY(store.flush());
+        QCOMPARE(fake->store.texts.value(plainStore), QByteArray(R"({"gps_lat":50.087,"kovalith":[1, 2]})"));
+
+        // A value set again without its text is written out anew, not as the text it had.
+        store.set("kovalith", QJsonArray{3});
+        QVERIFY(store.flush());
+        QCOMPARE(written(), (QJsonObject{{"gps_lat", 50.087}, {"kovalith", QJsonArray{3}}}));
+
+        store.remove("kovalith");
+        store.set("favorites", QJsonArray{7}, "[7]");
+        store.remove("favorites");
+        store.set("favorites", QJsonArray{9});
+        QVERIFY(store.flush());
+        QCOMPARE(written(), (QJsonObject{{"gps_lat", 50.087}, {"favorites", QJsonArray{9}}}));
+
+        // What was written is what the next run reads.
+        QCOMPARE(LocalStore(fake->store, plainStore).get("favorites"), QJsonValue(QJsonArray{9}));
+    }
+
     void aCorruptStoreFileCountsAsEmptyAndIsKeptAside()
     {
         QTemporaryDir dir;

@@ -109,6 +109,12 @@ bool secretServiceRunning()
         5000);
 }
 
+// A store's content as LocalStore hands it to the backend.
+QByteArray textOf(const QJsonObject& content)
+{
+    return QJsonDocument(content).toJson(QJsonDocument::Compact);
+}
+
 QJsonObject parsedFile(const QString& path)
 {
     QFile file(path);
@@ -247,7 +253,7 @@ private slots:
                                   {"user", QJsonObject{{"email", "a@b.cz"}, {"id", 3}}},
                                   {"empty", QJsonValue::Null}};
 
-        QVERIFY(JsonFileStoreBackend(dir.path()).save("kovalith", content));
+        QVERIFY(JsonFileStoreBackend(dir.path()).save("kovalith", textOf(content)));
 
         // A new instance reads what the last one wrote, as the app does at its next start.
         JsonFileStoreBackend reopened(dir.path());
@@ -260,8 +266,8 @@ private slots:
         QTemporaryDir dir;
         const QString folder = dir.filePath("not/yet/there");
         JsonFileStoreBackend backend(folder);
-        QVERIFY(backend.save("kovalith", {{"a", 1}, {"b", 2}}));
-        QVERIFY(backend.save("kovalith", {{"c", 3}}));
+        QVERIFY(backend.save("kovalith", textOf({{"a", 1}, {"b", 2}})));
+        QVERIFY(backend.save("kovalith", textOf({{"c", 3}})));
 
         QCOMPARE(parsedFile(backend.pathOf("kovalith")), QJsonObject({{"c", 3}}));
         // Nothing but the store is left behind: the temporary file was renamed onto it.
@@ -275,7 +281,7 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
 
-        QVERIFY(!JsonFileStoreBackend(dir.filePath("file/sub")).save("kovalith", {{"a", 1}}));
+        QVERIFY(!JsonFileStoreBackend(dir.filePath("file/sub")).save("kovalith", textOf({{"a", 1}})));
     }
 
     void corruptFileCountsAsEmptyAndIsKeptAside_data()
@@ -304,7 +310,7 @@ private slots:
         QVERIFY(aside.open(QIODevice::ReadOnly));
         QCOMPARE(aside.readAll(), bytes);
         // The store goes on working from empty.
-        QVERIFY(backend.save("kovalith", {{"a", 1}}));
+        QVERIFY(backend.save("kovalith", textOf({{"a", 1}})));
         QCOMPARE(backend.load("kovalith"), QJsonObject({{"a", 1}}));
     }
 

@@ -32,6 +32,14 @@ QJsonObject placed(QJsonObject o)
     return o;
 }
 
+// A list row to compare: a missing rating (NaN) equals another missing rating.
+QVariantMap comparableRow(QVariantMap row)
+{
+    if (std::isnan(row.value("hodnoceni").toDouble()))
+        row.insert("hodnoceni", "no rating");
+    return row;
+}
+
 QString mysql(const QDateTime& date)
 {
     return date.toString("yyyy-MM-dd HH:mm:ss");
@@ -117,6 +125,22 @@ private slots:
         QTest::newRow("real absent") << "distance" << absent << "distance" << nan;
         QTest::newRow("real null") << "hodnoceni" << QJsonValue(QJsonValue::Null) << "score" << QVariant(0.0);
         QTest::newRow("real not a number") << "hodnoceni" << QJsonValue("abc") << "score" << nan;
+        // Numeric texts in every form the service has been seen to send, and a few it might.
+        QTest::newRow("negative real as text")
+            << "distance" << QJsonValue("-3.7") << "distance" << QVariant(-3.7);
+        QTest::newRow("leading zeros") << "distance" << QJsonValue("0.013") << "distance" << QVariant(0.013);
+        QTest::newRow("whole number as text")
+            << "distance" << QJsonValue("007") << "distance" << QVariant(7.0);
+        QTest::newRow("blanks around") << "distance" << QJsonValue(" 2.5 ") << "distance" << QVariant(2.5);
+        QTest::newRow("many digits") << "distance" << QJsonValue("12345678901234567890123") << "distance"
+                                     << QVariant(1.2345678901234568e+22);
+        QTest::newRow("plus sign") << "distance" << QJsonValue("+1.5") << "distance" << QVariant(1.5);
+        QTest::newRow("exponent") << "distance" << QJsonValue("1e3") << "distance" << QVariant(1000.0);
+        QTest::newRow("point last") << "distance" << QJsonValue("1.") << "distance" << QVariant(1.0);
+        QTest::newRow("point first") << "distance" << QJsonValue(".5") << "distance" << QVariant(0.5);
+        QTest::newRow("decimal comma") << "distance" << QJsonValue("1,5") << "distance" << nan;
+        QTest::newRow("two minus signs") << "distance" << QJsonValue("--1") << "distance" << nan;
+        QTest::newRow("hexadecimal") << "distance" << QJsonValue("0x10") << "distance" << nan;
 
         QTest::newRow("stav visible") << "stav" << QJsonValue("visible") << "show" << QVariant(true);
         QTest::newRow("stav hidden") << "stav" << QJsonValue("hidden") << "show" << QVariant(false);
@@ -343,6 +367,24 @@ private slots:
         QCOMPARE(row["nabidka"], QVariant("Rohlíky za korunu"));
         QCOMPARE(row["event"], QVariant("detailScreen"));
         QCOMPARE(row["empty"], QVariant(""));
+    }
+
+    void listObjectOfAnObjectIsTheRecordsRow_data()
+    {
+        QTest::addColumn<QJsonObject>("object");
+        QTest::newRow("placed") << placed({{"id", "42"}, {"nazev", "Pekárna"}, {"distance", 1.239}});
+        QTest::newRow("without a position")
+            << QJsonObject{{"id", 7}, {"nazev", "Nová firma"}, {"ulice", "Hlavní 1"}, {"mesto", "Brno"}};
+        QTest::newRow("without an id") << QJsonObject{{"nazev", "Kdo ví"}};
+    }
+
+    void listObjectOfAnObjectIsTheRecordsRow()
+    {
+        QFETCH(QJsonObject, object);
+        const QVariantMap row = Company::listObjectOf(object);
+        // No record is kept, so nothing asks the service to place the company.
+        QVERIFY(fake->http.targets().isEmpty());
+        QCOMPARE(comparableRow(row), comparableRow(Company(object).listObject()));
     }
 
     void listObjectOfAnEmptyCompanyHasEmptyTexts()

@@ -5,11 +5,20 @@
 
 std::optional<QJsonObject> ReplyReader::jsonObject(const QString& text)
 {
+    std::optional<JsonReply> reply = jsonReply(text);
+    if (!reply)
+        return std::nullopt;
+    return std::move(reply->object);
+}
+
+std::optional<ReplyReader::JsonReply> ReplyReader::jsonReply(const QString& text)
+{
+    QByteArray bytes = text.trimmed().toUtf8();
     QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(text.trimmed().toUtf8(), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return std::nullopt;
-    return document.object();
+    return JsonReply{document.object(), std::move(bytes)};
 }
 
 QHash<QString, QString> ReplyReader::urlVariables(const QString& text)

@@ -2,10 +2,46 @@
 
 #include "data/service/ServiceRequest.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 
-QString JsonValue::toText(const QJsonValue& value) {
+namespace {
+
+// The common numeric texts ("12", "-3.7", "0.013") read straight from their digits, without the general
+// reading's locale machinery; anything else (an exponent, a sign "+", "inf") gives nothing and takes the
+// general way. Both round the same, so the result does not depend on the way taken.
+std::optional<double> plainDecimal(QStringView text)
+{
+    constexpr qsizetype longest = 64;
+    if (text.isEmpty() || text.size() > longest)
+        return std::nullopt;
+    char digits[longest];
+    bool point = false;
+    bool digitBefore = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= u'0' && c <= u'9') {
+            digitBefore = true;
+        } else if (c == u'.' && !point && digitBefore) {
+            point = true;
+            digitBefore = false;
+        } else if (c != u'-' || i > 0) {
+            return std::nullopt;
+        }
+        digits[i] = char(c);
+    }
+    double number = 0;
+    if (!digitBefore || std::from_chars(digits, digits + text.size(), number).ec != std::errc())
+        return std::nullopt;
+    return number;
+}
+
+} // namespace
+
+QString JsonValue::toText(const QJsonValue& value)
+{
     switch (value.type()) {
     case QJsonValue::String:
         return value.toString();
@@ -18,7 +54,8 @@ QString JsonValue::toText(const QJsonValue& value) {
     }
 }
 
-double JsonValue::toReal(const QJsonValue& value) {
+double JsonValue::toReal(const QJsonValue& value)
+{
     switch (value.type()) {
     case QJsonValue::Double:
         return value.toDouble();
@@ -30,6 +67,8 @@ double JsonValue::toReal(const QJsonValue& value) {
         const QString text = value.toString().trimmed();
         if (text.isEmpty())
             return 0;
+        if (const std::optional<double> number = plainDecimal(text))
+            return *number;
         bool ok = false;
         const double number = text.toDouble(&ok);
         return ok ? number : std::numeric_limits<double>::quiet_NaN();
@@ -39,7 +78,8 @@ double JsonValue::toReal(const QJsonValue& value) {
     }
 }
 
-int JsonValue::toInt(const QJsonValue& value) {
+int JsonValue::toInt(const QJsonValue& value)
+{
     const double number = std::trunc(toReal(value));
     if (std::isnan(number) || number < std::numeric_limits<int>::min() ||
         number > std::numeric_limits<int>::max())

@@ -4,16 +4,26 @@
 #include "platform/Platform.h"
 #include "platform/Scheduler.h"
 
+#include <QTimeZone>
+
 namespace {
 
+QTimeZone& deviceTimeZone()
+{
+    static QTimeZone zone = QTimeZone::systemTimeZone();
+    return zone;
+}
+
 // The number at characters [from, from + length) of `text`; 0 where the text is too short or not a number.
-int numberAt(const QString& text, qsizetype from, qsizetype length) {
-    return text.mid(from, length).toInt();
+int numberAt(const QString& text, qsizetype from, qsizetype length)
+{
+    return QStringView(text).mid(from, length).toInt();
 }
 
 } // namespace
 
-QDateTime DateHelper::dateFromMySQL(const QString& d, bool canReturnNull) {
+QDateTime DateHelper::dateFromMySQL(const QString& d, bool canReturnNull)
+{
     if (d.isNull())
         return canReturnNull ? QDateTime() : AppState::platform().scheduler->now();
     const QDate date(numberAt(d, 0, 4), numberAt(d, 5, 2), numberAt(d, 8, 2));
@@ -21,10 +31,11 @@ QDateTime DateHelper::dateFromMySQL(const QString& d, bool canReturnNull) {
     // QDateTime would quietly take an invalid time as midnight.
     if (!date.isValid() || !time.isValid())
         return {};
-    return QDateTime(date, time);
+    return QDateTime(date, time, deviceTimeZone());
 }
 
-QString DateHelper::czechDateFromDate(const QDateTime& date, bool time, bool seconds) {
+QString DateHelper::czechDateFromDate(const QDateTime& date, bool time, bool seconds)
+{
     if (!date.isValid())
         return QStringLiteral("");
     const QDate day = date.date();
@@ -38,6 +49,12 @@ QString DateHelper::czechDateFromDate(const QDateTime& date, bool time, bool sec
     return text;
 }
 
-QString DateHelper::czechDateFromMySQL(const QString& d, bool time, bool seconds) {
+QString DateHelper::czechDateFromMySQL(const QString& d, bool time, bool seconds)
+{
     return czechDateFromDate(dateFromMySQL(d), time, seconds);
+}
+
+void DateHelper::refreshTimeZone()
+{
+    deviceTimeZone() = QTimeZone::systemTimeZone();
 }

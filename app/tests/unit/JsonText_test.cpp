@@ -1,0 +1,100 @@
+#include "data/JsonText.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+
+// JSON text taken from a reply as it arrived, and put together from the texts of a store's values. (Plain
+// string literals: moc misreads raw ones with a backslash before a quote.)
+class JsonTextTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void memberOf_data()
+    {
+        QTest::addColumn<QByteArray>("object");
+        QTest::addColumn<QByteArray>("member"); // empty: none to take
+
+        QTest::newRow("a list among others")
+            << QByteArray("{\"a\":1,\"kovalith\":[1,2],\"z\":{}}") << QByteArray("[1,2]");
+        QTest::newRow("blanks inside kept, around dropped")
+            << QByteArray("{ \"kovalith\" :\n [ 1 , {\"x\": \"]\"} ]\t, \"b\":2}")
+            << QByteArray("[ 1 , {\"x\": \"]\"} ]");
+        QTest::newRow("brackets, quotes and backslashes in strings")
+            << QByteArray(
+                   "{\"s\":\"}{\",\"kovalith\":[\"a\\\"]\",\"b\\\\\",{\"}\":\"\\\\\\\"{\"}],\"t\":\"\\\\\"}")
+            << QByteArray("[\"a\\\"]\",\"b\\\\\",{\"}\":\"\\\\\\\"{\"}]");
+        QTest::newRow("escapes in values kept as written")
+            << QByteArray("{\"kovalith\":[{\"nazev\":\"Kav\\u00e1rna\\n\"}]}")
+            << QByteArray("[{\"nazev\":\"Kav\\u00e1rna\\n\"}]");
+        QTest::newRow("the same key deeper down is not the member")
+            << QByteArray("{\"a\":{\"kovalith\":[0]},\"kovalith\":[2],\"b\":[{\"kovalith\":3}]}")
+            << QByteArray("[2]");
+        QTest::newRow("a number") << QByteArray("{\"kovalith\":-1.5e3}") << QByteArray("-1.5e3");
+        QTest::newRow("null, last") << QByteArray("{\"a\":\"x\",\"kovalith\":null}") << QByteArray("null");
+        QTest::newRow("a text") << QByteArray("{\"kovalith\":\"a,b}\"}") << QByteArray("\"a,b}\"");
+        QTest::newRow("missing") << QByteArray("{\"kategorie\":[],\"a\":{\"kovalith\":1}}") << QByteArray();
+        QTest::newRow("empty object") << QByteArray("{}") << QByteArray();
+        // Which of the two the parser keeps is its own business.
+        QTest::newRow("twice") << QByteArray("{\"kovalith\":[1],\"kovalith\":[2]}") << QByteArray();
+        QTest::newRow("the key written with an escape")
+            << QByteArray("{\"kovalit\\u0068\":[1]}") << QByteArray();
+        QTest::newRow("another key written with an escape")
+            << QByteArray("{\"kovalith\":[1],\"a\\\"b\":2}") << QByteArray();
+    }
+
+    void memberOf()
+    {
+        QFETCH(QByteArray, object);
+        QFETCH(QByteArray, member);
+        QJsonParseError error{};
+        const QJsonObject parsed = QJsonDocument::fromJson(object, &error).object();
+        QCOMPARE(error.error, QJsonParseError::NoError);
+
+        const std::optional<QByteArray> text = JsonText::memberOf(object, "kovalith");
+        QCOMPARE(text.has_value(), !member.isEmpty());
+        if (!text)
+            return;
+        QCOMPARE(*text, member);
+        // The text reads as the value the parser gave the member.
+        QCOMPARE(QJsonDocument::fromJson("[" + *text + "]").array().at(0), parsed.value("kovalith"));
+    }
+
+    void of_data()
+    {
+        QTest::addColumn<QJsonValue>("value");
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("whole number") << QJsonValue(50) << QByteArray("50");
+        QTest::newRow("real") << QJsonValue(14.4213) << QByteArray("14.4213");
+        QTest::newRow("text to escape") << QJsonValue("a\"b\\c\n") << QByteArray("\"a\\\"b\\\\c\\n\"");
+        QTest::newRow("non-ASCII text") << QJsonValue("Kavárna") << QByteArray("\"Kav\xc3\xa1rna\"");
+        QTest::newRow("true") << QJsonValue(true) << QByteArray("true");
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null) << QByteArray("null");
+        QTest::newRow("list") << QJsonValue(QJsonArray{7, 12}) << QByteArray("[7,12]");
+        QTest::newRow("object") << QJsonValue(QJsonObject{{"views", QJsonObject{{"tutorial", true}}}})
+                                << QByteArray("{\"views\":{\"tutorial\":true}}");
+    }
+
+    void of()
+    {
+        QFETCH(QJsonValue, value);
+        QFETCH(QByteArray, text);
+        QCOMPARE(JsonText::of(value), text);
+    }
+
+    void objectOfMembers()
+    {
+        const QByteArray text = JsonText::object({{"favorites", "[7, 12]"},
+                                                  {"na\"me", JsonText::of("Kavárna")},
+                                                  {"gps_lat", JsonText::of(50.087)}});
+        QCOMPARE(text,
+                 QByteArray("{\"favorites\":[7, 12],\"na\\\"me\":\"Kav\xc3\xa1rna\",\"gps_lat\":50.087}"));
+        QCOMPARE(QJsonDocument::fromJson(text).object(),
+                 (QJsonObject{{"favorites", QJsonArray{7, 12}}, {"na\"me", "Kavárna"}, {"gps_lat", 50.087}}));
+        QCOMPARE(JsonText::object({}), QByteArray("{}"));
+    }
+};
+
+QTEST_GUILESS_MAIN(JsonTextTest)
+#include "JsonText_test.moc"
