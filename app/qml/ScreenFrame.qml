@@ -1,5 +1,4 @@
 import QtQuick
-import QtWebView
 import Velmora.Native as Native
 
 // The frame of a screen, over the screen's own content: the map between header and footer, the search
@@ -25,12 +24,10 @@ Item {
         width: frame.screen.stageWidth
         // The footer sits 2 × s below the screen's edge, so the map reaches the footer's top.
         height: frame.contentHeight + 2 * frame.s
-        sourceComponent: WebView {
-            visible: false
-            onLoadingChanged: (request) => {
-                if (request.status === WebView.LoadStartedStatus)
-                    frame.screen.mapLocationChanged(request.url)
-            }
+        sourceComponent: MapWebView {
+            // CSS pixels as a phone's web view has them: density / 160.
+            zoomFactor: frame.s * 196 / 160
+            onLocationChanging: (location) => frame.screen.mapLocationChanged(location)
         }
         onLoaded: frame.screen.attachMapView(item)
     }
