@@ -3,8 +3,8 @@ import QtQuick.Controls
 import Velmora.Native as Native
 
 // The search under the header: the jobs-only switch with its label and the close cross on one line, the
-// search button across the overlay, and the results below on the list's background. The frame places it:
-//   ScreenFrame { screen: root; searchOverlay: Component { SearchOverlay { owner: root } } }
+// search button across the overlay, and the results below on the list's background. The frame makes it
+// under the header once its screen builds the overlay: SearchOverlay { owner: frame.screen }
 Native.SearchOverlay {
     id: overlay
     objectName: "searchOverlay"
