@@ -1,6 +1,7 @@
 #include "TourDriver.h"
 
 #include "Main.h"
+#include "data/AppState.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -73,14 +74,24 @@ void TourDriver::drag(QQuickItem* item, QPointF from, QPointF delta, bool hold)
         fail(QStringLiteral("nothing to drag"));
         return;
     }
-    constexpr int kMoves = 16;
     QTest::mousePress(m_window, Qt::LeftButton, Qt::NoModifier, item->mapToScene(from).toPoint());
-    for (int i = 1; i <= kMoves; ++i)
-        QTest::mouseMove(m_window, item->mapToScene(from + delta * (double(i) / kMoves)).toPoint(), 20);
-    m_heldAt = item->mapToScene(from + delta).toPoint();
+    m_heldItem = item;
+    m_heldPoint = from;
     m_holding = true;
+    moveHeld(delta);
     if (!hold)
         release();
+}
+
+void TourDriver::moveHeld(QPointF delta)
+{
+    if (!m_holding || !m_heldItem)
+        return;
+    constexpr int kMoves = 16;
+    const QPointF from = m_heldPoint;
+    for (int i = 1; i <= kMoves; ++i)
+        QTest::mouseMove(m_window, m_heldItem->mapToScene(from + delta * (double(i) / kMoves)).toPoint(), 20);
+    m_heldPoint = from + delta;
 }
 
 void TourDriver::release()
@@ -88,7 +99,8 @@ void TourDriver::release()
     if (!m_holding)
         return;
     m_holding = false;
-    QTest::mouseRelease(m_window, Qt::LeftButton, Qt::NoModifier, m_heldAt, 20);
+    const QPoint at = m_heldItem ? m_heldItem->mapToScene(m_heldPoint).toPoint() : QPoint();
+    QTest::mouseRelease(m_window, Qt::LeftButton, Qt::NoModifier, at, 20);
 }
 
 void TourDriver::pressBackKey()
@@ -115,22 +127,33 @@ QList<TourDriver::Step> TourDriver::mainFlows()
          },
          2500},
         {QStringLiteral("home restored"), Main::HOME_SCREEN, [](TourDriver& t) { t.pressBackKey(); }, 1500},
+        // A pull shows its bar growing; past 100 × s (150 × s at the end) the list reloads or grows.
         {QStringLiteral("pull to reload"), Main::HOME_SCREEN,
          [list](TourDriver& t) {
              QQuickItem* l = list(t);
              QMetaObject::invokeMethod(l, "positionViewAtBeginning");
-             t.drag(l, QPointF(l->width() / 2, l->height() * 0.2), QPointF(0, l->height() * 0.35), true);
+             t.drag(l, QPointF(l->width() / 2, l->height() * 0.2), QPointF(0, 70 * AppState::getScale()), true);
          },
-         300},
-        {QStringLiteral("reloaded"), Main::HOME_SCREEN, [](TourDriver& t) { t.release(); }, 2000},
+         200},
+        {QStringLiteral("reloaded"), Main::HOME_SCREEN,
+         [](TourDriver& t) {
+             t.moveHeld(QPointF(0, 60 * AppState::getScale()));
+             t.release();
+         },
+         2000},
         {QStringLiteral("pull to extend"), Main::HOME_SCREEN,
          [list](TourDriver& t) {
              QQuickItem* l = list(t);
              QMetaObject::invokeMethod(l, "positionViewAtEnd");
-             t.drag(l, QPointF(l->width() / 2, l->height() * 0.8), QPointF(0, -l->height() * 0.45), true);
+             t.drag(l, QPointF(l->width() / 2, l->height() * 0.8), QPointF(0, -110 * AppState::getScale()), true);
          },
-         300},
-        {QStringLiteral("extended"), Main::HOME_SCREEN, [](TourDriver& t) { t.release(); }, 2500},
+         200},
+        {QStringLiteral("extended"), Main::HOME_SCREEN,
+         [](TourDriver& t) {
+             t.moveHeld(QPointF(0, -80 * AppState::getScale()));
+             t.release();
+         },
+         2500},
         {QStringLiteral("map from the footer"), Main::HOME_SCREEN,
          [](TourDriver& t) { t.tap(t.find(QStringLiteral("rightHalf"))); }, 4000},
         {QStringLiteral("left menu open"), Main::HOME_SCREEN,

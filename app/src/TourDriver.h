@@ -44,6 +44,8 @@ public:
     // Drags a finger across the item from `from` by `delta` (its own coordinates); with `hold` the finger
     // stays down until release(), so a step can look at the screen mid-gesture.
     void drag(QQuickItem* item, QPointF from, QPointF delta, bool hold = false);
+    // Moves the held finger on by `delta` (stage pixels) and keeps it down.
+    void moveHeld(QPointF delta);
     void release();
     void pressBackKey();
 
@@ -62,7 +64,8 @@ private:
     QList<Step> m_steps;
     int m_index = -1;
     QElapsedTimer m_waiting;
-    QPoint m_heldAt;
+    QPointer<QQuickItem> m_heldItem;
+    QPointF m_heldPoint; // in the held item's coordinates
     bool m_holding = false;
     QString m_log;
 };
