@@ -32,10 +32,10 @@ std::string StaticMapRenderer::png(double lat, double lon, int zoom, int width, 
     const double cx = (lon + 180.0) / 360.0 * scale;
     const double latRad = lat * std::numbers::pi / 180.0;
     const double cy = (1 - std::log(std::tan(latRad) + 1 / std::cos(latRad)) / std::numbers::pi) / 2 * scale;
-    // Blocks of about 90 m, whatever the zoom.
+    // Blocks of about 40 m, whatever the zoom.
     const double metersPerPixel = 156543.03392 * std::cos(latRad) / std::pow(2.0, zoom);
-    const double spacing = std::max(24.0, 90.0 / metersPerPixel);
-    const double streetWidth = std::max(3.0, spacing / 7);
+    const double spacing = std::max(24.0, 40.0 / metersPerPixel);
+    const double streetWidth = std::max(3.0, spacing / 6);
     const double left = cx - width / 2.0, top = cy - height / 2.0;
 
     const auto firstI = static_cast<std::int64_t>(std::floor(left / spacing)) - 1;
