@@ -25,36 +25,138 @@ struct Kind {
 
 // Category id = index + 1.
 constexpr std::array<Kind, 16> kKinds = {{
-    {"Restaurace", "Restaurace", {"Polední menu od 129 Kč každý všední den", "Svatomartinská husa s knedlíkem a zelím", "Ke každému obědu polévka zdarma"}, "Česká kuchyně, polední menu a zahrádka pro 40 hostů.", "11:00", "22:00", true},
-    {"Kavárna", "Kavárna", {"Druhé cappuccino za polovic", "Domácí dorty, každý den jiný", "Snídaně do 11:00 s kávou za 149 Kč"}, "Výběrová káva, domácí zákusky a klidné místo na práci.", "08:00", "19:00", true},
-    {"Pekárna", "Pekárna", {"Čerstvý kváskový chléb každé ráno", "Koláče z vlastní výroby 3 + 1 zdarma", "Rohlíky z pece od 6:00"}, "Tradiční pekárna, chléb z kvasu a sladké pečivo.", "06:00", "17:00", true},
-    {"Kadeřnictví", "Kadeřnictví", {"Dámský střih s foukanou za 450 Kč", "Melír a barvení se slevou 15 %", "Pánský střih bez objednání"}, "Dámské i pánské kadeřnictví, objednávky i na počkání.", "09:00", "18:00", false},
-    {"Autoservis", "Autoservis", {"Přezutí pneumatik za 590 Kč", "Kontrola před STK zdarma", "Výměna oleje do hodiny"}, "Opravy všech značek, pneuservis a příprava na STK.", "07:30", "17:00", false},
-    {"Květinářství", "Květinářství", {"Kytice k svátku od 250 Kč", "Svatební vazba na objednávku", "Pokojové rostliny se slevou 20 %"}, "Řezané květiny, vazba kytic a rozvoz po městě.", "08:00", "18:00", true},
-    {"Potraviny", "Potraviny", {"Čerstvé ovoce a zelenina od místních pěstitelů", "Týdenní akce na mléčné výrobky", "Rozvoz nákupu nad 500 Kč zdarma"}, "Smíšené zboží, pečivo, uzeniny a drogerie.", "06:30", "20:00", true},
-    {"Řeznictví", "Řeznictví", {"Domácí klobásy z vlastní udírny", "Vepřová krkovice za 159 Kč/kg", "Grilovací balíčky na víkend"}, "Maso z českých chovů a uzeniny z vlastní výroby.", "07:00", "17:00", false},
-    {"Lékárna", "Lékárna", {"Vitamíny na podzim se slevou", "Měření tlaku zdarma", "Poradna pro maminky každé úterý"}, "Léky na předpis i bez předpisu, zdravotnické potřeby.", "08:00", "18:00", false},
-    {"Fitness", "Fitness", {"První vstup zdarma", "Permanentka na 3 měsíce za cenu 2", "Nové lekce jógy každé pondělí"}, "Posilovna, skupinové lekce a osobní trenéři.", "06:00", "22:00", true},
-    {"Knihkupectví", "Knihkupectví", {"Novinky podzimu se slevou 10 %", "Autorské čtení ve čtvrtek v 18:00", "Dětské knihy 2 + 1 zdarma"}, "Beletrie, dětské knihy, mapy a průvodce.", "09:00", "18:00", false},
-    {"Pivnice", "Pivnice", {"Nefiltrovaný ležák z místního pivovaru", "Tankové pivo a domácí utopenci", "Páteční živá hudba od 19:00"}, "Točené pivo, studená kuchyně a sportovní přenosy.", "15:00", "23:00", true},
-    {"Cukrárna", "Cukrárna", {"Větrníky a věnečky podle babičky", "Dorty na objednávku do druhého dne", "Zmrzlina z čerstvého ovoce"}, "Tradiční zákusky, dorty na objednávku a zmrzlina.", "09:00", "18:00", true},
-    {"Elektro", "Elektro", {"Výprodej LED žárovek", "Servis a opravy spotřebičů", "Rychlovarné konvice se slevou 25 %"}, "Spotřebiče, osvětlení a elektroinstalační materiál.", "08:30", "17:30", false},
-    {"Železářství", "Železářství", {"Nářadí pro kutily se slevou", "Řezání klíčů na počkání", "Zahradní technika za jarní ceny"}, "Nářadí, spojovací materiál, barvy a zahradní potřeby.", "07:30", "17:00", false},
-    {"Krejčovství", "Krejčovství", {"Zkrácení kalhot do druhého dne", "Šití na míru", "Výměna zipů na počkání"}, "Úpravy a opravy oděvů, šití na míru.", "09:00", "17:00", false},
+    {"Restaurace",
+     "Restaurace",
+     {"Polední menu od 129 Kč každý všední den", "Svatomartinská husa s knedlíkem a zelím",
+      "Ke každému obědu polévka zdarma"},
+     "Česká kuchyně, polední menu a zahrádka pro 40 hostů.",
+     "11:00",
+     "22:00",
+     true},
+    {"Kavárna",
+     "Kavárna",
+     {"Druhé cappuccino za polovic", "Domácí dorty, každý den jiný", "Snídaně do 11:00 s kávou za 149 Kč"},
+     "Výběrová káva, domácí zákusky a klidné místo na práci.",
+     "08:00",
+     "19:00",
+     true},
+    {"Pekárna",
+     "Pekárna",
+     {"Čerstvý kváskový chléb každé ráno", "Koláče z vlastní výroby 3 + 1 zdarma", "Rohlíky z pece od 6:00"},
+     "Tradiční pekárna, chléb z kvasu a sladké pečivo.",
+     "06:00",
+     "17:00",
+     true},
+    {"Kadeřnictví",
+     "Kadeřnictví",
+     {"Dámský střih s foukanou za 450 Kč", "Melír a barvení se slevou 15 %", "Pánský střih bez objednání"},
+     "Dámské i pánské kadeřnictví, objednávky i na počkání.",
+     "09:00",
+     "18:00",
+     false},
+    {"Autoservis",
+     "Autoservis",
+     {"Přezutí pneumatik za 590 Kč", "Kontrola před STK zdarma", "Výměna oleje do hodiny"},
+     "Opravy všech značek, pneuservis a příprava na STK.",
+     "07:30",
+     "17:00",
+     false},
+    {"Květinářství",
+     "Květinářství",
+     {"Kytice k svátku od 250 Kč", "Svatební vazba na objednávku", "Pokojové rostliny se slevou 20 %"},
+     "Řezané květiny, vazba kytic a rozvoz po městě.",
+     "08:00",
+     "18:00",
+     true},
+    {"Potraviny",
+     "Potraviny",
+     {"Čerstvé ovoce a zelenina od místních pěstitelů", "Týdenní akce na mléčné výrobky",
+      "Rozvoz nákupu nad 500 Kč zdarma"},
+     "Smíšené zboží, pečivo, uzeniny a drogerie.",
+     "06:30",
+     "20:00",
+     true},
+    {"Řeznictví",
+     "Řeznictví",
+     {"Domácí klobásy z vlastní udírny", "Vepřová krkovice za 159 Kč/kg", "Grilovací balíčky na víkend"},
+     "Maso z českých chovů a uzeniny z vlastní výroby.",
+     "07:00",
+     "17:00",
+     false},
+    {"Lékárna",
+     "Lékárna",
+     {"Vitamíny na podzim se slevou", "Měření tlaku zdarma", "Poradna pro maminky každé úterý"},
+     "Léky na předpis i bez předpisu, zdravotnické potřeby.",
+     "08:00",
+     "18:00",
+     false},
+    {"Fitness",
+     "Fitness",
+     {"První vstup zdarma", "Permanentka na 3 měsíce za cenu 2", "Nové lekce jógy každé pondělí"},
+     "Posilovna, skupinové lekce a osobní trenéři.",
+     "06:00",
+     "22:00",
+     true},
+    {"Knihkupectví",
+     "Knihkupectví",
+     {"Novinky podzimu se slevou 10 %", "Autorské čtení ve čtvrtek v 18:00", "Dětské knihy 2 + 1 zdarma"},
+     "Beletrie, dětské knihy, mapy a průvodce.",
+     "09:00",
+     "18:00",
+     false},
+    {"Pivnice",
+     "Pivnice",
+     {"Nefiltrovaný ležák z místního pivovaru", "Tankové pivo a domácí utopenci",
+      "Páteční živá hudba od 19:00"},
+     "Točené pivo, studená kuchyně a sportovní přenosy.",
+     "15:00",
+     "23:00",
+     true},
+    {"Cukrárna",
+     "Cukrárna",
+     {"Větrníky a věnečky podle babičky", "Dorty na objednávku do druhého dne", "Zmrzlina z čerstvého ovoce"},
+     "Tradiční zákusky, dorty na objednávku a zmrzlina.",
+     "09:00",
+     "18:00",
+     true},
+    {"Elektro",
+     "Elektro",
+     {"Výprodej LED žárovek", "Servis a opravy spotřebičů", "Rychlovarné konvice se slevou 25 %"},
+     "Spotřebiče, osvětlení a elektroinstalační materiál.",
+     "08:30",
+     "17:30",
+     false},
+    {"Železářství",
+     "Železářství",
+     {"Nářadí pro kutily se slevou", "Řezání klíčů na počkání", "Zahradní technika za jarní ceny"},
+     "Nářadí, spojovací materiál, barvy a zahradní potřeby.",
+     "07:30",
+     "17:00",
+     false},
+    {"Krejčovství",
+     "Krejčovství",
+     {"Zkrácení kalhot do druhého dne", "Šití na míru", "Výměna zipů na počkání"},
+     "Úpravy a opravy oděvů, šití na míru.",
+     "09:00",
+     "17:00",
+     false},
 }};
 
 constexpr std::array<const char*, 24> kNames = {
-    "U Zlatého lva", "Na Rohu", "U Tří růží", "Pod Lípou", "Novák", "Dvořák a syn", "U Kašny", "Na Náměstí",
-    "Svoboda", "U Nádraží", "Horák", "Pohoda", "U Modré hvězdy", "Na Výsluní", "Procházka", "U Lípy",
-    "Zlatý klas", "Krásná", "U Mostu", "Veselý", "Na Kopečku", "Kučera", "U Staré pošty", "Šťastný"};
+    "U Zlatého lva",  "Na Rohu",    "U Tří růží", "Pod Lípou", "Novák",         "Dvořák a syn",
+    "U Kašny",        "Na Náměstí", "Svoboda",    "U Nádraží", "Horák",         "Pohoda",
+    "U Modré hvězdy", "Na Výsluní", "Procházka",  "U Lípy",    "Zlatý klas",    "Krásná",
+    "U Mostu",        "Veselý",     "Na Kopečku", "Kučera",    "U Staré pošty", "Šťastný"};
 constexpr std::array<const char*, 24> kStreets = {
-    "Husova", "Masarykova", "Palackého", "Nádražní", "Školní", "Komenského", "Jiráskova", "Smetanova",
-    "Nerudova", "Sokolská", "Zahradní", "Polní", "Lipová", "Tyršova", "Havlíčkova", "Riegrova",
-    "Žižkova", "Karlova", "Vodičkova", "Dlouhá", "Krátká", "Revoluční", "Pražská", "Kolínská"};
-constexpr std::array<const char*, 6> kNews = {
-    "Tento týden máme otevřeno i v sobotu do 20:00.", "Nová sezónní nabídka je tady, přijďte ochutnat!",
-    "Hledáme nového kolegu do týmu, ozvěte se nám.", "O státním svátku bude zavřeno.",
-    "Děkujeme za vaše hodnocení, vážíme si ho.", "Akce pro sledující: ukažte tuto zprávu a získáte slevu 10 %."};
+    "Husova",   "Masarykova", "Palackého", "Nádražní", "Školní", "Komenského", "Jiráskova",  "Smetanova",
+    "Nerudova", "Sokolská",   "Zahradní",  "Polní",    "Lipová", "Tyršova",    "Havlíčkova", "Riegrova",
+    "Žižkova",  "Karlova",    "Vodičkova", "Dlouhá",   "Krátká", "Revoluční",  "Pražská",    "Kolínská"};
+constexpr std::array<const char*, 6> kNews = {"Tento týden máme otevřeno i v sobotu do 20:00.",
+                                              "Nová sezónní nabídka je tady, přijďte ochutnat!",
+                                              "Hledáme nového kolegu do týmu, ozvěte se nám.",
+                                              "O státním svátku bude zavřeno.",
+                                              "Děkujeme za vaše hodnocení, vážíme si ho.",
+                                              "Akce pro sledující: ukažte tuto zprávu a získáte slevu 10 %."};
 
 constexpr std::size_t kRaters = 60;
 constexpr std::int64_t kFirstRaterId = 1000;
@@ -87,7 +189,8 @@ DemoCatalogue::DemoCatalogue(std::size_t companies)
 {
     for (const auto& town : Gazetteer::builtIn().towns()) {
         const double km = GeoMath::distanceKm(50, 15, town.lat, town.lon);
-        const std::string psc = std::to_string(10000 + static_cast<int>(std::fmod(std::abs(town.lat * 7919 + town.lon * 104729), 79999)));
+        const std::string psc = std::to_string(
+            10000 + static_cast<int>(std::fmod(std::abs(town.lat * 7919 + town.lon * 104729), 79999)));
         const Place p{town.lat, town.lon, 1.5, town.name, psc.substr(0, 3) + " " + psc.substr(3)};
         if (town.name == "Praha")
             m_prague.push_back({town.lat, town.lon, 9, town.name, "110 00"});
@@ -142,8 +245,9 @@ std::vector<User> DemoCatalogue::users()
                        PasswordHasher::hash(Md5::hex(password)), ""});
     }
     for (std::size_t i = 0; i < kRaters; ++i)
-        out.push_back({kFirstRaterId + static_cast<std::int64_t>(i), "hodnotitel" + std::to_string(i + 1) + "@velmora.test",
-                       "Hodnotitel", std::to_string(i + 1), "", "", ""});
+        out.push_back({kFirstRaterId + static_cast<std::int64_t>(i),
+                       "hodnotitel" + std::to_string(i + 1) + "@velmora.test", "Hodnotitel",
+                       std::to_string(i + 1), "", "", ""});
     return out;
 }
 
@@ -169,8 +273,8 @@ bool DemoCatalogue::next(CompanyImport& out)
     c.mesto = where.town;
     c.psc = where.psc;
     const std::string web = slug(c.nazev) + std::to_string(n % 97);
-    c.telefon = "+420 " + std::to_string(600 + pick(200)) + " " + std::to_string(100 + pick(900)) + " "
-        + std::to_string(100 + pick(900));
+    c.telefon = "+420 " + std::to_string(600 + pick(200)) + " " + std::to_string(100 + pick(900)) + " " +
+                std::to_string(100 + pick(900));
     c.email = "info@" + web + ".cz";
     c.www = "www." + web + ".cz";
     c.info = kind.info;
@@ -209,16 +313,19 @@ bool DemoCatalogue::next(CompanyImport& out)
     if (pick(10) < 8)
         for (int day = 0; day < 7; ++day) {
             const bool closed = day == 6 || (day == 5 && !kind.weekend);
-            out.hours.push_back(closed ? OpeningDay{"00:00", "00:00"}
-                                       : OpeningDay{day == 5 ? "09:00" : kind.opens, day == 5 ? "13:00" : kind.closes});
+            out.hours.push_back(
+                closed ? OpeningDay{"00:00", "00:00"}
+                       : OpeningDay{day == 5 ? "09:00" : kind.opens, day == 5 ? "13:00" : kind.closes});
         }
     const std::size_t ratings = pick(6);
     for (std::size_t i = 0; i < ratings; ++i)
-        out.ratings.emplace_back(kFirstRaterId + static_cast<std::int64_t>(pick(kRaters)), static_cast<int>(2 + pick(4)));
+        out.ratings.emplace_back(kFirstRaterId + static_cast<std::int64_t>(pick(kRaters)),
+                                 static_cast<int>(2 + pick(4)));
     if (pick(10) < 3 || n < 5) {
         const std::size_t items = 1 + pick(4);
         for (std::size_t i = 0; i < items; ++i)
-            out.news.push_back({0, 0, kNews[pick(kNews.size())], static_cast<std::int64_t>(now - static_cast<std::time_t>(pick(60 * 86400)))});
+            out.news.push_back({0, 0, kNews[pick(kNews.size())],
+                                static_cast<std::int64_t>(now - static_cast<std::time_t>(pick(60 * 86400)))});
     }
     return true;
 }

@@ -82,7 +82,8 @@ int seedDemo(const Settings& settings, const std::vector<std::string>& rest)
     const auto result = store.importCatalogue(
         demo.categories(), users, [&](CompanyImport& c) { return demo.next(c); },
         [&](std::size_t done) {
-            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            const double seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
             std::fprintf(stderr, "\rseeded %zu of %zu companies (%.0f s)", done, count, seconds);
         });
     std::fputc('\n', stderr);
@@ -119,15 +120,14 @@ int import(const Settings& settings, const std::vector<std::string>& rest)
     if (const int rc = openStore(store, settings))
         return rc;
     std::size_t next = 0;
-    const auto result = store.importCatalogue(
-        catalogue.categories, catalogue.users,
-        [&](CompanyImport& c) {
-            if (next >= catalogue.companies.size())
-                return false;
-            c = std::move(catalogue.companies[next++]);
-            return true;
-        },
-        {});
+    const auto result = store.importCatalogue(catalogue.categories, catalogue.users,
+                                              [&](CompanyImport& c) {
+                                                  if (next >= catalogue.companies.size())
+                                                      return false;
+                                                  c = std::move(catalogue.companies[next++]);
+                                                  return true;
+                                              },
+                                              {});
     if (result != StoreResult::Ok) {
         std::cerr << "import failed; nothing was written\n";
         return 1;

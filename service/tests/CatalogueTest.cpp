@@ -1,8 +1,7 @@
 #include "support/TestService.h"
 
-#include <gtest/gtest.h>
-
 #include <boost/json.hpp>
+#include <gtest/gtest.h>
 
 namespace json = boost::json;
 
@@ -11,8 +10,9 @@ namespace {
 // Position 50.0 / 15.0 as the app splits it, with the given square, offset and count.
 std::string catalogue(int square, int begin = 0, int count = 25, const std::string& extra = "")
 {
-    return "/json.2.0.5.php?gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&beginWith=" + std::to_string(begin)
-        + "&showCount=" + std::to_string(count) + "&square=" + std::to_string(square) + extra;
+    return "/json.2.0.5.php?gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&beginWith=" +
+           std::to_string(begin) + "&showCount=" + std::to_string(count) +
+           "&square=" + std::to_string(square) + extra;
 }
 
 std::vector<std::int64_t> ids(const json::value& reply)
@@ -29,7 +29,8 @@ protected:
     {
         // Along a meridian north of (50, 15), about 0.9, 1.9, 2.9 ... km away.
         for (int i = 1; i <= 6; ++i)
-            service.addCompany(TestService::company("Firma " + std::to_string(i), 50.0 + 0.009 * (7 - i) - 0.001, 15.0));
+            service.addCompany(
+                TestService::company("Firma " + std::to_string(i), 50.0 + 0.009 * (7 - i) - 0.001, 15.0));
         Company far = TestService::company("Daleko", 50.9, 15.0); // about 100 km
         far.id = 50;
         service.addCompany(far);
@@ -60,11 +61,11 @@ TEST_F(Catalogue, CompanyObjectsCarryTheAppsKeysInOrder)
     std::vector<std::string> keys;
     for (const auto& kv : reply.at("kovalith").as_array()[0].as_object())
         keys.emplace_back(kv.key());
-    const std::vector<std::string> expected = {"id", "ico", "nazev", "kategorie", "id_kategorie", "telefon", "email",
-                                               "www", "nabidkaText", "nabidkaUrl", "info", "url_img", "gps_lat",
-                                               "gps_lon", "ulice", "mesto", "psc", "prace", "stav", "distance",
-                                               "premiumEndDate", "offerDate", "hodnoceni", "twitter", "facebook",
-                                               "insta"};
+    const std::vector<std::string> expected = {
+        "id",        "ico",         "nazev",      "kategorie", "id_kategorie", "telefon",  "email",
+        "www",       "nabidkaText", "nabidkaUrl", "info",      "url_img",      "gps_lat",  "gps_lon",
+        "ulice",     "mesto",       "psc",        "prace",     "stav",         "distance", "premiumEndDate",
+        "offerDate", "hodnoceni",   "twitter",    "facebook",  "insta"};
     EXPECT_EQ(keys, expected);
     const auto& c = reply.at("kovalith").as_array()[0];
     EXPECT_EQ(c.at("prace"), "0");
@@ -127,17 +128,23 @@ TEST_P(BadCatalogueInput, Gets400WithAShortJsonError)
 
 INSTANTIATE_TEST_SUITE_P(
     Catalogue, BadCatalogueInput,
-    testing::Values("/json.2.0.5.php",
-                    "/json.2.0.5.php?gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&beginWith=0&showCount=25",
-                    "/json.2.0.5.php?gps_lat_a=x&gps_lat_b=&gps_lon_a=15&gps_lon_b=&beginWith=0&showCount=25&square=10",
-                    "/json.2.0.5.php?gps_lat_a=95&gps_lat_b=&gps_lon_a=15&gps_lon_b=&beginWith=0&showCount=25&square=10",
-                    "/json.2.0.5.php?gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&beginWith=-1&showCount=25&square=10",
-                    "/json.2.0.5.php?gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&beginWith=0&showCount=99999&square=10",
-                    "/json.2.0.5.php?gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&beginWith=0&showCount=25&square=10&square=20",
-                    "/json.2.0.5.php?gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&beginWith=0&showCount=25&square=10&favs[]=1%27%20OR%201=1",
-                    "/json.2.0.5.php?gps_lat_a=50&gps_lat_b=%ZZ&gps_lon_a=15&gps_lon_b=&beginWith=0&showCount=25&square=10",
-                    "/json_detail.2.0.1.php?id=abc", "/json_detail.2.0.1.php?id=0",
-                    "/json_detail.2.0.1.php?id=99999999999999999999", "/mobileLocalize.php",
-                    "/search.2.0.5.php?fulltext=a&gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&square=10&prace=maybe"));
+    testing::Values(
+        "/json.2.0.5.php",
+        "/json.2.0.5.php?gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&beginWith=0&showCount=25",
+        "/json.2.0.5.php?gps_lat_a=x&gps_lat_b=&gps_lon_a=15&gps_lon_b=&beginWith=0&showCount=25&square=10",
+        "/json.2.0.5.php?gps_lat_a=95&gps_lat_b=&gps_lon_a=15&gps_lon_b=&beginWith=0&showCount=25&square=10",
+        "/json.2.0.5.php?gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&beginWith=-1&showCount=25&square=10",
+        "/json.2.0.5.php?gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&beginWith=0&showCount=99999&square="
+        "10",
+        "/json.2.0.5.php?gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&beginWith=0&showCount=25&square=10&"
+        "square=20",
+        "/json.2.0.5.php?gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&beginWith=0&showCount=25&square=10&"
+        "favs[]=1%27%20OR%201=1",
+        "/json.2.0.5.php?gps_lat_a=50&gps_lat_b=%ZZ&gps_lon_a=15&gps_lon_b=&beginWith=0&showCount=25&square="
+        "10",
+        "/json_detail.2.0.1.php?id=abc", "/json_detail.2.0.1.php?id=0",
+        "/json_detail.2.0.1.php?id=99999999999999999999", "/mobileLocalize.php",
+        "/search.2.0.5.php?fulltext=a&gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&square=10&prace="
+        "maybe"));
 
 } // namespace

@@ -1,8 +1,7 @@
 #include "support/TestService.h"
 
-#include <gtest/gtest.h>
-
 #include <boost/json.hpp>
+#include <gtest/gtest.h>
 
 namespace json = boost::json;
 
@@ -14,7 +13,8 @@ std::string week(const std::string& token, std::int64_t company, const std::stri
     for (int d = 0; d < 7; ++d) {
         const std::string from = d == 0 ? mondayFrom : d == 6 ? "" : "09%3A00";
         const std::string until = d == 6 ? "" : "17%3A30";
-        path += "&data[" + std::to_string(d) + "][from]=" + from + "&data[" + std::to_string(d) + "][until]=" + until;
+        path += "&data[" + std::to_string(d) + "][from]=" + from + "&data[" + std::to_string(d) +
+                "][until]=" + until;
     }
     return path;
 }
@@ -59,10 +59,12 @@ TEST_F(CompanyInfo, OnlyTheOwnersLoginTokenMayWriteHours)
     const std::string token = service.login("owner%40test.cz", "heslo123");
     EXPECT_EQ(service.getJson(week(token, 999), 404).at("success"), "false");
     // Missing days are bad input; nothing is written in any of these cases.
-    EXPECT_EQ(service.getJson("/api/set/opening-hours/token=" + token + "&zaznam=1&data[0][from]=08%3A00", 400)
-                  .at("success"),
-              "false");
-    EXPECT_TRUE(service.getJson("/api/get/opening-hours/" + std::to_string(company)).at("data").as_array().empty());
+    EXPECT_EQ(
+        service.getJson("/api/set/opening-hours/token=" + token + "&zaznam=1&data[0][from]=08%3A00", 400)
+            .at("success"),
+        "false");
+    EXPECT_TRUE(
+        service.getJson("/api/get/opening-hours/" + std::to_string(company)).at("data").as_array().empty());
 }
 
 TEST_F(CompanyInfo, HoursOfUnknownOrNonNumericCompaniesAreFalse)
@@ -85,12 +87,13 @@ TEST_F(CompanyInfo, ShareHashIsRandomStableAndOpensTheProfile)
 
     const auto page = service.get("/profile/index.php?h=" + hash);
     EXPECT_EQ(page.status, 200);
-    EXPECT_NE(page.body.find("<meta property=\"og:title\" content=\"Pekárna &lt;b&gt;&amp;amp; spol.&lt;/b&gt;\">"),
-              std::string::npos)
+    EXPECT_NE(
+        page.body.find("<meta property=\"og:title\" content=\"Pekárna &lt;b&gt;&amp;amp; spol.&lt;/b&gt;\">"),
+        std::string::npos)
         << page.body;
     EXPECT_NE(page.body.find("og:description\" content=\"Chléb &quot;z kvasu&quot;\""), std::string::npos);
-    EXPECT_NE(page.body.find("og:image\" content=\"http://127.0.0.1:" + std::to_string(service.port())
-                             + "/media/demo/offer/3.png\""),
+    EXPECT_NE(page.body.find("og:image\" content=\"http://127.0.0.1:" + std::to_string(service.port()) +
+                             "/media/demo/offer/3.png\""),
               std::string::npos);
     EXPECT_EQ(page.body.find("<b>&amp;"), std::string::npos);
     EXPECT_EQ(page.body.find("href=\"javascript"), std::string::npos);
@@ -128,12 +131,18 @@ TEST_F(CompanyInfo, PositionFixUpUsesTheGazetteerAndLeavesUnknownTownsUnset)
     EXPECT_NEAR(service.store().company(a)->lat.value_or(0), 50.088, 0.01);
     EXPECT_EQ(service.getJson("/mobileLocalize.php?id=" + std::to_string(b)).at("success"), false);
     EXPECT_FALSE(service.store().company(b)->lat);
-    EXPECT_NEAR(service.getJson("/mobileLocalize.php?id=" + std::to_string(c)).at("gps_lon").to_number<double>(), 13.37, 0.05);
+    EXPECT_NEAR(
+        service.getJson("/mobileLocalize.php?id=" + std::to_string(c)).at("gps_lon").to_number<double>(),
+        13.37, 0.05);
     // A company that has a position keeps it.
-    EXPECT_NEAR(service.getJson("/mobileLocalize.php?id=" + std::to_string(company)).at("gps_lon").to_number<double>(), 15.0, 1e-9);
+    EXPECT_NEAR(service.getJson("/mobileLocalize.php?id=" + std::to_string(company))
+                    .at("gps_lon")
+                    .to_number<double>(),
+                15.0, 1e-9);
     EXPECT_EQ(service.get("/mobileLocalize.php?id=999").status, 404);
     // Now positioned, it is found around Prague.
-    const auto around = service.getJson("/json.2.0.5.php?gps_lat_a=50&gps_lat_b=088&gps_lon_a=14&gps_lon_b=42&beginWith=0&showCount=5&square=5");
+    const auto around = service.getJson("/json.2.0.5.php?gps_lat_a=50&gps_lat_b=088&gps_lon_a=14&gps_lon_b="
+                                        "42&beginWith=0&showCount=5&square=5");
     ASSERT_EQ(around.at("kovalith").as_array().size(), 1u);
     EXPECT_EQ(around.at("kovalith").as_array()[0].at("id").as_int64(), a);
 }

@@ -1,8 +1,7 @@
 #include "support/TestService.h"
 
-#include <gtest/gtest.h>
-
 #include <boost/json.hpp>
+#include <gtest/gtest.h>
 
 namespace json = boost::json;
 
@@ -16,7 +15,10 @@ protected:
             service.addCompany(TestService::company("Firma " + std::to_string(i), 50, 15));
     }
 
-    json::value unread(const std::string& device) { return service.getJson("/push_unread.php?device=" + device); }
+    json::value unread(const std::string& device)
+    {
+        return service.getJson("/push_unread.php?device=" + device);
+    }
 
     TestService service;
 };
@@ -64,9 +66,11 @@ TEST_F(Following, NewsOfFollowedCompaniesAreUnreadUntilMarked)
     EXPECT_EQ(list[0].at("zaznam_id").as_int64(), 2);
     EXPECT_EQ(list[0].at("date").as_string().size(), 19u); // YYYY-MM-DD HH:MM:SS
 
-    EXPECT_EQ(service.getJson("/push_read.php?device=dev1&id_notifikace=" + std::to_string(*b)).at("success"), true);
+    EXPECT_EQ(service.getJson("/push_read.php?device=dev1&id_notifikace=" + std::to_string(*b)).at("success"),
+              true);
     EXPECT_EQ(unread("dev1").at("id_notifikace").as_array().size(), 1u);
-    EXPECT_EQ(service.getJson("/push_read.php?device=dev2&id_notifikace=" + std::to_string(*a)).at("success"), false);
+    EXPECT_EQ(service.getJson("/push_read.php?device=dev2&id_notifikace=" + std::to_string(*a)).at("success"),
+              false);
 
     EXPECT_EQ(service.getJson("/api/set/record-all-read/token=dev1&zaznam=1").at("success"), "true");
     EXPECT_TRUE(unread("dev1").at("id_notifikace").as_array().empty());

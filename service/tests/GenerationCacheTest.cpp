@@ -1,4 +1,5 @@
 #include "cache/GenerationCache.h"
+
 #include "http/Reply.h"
 
 #include <gtest/gtest.h>

@@ -1,14 +1,11 @@
-#include "support/TestService.h"
-
 #include "auth/Md5.h"
 #include "http/QueryParser.h"
-
-#include <gtest/gtest.h>
+#include "support/TestService.h"
 
 #include <boost/json.hpp>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <regex>
 #include <sstream>
 
@@ -18,8 +15,9 @@ namespace {
 
 std::uint32_t bigEndian(const std::string& bytes, std::size_t at)
 {
-    return (std::uint32_t(static_cast<unsigned char>(bytes[at])) << 24) | (static_cast<unsigned char>(bytes[at + 1]) << 16)
-        | (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]);
+    return (std::uint32_t(static_cast<unsigned char>(bytes[at])) << 24) |
+           (static_cast<unsigned char>(bytes[at + 1]) << 16) |
+           (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]);
 }
 
 void expectPng(const HttpClient::Response& reply, std::uint32_t width, std::uint32_t height)
@@ -39,8 +37,9 @@ TEST(Pages, MapPageShowsThePinsAroundThePositionWithLeaflet)
     TestService service;
     service.addCompany(TestService::company("Kavárna </script><script>alert(1)</script>", 50.001, 15.001));
     service.addCompany(TestService::company("Daleko", 51.5, 15.0));
-    const auto page = service.get("/gm/index.2.0.4.php?myLat=50&myLon=15&zoom=16&count=0&center=me&gps_lat_a=50"
-                                  "&gps_lat_b=0&gps_lon_a=15&gps_lon_b=0&beginWith=0&showCount=500&square=10");
+    const auto page =
+        service.get("/gm/index.2.0.4.php?myLat=50&myLon=15&zoom=16&count=0&center=me&gps_lat_a=50"
+                    "&gps_lat_b=0&gps_lon_a=15&gps_lon_b=0&beginWith=0&showCount=500&square=10");
     ASSERT_EQ(page.status, 200);
     EXPECT_NE(page.body.find("/static/leaflet/leaflet.js"), std::string::npos);
     EXPECT_NE(page.body.find("'/gm/detail/' + pin.id"), std::string::npos);
@@ -66,13 +65,15 @@ TEST(Pages, LeafletComesFromItsPackageAndNothingElseFromDisk)
 TEST(Pages, StaticMapAndDemoPicturesAreRealPngs)
 {
     TestService service;
-    expectPng(service.get("/maps/api/staticmap?center=50.0606153,14.4564978&key=K&zoom=18&size=640x355"), 640, 355);
+    expectPng(service.get("/maps/api/staticmap?center=50.0606153,14.4564978&key=K&zoom=18&size=640x355"), 640,
+              355);
     expectPng(service.get("/media/demo/logo/12.png"), 160, 160);
     expectPng(service.get("/media/demo/offer/12.png"), 480, 270);
     EXPECT_NE(service.get("/maps/api/staticmap?center=50,14&zoom=18&size=640x355").body,
               service.get("/maps/api/staticmap?center=49.2,16.6&zoom=18&size=640x355").body);
-    for (const char* bad : {"/maps/api/staticmap?center=50&size=640x355", "/maps/api/staticmap?center=50,14&size=9999x1",
-                            "/maps/api/staticmap?center=nan,14&size=640x355", "/maps/api/staticmap?center=50,14&size=0x5"})
+    for (const char* bad :
+         {"/maps/api/staticmap?center=50&size=640x355", "/maps/api/staticmap?center=50,14&size=9999x1",
+          "/maps/api/staticmap?center=nan,14&size=640x355", "/maps/api/staticmap?center=50,14&size=0x5"})
         EXPECT_EQ(service.get(bad).status, 400) << bad;
     EXPECT_EQ(service.get("/media/demo/logo/x.png").status, 404);
 }
@@ -114,10 +115,17 @@ TEST(Pages, ForgottenPasswordMailsALinkThatSetsANewPasswordOnce)
     const std::string token = link[1];
 
     EXPECT_NE(service.get("/resetPass.php?t=" + token).body.find("name=\"password\""), std::string::npos);
-    EXPECT_EQ(service.http().post("/resetPass.php", "t=" + token + "&password=nove12&password2=jine12").status, 400);
-    EXPECT_EQ(service.http().post("/resetPass.php", "t=" + token + "&password=nove12&password2=nove12").status, 200);
-    EXPECT_EQ(service.http().post("/resetPass.php", "t=" + token + "&password=dalsi12&password2=dalsi12").status, 400);
-    EXPECT_EQ(service.getJson("/checkUserHash.2.0.1.php?user=jana%40test.cz&pass=" + Md5::hex("nove12")).at("success"),
+    EXPECT_EQ(
+        service.http().post("/resetPass.php", "t=" + token + "&password=nove12&password2=jine12").status,
+        400);
+    EXPECT_EQ(
+        service.http().post("/resetPass.php", "t=" + token + "&password=nove12&password2=nove12").status,
+        200);
+    EXPECT_EQ(
+        service.http().post("/resetPass.php", "t=" + token + "&password=dalsi12&password2=dalsi12").status,
+        400);
+    EXPECT_EQ(service.getJson("/checkUserHash.2.0.1.php?user=jana%40test.cz&pass=" + Md5::hex("nove12"))
+                  .at("success"),
               true);
     EXPECT_EQ(service.getJson("/checkUserHash.2.0.1.php?user=jana%40test.cz&pass=" + Md5::hex("stare heslo"))
                   .at("success"),
@@ -127,7 +135,8 @@ TEST(Pages, ForgottenPasswordMailsALinkThatSetsANewPasswordOnce)
 TEST(Track, StoresEventsUnderTheProjectTokenAndAnswersOne)
 {
     TestService service;
-    const std::string batch = R"([{"event":"Search","properties":{"fulltext":"pek","token":"5f3c9a1e7b2d4c6e8a0f1b3d5c7e9a2b","distinct_id":"d1","time":1767261600}}])";
+    const std::string batch =
+        R"([{"event":"Search","properties":{"fulltext":"pek","token":"5f3c9a1e7b2d4c6e8a0f1b3d5c7e9a2b","distinct_id":"d1","time":1767261600}}])";
     const auto ok = service.http().post("/track", "data=" + QueryParser::encode(batch));
     EXPECT_EQ(ok.status, 200);
     EXPECT_EQ(ok.body, "1");

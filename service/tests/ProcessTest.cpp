@@ -1,16 +1,13 @@
+#include "store/sqlite/SqliteStore.h"
 #include "support/HttpClient.h"
 #include "support/ServiceProcess.h"
 
-#include "store/sqlite/SqliteStore.h"
-
-#include <gtest/gtest.h>
-
-#include <boost/json.hpp>
-
 #include <atomic>
+#include <boost/json.hpp>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <regex>
 #include <thread>
 #include <unistd.h>
@@ -23,8 +20,8 @@ class Process : public testing::Test {
 protected:
     void SetUp() override
     {
-        folder = fs::temp_directory_path() / ("velmora-process-" + std::to_string(::getpid()) + "-"
-                                              + testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = fs::temp_directory_path() / ("velmora-process-" + std::to_string(::getpid()) + "-" +
+                                              testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
         fs::create_directories(folder);
         db = (folder / "demo.sqlite").string();
@@ -39,7 +36,8 @@ TEST_F(Process, ServePrintsOneLineWithThePickedPortAndStopsCleanlyOnSigterm)
 {
     ServiceProcess service;
     ASSERT_TRUE(service.start({"serve", "--listen", "127.0.0.1:0", "--db", db}));
-    EXPECT_TRUE(std::regex_match(service.firstLine(), std::regex("listening on http://127\\.0\\.0\\.1:[1-9][0-9]*")))
+    EXPECT_TRUE(
+        std::regex_match(service.firstLine(), std::regex("listening on http://127\\.0\\.0\\.1:[1-9][0-9]*")))
         << service.firstLine();
     HttpClient http(service.port());
     EXPECT_EQ(http.get("/health").body, "ok");
@@ -60,11 +58,13 @@ TEST_F(Process, SeedDemoPrintsTheOwnersAndFillsTheCatalogue)
     ServiceProcess service;
     ASSERT_TRUE(service.start({"serve", "--listen", "127.0.0.1:0", "--db", db}));
     HttpClient http(service.port());
-    const auto around = boost::json::parse(
-        http.get("/json.2.0.5.php?gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&beginWith=0&showCount=25&square=10").body);
+    const auto around = boost::json::parse(http.get("/json.2.0.5.php?gps_lat_a=50&gps_lat_b=&gps_lon_a=15&"
+                                                    "gps_lon_b=&beginWith=0&showCount=25&square=10")
+                                               .body);
     EXPECT_GE(around.at("kovalith").as_array().size(), 10u);
-    const auto prague = boost::json::parse(
-        http.get("/json.2.0.5.php?gps_lat_a=50&gps_lat_b=0755&gps_lon_a=14&gps_lon_b=4378&beginWith=0&showCount=25&square=10").body);
+    const auto prague = boost::json::parse(http.get("/json.2.0.5.php?gps_lat_a=50&gps_lat_b=0755&gps_lon_a="
+                                                    "14&gps_lon_b=4378&beginWith=0&showCount=25&square=10")
+                                               .body);
     EXPECT_EQ(prague.at("kovalith").as_array().size(), 25u);
     EXPECT_GE(prague.at("kategorie").as_array().size(), 10u);
     // A second seed of the same database refuses.
@@ -85,7 +85,8 @@ TEST_F(Process, KillNineDuringAStreamOfFollowsLosesNoAcknowledgedOne)
         try {
             HttpClient http(service.port());
             for (int id = 1; id <= 400; ++id) {
-                const auto reply = http.get("/saveFavorites.php?zaznam[]=" + std::to_string(id) + "&token=kill9&os=Android");
+                const auto reply =
+                    http.get("/saveFavorites.php?zaznam[]=" + std::to_string(id) + "&token=kill9&os=Android");
                 if (reply.status == 200 && reply.body == R"({"success":true})") {
                     acknowledged.push_back(id);
                     ++count;

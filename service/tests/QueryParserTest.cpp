@@ -1,9 +1,9 @@
-#include "http/LogRedactor.h"
-#include "http/ParamReader.h"
 #include "http/QueryParser.h"
 
-#include <gtest/gtest.h>
+#include "http/LogRedactor.h"
+#include "http/ParamReader.h"
 
+#include <gtest/gtest.h>
 #include <optional>
 
 namespace {
@@ -26,15 +26,16 @@ INSTANTIATE_TEST_SUITE_P(QueryParser, Decode,
                                          DecodeCase{"08%3A00", "08:00"}, DecodeCase{"%2B420", "+420"},
                                          DecodeCase{"", ""}, DecodeCase{"%", std::nullopt},
                                          DecodeCase{"%4", std::nullopt}, DecodeCase{"%G0", std::nullopt},
-                                         DecodeCase{"%00", std::nullopt},      // NUL
-                                         DecodeCase{"%C5", std::nullopt},      // cut UTF-8
-                                         DecodeCase{"%C0%AF", std::nullopt},   // overlong
+                                         DecodeCase{"%00", std::nullopt},       // NUL
+                                         DecodeCase{"%C5", std::nullopt},       // cut UTF-8
+                                         DecodeCase{"%C0%AF", std::nullopt},    // overlong
                                          DecodeCase{"%ED%A0%80", std::nullopt}, // surrogate
                                          DecodeCase{"%FF", std::nullopt}));
 
 TEST(QueryParser, KeepsPairsInOrderWithArrayKeysLiteral)
 {
-    const auto params = QueryParser::parse("gps_lat_a=50&gps_lat_b=&favs[]=7&favs%5B%5D=12&data[0][from]=08%3A00");
+    const auto params =
+        QueryParser::parse("gps_lat_a=50&gps_lat_b=&favs[]=7&favs%5B%5D=12&data[0][from]=08%3A00");
     ASSERT_TRUE(params);
     ASSERT_EQ(params->pairs().size(), 5u);
     EXPECT_EQ(params->pairs()[0], (Params::Pair{"gps_lat_a", "50"}));
@@ -83,16 +84,14 @@ TEST_P(SplitCoordinate, JoinsWholePartAndDigits)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ParamReader, SplitCoordinate,
-                         testing::Values(CoordinateCase{"50", "087", 50.087}, CoordinateCase{"50", "", 50.0},
-                                         CoordinateCase{"50", "0", 50.0}, CoordinateCase{"-3", "7", -3.7},
-                                         CoordinateCase{"-0", "5", -0.5}, CoordinateCase{"14", "42", 14.42},
-                                         CoordinateCase{"91", "", std::nullopt},
-                                         CoordinateCase{"90", "5", std::nullopt},
-                                         CoordinateCase{"abc", "1", std::nullopt},
-                                         CoordinateCase{"50", "1e3", std::nullopt},
-                                         CoordinateCase{"50", "-1", std::nullopt},
-                                         CoordinateCase{"", "1", std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(
+    ParamReader, SplitCoordinate,
+    testing::Values(CoordinateCase{"50", "087", 50.087}, CoordinateCase{"50", "", 50.0},
+                    CoordinateCase{"50", "0", 50.0}, CoordinateCase{"-3", "7", -3.7},
+                    CoordinateCase{"-0", "5", -0.5}, CoordinateCase{"14", "42", 14.42},
+                    CoordinateCase{"91", "", std::nullopt}, CoordinateCase{"90", "5", std::nullopt},
+                    CoordinateCase{"abc", "1", std::nullopt}, CoordinateCase{"50", "1e3", std::nullopt},
+                    CoordinateCase{"50", "-1", std::nullopt}, CoordinateCase{"", "1", std::nullopt}));
 
 TEST(ParamReader, NamesTheFirstBadKeyAndRefusesRepeats)
 {
@@ -124,16 +123,17 @@ TEST_P(Redact, HidesSecretValues)
 
 INSTANTIATE_TEST_SUITE_P(
     LogRedactor, Redact,
-    testing::Values(
-        RedactCase{"/checkUserHash.2.0.1.php?user=a%40b.cz&pass=0cc175b9c0f1b6a831c399e269772661",
-                   "/checkUserHash.2.0.1.php?user=a%40b.cz&pass=***"},
-        RedactCase{"/changePass.php?user=x&oldpass=1&newpass=2", "/changePass.php?user=x&oldpass=***&newpass=***"},
-        RedactCase{"/api/set/opening-hours/token=abc&zaznam=5&data[0][from]=08",
-                   "/api/set/opening-hours/token=***&zaznam=5&data[0][from]=08"},
-        RedactCase{"/hodnoceni.php?id_uzivatele=1&token=vlm&userToken=secret",
-                   "/hodnoceni.php?id_uzivatele=1&token=***&userToken=***"},
-        RedactCase{"/push_unread.php?device=fcmtoken", "/push_unread.php?device=***"},
-        RedactCase{"/PUSH/api/5/device/android/fcmtoken", "/PUSH/api/5/device/android/***"},
-        RedactCase{"/json.2.0.5.php?gps_lat_a=50&square=10", "/json.2.0.5.php?gps_lat_a=50&square=10"}));
+    testing::Values(RedactCase{"/checkUserHash.2.0.1.php?user=a%40b.cz&pass=0cc175b9c0f1b6a831c399e269772661",
+                               "/checkUserHash.2.0.1.php?user=a%40b.cz&pass=***"},
+                    RedactCase{"/changePass.php?user=x&oldpass=1&newpass=2",
+                               "/changePass.php?user=x&oldpass=***&newpass=***"},
+                    RedactCase{"/api/set/opening-hours/token=abc&zaznam=5&data[0][from]=08",
+                               "/api/set/opening-hours/token=***&zaznam=5&data[0][from]=08"},
+                    RedactCase{"/hodnoceni.php?id_uzivatele=1&token=vlm&userToken=secret",
+                               "/hodnoceni.php?id_uzivatele=1&token=***&userToken=***"},
+                    RedactCase{"/push_unread.php?device=fcmtoken", "/push_unread.php?device=***"},
+                    RedactCase{"/PUSH/api/5/device/android/fcmtoken", "/PUSH/api/5/device/android/***"},
+                    RedactCase{"/json.2.0.5.php?gps_lat_a=50&square=10",
+                               "/json.2.0.5.php?gps_lat_a=50&square=10"}));
 
 } // namespace

@@ -1,8 +1,7 @@
 #include "support/TestService.h"
 
-#include <gtest/gtest.h>
-
 #include <boost/json.hpp>
+#include <gtest/gtest.h>
 
 namespace json = boost::json;
 
@@ -19,11 +18,12 @@ protected:
         petrToken = service.login("petr%40test.cz", "heslo-petr");
     }
 
-    HttpClient::Response rate(std::int64_t user, int value, const std::string& userToken, const std::string& token = "vlm")
+    HttpClient::Response rate(std::int64_t user, int value, const std::string& userToken,
+                              const std::string& token = "vlm")
     {
-        return service.get("/hodnoceni.php?id_uzivatele=" + std::to_string(user) + "&id_zaznamu="
-                           + std::to_string(company) + "&hodnoceni=" + std::to_string(value) + "&token=" + token
-                           + "&userToken=" + userToken);
+        return service.get("/hodnoceni.php?id_uzivatele=" + std::to_string(user) +
+                           "&id_zaznamu=" + std::to_string(company) + "&hodnoceni=" + std::to_string(value) +
+                           "&token=" + token + "&userToken=" + userToken);
     }
 
     double score()
@@ -53,8 +53,8 @@ TEST_F(Rating, OneRatingPerUserTheLatestWinsAndTheCompanyShowsTheMean)
 
 TEST_F(Rating, TheCatalogueShowsANewRatingAtOnce)
 {
-    const std::string target
-        = "/json.2.0.5.php?gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&beginWith=0&showCount=5&square=10";
+    const std::string target =
+        "/json.2.0.5.php?gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&beginWith=0&showCount=5&square=10";
     const auto before = service.getJson(target);
     EXPECT_EQ(before.at("kovalith").as_array()[0].at("hodnoceni").to_number<double>(), 0);
     ASSERT_EQ(rate(jana, 4, janaToken).status, 200);

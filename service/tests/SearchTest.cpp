@@ -1,8 +1,7 @@
 #include "support/TestService.h"
 
-#include <gtest/gtest.h>
-
 #include <boost/json.hpp>
+#include <gtest/gtest.h>
 
 namespace json = boost::json;
 
@@ -12,15 +11,16 @@ class Search : public testing::Test {
 protected:
     void SetUp() override
     {
-        service.store().importCatalogue({{1, "Pekárna"}, {2, "Restaurace"}}, {}, [](CompanyImport&) { return false; }, {});
+        service.store().importCatalogue({{1, "Pekárna"}, {2, "Restaurace"}}, {},
+                                        [](CompanyImport&) { return false; }, {});
         add(1, "Pekárna U Zlatého klasu", 1, 50.01, 15.0, false, "Čerstvý chléb");
         add(2, "Restaurace Na Rohu", 2, 50.02, 15.0, true, "Polední menu");
         add(3, "Pekárna Horák", 1, 50.005, 15.0, true, "Koláče");
         add(4, "Pekárna v Brně", 1, 49.19, 16.6, false, "Rohlíky");
     }
 
-    void add(std::int64_t id, const std::string& name, std::int64_t category, double lat, double lon, bool jobs,
-             const std::string& offer)
+    void add(std::int64_t id, const std::string& name, std::int64_t category, double lat, double lon,
+             bool jobs, const std::string& offer)
     {
         Company c = TestService::company(name, lat, lon);
         c.id = id;
@@ -32,9 +32,9 @@ protected:
 
     std::vector<std::int64_t> search(const std::string& text, int square = 50, const std::string& extra = "")
     {
-        const auto reply = service.getJson("/search.2.0.5.php?fulltext=" + text
-                                           + "&gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&square="
-                                           + std::to_string(square) + "&prace=false" + extra);
+        const auto reply = service.getJson("/search.2.0.5.php?fulltext=" + text +
+                                           "&gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&square=" +
+                                           std::to_string(square) + "&prace=false" + extra);
         std::vector<std::int64_t> out;
         for (const auto& c : reply.at("kovalith").as_array())
             out.push_back(c.at("id").as_int64());
@@ -67,7 +67,8 @@ TEST_F(Search, KeepsToTheSquare)
 
 TEST_F(Search, FiltersJobsAndCategory)
 {
-    const auto reply = service.getJson("/search.2.0.5.php?fulltext=&gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&square=50&prace=true");
+    const auto reply = service.getJson(
+        "/search.2.0.5.php?fulltext=&gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&square=50&prace=true");
     std::vector<std::int64_t> found;
     for (const auto& c : reply.at("kovalith").as_array())
         found.push_back(c.at("id").as_int64());

@@ -16,13 +16,15 @@ TEST(Server, UnknownPathsAndMethodsAreRefusedPlainly)
 {
     TestService service;
     EXPECT_EQ(service.get("/nic.php").status, 404);
-    EXPECT_EQ(service.http().send("DELETE /health HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\n\r\n").status, 405);
+    EXPECT_EQ(service.http().send("DELETE /health HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\n\r\n").status,
+              405);
 }
 
 TEST(Server, MalformedRequestsGet400)
 {
     TestService service;
-    EXPECT_EQ(service.http().send("GET /health HTTP/1.1\r\nHost: x\r\nContent-Length: abc\r\n\r\n").status, 400);
+    EXPECT_EQ(service.http().send("GET /health HTTP/1.1\r\nHost: x\r\nContent-Length: abc\r\n\r\n").status,
+              400);
     HttpClient other(service.port());
     const std::string huge = "GET /health?" + std::string(20000, 'a') + " HTTP/1.1\r\nHost: x\r\n\r\n";
     EXPECT_EQ(other.send(huge).status, 400);

@@ -1,13 +1,10 @@
-#include "support/TestService.h"
-
 #include "auth/Md5.h"
 #include "auth/Tokens.h"
-
-#include <gtest/gtest.h>
+#include "support/TestService.h"
 
 #include <boost/json.hpp>
-
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 
 namespace json = boost::json;
@@ -57,8 +54,9 @@ TEST_F(Session, LoginGivesTheUserWithAFreshTokenAndOwnCompanies)
 
 TEST_F(Session, WrongPasswordsAndUnknownUsersAreRefusedAlike)
 {
-    for (const auto& target : {loginTarget("jana%40test.cz", "spatne"), loginTarget("nikdo%40test.cz", "tajne heslo"),
-                               std::string("/checkUserHash.2.0.1.php?user=jana%40test.cz&pass=tajne%20heslo")}) {
+    for (const auto& target :
+         {loginTarget("jana%40test.cz", "spatne"), loginTarget("nikdo%40test.cz", "tajne heslo"),
+          std::string("/checkUserHash.2.0.1.php?user=jana%40test.cz&pass=tajne%20heslo")}) {
         const auto reply = service.getJson(target);
         EXPECT_EQ(reply, (json::object{{"success", false}})) << target;
     }
@@ -94,8 +92,8 @@ TEST_P(ChangePassword, AnswersChangedZeroOneOrTwo)
 {
     const auto& c = GetParam();
     const std::string digest = *c.newDigest ? c.newDigest : Md5::hex("nove heslo");
-    const auto reply = service.get("/changePass.php?user=jana%40test.cz&oldpass=" + Md5::hex(c.oldPassword)
-                                   + "&newpass=" + digest);
+    const auto reply = service.get("/changePass.php?user=jana%40test.cz&oldpass=" + Md5::hex(c.oldPassword) +
+                                   "&newpass=" + digest);
     EXPECT_EQ(reply.status, 200);
     EXPECT_EQ(reply.body, std::string("changed=") + c.changed);
     EXPECT_EQ(service.getJson(loginTarget("jana%40test.cz", c.loginWith)).at("success"), true);

@@ -1,16 +1,15 @@
 #include "api/CatalogueApi.h"
 
 #include "api/CompanyJson.h"
-#include "http/PublicUrl.h"
 #include "config/Settings.h"
 #include "geo/Gazetteer.h"
 #include "geo/GeoMath.h"
 #include "http/ParamReader.h"
+#include "http/PublicUrl.h"
 #include "store/Store.h"
 
-#include <boost/json/array.hpp>
-
 #include <algorithm>
+#include <boost/json/array.hpp>
 #include <limits>
 #include <unordered_set>
 
@@ -110,8 +109,8 @@ Reply CatalogueApi::computeCatalogue(const Request& request)
     }
     // Nearest first; companies without a position last.
     std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
-        return a.km.value_or(std::numeric_limits<double>::infinity())
-            < b.km.value_or(std::numeric_limits<double>::infinity());
+        return a.km.value_or(std::numeric_limits<double>::infinity()) <
+               b.km.value_or(std::numeric_limits<double>::infinity());
     });
 
     json::array list;

@@ -6,7 +6,6 @@
 #include "store/Store.h"
 
 #include <boost/json/array.hpp>
-
 #include <limits>
 
 namespace json = boost::json;
@@ -38,8 +37,9 @@ std::optional<std::int64_t> idFromPath(const std::string& rest)
 void CompanyInfoApi::install(Router& router)
 {
     router.prefix("/api/get/opening-hours/", [this](Request& r) { return openingHours(r); });
-    router.prefix("/api/set/opening-hours/", [this](Request& r) { return saveOpeningHours(r); },
-                  Router::Form::PathPairs);
+    router.prefix(
+        "/api/set/opening-hours/", [this](Request& r) { return saveOpeningHours(r); },
+        Router::Form::PathPairs);
     router.exact("/shareHash.php", [this](Request& r) { return shareHash(r); });
     router.prefix("/api/get/record-all-notifications/", [this](Request& r) { return news(r); });
 }

@@ -20,7 +20,8 @@ boost::json::value dateOrNull(const std::string& date)
 
 } // namespace
 
-boost::json::object CompanyJson::write(const Company& c, std::optional<double> distanceKm, const std::string& baseUrl)
+boost::json::object CompanyJson::write(const Company& c, std::optional<double> distanceKm,
+                                       const std::string& baseUrl)
 {
     boost::json::object o;
     o["id"] = c.id;

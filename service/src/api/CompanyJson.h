@@ -3,7 +3,6 @@
 #include "store/Records.h"
 
 #include <boost/json/object.hpp>
-
 #include <optional>
 #include <string>
 

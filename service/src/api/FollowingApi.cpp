@@ -6,7 +6,6 @@
 #include "store/Store.h"
 
 #include <boost/json/array.hpp>
-
 #include <limits>
 
 namespace json = boost::json;
@@ -60,7 +59,8 @@ void FollowingApi::install(Router& router)
     router.exact("/syncFavs.php", [this](Request& r) { return sync(r); });
     router.exact("/push_unread.php", [this](Request& r) { return unread(r); });
     router.exact("/push_read.php", [this](Request& r) { return read(r); });
-    router.prefix("/api/set/record-all-read/", [this](Request& r) { return allRead(r); }, Router::Form::PathPairs);
+    router.prefix(
+        "/api/set/record-all-read/", [this](Request& r) { return allRead(r); }, Router::Form::PathPairs);
     router.prefix("/PUSH/api/", [this](Request& r) { return registerDevice(r); });
 }
 

@@ -37,7 +37,8 @@ std::optional<double> decimal(const std::string* text, double limit)
         return std::nullopt;
     double value = 0;
     const auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), value);
-    if (ec != std::errc() || end != text->data() + text->size() || !std::isfinite(value) || std::abs(value) > limit)
+    if (ec != std::errc() || end != text->data() + text->size() || !std::isfinite(value) ||
+        std::abs(value) > limit)
         return std::nullopt;
     return value;
 }
@@ -51,7 +52,8 @@ void PagesApi::install(Router& router)
     router.prefix("/gm/detail/", [this](Request& r) { return mapDetail(r); });
     router.exact("/profile/index.php", [this](Request& r) { return profile(r); });
     router.exact("/resetPass.php", [this](Request& r) { return resetPassword(r); });
-    router.exact("/Velmora_VOP.pdf", [](Request&) { return Reply::bytes(std::string(kTermsPdf), "application/pdf"); });
+    router.exact("/Velmora_VOP.pdf",
+                 [](Request&) { return Reply::bytes(std::string(kTermsPdf), "application/pdf"); });
     router.exact("/maps/api/staticmap", [this](Request& r) { return staticMap(r); });
     router.prefix("/media/demo/", [this](Request& r) { return demoPicture(r); });
     router.prefix("/static/leaflet/", [this](Request& r) { return leaflet(r); });
@@ -88,9 +90,10 @@ Reply PagesApi::mapDetail(const Request& request)
     const auto c = id && *id > 0 ? m_context.store.company(*id) : std::nullopt;
     if (!c || !c->visible)
         return Reply::html(ProfilePage::notFound(), 404);
-    return Reply::html(Html::page(c->nazev, "", "<main><h1>" + Html::escape(c->nazev) + "</h1><p>"
-                                                    + Html::escape(c->ulice) + ", " + Html::escape(c->mesto)
-                                                    + "</p></main>"));
+    return Reply::html(Html::page(c->nazev, "",
+                                  "<main><h1>" + Html::escape(c->nazev) + "</h1><p>" +
+                                      Html::escape(c->ulice) + ", " + Html::escape(c->mesto) +
+                                      "</p></main>"));
 }
 
 Reply PagesApi::profile(const Request& request)
@@ -124,7 +127,8 @@ Reply PagesApi::requestResetLink(const Request& request)
     ParamReader p(request.form);
     const std::string email = p.text("email", 254);
     if (!p.ok() || email.find('@') == std::string::npos)
-        return Reply::html(ResetPasswordPage::askEmail("Zadejte platný e-mail. / Enter a valid e-mail."), 400);
+        return Reply::html(ResetPasswordPage::askEmail("Zadejte platný e-mail. / Enter a valid e-mail."),
+                           400);
     // Each request counts against the limits, so nobody floods a mailbox through us.
     const std::string key = "reset:" + email;
     LoginLimiter& limiter = m_context.limiter;
@@ -134,16 +138,17 @@ Reply PagesApi::requestResetLink(const Request& request)
     Store& store = m_context.store;
     if (const auto user = store.userByEmail(email)) {
         const std::string token = Tokens::newToken();
-        if (store.addResetToken(user->id, Tokens::storedForm(token), std::time(nullptr) + kResetLinkSeconds)
-            != StoreResult::Ok)
+        if (store.addResetToken(user->id, Tokens::storedForm(token),
+                                std::time(nullptr) + kResetLinkSeconds) != StoreResult::Ok)
             return Reply::error(503, "try again");
         const std::string link = PublicUrl::base(request, m_context.settings) + "/resetPass.php?t=" + token;
-        m_context.outbox.send(m_context.settings.mailFrom, user->email, "Velmora: nové heslo",
-                              "Dobrý den,\n\nnové heslo k účtu Velmora si nastavíte na této adrese (platí jednu "
-                              "hodinu):\n\n"
-                                  + link
-                                  + "\n\nPokud jste o nové heslo nežádali, tento e-mail smažte; vaše heslo zůstává "
-                                    "beze změny.\n\nTým Velmora\n");
+        m_context.outbox.send(
+            m_context.settings.mailFrom, user->email, "Velmora: nové heslo",
+            "Dobrý den,\n\nnové heslo k účtu Velmora si nastavíte na této adrese (platí jednu "
+            "hodinu):\n\n" +
+                link +
+                "\n\nPokud jste o nové heslo nežádali, tento e-mail smažte; vaše heslo zůstává "
+                "beze změny.\n\nTým Velmora\n");
     }
     return Reply::html(ResetPasswordPage::linkSent());
 }
@@ -157,9 +162,10 @@ Reply PagesApi::setNewPassword(const Request& request)
     if (!p.ok())
         return Reply::html(ResetPasswordPage::invalidLink(), 400);
     if (password.size() < 6 || password != again)
-        return Reply::html(ResetPasswordPage::newPassword(token, "Hesla se neshodují nebo jsou kratší než 6 znaků. / "
-                                                                 "The passwords differ or are shorter than 6."),
-                           400);
+        return Reply::html(
+            ResetPasswordPage::newPassword(token, "Hesla se neshodují nebo jsou kratší než 6 znaků. / "
+                                                  "The passwords differ or are shorter than 6."),
+            400);
     Store& store = m_context.store;
     const auto userId = store.takeResetToken(Tokens::storedForm(token), std::time(nullptr));
     if (!userId)
@@ -188,8 +194,8 @@ Reply PagesApi::staticMap(const Request& request)
     const auto lon = decimal(&lonText, 180);
     const auto width = ParamReader::parseInteger(size.substr(0, x));
     const auto height = ParamReader::parseInteger(size.substr(x + 1));
-    if (!lat || !lon || !width || !height || *width < 1 || *height < 1 || *width > StaticMapRenderer::kMaxSide
-        || *height > StaticMapRenderer::kMaxSide)
+    if (!lat || !lon || !width || !height || *width < 1 || *height < 1 ||
+        *width > StaticMapRenderer::kMaxSide || *height > StaticMapRenderer::kMaxSide)
         return Reply::error(400, "bad center or size");
     return Reply::bytes(StaticMapRenderer::png(*lat, *lon, static_cast<int>(zoom), static_cast<int>(*width),
                                                static_cast<int>(*height)),

@@ -5,10 +5,9 @@
 #include "http/ParamReader.h"
 #include "store/Store.h"
 
-#include <sodium.h>
-
 #include <cmath>
 #include <limits>
+#include <sodium.h>
 
 namespace json = boost::json;
 

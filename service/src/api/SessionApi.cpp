@@ -42,8 +42,8 @@ Reply SessionApi::login(const Request& request)
     const auto user = store.userByEmail(email);
     // A digest check runs for unknown accounts too, so timing does not tell which e-mails exist.
     static const std::string decoy = PasswordHasher::hash("00000000000000000000000000000000");
-    const bool valid = PasswordHasher::verify(user ? user->passwordHash : decoy, digest) && user
-        && !user->passwordHash.empty();
+    const bool valid = PasswordHasher::verify(user ? user->passwordHash : decoy, digest) && user &&
+                       !user->passwordHash.empty();
     if (!valid) {
         limiter.failed(email, request.peer);
         return refused();

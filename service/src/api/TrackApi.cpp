@@ -1,10 +1,10 @@
 #include "api/TrackApi.h"
 
 #include "config/Settings.h"
+#include "http/JsonWriter.h"
 #include "store/Store.h"
 
 #include <boost/json/parse.hpp>
-#include "http/JsonWriter.h"
 
 namespace json = boost::json;
 

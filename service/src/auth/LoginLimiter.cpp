@@ -29,8 +29,8 @@ std::size_t LoginLimiter::count(std::unordered_map<std::string, Failures>& map, 
 bool LoginLimiter::allowed(const std::string& account, const std::string& address, Clock::time_point now)
 {
     const std::lock_guard lock(m_mutex);
-    return count(m_accounts, folded(account), now) < m_limits.perAccount
-        && count(m_addresses, address, now) < m_limits.perAddress;
+    return count(m_accounts, folded(account), now) < m_limits.perAccount &&
+           count(m_addresses, address, now) < m_limits.perAddress;
 }
 
 void LoginLimiter::failed(const std::string& account, const std::string& address, Clock::time_point now)

@@ -25,13 +25,15 @@ public:
     {
     }
 
-    bool allowed(const std::string& account, const std::string& address, Clock::time_point now = Clock::now());
+    bool allowed(const std::string& account, const std::string& address,
+                 Clock::time_point now = Clock::now());
     void failed(const std::string& account, const std::string& address, Clock::time_point now = Clock::now());
     void succeeded(const std::string& account);
 
 private:
     using Failures = std::deque<Clock::time_point>;
-    std::size_t count(std::unordered_map<std::string, Failures>& map, const std::string& key, Clock::time_point now);
+    std::size_t count(std::unordered_map<std::string, Failures>& map, const std::string& key,
+                      Clock::time_point now);
     void prune(Clock::time_point now);
 
     Limits m_limits;

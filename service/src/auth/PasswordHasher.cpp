@@ -12,10 +12,8 @@ constexpr std::size_t kMemLimit = 19u * 1024u * 1024u;
 std::string PasswordHasher::hash(std::string_view digest)
 {
     char out[crypto_pwhash_STRBYTES];
-    if (sodium_init() < 0
-        || crypto_pwhash_str_alg(out, digest.data(), digest.size(), kOpsLimit, kMemLimit,
-                                 crypto_pwhash_ALG_ARGON2ID13)
-            != 0)
+    if (sodium_init() < 0 || crypto_pwhash_str_alg(out, digest.data(), digest.size(), kOpsLimit, kMemLimit,
+                                                   crypto_pwhash_ALG_ARGON2ID13) != 0)
         return {};
     return out;
 }

@@ -14,8 +14,7 @@
 // Recent results by key, valid while the generation they were made at is current and for a short time
 // at most (for writes made by other instances on a shared database). Split in shards so threads rarely
 // wait for each other; the oldest entries of a full shard go first.
-template <typename Value>
-class GenerationCache {
+template <typename Value> class GenerationCache {
 public:
     using Clock = std::chrono::steady_clock;
 
@@ -25,7 +24,8 @@ public:
     {
     }
 
-    std::optional<Value> find(const std::string& key, std::uint64_t generation, Clock::time_point now = Clock::now())
+    std::optional<Value> find(const std::string& key, std::uint64_t generation,
+                              Clock::time_point now = Clock::now())
     {
         Shard& s = shard(key);
         const std::lock_guard lock(s.mutex);
@@ -40,7 +40,8 @@ public:
         return it->second.value;
     }
 
-    void put(const std::string& key, std::uint64_t generation, Value value, Clock::time_point now = Clock::now())
+    void put(const std::string& key, std::uint64_t generation, Value value,
+             Clock::time_point now = Clock::now())
     {
         Shard& s = shard(key);
         const std::lock_guard lock(s.mutex);

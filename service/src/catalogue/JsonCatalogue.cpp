@@ -88,7 +88,13 @@ bool JsonCatalogue::parse(const std::string& input, std::string& error)
                 return false;
             }
             const auto& o = item.as_object();
-            User u{integer(o, "id"), text(o, "email"), text(o, "jmeno"), text(o, "prijmeni"), text(o, "ico"), "", ""};
+            User u{integer(o, "id"),
+                   text(o, "email"),
+                   text(o, "jmeno"),
+                   text(o, "prijmeni"),
+                   text(o, "ico"),
+                   "",
+                   ""};
             std::string digest = text(o, "passwordDigest");
             if (digest.empty() && !text(o, "password").empty())
                 digest = Md5::hex(text(o, "password"));
@@ -141,7 +147,8 @@ bool JsonCatalogue::parse(const std::string& input, std::string& error)
             if (const auto* news = o.if_contains("news"); news && news->is_array())
                 for (const auto& n : news->as_array())
                     if (n.is_object())
-                        ci.news.push_back({0, 0, text(n.as_object(), "message"), integer(n.as_object(), "date")});
+                        ci.news.push_back(
+                            {0, 0, text(n.as_object(), "message"), integer(n.as_object(), "date")});
             if (const auto* ratings = o.if_contains("ratings"); ratings && ratings->is_array())
                 for (const auto& r : ratings->as_array())
                     if (r.is_object()) {

@@ -37,7 +37,8 @@ const std::vector<Option>& options()
                  s.listenHost = s.listenHost.substr(1, s.listenHost.size() - 2);
              return parsePort(v.substr(colon + 1), s.listenPort);
          }},
-        {"--db", "VELMORA_DB", "the SQLite database file", [](Settings& s, const std::string& v) {
+        {"--db", "VELMORA_DB", "the SQLite database file",
+         [](Settings& s, const std::string& v) {
              s.db = v;
              return !v.empty();
          }},
@@ -46,7 +47,8 @@ const std::vector<Option>& options()
              s.accessLog = v;
              return true;
          }},
-        {"--threads", "VELMORA_THREADS", "worker threads (one per core)", [](Settings& s, const std::string& v) {
+        {"--threads", "VELMORA_THREADS", "worker threads (one per core)",
+         [](Settings& s, const std::string& v) {
              unsigned n = 0;
              const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
              s.threads = n;
@@ -62,14 +64,16 @@ const std::vector<Option>& options()
              s.analyticsToken = v;
              return !v.empty();
          }},
-        {"--public-url", "VELMORA_PUBLIC_URL", "scheme and host of absolute links (http:// and the Host header)",
+        {"--public-url", "VELMORA_PUBLIC_URL",
+         "scheme and host of absolute links (http:// and the Host header)",
          [](Settings& s, const std::string& v) {
              s.publicUrl = v;
              while (!s.publicUrl.empty() && s.publicUrl.back() == '/')
                  s.publicUrl.pop_back();
              return true;
          }},
-        {"--tile-url", "VELMORA_TILE_URL", "map tile template such as https://tile.example/{z}/{x}/{y}.png (none)",
+        {"--tile-url", "VELMORA_TILE_URL",
+         "map tile template such as https://tile.example/{z}/{x}/{y}.png (none)",
          [](Settings& s, const std::string& v) {
              s.tileUrl = v;
              return true;
@@ -79,16 +83,19 @@ const std::vector<Option>& options()
              s.tileAttribution = v;
              return true;
          }},
-        {"--outbox", "VELMORA_OUTBOX", "folder that receives outgoing mail as .eml files (outbox beside the db)",
+        {"--outbox", "VELMORA_OUTBOX",
+         "folder that receives outgoing mail as .eml files (outbox beside the db)",
          [](Settings& s, const std::string& v) {
              s.outbox = v;
              return true;
          }},
-        {"--leaflet-dir", "VELMORA_LEAFLET_DIR", "folder with leaflet.js and leaflet.css", [](Settings& s, const std::string& v) {
+        {"--leaflet-dir", "VELMORA_LEAFLET_DIR", "folder with leaflet.js and leaflet.css",
+         [](Settings& s, const std::string& v) {
              s.leafletDir = v;
              return true;
          }},
-        {"--mail-from", "VELMORA_MAIL_FROM", "sender of outgoing mail", [](Settings& s, const std::string& v) {
+        {"--mail-from", "VELMORA_MAIL_FROM", "sender of outgoing mail",
+         [](Settings& s, const std::string& v) {
              s.mailFrom = v;
              return !v.empty();
          }},
@@ -104,8 +111,8 @@ const std::vector<Option>& options()
 
 } // namespace
 
-std::optional<Settings> Settings::parse(const std::vector<std::string>& args, std::vector<std::string>& positional,
-                                        std::string& error)
+std::optional<Settings> Settings::parse(const std::vector<std::string>& args,
+                                        std::vector<std::string>& positional, std::string& error)
 {
     Settings s;
     for (const auto& o : options())
@@ -169,5 +176,6 @@ std::string Settings::outboxDir() const
     if (!outbox.empty())
         return outbox;
     const std::filesystem::path dbPath(db);
-    return (dbPath.has_parent_path() ? dbPath.parent_path() / "outbox" : std::filesystem::path("outbox")).string();
+    return (dbPath.has_parent_path() ? dbPath.parent_path() / "outbox" : std::filesystem::path("outbox"))
+        .string();
 }

@@ -18,7 +18,7 @@ struct Settings {
     std::string publicUrl; // e.g. "https://velmora.example"; empty: http:// and the request's Host
     std::string tileUrl;   // Leaflet tile template; empty: the map page draws pins on a plain ground
     std::string tileAttribution;
-    std::string outbox;    // folder of .eml files; empty: "outbox" beside the database
+    std::string outbox; // folder of .eml files; empty: "outbox" beside the database
 #ifdef VELMORA_LEAFLET_DIR
     std::string leafletDir = VELMORA_LEAFLET_DIR;
 #else
@@ -28,8 +28,8 @@ struct Settings {
     bool trustForwardedFor = false;
 
     // Reads `args` (the words after the command) over the environment; `positional` receives the rest.
-    static std::optional<Settings> parse(const std::vector<std::string>& args, std::vector<std::string>& positional,
-                                         std::string& error);
+    static std::optional<Settings> parse(const std::vector<std::string>& args,
+                                         std::vector<std::string>& positional, std::string& error);
     static std::string help();
     std::string outboxDir() const;
 };

@@ -17,8 +17,9 @@ double GeoMath::distanceKm(double lat1, double lon1, double lat2, double lon2)
 {
     const double dLat = radians(lat2 - lat1);
     const double dLon = radians(lon2 - lon1);
-    const double a = std::sin(dLat / 2) * std::sin(dLat / 2)
-        + std::cos(radians(lat1)) * std::cos(radians(lat2)) * std::sin(dLon / 2) * std::sin(dLon / 2);
+    const double a = std::sin(dLat / 2) * std::sin(dLat / 2) + std::cos(radians(lat1)) *
+                                                                   std::cos(radians(lat2)) *
+                                                                   std::sin(dLon / 2) * std::sin(dLon / 2);
     return 2 * kEarthRadiusKm * std::asin(std::min(1.0, std::sqrt(a)));
 }
 

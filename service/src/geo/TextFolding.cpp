@@ -6,16 +6,16 @@ namespace {
 
 // Latin-1 Supplement and Latin Extended-A letters (U+00C0 to U+017F) to their base letter.
 constexpr std::string_view kBase = "aaaaaaaceeeeiiii"  // C0-CF
-                                   "dnooooo ouuuuyts" // D0-DF
-                                   "aaaaaaaceeeeiiii" // E0-EF
-                                   "dnooooo ouuuuyty" // F0-FF
-                                   "aaaaaaccccccccdd" // 100-10F
-                                   "ddeeeeeeeeeegggg" // 110-11F
-                                   "gggghhhhiiiiiiii" // 120-12F
-                                   "iijjjjkkklllllll" // 130-13F
-                                   "lllnnnnnnnnnoooo" // 140-14F
-                                   "oooorrrrrrssssss" // 150-15F
-                                   "ssttttttuuuuuuuu" // 160-16F
+                                   "dnooooo ouuuuyts"  // D0-DF
+                                   "aaaaaaaceeeeiiii"  // E0-EF
+                                   "dnooooo ouuuuyty"  // F0-FF
+                                   "aaaaaaccccccccdd"  // 100-10F
+                                   "ddeeeeeeeeeegggg"  // 110-11F
+                                   "gggghhhhiiiiiiii"  // 120-12F
+                                   "iijjjjkkklllllll"  // 130-13F
+                                   "lllnnnnnnnnnoooo"  // 140-14F
+                                   "oooorrrrrrssssss"  // 150-15F
+                                   "ssttttttuuuuuuuu"  // 160-16F
                                    "uuuuwwyyyzzzzzzs"; // 170-17F
 
 } // namespace

@@ -32,6 +32,6 @@ bool ServiceHost::open(std::string& error)
 std::string ServiceHost::address() const
 {
     const bool v6 = m_settings.listenHost.find(':') != std::string::npos;
-    return "http://" + (v6 ? "[" + m_settings.listenHost + "]" : m_settings.listenHost) + ":"
-        + std::to_string(port());
+    return "http://" + (v6 ? "[" + m_settings.listenHost + "]" : m_settings.listenHost) + ":" +
+           std::to_string(port());
 }

@@ -8,7 +8,6 @@
 #include <boost/asio/post.hpp>
 #include <boost/beast/http/read.hpp>
 #include <boost/beast/http/write.hpp>
-
 #include <chrono>
 
 namespace beast = boost::beast;
@@ -76,14 +75,14 @@ void HttpSession::onRead(beast::error_code ec)
             m_response = {};
             m_response.version(11);
             m_response.result(ec == http::error::body_limit ? http::status::payload_too_large
-                                                             : http::status::bad_request);
+                                                            : http::status::bad_request);
             m_response.set(http::field::content_type, "application/json; charset=utf-8");
             m_response.body() = R"({"success":false,"error":"malformed request"})";
             m_response.keep_alive(false);
             m_response.prepare_payload();
-            http::async_write(m_stream, m_response, [self = shared_from_this()](beast::error_code e, std::size_t) {
-                self->onWrite(e, false);
-            });
+            http::async_write(
+                m_stream, m_response,
+                [self = shared_from_this()](beast::error_code e, std::size_t) { self->onWrite(e, false); });
             return;
         }
         close();
@@ -135,8 +134,8 @@ void HttpSession::respond()
     const auto& message = m_parser->get();
     Request request;
     Reply reply;
-    if (message.method() != http::verb::get && message.method() != http::verb::post
-        && message.method() != http::verb::head) {
+    if (message.method() != http::verb::get && message.method() != http::verb::post &&
+        message.method() != http::verb::head) {
         reply = Reply::error(405, "method not allowed");
     } else if (!buildRequest(request)) {
         reply = Reply::error(400, "malformed parameters");
@@ -162,13 +161,15 @@ void HttpSession::respond()
     }
     m_response.keep_alive(keepAlive);
 
-    const auto micros
-        = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
-    m_server.log().write(m_peer, message.method_string(), message.target(), reply.status, bytes, micros.count());
+    const auto micros =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+    m_server.log().write(m_peer, message.method_string(), message.target(), reply.status, bytes,
+                         micros.count());
 
-    http::async_write(m_stream, m_response, [self = shared_from_this(), keepAlive](beast::error_code ec, std::size_t) {
-        self->onWrite(ec, keepAlive);
-    });
+    http::async_write(m_stream, m_response,
+                      [self = shared_from_this(), keepAlive](beast::error_code ec, std::size_t) {
+                          self->onWrite(ec, keepAlive);
+                      });
 }
 
 void HttpSession::onWrite(beast::error_code ec, bool keepAlive)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <boost/json/value.hpp>
-
 #include <string>
 
 // JSON text of a Boost.JSON value with numbers in their shortest decimal form (50.0606153, not

@@ -9,8 +9,10 @@ std::string PublicUrl::base(const Request& request, const Settings& settings)
         return settings.publicUrl;
     // The Host header ends up in HTML and JSON: only host-name characters pass.
     std::string host = request.host;
-    const bool plain = !host.empty() && host.size() <= 255 && host.find_first_not_of(
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.-:[]") == std::string::npos;
+    const bool plain =
+        !host.empty() && host.size() <= 255 &&
+        host.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.-:[]") ==
+            std::string::npos;
     return "http://" + (plain ? host : std::string("localhost"));
 }
 

@@ -74,8 +74,8 @@ bool QueryParser::isUtf8(std::string_view text)
                 return false;
             code = (code << 6) | (next & 0x3F);
         }
-        const bool overlong = (extra == 1 && code < 0x80) || (extra == 2 && code < 0x800)
-            || (extra == 3 && code < 0x10000);
+        const bool overlong =
+            (extra == 1 && code < 0x80) || (extra == 2 && code < 0x800) || (extra == 3 && code < 0x10000);
         if (overlong || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
             return false;
         i += extra + 1;
@@ -115,8 +115,8 @@ std::string QueryParser::encode(std::string_view text)
     out.reserve(text.size() * 3);
     for (const char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
-        const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')
-            || c == '-' || c == '.' || c == '_' || c == '~';
+        const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                                c == '-' || c == '.' || c == '_' || c == '~';
         if (unreserved) {
             out += ch;
         } else {

@@ -1,8 +1,7 @@
 #include "http/Reply.h"
 
-#include "http/QueryParser.h"
-
 #include "http/JsonWriter.h"
+#include "http/QueryParser.h"
 
 Reply Reply::json(const boost::json::value& value, int status)
 {

@@ -4,12 +4,11 @@
 #include "http/Router.h"
 #include "http/ServerOptions.h"
 
+#include <atomic>
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
-
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>

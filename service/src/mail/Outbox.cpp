@@ -23,8 +23,9 @@ std::string base64(const std::string& data)
     std::string out;
     std::size_t i = 0;
     for (; i + 2 < data.size(); i += 3) {
-        const unsigned v = (static_cast<unsigned char>(data[i]) << 16) | (static_cast<unsigned char>(data[i + 1]) << 8)
-            | static_cast<unsigned char>(data[i + 2]);
+        const unsigned v = (static_cast<unsigned char>(data[i]) << 16) |
+                           (static_cast<unsigned char>(data[i + 1]) << 8) |
+                           static_cast<unsigned char>(data[i + 2]);
         out += kTable[(v >> 18) & 63];
         out += kTable[(v >> 12) & 63];
         out += kTable[(v >> 6) & 63];
@@ -64,7 +65,8 @@ std::string Outbox::send(const std::string& from, const std::string& to, const s
     message += "Subject: =?UTF-8?B?" + base64(subject) + "?=\r\n";
     message += std::string("Date: ") + date + "\r\n";
     message += "Message-ID: <" + id + "@velmora>\r\n";
-    message += "MIME-Version: 1.0\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Transfer-Encoding: 8bit\r\n\r\n";
+    message += "MIME-Version: 1.0\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Transfer-Encoding: "
+               "8bit\r\n\r\n";
     for (const char c : body) {
         if (c == '\n')
             message += "\r\n";

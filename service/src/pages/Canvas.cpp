@@ -27,7 +27,8 @@ void Canvas::rect(int x, int y, int w, int h, std::uint8_t color)
     const int x0 = std::max(0, x), y0 = std::max(0, y);
     const int x1 = std::min(m_width, x + w), y1 = std::min(m_height, y + h);
     for (int yy = y0; yy < y1; ++yy)
-        std::fill_n(m_pixels.begin() + static_cast<std::ptrdiff_t>(yy) * m_width + x0, std::max(0, x1 - x0), color);
+        std::fill_n(m_pixels.begin() + static_cast<std::ptrdiff_t>(yy) * m_width + x0, std::max(0, x1 - x0),
+                    color);
 }
 
 void Canvas::circle(int cx, int cy, int radius, std::uint8_t color)

@@ -7,7 +7,8 @@
 class Html {
 public:
     static std::string escape(std::string_view text);
-    // An address fit for href/src: http(s) or a path of ours, escaped; anything else (javascript:...) gives "".
+    // An address fit for href/src: http(s) or a path of ours, escaped; anything else (javascript:...) gives
+    // "".
     static std::string safeUrl(std::string_view url);
     // JSON text made safe inside <script>: no "</script>" or "<!--" can appear.
     static std::string scriptJson(std::string_view json);

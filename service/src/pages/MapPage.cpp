@@ -1,10 +1,10 @@
 #include "pages/MapPage.h"
 
+#include "http/JsonWriter.h"
 #include "pages/Html.h"
 
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
-#include "http/JsonWriter.h"
 
 namespace json = boost::json;
 
@@ -32,13 +32,13 @@ std::string MapPage::render(const View& view, const std::vector<CompanyHit>& com
     setup["attribution"] = view.tileAttribution;
     setup["pins"] = std::move(pins);
 
-    const std::string head
-        = "<link rel=\"stylesheet\" href=\"/static/leaflet/leaflet.css\">"
-          "<script src=\"/static/leaflet/leaflet.js\"></script>"
-          "<style>html,body,#map{height:100%;margin:0}"
-          "#map{background-color:#ece8de;background-image:linear-gradient(#fff 2px,transparent 2px),"
-          "linear-gradient(90deg,#fff 2px,transparent 2px);background-size:64px 64px}"
-          ".pin-label{font:12px Helvetica,Arial,sans-serif}</style>";
+    const std::string head =
+        "<link rel=\"stylesheet\" href=\"/static/leaflet/leaflet.css\">"
+        "<script src=\"/static/leaflet/leaflet.js\"></script>"
+        "<style>html,body,#map{height:100%;margin:0}"
+        "#map{background-color:#ece8de;background-image:linear-gradient(#fff 2px,transparent 2px),"
+        "linear-gradient(90deg,#fff 2px,transparent 2px);background-size:64px 64px}"
+        ".pin-label{font:12px Helvetica,Arial,sans-serif}</style>";
     std::string body = "<div id=\"map\"></div><script id=\"setup\" type=\"application/json\">";
     body += Html::scriptJson(JsonWriter::write(setup));
     body += R"(</script><script>

@@ -8,10 +8,11 @@ namespace {
 
 // Letters outside Latin-1 get codes from 128 on, named in the font's /Differences.
 constexpr std::pair<std::uint32_t, const char*> kExtra[] = {
-    {0x10C, "Ccaron"}, {0x10D, "ccaron"}, {0x10E, "Dcaron"}, {0x10F, "dcaron"}, {0x11A, "Ecaron"},
-    {0x11B, "ecaron"}, {0x147, "Ncaron"}, {0x148, "ncaron"}, {0x158, "Rcaron"}, {0x159, "rcaron"},
-    {0x160, "Scaron"}, {0x161, "scaron"}, {0x164, "Tcaron"}, {0x165, "tcaron"}, {0x16E, "Uring"},
-    {0x16F, "uring"},  {0x17D, "Zcaron"}, {0x17E, "zcaron"}, {0x2013, "endash"}, {0x201E, "quotedblbase"},
+    {0x10C, "Ccaron"},       {0x10D, "ccaron"}, {0x10E, "Dcaron"},  {0x10F, "dcaron"},
+    {0x11A, "Ecaron"},       {0x11B, "ecaron"}, {0x147, "Ncaron"},  {0x148, "ncaron"},
+    {0x158, "Rcaron"},       {0x159, "rcaron"}, {0x160, "Scaron"},  {0x161, "scaron"},
+    {0x164, "Tcaron"},       {0x165, "tcaron"}, {0x16E, "Uring"},   {0x16F, "uring"},
+    {0x17D, "Zcaron"},       {0x17E, "zcaron"}, {0x2013, "endash"}, {0x201E, "quotedblbase"},
     {0x201C, "quotedblleft"}};
 
 constexpr double kPageWidth = 595, kPageHeight = 842, kMargin = 64;
@@ -110,8 +111,8 @@ std::string PdfWriter::finish()
         }
         y -= advance;
         char position[96];
-        std::snprintf(position, sizeof position, "BT /%s %.1f Tf %.1f %.1f Td (", line.bold ? "F2" : "F1", line.size,
-                      kMargin, y);
+        std::snprintf(position, sizeof position, "BT /%s %.1f Tf %.1f %.1f Td (", line.bold ? "F2" : "F1",
+                      line.size, kMargin, y);
         contents.back() += position + line.text + ") Tj ET\n";
     }
 
@@ -127,15 +128,17 @@ std::string PdfWriter::finish()
     for (std::size_t p = 0; p < pages; ++p)
         kids += std::to_string(6 + 2 * p) + " 0 R ";
     objects.push_back("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>");
-    objects.push_back("<< /Type /Encoding /BaseEncoding /WinAnsiEncoding /Differences " + differences + " >>");
+    objects.push_back("<< /Type /Encoding /BaseEncoding /WinAnsiEncoding /Differences " + differences +
+                      " >>");
     objects.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding 3 0 R >>");
     objects.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold /Encoding 3 0 R >>");
     for (std::size_t p = 0; p < pages; ++p) {
-        objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 4 0 R "
-                          "/F2 5 0 R >> >> /Contents "
-                          + std::to_string(7 + 2 * p) + " 0 R >>");
-        objects.push_back("<< /Length " + std::to_string(contents[p].size()) + " >>\nstream\n" + contents[p]
-                          + "endstream");
+        objects.push_back(
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 4 0 R "
+            "/F2 5 0 R >> >> /Contents " +
+            std::to_string(7 + 2 * p) + " 0 R >>");
+        objects.push_back("<< /Length " + std::to_string(contents[p].size()) + " >>\nstream\n" + contents[p] +
+                          "endstream");
     }
 
     std::string pdf = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
@@ -151,7 +154,7 @@ std::string PdfWriter::finish()
         std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
         pdf += entry;
     }
-    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
-        + std::to_string(xref) + "\n%%EOF\n";
+    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           std::to_string(xref) + "\n%%EOF\n";
     return pdf;
 }

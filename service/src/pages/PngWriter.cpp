@@ -88,7 +88,8 @@ std::string PngWriter::encode(const Canvas& canvas)
     const auto& pixels = canvas.pixels();
     for (int y = 0; y < canvas.height(); ++y) {
         raw += '\0'; // no filter
-        raw.append(reinterpret_cast<const char*>(pixels.data()) + static_cast<std::size_t>(y) * canvas.width(),
+        raw.append(reinterpret_cast<const char*>(pixels.data()) +
+                       static_cast<std::size_t>(y) * canvas.width(),
                    static_cast<std::size_t>(canvas.width()));
     }
     chunk(png, "IDAT", zlibStored(raw));

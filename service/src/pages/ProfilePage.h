@@ -9,7 +9,7 @@
 // name, the offer and a picture.
 class ProfilePage {
 public:
-    static std::string render(const Company& company, const std::vector<OpeningDay>& week, const std::string& baseUrl,
-                              const std::string& pageUrl);
+    static std::string render(const Company& company, const std::vector<OpeningDay>& week,
+                              const std::string& baseUrl, const std::string& pageUrl);
     static std::string notFound();
 };

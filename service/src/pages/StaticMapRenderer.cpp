@@ -13,7 +13,8 @@ enum : std::uint8_t { Street, Block, Edge, Park, Water, Avenue };
 
 std::uint32_t mix(std::int64_t a, std::int64_t b)
 {
-    std::uint64_t h = static_cast<std::uint64_t>(a) * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(b) * 0xC2B2AE3D27D4EB4Full;
+    std::uint64_t h = static_cast<std::uint64_t>(a) * 0x9E3779B97F4A7C15ull ^
+                      static_cast<std::uint64_t>(b) * 0xC2B2AE3D27D4EB4Full;
     h ^= h >> 29;
     h *= 0xBF58476D1CE4E5B9ull;
     return static_cast<std::uint32_t>(h >> 32);
@@ -24,7 +25,11 @@ std::uint32_t mix(std::int64_t a, std::int64_t b)
 std::string StaticMapRenderer::png(double lat, double lon, int zoom, int width, int height)
 {
     Canvas canvas(width, height,
-                  {{255, 255, 255}, {232, 228, 218}, {200, 196, 186}, {196, 224, 176}, {170, 205, 235},
+                  {{255, 255, 255},
+                   {232, 228, 218},
+                   {200, 196, 186},
+                   {196, 224, 176},
+                   {170, 205, 235},
                    {252, 214, 120}});
     canvas.fill(Street);
     // World pixel coordinates of the centre in Web Mercator at this zoom.
@@ -51,8 +56,8 @@ std::string StaticMapRenderer::png(double lat, double lon, int zoom, int width, 
             canvas.rect(x, y, side, side, h % 11 == 0 ? Park : h % 37 == 0 ? Water : Block);
         }
     // One avenue crosses the picture, its course taken from the position.
-    const std::uint32_t h
-        = mix(static_cast<std::int64_t>(cx / (spacing * 8)), static_cast<std::int64_t>(cy / (spacing * 8)));
+    const std::uint32_t h =
+        mix(static_cast<std::int64_t>(cx / (spacing * 8)), static_cast<std::int64_t>(cy / (spacing * 8)));
     const double slope = (static_cast<int>(h % 5) - 2) * 0.35;
     const double y0 = height / 2.0 + (static_cast<int>(h % 7) - 3) * spacing / 2;
     canvas.line(-10, y0 - slope * width / 2, width + 10, y0 + slope * width / 2, streetWidth * 1.8, Edge);

@@ -71,7 +71,8 @@ public:
     virtual StoreResult recordEvents(const std::vector<AnalyticsEvent>& events) = 0;
 
     // Loading a catalogue: categories, users and companies in one transaction.
-    virtual StoreResult importCatalogue(const std::vector<Category>& categories, const std::vector<User>& users,
+    virtual StoreResult importCatalogue(const std::vector<Category>& categories,
+                                        const std::vector<User>& users,
                                         const std::function<bool(CompanyImport&)>& nextCompany,
                                         const std::function<void(std::size_t)>& progress) = 0;
     virtual std::int64_t companyCount() = 0;

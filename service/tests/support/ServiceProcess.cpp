@@ -59,7 +59,9 @@ int ServiceProcess::run(const std::vector<std::string>& args)
 std::uint16_t ServiceProcess::port() const
 {
     const std::size_t colon = m_firstLine.rfind(':');
-    return colon == std::string::npos ? 0 : static_cast<std::uint16_t>(std::atoi(m_firstLine.c_str() + colon + 1));
+    return colon == std::string::npos
+               ? 0
+               : static_cast<std::uint16_t>(std::atoi(m_firstLine.c_str() + colon + 1));
 }
 
 std::string ServiceProcess::restOfOutput()

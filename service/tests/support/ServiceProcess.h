@@ -2,9 +2,8 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
-
 #include <sys/types.h>
+#include <vector>
 
 // The real velmora-service binary as a child process, for what only a process shows: its start line,
 // its signals and a kill -9.

@@ -4,10 +4,9 @@
 #include "auth/PasswordHasher.h"
 #include "store/Store.h"
 
+#include <atomic>
 #include <boost/json/parse.hpp>
 #include <gtest/gtest.h>
-
-#include <atomic>
 #include <unistd.h>
 
 namespace {
@@ -15,8 +14,8 @@ namespace {
 std::filesystem::path freshFolder()
 {
     static std::atomic<int> counter{0};
-    auto folder = std::filesystem::temp_directory_path()
-        / ("velmora-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    auto folder = std::filesystem::temp_directory_path() /
+                  ("velmora-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder;
@@ -79,13 +78,15 @@ std::int64_t TestService::addCompany(Company company)
     item.company = std::move(company);
     const std::int64_t id = item.company.id;
     bool given = false;
-    const auto result = store().importCatalogue({}, {}, [&](CompanyImport& c) {
-        if (given)
-            return false;
-        c = item;
-        given = true;
-        return true;
-    }, {});
+    const auto result = store().importCatalogue({}, {},
+                                                [&](CompanyImport& c) {
+                                                    if (given)
+                                                        return false;
+                                                    c = item;
+                                                    given = true;
+                                                    return true;
+                                                },
+                                                {});
     EXPECT_EQ(result, StoreResult::Ok);
     return id;
 }

@@ -4,7 +4,6 @@
 #include "support/HttpClient.h"
 
 #include <boost/json/value.hpp>
-
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -23,7 +22,8 @@ public:
     HttpClient::Response get(const std::string& target) { return m_client->get(target); }
     boost::json::value getJson(const std::string& target, int expectedStatus = 200);
 
-    // Adds a company (numbered from 1 unless it has an id; the id is returned) and an owner with a known password digest.
+    // Adds a company (numbered from 1 unless it has an id; the id is returned) and an owner with a known
+    // password digest.
     std::int64_t addCompany(Company company);
     std::int64_t addUser(const std::string& email, const std::string& password);
     // Logs in over HTTP and gives the login token.

@@ -160,13 +160,13 @@ bool Migrations::apply(SqliteConnection& db, std::string& error)
 {
     const int current = version(db);
     if (current < 0 || current > latest()) {
-        error = "the database has schema version " + std::to_string(current) + ", this service knows up to "
-            + std::to_string(latest());
+        error = "the database has schema version " + std::to_string(current) + ", this service knows up to " +
+                std::to_string(latest());
         return false;
     }
     for (int step = current; step < latest(); ++step) {
-        const std::string sql = "BEGIN IMMEDIATE;" + std::string(kSteps[step]) + "PRAGMA user_version = "
-            + std::to_string(step + 1) + ";COMMIT;";
+        const std::string sql = "BEGIN IMMEDIATE;" + std::string(kSteps[step]) +
+                                "PRAGMA user_version = " + std::to_string(step + 1) + ";COMMIT;";
         if (!db.exec(sql)) {
             error = "migration " + std::to_string(step + 1) + " failed: " + db.lastError();
             db.exec("ROLLBACK");

@@ -29,8 +29,7 @@ public:
 
     // Calls `visit` for each of the ascending `ids` that the index holds. Matches are ascending too, so
     // each is found by galloping forward from the last one.
-    template <typename Visit>
-    void forEach(const std::vector<std::int64_t>& ascendingIds, Visit visit) const
+    template <typename Visit> void forEach(const std::vector<std::int64_t>& ascendingIds, Visit visit) const
     {
         const std::shared_lock lock(m_mutex);
         const auto byId = [](const Entry& e, std::int64_t v) { return e.id < v; };

@@ -32,8 +32,9 @@ bool SqliteConnection::open(const std::string& path, std::string& error)
     sqlite3_extended_result_codes(m_db, 1);
     // WAL: readers never wait for the writer. NORMAL sync keeps every commit across a crash of the
     // process; only a power cut may lose the last ones.
-    const bool ok = exec("PRAGMA journal_mode=WAL") && exec("PRAGMA synchronous=NORMAL")
-        && exec("PRAGMA foreign_keys=ON") && exec("PRAGMA temp_store=MEMORY") && exec("PRAGMA cache_size=-32768");
+    const bool ok = exec("PRAGMA journal_mode=WAL") && exec("PRAGMA synchronous=NORMAL") &&
+                    exec("PRAGMA foreign_keys=ON") && exec("PRAGMA temp_store=MEMORY") &&
+                    exec("PRAGMA cache_size=-32768");
     if (!ok)
         error = lastError();
     return ok;
@@ -46,8 +47,7 @@ Statement SqliteConnection::prepare(std::string_view sql)
         return Statement(it->second);
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v3(m_db, key.c_str(), static_cast<int>(key.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
-                           nullptr)
-        != SQLITE_OK) {
+                           nullptr) != SQLITE_OK) {
         std::fprintf(stderr, "sqlite: cannot prepare statement: %s\n", sqlite3_errmsg(m_db));
         return Statement(nullptr);
     }

@@ -3,7 +3,6 @@
 #include "store/sqlite/Statement.h"
 
 #include <sqlite3.h>
-
 #include <string>
 #include <string_view>
 #include <unordered_map>

@@ -14,11 +14,11 @@ namespace {
 
 std::atomic<std::uint64_t> g_nextSerial{1};
 
-constexpr std::string_view kCompanyColumns
-    = "SELECT c.id, c.ico, c.nazev, IFNULL(c.category_id, 0), IFNULL(k.nazev, ''), c.telefon, c.email, c.www, "
-      "c.nabidka_text, c.nabidka_url, c.info, c.url_img, c.gps_lat, c.gps_lon, c.ulice, c.mesto, c.psc, "
-      "c.prace, c.visible, IFNULL(c.premium_end, ''), IFNULL(c.offer_date, ''), c.rating, c.twitter, "
-      "c.facebook, c.insta, IFNULL(c.owner_id, 0) FROM company c LEFT JOIN category k ON k.id = c.category_id ";
+constexpr std::string_view kCompanyColumns =
+    "SELECT c.id, c.ico, c.nazev, IFNULL(c.category_id, 0), IFNULL(k.nazev, ''), c.telefon, c.email, c.www, "
+    "c.nabidka_text, c.nabidka_url, c.info, c.url_img, c.gps_lat, c.gps_lon, c.ulice, c.mesto, c.psc, "
+    "c.prace, c.visible, IFNULL(c.premium_end, ''), IFNULL(c.offer_date, ''), c.rating, c.twitter, "
+    "c.facebook, c.insta, IFNULL(c.owner_id, 0) FROM company c LEFT JOIN category k ON k.id = c.category_id ";
 
 Company readCompany(const Statement& s)
 {
@@ -65,8 +65,8 @@ User readUser(const Statement& s)
     return u;
 }
 
-constexpr std::string_view kUserColumns
-    = "SELECT id, email, jmeno, prijmeni, ico, password_hash, IFNULL(facebook_id, '') FROM user ";
+constexpr std::string_view kUserColumns =
+    "SELECT id, email, jmeno, prijmeni, ico, password_hash, IFNULL(facebook_id, '') FROM user ";
 
 bool hasPosition(const Company& c)
 {
@@ -166,19 +166,20 @@ std::vector<Category> SqliteStore::categories()
     return out;
 }
 
-std::vector<SqliteStore::Candidate> SqliteStore::nearestIds(const Box& box, std::size_t wanted, const Filter& filter)
+std::vector<SqliteStore::Candidate> SqliteStore::nearestIds(const Box& box, std::size_t wanted,
+                                                            const Filter& filter)
 {
     std::vector<Candidate> found;
     auto* d = db();
     if (!d || wanted == 0 || box.halfSideKm <= 0)
         return found;
     const bool filtered = filter.jobsOnly || filter.categoryId;
-    const std::string_view sql = filtered
-        ? "SELECT g.id, g.min_lat, g.min_lon FROM company_geo g CROSS JOIN company c ON c.id = g.id "
-          "WHERE g.max_lat >= ?1 AND g.min_lat <= ?2 AND g.max_lon >= ?3 AND g.min_lon <= ?4 "
-          "AND (?5 = 0 OR c.prace = 1) AND (?6 IS NULL OR c.category_id = ?6)"
-        : "SELECT id, min_lat, min_lon FROM company_geo "
-          "WHERE max_lat >= ?1 AND min_lat <= ?2 AND max_lon >= ?3 AND min_lon <= ?4";
+    const std::string_view sql =
+        filtered ? "SELECT g.id, g.min_lat, g.min_lon FROM company_geo g CROSS JOIN company c ON c.id = g.id "
+                   "WHERE g.max_lat >= ?1 AND g.min_lat <= ?2 AND g.max_lon >= ?3 AND g.min_lon <= ?4 "
+                   "AND (?5 = 0 OR c.prace = 1) AND (?6 IS NULL OR c.category_id = ?6)"
+                 : "SELECT id, min_lat, min_lon FROM company_geo "
+                   "WHERE max_lat >= ?1 AND min_lat <= ?2 AND max_lon >= ?3 AND min_lon <= ?4";
     double radius = std::min(box.halfSideKm, 1.0);
     for (;;) {
         const bool whole = radius >= box.halfSideKm;
@@ -200,7 +201,8 @@ std::vector<SqliteStore::Candidate> SqliteStore::nearestIds(const Box& box, std:
         if (whole || found.size() >= wanted)
             break;
         // Grow by the density seen so far, at least doubling.
-        const double factor = found.empty() ? 4.0 : std::max(2.0, 1.2 * std::sqrt(double(wanted) / found.size()));
+        const double factor =
+            found.empty() ? 4.0 : std::max(2.0, 1.2 * std::sqrt(double(wanted) / found.size()));
         radius = std::min(box.halfSideKm, radius * factor);
     }
     const std::size_t keep = std::min(wanted, found.size());
@@ -359,7 +361,8 @@ bool SqliteStore::indexCompany(const Company& c, bool fresh)
     }
     if (!c.visible || !hasPosition(c))
         return true;
-    auto geo = d->prepare("INSERT INTO company_geo (id, min_lat, max_lat, min_lon, max_lon) VALUES (?1, ?2, ?2, ?3, ?3)");
+    auto geo = d->prepare(
+        "INSERT INTO company_geo (id, min_lat, max_lat, min_lon, max_lon) VALUES (?1, ?2, ?2, ?3, ?3)");
     if (!geo.bind(1, c.id).bind(2, *c.lat).bind(3, *c.lon).run())
         return false;
     auto fts = d->prepare("INSERT INTO company_fts (rowid, nazev, kategorie, info, nabidka, ulice, mesto) "
@@ -381,8 +384,9 @@ bool SqliteStore::setMissingPosition(std::int64_t id, double lat, double lon)
     Transaction tx(*d);
     if (!tx.active())
         return false;
-    auto s = d->prepare("UPDATE company SET gps_lat = ?2, gps_lon = ?3, updated_at = unixepoch() "
-                        "WHERE id = ?1 AND (gps_lat IS NULL OR gps_lon IS NULL OR gps_lat = 0 OR gps_lon = 0)");
+    auto s =
+        d->prepare("UPDATE company SET gps_lat = ?2, gps_lon = ?3, updated_at = unixepoch() "
+                   "WHERE id = ?1 AND (gps_lat IS NULL OR gps_lon IS NULL OR gps_lat = 0 OR gps_lon = 0)");
     if (!s.bind(1, id).bind(2, lat).bind(3, lon).run() || d->changes() == 0)
         return false;
     const auto c = company(id);
@@ -467,11 +471,13 @@ std::vector<News> SqliteStore::companyNews(std::int64_t companyId, std::size_t l
     return out;
 }
 
-std::optional<std::int64_t> SqliteStore::deviceId(const std::string& token, const std::string& os, bool create)
+std::optional<std::int64_t> SqliteStore::deviceId(const std::string& token, const std::string& os,
+                                                  bool create)
 {
     auto* d = db();
     if (create) {
-        auto insert = d->prepare("INSERT INTO device (token, os) VALUES (?1, ?2) ON CONFLICT (token, os) DO NOTHING");
+        auto insert =
+            d->prepare("INSERT INTO device (token, os) VALUES (?1, ?2) ON CONFLICT (token, os) DO NOTHING");
         if (!insert.bind(1, token).bind(2, os).run())
             return std::nullopt;
     }
@@ -494,7 +500,8 @@ StoreResult SqliteStore::follow(const std::string& token, const std::string& os,
         return StoreResult::Failed;
     for (const auto id : companyIds) {
         // Unknown companies are skipped rather than failing the rest.
-        auto s = d->prepare("INSERT OR IGNORE INTO follow (device_id, company_id) SELECT ?1, id FROM company WHERE id = ?2");
+        auto s = d->prepare(
+            "INSERT OR IGNORE INTO follow (device_id, company_id) SELECT ?1, id FROM company WHERE id = ?2");
         if (!s.bind(1, *device).bind(2, id).run())
             return StoreResult::Failed;
     }
@@ -535,7 +542,8 @@ StoreResult SqliteStore::syncFollows(const std::string& token, const std::string
     if (!clear.bind(1, *device).run())
         return StoreResult::Failed;
     for (const auto id : companyIds) {
-        auto s = d->prepare("INSERT OR IGNORE INTO follow (device_id, company_id) SELECT ?1, id FROM company WHERE id = ?2");
+        auto s = d->prepare(
+            "INSERT OR IGNORE INTO follow (device_id, company_id) SELECT ?1, id FROM company WHERE id = ?2");
         if (!s.bind(1, *device).bind(2, id).run())
             return StoreResult::Failed;
     }
@@ -556,7 +564,8 @@ std::vector<std::int64_t> SqliteStore::followedBy(const std::string& token)
     return out;
 }
 
-StoreResult SqliteStore::registerDevice(const std::string& token, const std::string& platform, std::int64_t userId)
+StoreResult SqliteStore::registerDevice(const std::string& token, const std::string& platform,
+                                        std::int64_t userId)
 {
     auto* d = db();
     if (!d)
@@ -567,7 +576,7 @@ StoreResult SqliteStore::registerDevice(const std::string& token, const std::str
                         "ON CONFLICT (token, os) DO UPDATE SET push_platform = excluded.push_platform, "
                         "user_id = excluded.user_id, registered_at = unixepoch()");
     return s.bind(1, token).bind(2, os).bind(3, platform).bind(4, userId).run() ? StoreResult::Ok
-                                                                               : StoreResult::Failed;
+                                                                                : StoreResult::Failed;
 }
 
 std::vector<News> SqliteStore::unreadNews(const std::string& token)
@@ -612,7 +621,8 @@ StoreResult SqliteStore::markCompanyRead(const std::string& token, std::int64_t 
     return s.bind(1, token).bind(2, companyId).run() ? StoreResult::Ok : StoreResult::Failed;
 }
 
-std::optional<std::int64_t> SqliteStore::addNews(std::int64_t companyId, const std::string& message, std::int64_t at)
+std::optional<std::int64_t> SqliteStore::addNews(std::int64_t companyId, const std::string& message,
+                                                 std::int64_t at)
 {
     auto* d = db();
     if (!d)
@@ -620,7 +630,8 @@ std::optional<std::int64_t> SqliteStore::addNews(std::int64_t companyId, const s
     Transaction tx(*d);
     if (!tx.active())
         return std::nullopt;
-    auto s = d->prepare("INSERT INTO news (company_id, message, created_at) SELECT id, ?2, ?3 FROM company WHERE id = ?1");
+    auto s = d->prepare(
+        "INSERT INTO news (company_id, message, created_at) SELECT id, ?2, ?3 FROM company WHERE id = ?1");
     if (!s.bind(1, companyId).bind(2, message).bind(3, at).run() || d->changes() == 0)
         return std::nullopt;
     const std::int64_t newsId = d->lastInsertId();
@@ -714,14 +725,15 @@ bool SqliteStore::ownsCompany(std::int64_t userId, std::int64_t companyId)
     return s.bind(1, companyId).bind(2, userId).step();
 }
 
-StoreResult SqliteStore::addResetToken(std::int64_t userId, const std::string& tokenHash, std::int64_t expiresAt)
+StoreResult SqliteStore::addResetToken(std::int64_t userId, const std::string& tokenHash,
+                                       std::int64_t expiresAt)
 {
     auto* d = db();
     if (!d)
         return StoreResult::Failed;
     auto s = d->prepare("INSERT INTO password_reset (token_hash, user_id, expires_at) VALUES (?1, ?2, ?3)");
     return s.bindBlob(1, tokenHash).bind(2, userId).bind(3, expiresAt).run() ? StoreResult::Ok
-                                                                              : StoreResult::Failed;
+                                                                             : StoreResult::Failed;
 }
 
 std::optional<std::int64_t> SqliteStore::takeResetToken(const std::string& tokenHash, std::int64_t now)
@@ -758,8 +770,9 @@ std::optional<double> SqliteStore::rate(std::int64_t userId, std::int64_t compan
                              "rated_at = unixepoch()");
     if (!upsert.bind(1, userId).bind(2, companyId).bind(3, value).run() || d->changes() == 0)
         return std::nullopt;
-    auto mean = d->prepare("UPDATE company SET rating = (SELECT AVG(value) FROM rating WHERE company_id = ?1) "
-                           "WHERE id = ?1 RETURNING rating");
+    auto mean =
+        d->prepare("UPDATE company SET rating = (SELECT AVG(value) FROM rating WHERE company_id = ?1) "
+                   "WHERE id = ?1 RETURNING rating");
     mean.bind(1, companyId);
     if (!mean.step())
         return std::nullopt;
@@ -780,7 +793,8 @@ StoreResult SqliteStore::recordEvents(const std::vector<AnalyticsEvent>& events)
     if (!tx.active())
         return StoreResult::Failed;
     for (const auto& e : events) {
-        auto s = d->prepare("INSERT INTO analytics_event (name, distinct_id, time, properties) VALUES (?1, ?2, ?3, ?4)");
+        auto s = d->prepare(
+            "INSERT INTO analytics_event (name, distinct_id, time, properties) VALUES (?1, ?2, ?3, ?4)");
         if (!s.bind(1, e.name).bind(2, e.distinctId).bind(3, e.time).bind(4, e.propertiesJson).run())
             return StoreResult::Failed;
     }
@@ -800,11 +814,13 @@ bool SqliteStore::insertCompany(CompanyImport& item)
             sum += value;
         c.hodnoceni = sum / static_cast<double>(latest.size());
     }
-    auto s = d->prepare(
-        "INSERT INTO company (id, ico, nazev, category_id, telefon, email, www, nabidka_text, nabidka_url, info, "
-        "url_img, gps_lat, gps_lon, ulice, mesto, psc, prace, visible, premium_end, offer_date, rating, twitter, "
-        "facebook, insta, owner_id) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, "
-        "?16, ?17, ?18, ?19, ?20, ?21, ?22, ?23, ?24, ?25)");
+    auto s = d->prepare("INSERT INTO company (id, ico, nazev, category_id, telefon, email, www, "
+                        "nabidka_text, nabidka_url, info, "
+                        "url_img, gps_lat, gps_lon, ulice, mesto, psc, prace, visible, premium_end, "
+                        "offer_date, rating, twitter, "
+                        "facebook, insta, owner_id) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, "
+                        "?12, ?13, ?14, ?15, "
+                        "?16, ?17, ?18, ?19, ?20, ?21, ?22, ?23, ?24, ?25)");
     auto optionalId = [](std::int64_t v) { return v > 0 ? std::optional<std::int64_t>(v) : std::nullopt; };
     s.bind(1, optionalId(c.id)).bind(2, c.ico).bind(3, c.nazev).bind(4, optionalId(c.categoryId));
     s.bind(5, c.telefon).bind(6, c.email).bind(7, c.www).bind(8, c.nabidkaText).bind(9, c.nabidkaUrl);
@@ -818,7 +834,11 @@ bool SqliteStore::insertCompany(CompanyImport& item)
         s.bindNull(20);
     else
         s.bind(20, c.offerDate);
-    s.bind(21, c.hodnoceni).bind(22, c.twitter).bind(23, c.facebook).bind(24, c.insta).bind(25, optionalId(c.ownerId));
+    s.bind(21, c.hodnoceni)
+        .bind(22, c.twitter)
+        .bind(23, c.facebook)
+        .bind(24, c.insta)
+        .bind(25, optionalId(c.ownerId));
     if (!s.run())
         return false;
     c.id = d->lastInsertId();
@@ -830,7 +850,8 @@ bool SqliteStore::insertCompany(CompanyImport& item)
     if (!indexCompany(c, true))
         return false;
     for (std::size_t day = 0; day < item.hours.size() && day < 7; ++day) {
-        auto h = d->prepare("INSERT INTO opening_hours (company_id, day, from_text, until_text) VALUES (?1, ?2, ?3, ?4)");
+        auto h = d->prepare(
+            "INSERT INTO opening_hours (company_id, day, from_text, until_text) VALUES (?1, ?2, ?3, ?4)");
         h.bind(1, c.id).bind(2, static_cast<std::int64_t>(day)).bind(3, item.hours[day].from);
         if (!h.bind(4, item.hours[day].until).run())
             return false;
@@ -849,7 +870,8 @@ bool SqliteStore::insertCompany(CompanyImport& item)
     return true;
 }
 
-StoreResult SqliteStore::importCatalogue(const std::vector<Category>& categories, const std::vector<User>& users,
+StoreResult SqliteStore::importCatalogue(const std::vector<Category>& categories,
+                                         const std::vector<User>& users,
                                          const std::function<bool(CompanyImport&)>& nextCompany,
                                          const std::function<void(std::size_t)>& progress)
 {
@@ -885,7 +907,8 @@ StoreResult SqliteStore::importCatalogue(const std::vector<Category>& categories
     CompanyImport item;
     while (nextCompany(item)) {
         if (!insertCompany(item)) {
-            std::fprintf(stderr, "import: company %s: %s\n", item.company.nazev.c_str(), d->lastError().c_str());
+            std::fprintf(stderr, "import: company %s: %s\n", item.company.nazev.c_str(),
+                         d->lastError().c_str());
             return StoreResult::Failed;
         }
         ++count;
@@ -896,12 +919,13 @@ StoreResult SqliteStore::importCatalogue(const std::vector<Category>& categories
     {
         auto dangling = d->prepare("PRAGMA foreign_key_check");
         if (dangling.step()) {
-            std::fprintf(stderr, "import: a %s refers to something that does not exist\n", dangling.text(0).c_str());
+            std::fprintf(stderr, "import: a %s refers to something that does not exist\n",
+                         dangling.text(0).c_str());
             return StoreResult::Failed;
         }
     }
-    if (!d->exec("INSERT INTO company_fts (company_fts) VALUES ('optimize')")
-        || !d->exec("INSERT INTO company_fts (company_fts, rank) VALUES ('automerge', 4)"))
+    if (!d->exec("INSERT INTO company_fts (company_fts) VALUES ('optimize')") ||
+        !d->exec("INSERT INTO company_fts (company_fts, rank) VALUES ('automerge', 4)"))
         return StoreResult::Failed;
     if (progress)
         progress(count);

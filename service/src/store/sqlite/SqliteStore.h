@@ -39,11 +39,13 @@ public:
     StoreResult syncFollows(const std::string& token, const std::string& os,
                             const std::vector<std::int64_t>& companyIds) override;
     std::vector<std::int64_t> followedBy(const std::string& token) override;
-    StoreResult registerDevice(const std::string& token, const std::string& platform, std::int64_t userId) override;
+    StoreResult registerDevice(const std::string& token, const std::string& platform,
+                               std::int64_t userId) override;
     std::vector<News> unreadNews(const std::string& token) override;
     StoreResult markRead(const std::string& token, std::int64_t newsId) override;
     StoreResult markCompanyRead(const std::string& token, std::int64_t companyId) override;
-    std::optional<std::int64_t> addNews(std::int64_t companyId, const std::string& message, std::int64_t at) override;
+    std::optional<std::int64_t> addNews(std::int64_t companyId, const std::string& message,
+                                        std::int64_t at) override;
 
     std::optional<User> userByEmail(const std::string& email) override;
     std::optional<User> user(std::int64_t id) override;
@@ -52,7 +54,8 @@ public:
     StoreResult addLoginToken(std::int64_t userId, const std::string& tokenHash) override;
     std::optional<std::int64_t> userByLoginToken(const std::string& tokenHash) override;
     bool ownsCompany(std::int64_t userId, std::int64_t companyId) override;
-    StoreResult addResetToken(std::int64_t userId, const std::string& tokenHash, std::int64_t expiresAt) override;
+    StoreResult addResetToken(std::int64_t userId, const std::string& tokenHash,
+                              std::int64_t expiresAt) override;
     std::optional<std::int64_t> takeResetToken(const std::string& tokenHash, std::int64_t now) override;
 
     std::optional<double> rate(std::int64_t userId, std::int64_t companyId, int value) override;
@@ -91,5 +94,6 @@ private:
     PositionIndex m_positions;
     std::atomic<std::uint64_t> m_generation{0};
     // The matching ids of recent search words: popular words are asked from many places.
-    GenerationCache<std::shared_ptr<const std::vector<std::int64_t>>> m_matches{1024, std::chrono::seconds(2)};
+    GenerationCache<std::shared_ptr<const std::vector<std::int64_t>>> m_matches{1024,
+                                                                                std::chrono::seconds(2)};
 };
