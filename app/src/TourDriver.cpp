@@ -126,6 +126,24 @@ QList<TourDriver::Step> TourDriver::mainFlows()
              t.tap(l, QPointF(l->width() / 2, l->height() * 0.3));
          },
          2500},
+        {QStringLiteral("detail scrolled to map and news"), Main::DETAIL_SCREEN,
+         [](TourDriver& t) {
+             QQuickItem* column = t.find(QStringLiteral("detailColumn"));
+             QQuickItem* map = t.find(QStringLiteral("map"));
+             if (column && map)
+                 column->setProperty("contentY", map->mapToItem(column->property("contentItem").value<QQuickItem*>(),
+                                                                QPointF(0, 0)).y());
+         },
+         1200},
+        {QStringLiteral("full-screen offer picture"), Main::DETAIL_SCREEN,
+         [](TourDriver& t) {
+             if (QQuickItem* column = t.find(QStringLiteral("detailColumn")))
+                 column->setProperty("contentY", 0);
+             t.tap(t.find(QStringLiteral("offerPlus")));
+         },
+         1500},
+        {QStringLiteral("full-screen picture closed"), Main::DETAIL_SCREEN,
+         [](TourDriver& t) { t.tap(t.find(QStringLiteral("fullScreenImage"))); }, 800},
         {QStringLiteral("home restored"), Main::HOME_SCREEN, [](TourDriver& t) { t.pressBackKey(); }, 1500},
         // A pull shows its bar growing; past 100 × s (150 × s at the end) the list reloads or grows.
         {QStringLiteral("pull to reload"), Main::HOME_SCREEN,
@@ -158,6 +176,17 @@ QList<TourDriver::Step> TourDriver::mainFlows()
          [](TourDriver& t) { t.tap(t.find(QStringLiteral("rightHalf"))); }, 4000},
         {QStringLiteral("left menu open"), Main::HOME_SCREEN,
          [](TourDriver& t) { t.tap(t.find(QStringLiteral("menuButton"))); }, 1200},
+        {QStringLiteral("left menu closed"), Main::HOME_SCREEN,
+         [](TourDriver& t) { t.tap(t.find(QStringLiteral("backArrow"))); }, 800},
+        {QStringLiteral("search overlay with results"), Main::HOME_SCREEN,
+         [](TourDriver& t) {
+             t.tap(t.find(QStringLiteral("searchBox")));
+             QTimer::singleShot(700, &t, [&t] { t.tap(t.find(QStringLiteral("searchButton"))); });
+         },
+         3000},
+        {QStringLiteral("search result opened"), Main::DETAIL_SCREEN,
+         [](TourDriver& t) { t.tap(t.find(QStringLiteral("searchResult1"))); }, 2500},
+        {QStringLiteral("back to the search"), Main::HOME_SCREEN, [](TourDriver& t) { t.pressBackKey(); }, 2500},
     };
 }
 

@@ -110,7 +110,9 @@ void ScreenBase::setHeader(std::function<void()> headerCallback, bool hasSearchB
     m_hasSearchBox = hasSearchBox;
     m_title = title;
     emit frameChanged();
-    if (hasSearchBox && !AppState::lastSearch.isEmpty())
+    // An open search comes back, also one for an empty text (it lists every company around): the overlay
+    // is shown again, so it must show its results again too.
+    if (hasSearchBox && (!AppState::lastSearch.isEmpty() || AppState::searchVisible))
         restoreSearch();
     if (hasBackArrow)
         addBackArrow();

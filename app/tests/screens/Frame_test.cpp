@@ -525,15 +525,22 @@ private slots:
 
     void rememberedSearchReopens_data()
     {
+        QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("withOverlay");
-        QTest::newRow("with the overlay") << true;
-        QTest::newRow("without one") << false;
+        QTest::addColumn<bool>("reopens");
+        QTest::newRow("with the overlay") << "pekárna" << true << true;
+        QTest::newRow("without one") << "pekárna" << false << true;
+        // An open search for an empty text lists every company around; it must come back with its results.
+        QTest::newRow("open with an empty text") << "" << true << true;
+        QTest::newRow("nothing remembered") << "" << false << false;
     }
 
     void rememberedSearchReopens()
     {
+        QFETCH(QString, text);
         QFETCH(bool, withOverlay);
-        AppState::lastSearch = QStringLiteral("pekárna");
+        QFETCH(bool, reopens);
+        AppState::lastSearch = text;
         AppState::searchVisible = withOverlay;
         int restored = 0;
         TestScreen* screen = showScreen([withOverlay, &restored](TestScreen& s) {
@@ -544,12 +551,13 @@ private slots:
         });
         QVERIFY(screen);
         SearchBox* box = screen->searchBox();
-        QCOMPARE(box->getSearchString(), QStringLiteral("pekárna"));
-        QCOMPARE(view->find("input")->property("text").toString(), QStringLiteral("pekárna"));
-        QCOMPARE(restored, withOverlay ? 1 : 0);
+        QCOMPARE(box->getSearchString(), text);
+        QCOMPARE(view->find("input")->property("text").toString(), text);
+        QCOMPARE(restored, reopens && withOverlay ? 1 : 0);
         QCOMPARE(screen->searchResultVisible(), withOverlay);
-        QTRY_COMPARE_WITH_TIMEOUT(box->width(), double(box->openWidth()), 5000);
-        saveScreenshot(QStringLiteral("frame-search-remembered"));
+        QTRY_COMPARE_WITH_TIMEOUT(box->width(), double(reopens ? box->openWidth() : box->closedWidth()), 5000);
+        if (reopens)
+            saveScreenshot(QStringLiteral("frame-search-remembered"));
     }
 
     void menuButtonHidesTheMapAndSelectsTheList()
