@@ -48,9 +48,9 @@ int serve(const Settings& settings)
         std::cerr << "cannot serve: " << error << "\n";
         return 1;
     }
-    host.start();
+    // Bound already: connections wait in the backlog until the threads run.
     std::cout << "listening on " << host.address() << std::endl;
-    host.waitWithSignals();
+    host.runUntilSignal();
     std::cerr << "stopped\n";
     return 0;
 }

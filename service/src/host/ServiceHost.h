@@ -22,7 +22,7 @@ public:
     void start() { m_server->start(); }
     void stop() { m_server->stop(); }
     void join() { m_server->join(); }
-    void waitWithSignals() { m_server->waitWithSignals(); }
+    void runUntilSignal() { m_server->runUntilSignal(); }
 
     std::uint16_t port() const { return m_server->port(); }
     std::string address() const;

@@ -4,7 +4,8 @@
 
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
-#include <boost/asio/signal_set.hpp>
+#include <csignal>
+#include <pthread.h>
 
 namespace net = boost::asio;
 using tcp = net::ip::tcp;
@@ -70,17 +71,18 @@ void Server::start()
         m_threads.emplace_back([&context] { context->run(); });
 }
 
-void Server::waitWithSignals()
+void Server::runUntilSignal()
 {
-    net::signal_set signals(control(), SIGINT, SIGTERM);
-    signals.async_wait([this](boost::system::error_code ec, int) {
-        if (!ec)
-            stop();
-    });
-    // The signal wait must not keep the pool alive once the server has drained.
-    while (!m_stopping.load())
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    signals.cancel();
+    // The pool's threads inherit the blocked signals, so SIGTERM and SIGINT reach only the sigwait here.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    start();
+    int received = 0;
+    sigwait(&signals, &received);
+    stop();
     join();
 }
 

@@ -35,8 +35,8 @@ public:
     std::string host() const { return m_host; }
 
     void start();
-    // Also stops on SIGTERM and SIGINT while waiting.
-    void waitWithSignals();
+    // Starts, serves until SIGTERM or SIGINT, then stops and joins.
+    void runUntilSignal();
     void stop();
     void join();
 
