@@ -26,33 +26,44 @@ std::optional<int> CommandLine::parse(const QStringList& arguments, CommandLine&
     parser.setApplicationDescription(
         QStringLiteral("Velmora: the companies around you, nearest first.\n"
                        "HOST is HOST[:PORT] or a whole http:// or https:// origin; loopback hosts without a "
-                       "scheme are spoken to over plain HTTP.\nDevice profiles:")
-        + devices);
+                       "scheme are spoken to over plain HTTP.\nDevice profiles:") +
+        devices);
     parser.addHelpOption();
     parser.addVersionOption();
-    const QCommandLineOption service(QStringLiteral("service-host"), QStringLiteral("The service."), QStringLiteral("HOST"));
-    const QCommandLineOption web(QStringLiteral("web-host"), QStringLiteral("Public profile pages."), QStringLiteral("HOST"));
-    const QCommandLineOption maps(QStringLiteral("maps-host"), QStringLiteral("Static-map pictures."), QStringLiteral("HOST"));
-    const QCommandLineOption analytics(QStringLiteral("analytics-host"), QStringLiteral("Analytics sink."), QStringLiteral("HOST"));
-    const QCommandLineOption push(QStringLiteral("push-gateway"), QStringLiteral("Push gateway."), QStringLiteral("HOST"));
-    const QCommandLineOption graph(QStringLiteral("graph-host"), QStringLiteral("Facebook Graph host."), QStringLiteral("HOST"));
-    const QCommandLineOption dataDir(QStringLiteral("data-dir"),
-                                     QStringLiteral("Where the app keeps its stores (default: the platform's app data folder)."),
-                                     QStringLiteral("DIR"));
-    const QCommandLineOption device(QStringLiteral("device"), QStringLiteral("Device profile to imitate (see below)."),
+    const QCommandLineOption service(QStringLiteral("service-host"), QStringLiteral("The service."),
+                                     QStringLiteral("HOST"));
+    const QCommandLineOption web(QStringLiteral("web-host"), QStringLiteral("Public profile pages."),
+                                 QStringLiteral("HOST"));
+    const QCommandLineOption maps(QStringLiteral("maps-host"), QStringLiteral("Static-map pictures."),
+                                  QStringLiteral("HOST"));
+    const QCommandLineOption analytics(QStringLiteral("analytics-host"), QStringLiteral("Analytics sink."),
+                                       QStringLiteral("HOST"));
+    const QCommandLineOption push(QStringLiteral("push-gateway"), QStringLiteral("Push gateway."),
+                                  QStringLiteral("HOST"));
+    const QCommandLineOption graph(QStringLiteral("graph-host"), QStringLiteral("Facebook Graph host."),
+                                   QStringLiteral("HOST"));
+    const QCommandLineOption dataDir(
+        QStringLiteral("data-dir"),
+        QStringLiteral("Where the app keeps its stores (default: the platform's app data folder)."),
+        QStringLiteral("DIR"));
+    const QCommandLineOption device(QStringLiteral("device"),
+                                    QStringLiteral("Device profile to imitate (see below)."),
                                     QStringLiteral("NAME"));
-    const QCommandLineOption language(QStringLiteral("language"),
-                                      QStringLiteral("Device language as an ISO 639-1 code (default: the profile's)."),
-                                      QStringLiteral("CODE"));
+    const QCommandLineOption language(
+        QStringLiteral("language"),
+        QStringLiteral("Device language as an ISO 639-1 code (default: the profile's)."),
+        QStringLiteral("CODE"));
     const QCommandLineOption position(QStringLiteral("position"), QStringLiteral("A fixed position."),
                                       QStringLiteral("LAT,LON"));
     const QCommandLineOption geolocation(
         QStringLiteral("geolocation"),
         QStringLiteral("'denied' (refused by the user), 'none' (no geolocation) or an NMEA file to replay."),
         QStringLiteral("MODE"));
-    const QCommandLineOption tour(QStringLiteral("tour"), QStringLiteral("Drive the app offscreen, one PNG per step in DIR."),
+    const QCommandLineOption tour(QStringLiteral("tour"),
+                                  QStringLiteral("Drive the app offscreen, one PNG per step in DIR."),
                                   QStringLiteral("DIR"));
-    parser.addOptions({service, web, maps, analytics, push, graph, dataDir, device, language, position, geolocation, tour});
+    parser.addOptions(
+        {service, web, maps, analytics, push, graph, dataDir, device, language, position, geolocation, tour});
 
     if (!parser.parse(arguments)) {
         fail(parser.errorText());
@@ -68,7 +79,7 @@ std::optional<int> CommandLine::parse(const QStringList& arguments, CommandLine&
     }
 
     const std::pair<const QCommandLineOption*, QString*> hosts[] = {
-        {&service, &out.serviceHost}, {&web, &out.webHost},      {&maps, &out.mapsHost},
+        {&service, &out.serviceHost},     {&web, &out.webHost},      {&maps, &out.mapsHost},
         {&analytics, &out.analyticsHost}, {&push, &out.pushGateway}, {&graph, &out.graphHost},
     };
     for (const auto& [option, target] : hosts) {
@@ -76,7 +87,8 @@ std::optional<int> CommandLine::parse(const QStringList& arguments, CommandLine&
             continue;
         *target = parser.value(*option);
         if (!ServiceHosts::isValidHost(*target)) {
-            fail(QStringLiteral("--%1: '%2' is not HOST[:PORT] or an http(s) origin").arg(option->names().front(), *target));
+            fail(QStringLiteral("--%1: '%2' is not HOST[:PORT] or an http(s) origin")
+                     .arg(option->names().front(), *target));
             return 2;
         }
     }

@@ -3,7 +3,6 @@
 #include <QGeoCoordinate>
 #include <QString>
 #include <QStringList>
-
 #include <optional>
 
 // The desktop build's options. Phones start without any.

@@ -1,7 +1,6 @@
 #include "KovalithNG.h"
 
 #include "TourDriver.h"
-
 #include "data/AppState.h"
 #include "data/service/ServiceHosts.h"
 #include "graphics/AssetsManager.h"
@@ -23,9 +22,12 @@ namespace {
 void applyHosts(const CommandLine& options)
 {
     const std::pair<const QString*, void (*)(const QString&)> hosts[] = {
-        {&options.serviceHost, &ServiceHosts::setService},     {&options.webHost, &ServiceHosts::setWeb},
-        {&options.mapsHost, &ServiceHosts::setMaps},           {&options.analyticsHost, &ServiceHosts::setAnalytics},
-        {&options.pushGateway, &ServiceHosts::setPushGateway}, {&options.graphHost, &ServiceHosts::setGraph},
+        {&options.serviceHost, &ServiceHosts::setService},
+        {&options.webHost, &ServiceHosts::setWeb},
+        {&options.mapsHost, &ServiceHosts::setMaps},
+        {&options.analyticsHost, &ServiceHosts::setAnalytics},
+        {&options.pushGateway, &ServiceHosts::setPushGateway},
+        {&options.graphHost, &ServiceHosts::setGraph},
     };
     for (const auto& [host, set] : hosts) {
         if (!host->isEmpty())
@@ -53,14 +55,18 @@ KovalithNG::KovalithNG(const CommandLine& options)
 
 KovalithNG::~KovalithNG() = default;
 
-QString KovalithNG::launchPicture(const QString& manufacturer, int width, int height, const QString& orientation)
+QString KovalithNG::launchPicture(const QString& manufacturer, int width, int height,
+                                  const QString& orientation)
 {
     if (manufacturer.contains(QLatin1String("iOS"))) {
-        const bool portrait = orientation == QLatin1String("default") || orientation == QLatin1String("upsideDown");
+        const bool portrait =
+            orientation == QLatin1String("default") || orientation == QLatin1String("upsideDown");
         if (width == 1536 && height == 2048)
-            return portrait ? QStringLiteral("Default-Portrait@2x.png") : QStringLiteral("Default-Landscape@2x.png");
+            return portrait ? QStringLiteral("Default-Portrait@2x.png")
+                            : QStringLiteral("Default-Landscape@2x.png");
         if (width == 768 && height == 1024)
-            return portrait ? QStringLiteral("Default-Portrait.png") : QStringLiteral("Default-Landscape.png");
+            return portrait ? QStringLiteral("Default-Portrait.png")
+                            : QStringLiteral("Default-Landscape.png");
         if (width == 640)
             return height == 1136 ? QStringLiteral("Default-568h@2x.png") : QStringLiteral("Default@2x.png");
         if (width == 320)
@@ -76,10 +82,11 @@ bool KovalithNG::start()
     // The window shows the phone's stage scaled to fit the monitor.
     // The tour's pictures are drawn about 1000 pixels high, whatever the screen.
     const QSize available = !m_options.tourDir.isEmpty() ? QSize(1000, 1000)
-        : QGuiApplication::primaryScreen()                ? QGuiApplication::primaryScreen()->availableSize() * 0.92
-                                                          : stage;
-    const double fit
-        = std::min({1.0, double(available.width()) / stage.width(), double(available.height()) / stage.height()});
+                            : QGuiApplication::primaryScreen()
+                                ? QGuiApplication::primaryScreen()->availableSize() * 0.92
+                                : stage;
+    const double fit = std::min(
+        {1.0, double(available.width()) / stage.width(), double(available.height()) / stage.height()});
     Capabilities::setStageSize(stage);
     AssetsManager::registerProviders(m_engine);
     VelmoraTheme::install(m_engine);

@@ -3,7 +3,6 @@
 #include "CommandLine.h"
 
 #include <QQmlApplicationEngine>
-
 #include <memory>
 
 class QtPlatform;
@@ -19,7 +18,8 @@ public:
     bool start();
 
     // The launch picture for a device, by its manufacturer text, screen resolution and orientation.
-    static QString launchPicture(const QString& manufacturer, int width, int height, const QString& orientation);
+    static QString launchPicture(const QString& manufacturer, int width, int height,
+                                 const QString& orientation);
 
 private:
     CommandLine m_options;

@@ -36,28 +36,36 @@ const QString Main::EDIT_ITEM_SCREEN = QStringLiteral("editItemScreen");
 
 const QStringList Main::WAITING_SCREEN_EVENTS{HOME_SCREEN, DETAIL_SCREEN, LOGIN_SCREEN};
 const QStringList Main::HOME_SCREEN_EVENTS{
-    HOME_SCREEN,      SETTINGS_SCREEN, REGISTRATION_SCREEN, DETAIL_SCREEN,      LOGIN_SCREEN,
-    SEARCH_SCREEN,    FAVORITES_SCREEN, MAP_SCREEN,         USER_SCREEN,        NEW_ITEM_SCREEN,
-    CHANGE_PASS_SCREEN, EDIT_ITEM_HUB_SCREEN, EDIT_ITEM_SCREEN, WAITING_SCREEN};
-const QStringList Main::DETAIL_SCREEN_EVENTS{HOME_SCREEN,    SEARCH_SCREEN, LOGIN_SCREEN,         FAVORITES_SCREEN,
-                                             FAVORITES_MAP_SCREEN, MAP_SCREEN, USER_SCREEN, EDIT_ITEM_HUB_SCREEN,
-                                             DETAIL_SCREEN,  EDIT_ITEM_SCREEN};
+    HOME_SCREEN,        SETTINGS_SCREEN,      REGISTRATION_SCREEN, DETAIL_SCREEN, LOGIN_SCREEN,
+    SEARCH_SCREEN,      FAVORITES_SCREEN,     MAP_SCREEN,          USER_SCREEN,   NEW_ITEM_SCREEN,
+    CHANGE_PASS_SCREEN, EDIT_ITEM_HUB_SCREEN, EDIT_ITEM_SCREEN,    WAITING_SCREEN};
+const QStringList Main::DETAIL_SCREEN_EVENTS{
+    HOME_SCREEN, SEARCH_SCREEN, LOGIN_SCREEN,         FAVORITES_SCREEN, FAVORITES_MAP_SCREEN,
+    MAP_SCREEN,  USER_SCREEN,   EDIT_ITEM_HUB_SCREEN, DETAIL_SCREEN,    EDIT_ITEM_SCREEN};
 const QStringList Main::LOGIN_SCREEN_EVENTS{HOME_SCREEN, SEARCH_SCREEN, LOGIN_SCREEN,  FAVORITES_SCREEN,
                                             MAP_SCREEN,  USER_SCREEN,   DETAIL_SCREEN, REGISTRATION_SCREEN};
 const QStringList Main::REGISTRATION_SCREEN_EVENTS{LOGIN_SCREEN};
-const QStringList Main::FAVORITES_SCREEN_EVENTS{HOME_SCREEN, DETAIL_SCREEN, LOGIN_SCREEN,        SEARCH_SCREEN,
-                                                MAP_SCREEN,  USER_SCREEN,   FAVORITES_MAP_SCREEN};
+const QStringList Main::FAVORITES_SCREEN_EVENTS{
+    HOME_SCREEN, DETAIL_SCREEN, LOGIN_SCREEN, SEARCH_SCREEN, MAP_SCREEN, USER_SCREEN, FAVORITES_MAP_SCREEN};
 const QStringList Main::MAP_SCREEN_EVENTS{HOME_SCREEN,   DETAIL_SCREEN,    LOGIN_SCREEN,
                                           SEARCH_SCREEN, FAVORITES_SCREEN, USER_SCREEN};
-const QStringList Main::USER_SCREEN_EVENTS{HOME_SCREEN,      DETAIL_SCREEN,      LOGIN_SCREEN,
-                                           SEARCH_SCREEN,    MAP_SCREEN,         FAVORITES_SCREEN,
+const QStringList Main::USER_SCREEN_EVENTS{HOME_SCREEN,        DETAIL_SCREEN,    LOGIN_SCREEN,
+                                           SEARCH_SCREEN,      MAP_SCREEN,       FAVORITES_SCREEN,
                                            CHANGE_PASS_SCREEN, USER_LIST_SCREEN, NEW_ITEM_SCREEN};
 const QStringList Main::CHANGE_PASS_SCREEN_EVENTS{HOME_SCREEN, DETAIL_SCREEN, USER_SCREEN};
 const QStringList Main::USER_LIST_SCREEN_EVENTS{USER_SCREEN, EDIT_ITEM_SCREEN, NEW_ITEM_SCREEN};
-const QStringList Main::EDIT_ITEM_HUB_SCREEN_EVENTS{
-    HOME_SCREEN,          EDIT_ITEM_HUB_SCREEN,  DETAIL_SCREEN,       EDIT_COMPANY_PICTURE_SCREEN,
-    EDIT_COMPANY_ADDRESS_SCREEN, EDIT_COMPANY_OFFER_SCREEN, SEND_PUSH_SCREEN, ACTIVATE_PREMIUM_SCREEN,
-    EDIT_SOCIAL_SCREEN,   EDIT_CONTACTS_SCREEN,  EDIT_BASIC_INFO_SCREEN, EDIT_OPENING_HOURS_SCREEN};
+const QStringList Main::EDIT_ITEM_HUB_SCREEN_EVENTS{HOME_SCREEN,
+                                                    EDIT_ITEM_HUB_SCREEN,
+                                                    DETAIL_SCREEN,
+                                                    EDIT_COMPANY_PICTURE_SCREEN,
+                                                    EDIT_COMPANY_ADDRESS_SCREEN,
+                                                    EDIT_COMPANY_OFFER_SCREEN,
+                                                    SEND_PUSH_SCREEN,
+                                                    ACTIVATE_PREMIUM_SCREEN,
+                                                    EDIT_SOCIAL_SCREEN,
+                                                    EDIT_CONTACTS_SCREEN,
+                                                    EDIT_BASIC_INFO_SCREEN,
+                                                    EDIT_OPENING_HOURS_SCREEN};
 
 const QList<Main::ScreenEntry>& Main::screens()
 {
@@ -79,7 +87,8 @@ const QList<Main::ScreenEntry>& Main::screens()
         {EDIT_SOCIAL_SCREEN, QStringLiteral("EditSocialScreen"), &EDIT_ITEM_HUB_SCREEN_EVENTS},
         {EDIT_COMPANY_ADDRESS_SCREEN, QStringLiteral("EditAddressScreen"), &EDIT_ITEM_HUB_SCREEN_EVENTS},
         {EDIT_OPENING_HOURS_SCREEN, QStringLiteral("EditOpeningHoursScreen"), &EDIT_ITEM_HUB_SCREEN_EVENTS},
-        {EDIT_COMPANY_PICTURE_SCREEN, QStringLiteral("EditCompanyPictureScreen"), &EDIT_ITEM_HUB_SCREEN_EVENTS},
+        {EDIT_COMPANY_PICTURE_SCREEN, QStringLiteral("EditCompanyPictureScreen"),
+         &EDIT_ITEM_HUB_SCREEN_EVENTS},
         {EDIT_COMPANY_OFFER_SCREEN, QStringLiteral("EditCompanyOfferScreen"), &EDIT_ITEM_HUB_SCREEN_EVENTS},
         {SEND_PUSH_SCREEN, QStringLiteral("SendPushScreen"), &EDIT_ITEM_HUB_SCREEN_EVENTS},
         {ACTIVATE_PREMIUM_SCREEN, QStringLiteral("ActivatePremiumScreen"), &EDIT_ITEM_HUB_SCREEN_EVENTS},

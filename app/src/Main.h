@@ -7,7 +7,6 @@
 #include <QQuickItem>
 #include <QStringList>
 
-
 // The root of the display tree and the screen navigator: every screen is registered under its screen id
 // with its event map, the ids that screen may move to. A screen is built anew each time it is shown.
 class Main : public QQuickItem, public ScreenManager {

@@ -131,8 +131,9 @@ QList<TourDriver::Step> TourDriver::mainFlows()
              QQuickItem* column = t.find(QStringLiteral("detailColumn"));
              QQuickItem* map = t.find(QStringLiteral("map"));
              if (column && map)
-                 column->setProperty("contentY", map->mapToItem(column->property("contentItem").value<QQuickItem*>(),
-                                                                QPointF(0, 0)).y());
+                 column->setProperty(
+                     "contentY",
+                     map->mapToItem(column->property("contentItem").value<QQuickItem*>(), QPointF(0, 0)).y());
          },
          1200},
         {QStringLiteral("full-screen offer picture"), Main::DETAIL_SCREEN,
@@ -150,7 +151,8 @@ QList<TourDriver::Step> TourDriver::mainFlows()
          [list](TourDriver& t) {
              QQuickItem* l = list(t);
              QMetaObject::invokeMethod(l, "positionViewAtBeginning");
-             t.drag(l, QPointF(l->width() / 2, l->height() * 0.2), QPointF(0, 70 * AppState::getScale()), true);
+             t.drag(l, QPointF(l->width() / 2, l->height() * 0.2), QPointF(0, 70 * AppState::getScale()),
+                    true);
          },
          200},
         {QStringLiteral("reloaded"), Main::HOME_SCREEN,
@@ -163,7 +165,8 @@ QList<TourDriver::Step> TourDriver::mainFlows()
          [list](TourDriver& t) {
              QQuickItem* l = list(t);
              QMetaObject::invokeMethod(l, "positionViewAtEnd");
-             t.drag(l, QPointF(l->width() / 2, l->height() * 0.8), QPointF(0, -110 * AppState::getScale()), true);
+             t.drag(l, QPointF(l->width() / 2, l->height() * 0.8), QPointF(0, -110 * AppState::getScale()),
+                    true);
          },
          200},
         {QStringLiteral("extended"), Main::HOME_SCREEN,
@@ -186,7 +189,8 @@ QList<TourDriver::Step> TourDriver::mainFlows()
          3000},
         {QStringLiteral("search result opened"), Main::DETAIL_SCREEN,
          [](TourDriver& t) { t.tap(t.find(QStringLiteral("searchResult1"))); }, 2500},
-        {QStringLiteral("back to the search"), Main::HOME_SCREEN, [](TourDriver& t) { t.pressBackKey(); }, 2500},
+        {QStringLiteral("back to the search"), Main::HOME_SCREEN, [](TourDriver& t) { t.pressBackKey(); },
+         2500},
     };
 }
 
@@ -224,8 +228,9 @@ void TourDriver::awaitScreen()
         return;
     }
     if (m_waiting.elapsed() > kStepTimeoutMs) {
-        fail(QStringLiteral("expected %1, shown %2").arg(step.expectedScreen,
-                                                         navigator ? navigator->currentScreen() : QStringLiteral("nothing")));
+        fail(QStringLiteral("expected %1, shown %2")
+                 .arg(step.expectedScreen,
+                      navigator ? navigator->currentScreen() : QStringLiteral("nothing")));
         return;
     }
     QTimer::singleShot(kPollMs, this, &TourDriver::awaitScreen);

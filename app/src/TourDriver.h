@@ -7,7 +7,6 @@
 #include <QPoint>
 #include <QPointer>
 #include <QString>
-
 #include <functional>
 
 class QQuickWindow;
