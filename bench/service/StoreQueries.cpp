@@ -1,0 +1,63 @@
+// The store's nearest and search queries in-process on a demo catalogue of 100 000 companies, without
+// HTTP, to see what the queries themselves cost.
+#include "demo/DemoCatalogue.h"
+#include "store/sqlite/SqliteStore.h"
+
+#include <benchmark/benchmark.h>
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+std::filesystem::path databasePath()
+{
+    return std::filesystem::temp_directory_path() /
+           ("velmora-bench-" + std::to_string(::getpid()) + ".sqlite");
+}
+
+SqliteStore& store()
+{
+    static SqliteStore* instance = [] {
+        auto* s = new SqliteStore;
+        std::string error;
+        if (!s->open(databasePath().string(), error))
+            std::abort();
+        DemoCatalogue demo(100000);
+        const auto users = demo.users();
+        s->importCatalogue(demo.categories(), users, [&](CompanyImport& c) { return demo.next(c); }, {});
+        return s;
+    }();
+    return *instance;
+}
+
+void nearest(benchmark::State& state)
+{
+    const Box box{50.0, 15.0, static_cast<double>(state.range(0))};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(store().nearest(box, 0, 25));
+}
+BENCHMARK(nearest)->Arg(10)->Arg(150)->Unit(benchmark::kMicrosecond);
+
+void search(benchmark::State& state)
+{
+    SearchQuery query;
+    query.text = "pekarna";
+    query.box = {50.0, 15.0, 2000};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(store().search(query));
+}
+BENCHMARK(search)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    store(); // seeded before the clock starts
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-shm"})
+        std::filesystem::remove(databasePath().string() + suffix, ec);
+    return 0;
+}
