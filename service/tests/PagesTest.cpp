@@ -43,6 +43,7 @@ TEST(Pages, MapPageShowsThePinsAroundThePositionWithLeaflet)
     ASSERT_EQ(page.status, 200);
     EXPECT_NE(page.body.find("/static/leaflet/leaflet.js"), std::string::npos);
     EXPECT_NE(page.body.find("'/gm/detail/' + pin.id"), std::string::npos);
+    EXPECT_NE(page.body.find("\"tiles\":\"\""), std::string::npos) << "no tile address configured: a plain ground";
     EXPECT_NE(page.body.find("\"id\":1"), std::string::npos);
     EXPECT_EQ(page.body.find("Daleko"), std::string::npos);
     EXPECT_EQ(page.body.find("</script><script>alert"), std::string::npos);

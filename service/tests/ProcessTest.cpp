@@ -110,6 +110,7 @@ TEST_F(Process, KillNineDuringAStreamOfFollowsLosesNoAcknowledgedOne)
 
     std::vector<std::int64_t> acknowledged;
     std::atomic<int> count{0};
+    std::atomic<bool> finished{false};
     std::thread client([&] {
         try {
             HttpClient http(service.port());
@@ -124,8 +125,9 @@ TEST_F(Process, KillNineDuringAStreamOfFollowsLosesNoAcknowledgedOne)
         } catch (...) {
             // The connection dies with the server: that is the point.
         }
+        finished = true;
     });
-    while (count.load() < 60)
+    while (count.load() < 60 && !finished.load())
         std::this_thread::yield();
     service.signal(SIGKILL);
     client.join();
