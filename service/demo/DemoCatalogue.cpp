@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <ctime>
 
 namespace {
@@ -266,7 +267,7 @@ bool DemoCatalogue::next(CompanyImport& out)
     c.kategorie = kind.category;
     c.ico = std::to_string(10000000 + pick(89999999));
     const double distance = where.spreadKm * std::sqrt(uniform(0, 1));
-    const double angle = uniform(0, 2 * 3.14159265358979);
+    const double angle = uniform(0, 2 * std::numbers::pi);
     c.lat = where.lat + GeoMath::latitudeSpan(distance * std::sin(angle));
     c.lon = where.lon + GeoMath::longitudeSpan(distance * std::cos(angle), where.lat);
     c.ulice = std::string(kStreets[pick(kStreets.size())]) + " " + std::to_string(1 + pick(180));

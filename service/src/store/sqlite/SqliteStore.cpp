@@ -5,7 +5,9 @@
 #include "store/sqlite/Transaction.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <numbers>
 #include <cstdio>
 #include <unordered_map>
 #include <unordered_set>
@@ -274,8 +276,8 @@ std::vector<CompanyHit> SqliteStore::search(const SearchQuery& query)
     const double dLon = GeoMath::longitudeSpan(box.halfSideKm, box.centerLat);
     // Ranked by a flat-earth distance, which needs no trigonometry per match; the half again as many
     // kept absorb its error before hits() orders them by great-circle distance.
-    const double kmPerDegree = GeoMath::latitudeSpan(1.0) > 0 ? 1.0 / GeoMath::latitudeSpan(1.0) : 111.2;
-    const double lonScale = std::cos(box.centerLat * 3.14159265358979323846 / 180.0);
+    const double kmPerDegree = 1.0 / GeoMath::latitudeSpan(1.0);
+    const double lonScale = std::cos(box.centerLat * std::numbers::pi / 180.0);
     std::vector<Candidate> found;
     m_positions.forEach(ids, [&](const PositionIndex::Entry& e) {
         const double dy = e.lat - box.centerLat, dx = e.lon - box.centerLon;
