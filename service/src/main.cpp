@@ -6,6 +6,7 @@
 #include "store/sqlite/Migrations.h"
 #include "store/sqlite/SqliteStore.h"
 
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -58,17 +59,22 @@ int serve(const Settings& settings)
 int seedDemo(const Settings& settings, const std::vector<std::string>& rest)
 {
     std::size_t count = 400;
-    for (std::size_t i = 0; i < rest.size(); ++i)
-        if (rest[i] == "--companies" && i + 1 < rest.size()) {
-            try {
-                count = std::stoul(rest[++i]);
-            } catch (...) {
-                std::cerr << "--companies takes a number\n";
-                return 2;
-            }
-        } else if (rest[i].starts_with("--companies=")) {
-            count = std::strtoul(rest[i].c_str() + 12, nullptr, 10);
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        std::string value;
+        if (rest[i] == "--companies" && i + 1 < rest.size())
+            value = rest[++i];
+        else if (rest[i].starts_with("--companies="))
+            value = rest[i].substr(12);
+        else {
+            std::cerr << "unknown option " << rest[i] << "\n";
+            return 2;
         }
+        const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), count);
+        if (ec != std::errc() || end != value.data() + value.size() || count > 20000000) {
+            std::cerr << "--companies takes a number up to 20000000\n";
+            return 2;
+        }
+    }
     SqliteStore store;
     if (const int rc = openStore(store, settings))
         return rc;
