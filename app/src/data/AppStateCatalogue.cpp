@@ -115,12 +115,12 @@ QJsonArray companiesOf(const ReplyReader::JsonReply& reply)
 }
 
 // Stores the list `member` of the reply under `key` (an empty list when the reply has none). The list's text
-// goes along as it arrived, so the flush after the reply copies it instead of writing every company out
-// again.
+// goes along as it arrived, sharing the reply's bytes, so the flush after the reply copies it instead of
+// writing every company out again.
 void storeList(const QString& key, const ReplyReader::JsonReply& reply, const QString& member)
 {
     const QJsonValue list = reply.object.value(member);
-    const std::optional<QByteArray> text =
+    const std::optional<JsonText::Piece> text =
         list.isArray() ? JsonText::memberOf(reply.text, member) : std::nullopt;
     if (text)
         AppState::store().set(key, list, *text);

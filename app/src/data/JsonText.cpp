@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <cstring>
 
 namespace {
 
@@ -18,48 +19,48 @@ qsizetype skipSpace(QByteArrayView text, qsizetype i)
     return i;
 }
 
-// Past the string whose opening quote is at `i`: the next quote not escaped by an odd number of
+// Whether the quote at `quote` ends the string it is in: there a quote is escaped by an odd run of
 // backslashes.
+bool endsString(QByteArrayView text, qsizetype quote)
+{
+    qsizetype backslashes = 0;
+    while (text[quote - backslashes - 1] == '\\')
+        ++backslashes;
+    return backslashes % 2 == 0;
+}
+
+// Past the string whose opening quote is at `i`. Strings are most of a catalogue, so their ends are looked
+// for with memchr rather than byte by byte.
 qsizetype endOfString(QByteArrayView text, qsizetype i)
 {
     for (;;) {
-        const qsizetype quote = text.indexOf('"', i + 1);
-        if (quote < 0)
+        const void* quote = std::memchr(text.data() + i + 1, '"', size_t(text.size() - i - 1));
+        if (!quote)
             return text.size();
-        qsizetype backslashes = 0;
-        while (text[quote - 1 - backslashes] == '\\')
-            ++backslashes;
-        if (backslashes % 2 == 0)
-            return quote + 1;
-        i = quote;
+        i = static_cast<const char*>(quote) - text.data();
+        if (endsString(text, i))
+            return i + 1;
     }
 }
 
 // Past the value that starts at `i`. The text has parsed, so brackets match outside strings.
 qsizetype endOfValue(QByteArrayView text, qsizetype i)
 {
-    const char first = text[i];
-    if (first == '"')
+    if (text[i] == '"')
         return endOfString(text, i);
-    if (first != '{' && first != '[') {
+    if (text[i] != '[' && text[i] != '{') {
         while (i < text.size() && text[i] != ',' && text[i] != '}' && text[i] != ']' && !isSpace(text[i]))
             ++i;
         return i;
     }
-    int depth = 0;
-    while (i < text.size()) {
+    for (int depth = 0; i < text.size(); ++i) {
         const char c = text[i];
-        if (c == '"') {
-            i = endOfString(text, i);
-            continue;
-        }
-        if (c == '{' || c == '[') {
+        if (c == '"')
+            i = endOfString(text, i) - 1;
+        else if (c == '[' || c == '{')
             ++depth;
-        } else if (c == '}' || c == ']') {
-            if (--depth == 0)
-                return i + 1;
-        }
-        ++i;
+        else if ((c == ']' || c == '}') && --depth == 0)
+            return i + 1;
     }
     return text.size();
 }
@@ -77,14 +78,14 @@ QByteArray JsonText::of(const QJsonValue& value)
     return list.sliced(1, list.size() - 2);
 }
 
-std::optional<QByteArray> JsonText::memberOf(const QByteArray& object, const QString& key)
+std::optional<JsonText::Piece> JsonText::memberOf(const QByteArray& object, const QString& key)
 {
     const QByteArrayView text(object);
     const QByteArray wanted = key.toUtf8();
     qsizetype i = skipSpace(text, 0);
     if (i >= text.size() || text[i] != '{')
         return std::nullopt;
-    std::optional<QByteArray> found;
+    std::optional<Piece> found;
     i = skipSpace(text, i + 1);
     while (i < text.size() && text[i] == '"') {
         const qsizetype keyEnd = endOfString(text, i);
@@ -94,9 +95,10 @@ std::optional<QByteArray> JsonText::memberOf(const QByteArray& object, const QSt
         const qsizetype valueStart = skipSpace(text, skipSpace(text, keyEnd) + 1); // past the colon
         const qsizetype valueEnd = endOfValue(text, valueStart);
         if (name == QByteArrayView(wanted)) {
+            // Which of the two the parser kept is its own business.
             if (found)
                 return std::nullopt;
-            found = text.sliced(valueStart, valueEnd - valueStart).toByteArray();
+            found = Piece(object, valueStart, valueEnd - valueStart);
         }
         i = skipSpace(text, valueEnd);
         if (i < text.size() && text[i] == ',')
@@ -105,7 +107,7 @@ std::optional<QByteArray> JsonText::memberOf(const QByteArray& object, const QSt
     return found;
 }
 
-QByteArray JsonText::object(const QList<std::pair<QString, QByteArray>>& members)
+QByteArray JsonText::object(const QList<std::pair<QString, QByteArrayView>>& members)
 {
     QList<QByteArray> keys;
     keys.reserve(members.size());

@@ -1,6 +1,5 @@
 #include "data/LocalStore.h"
 
-#include "data/JsonText.h"
 #include "platform/StoreBackend.h"
 
 #include <utility>
@@ -18,7 +17,7 @@ void LocalStore::set(const QString& key, const QJsonValue& value)
     m_texts.remove(key);
 }
 
-void LocalStore::set(const QString& key, const QJsonValue& value, QByteArray text)
+void LocalStore::set(const QString& key, const QJsonValue& value, JsonText::Piece text)
 {
     m_content.insert(key, value);
     m_texts.insert(key, std::move(text));
@@ -32,13 +31,13 @@ void LocalStore::remove(const QString& key)
 
 bool LocalStore::flush()
 {
-    QList<std::pair<QString, QByteArray>> members;
+    QList<std::pair<QString, QByteArrayView>> members;
     members.reserve(m_content.size());
     for (auto it = m_content.constBegin(); it != m_content.constEnd(); ++it) {
-        QByteArray& text = m_texts[it.key()];
+        JsonText::Piece& text = m_texts[it.key()];
         if (text.isNull())
-            text = JsonText::of(it.value());
-        members.append({it.key(), text});
+            text = JsonText::Piece(JsonText::of(it.value()));
+        members.append({it.key(), text.view()});
     }
     return m_backend.save(m_name, JsonText::object(members));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QByteArray>
+#include "data/JsonText.h"
+
 #include <QHash>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -21,7 +22,7 @@ public:
     void set(const QString& key, const QJsonValue& value);
     // As set(), with the value's JSON text at hand (a list of a reply as it arrived), so the flush copies the
     // text instead of writing the value out again. `text` must be a JSON text of `value`.
-    void set(const QString& key, const QJsonValue& value, QByteArray text);
+    void set(const QString& key, const QJsonValue& value, JsonText::Piece text);
     void remove(const QString& key);
     // Writes the store to the device; false when that failed (the content stays in memory).
     bool flush();
@@ -31,5 +32,5 @@ private:
     QString m_name;
     QJsonObject m_content;
     // The JSON text of each value as last written or given: a flush writes out only the values set since.
-    QHash<QString, QByteArray> m_texts;
+    QHash<QString, JsonText::Piece> m_texts;
 };

@@ -34,6 +34,14 @@ private slots:
         QTest::newRow("a number") << QByteArray("{\"kovalith\":-1.5e3}") << QByteArray("-1.5e3");
         QTest::newRow("null, last") << QByteArray("{\"a\":\"x\",\"kovalith\":null}") << QByteArray("null");
         QTest::newRow("a text") << QByteArray("{\"kovalith\":\"a,b}\"}") << QByteArray("\"a,b}\"");
+        QTest::newRow("followed by every kind of value")
+            << QByteArray(
+                   "{\"kovalith\":[1],\"b\":[{\"x\":\"]}\\\"[\"},[], \"\\\\\"],\"c\":-2.5e-3,\"d\":true ,\n"
+                   "\"e\":null,\"f\":\"\",\"g\":{}}")
+            << QByteArray("[1]");
+        QTest::newRow("the member in the middle")
+            << QByteArray("{\"a\":[\"[\"],\"kovalith\":{\"x\":[1,\"}\"]},\"z\":0}")
+            << QByteArray("{\"x\":[1,\"}\"]}");
         QTest::newRow("missing") << QByteArray("{\"kategorie\":[],\"a\":{\"kovalith\":1}}") << QByteArray();
         QTest::newRow("empty object") << QByteArray("{}") << QByteArray();
         // Which of the two the parser keeps is its own business.
@@ -52,13 +60,44 @@ private slots:
         const QJsonObject parsed = QJsonDocument::fromJson(object, &error).object();
         QCOMPARE(error.error, QJsonParseError::NoError);
 
-        const std::optional<QByteArray> text = JsonText::memberOf(object, "kovalith");
-        QCOMPARE(text.has_value(), !member.isEmpty());
-        if (!text)
+        const std::optional<JsonText::Piece> piece = JsonText::memberOf(object, "kovalith");
+        QCOMPARE(piece.has_value(), !member.isEmpty());
+        if (!piece)
             return;
-        QCOMPARE(*text, member);
+        const QByteArray text = piece->view().toByteArray();
+        QCOMPARE(text, member);
+        // A piece of the object's own bytes, not a copy.
+        QCOMPARE(piece->whole.constData(), object.constData());
         // The text reads as the value the parser gave the member.
-        QCOMPARE(QJsonDocument::fromJson("[" + *text + "]").array().at(0), parsed.value("kovalith"));
+        QCOMPARE(QJsonDocument::fromJson("[" + text + "]").array().at(0), parsed.value("kovalith"));
+    }
+
+    // An escaped quote or backslash at every place of texts before, in and after the member.
+    void memberOfPastTextsOfEveryLength_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        for (int length = 0; length <= 20; ++length) {
+            for (int at = 0; at <= length; ++at) {
+                for (const QByteArray escape :
+                     {QByteArray("\\\""), QByteArray("\\\\"), QByteArray("\\u0022")}) {
+                    QByteArray text(length, 'a');
+                    text.insert(at, escape);
+                    QTest::addRow("%d+%d %s", length, at, escape.constData()) << text;
+                }
+            }
+        }
+    }
+
+    void memberOfPastTextsOfEveryLength()
+    {
+        QFETCH(QByteArray, text);
+        const QByteArray object = "{\"s\":\"" + text + "\",\"kovalith\":[\"" + text + "\",{\"t\":\"" + text +
+                                  "]\"}],\"u\":\"" + text + "\",\"v\":[\"" + text + "\",{\"" + text +
+                                  "\":\"" + text + "\"}]}";
+        QVERIFY(QJsonDocument::fromJson(object).isObject());
+        const std::optional<JsonText::Piece> piece = JsonText::memberOf(object, "kovalith");
+        QVERIFY(piece);
+        QCOMPARE(piece->view().toByteArray(), "[\"" + text + "\",{\"t\":\"" + text + "]\"}]");
     }
 
     void of_data()

@@ -145,8 +145,8 @@ private slots:
         LocalStore store(fake->store, plainStore);
         const auto written = [this] { return fake->store.stores.value(plainStore); };
 
-        // A list given with its text as it arrived is written as that text.
-        store.set("kovalith", QJsonArray{1, 2}, "[1, 2]");
+        // A list given with its text as it arrived (here a piece of a reply) is written as that text.
+        store.set("kovalith", QJsonArray{1, 2}, JsonText::Piece("{\"kovalith\": [1, 2]}", 13, 6));
         store.set("gps_lat", 50.087);
         QVERIFY(store.flush());
         QCOMPARE(fake->store.texts.value(plainStore), QByteArray(R"({"gps_lat":50.087,"kovalith":[1, 2]})"));
@@ -157,7 +157,7 @@ private slots:
         QCOMPARE(written(), (QJsonObject{{"gps_lat", 50.087}, {"kovalith", QJsonArray{3}}}));
 
         store.remove("kovalith");
-        store.set("favorites", QJsonArray{7}, "[7]");
+        store.set("favorites", QJsonArray{7}, JsonText::Piece("[7]"));
         store.remove("favorites");
         store.set("favorites", QJsonArray{9});
         QVERIFY(store.flush());

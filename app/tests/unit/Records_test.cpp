@@ -214,6 +214,23 @@ private slots:
         QCOMPARE(company.premiumEndDate().isNull(), expected.isNull());
     }
 
+    void settingADateTellsOnlyOfAChange()
+    {
+        Company company(placed({{"id", 42}, {"premiumEndDate", "2030-01-02 03:04:05"}}));
+        QSignalSpy changed(&company, &Company::changed);
+        // The date the text stands for.
+        company.setPremiumEndDate(QDateTime(QDate(2030, 1, 2), QTime(3, 4, 5)));
+        QCOMPARE(changed.size(), 0);
+        company.setPremiumEndDate(QDateTime(QDate(2031, 1, 1), QTime(0, 0)));
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(company.premiumEndDate(), QDateTime(QDate(2031, 1, 1), QTime(0, 0)));
+        company.setOfferDate(QDateTime());
+        QCOMPARE(changed.size(), 1);
+        company.setOfferDate(QDateTime(QDate(2030, 5, 1), QTime(8, 0)));
+        QCOMPARE(changed.size(), 2);
+        QCOMPARE(company.offerDate(), QDateTime(QDate(2030, 5, 1), QTime(8, 0)));
+    }
+
     void newRecordHasNoValues()
     {
         const Company company;

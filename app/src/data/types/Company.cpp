@@ -5,7 +5,6 @@
 #include "data/types/JsonValue.h"
 #include "platform/Platform.h"
 #include "platform/Scheduler.h"
-#include "utils/date/DateHelper.h"
 
 #include <QLocale>
 #include <QLoggingCategory>
@@ -64,41 +63,50 @@ QVariantMap Company::listObjectOf(const QJsonObject& o)
 
 bool Company::readDetail(const QJsonObject& o)
 {
-    const auto value = [&o](const char* key) { return o.value(QLatin1String(key)); };
-    const auto text = [&value](const char* key) { return JsonValue::toText(value(key)); };
-    const auto real = [&value](const char* key) { return JsonValue::toReal(value(key)); };
-    const QJsonValue id = value("id");
+    const QJsonValue id = o.value(QLatin1String("id"));
     if (!JsonValue::isPresent(id))
         return false;
-    {
-        const QSignalBlocker blocker(this);
-        setId(JsonValue::toInt(id));
-        setIco(text("ico"));
-        setName(text("nazev"));
-        setCategory(Category(text("kategorie"), JsonValue::toInt(value("id_kategorie"))));
-        setPhone(text("telefon"));
-        setEmail(text("email"));
-        setUrl(text("www"));
-        setOfferText(text("nabidkaText"));
-        setOfferUrl(text("nabidkaUrl"));
-        setInfo(text("info"));
-        setLogoUrl(text("url_img"));
-        setGps(QPointF(real("gps_lat"), real("gps_lon")));
-        setStreet(text("ulice"));
-        setCity(text("mesto"));
-        setPsc(text("psc"));
-        setJobs(text("prace") == QLatin1String("1"));
-        setShow(text("stav") == QLatin1String("visible"));
-        setDistance(real("distance"));
-        if (JsonValue::isPresent(value("premiumEndDate")))
-            setPremiumEndDate(DateHelper::dateFromMySQL(text("premiumEndDate"), true));
-        if (JsonValue::isPresent(value("offerDate")))
-            setOfferDate(DateHelper::dateFromMySQL(text("offerDate"), true));
-        setScore(real("hodnoceni"));
-        setTwitter(text("twitter"));
-        setFacebook(text("facebook"));
-        setInstagram(text("insta"));
-    }
+    // The object keeps its keys sorted, and they are read here in that order, so the member wanted is
+    // usually the one after the last: a step instead of a search (a catalogue reads 13 000 of them).
+    QJsonObject::const_iterator next = o.constBegin();
+    const auto value = [&o, &next](const char* key) {
+        const QLatin1StringView name(key);
+        if (next == o.constEnd() || next.key() != name)
+            next = o.constFind(name);
+        return next == o.constEnd() ? QJsonValue(QJsonValue::Undefined) : (next++).value();
+    };
+    const auto text = [&value](const char* key) { return JsonValue::toText(value(key)); };
+    const auto real = [&value](const char* key) { return JsonValue::toReal(value(key)); };
+    const QSignalBlocker blocker(this);
+    setId(JsonValue::toInt(id));
+    setDistance(real("distance"));
+    setEmail(text("email"));
+    setFacebook(text("facebook"));
+    const double latitude = real("gps_lat");
+    setGps(QPointF(latitude, real("gps_lon")));
+    setScore(real("hodnoceni"));
+    setIco(text("ico"));
+    const int categoryId = JsonValue::toInt(value("id_kategorie"));
+    setInfo(text("info"));
+    setInstagram(text("insta"));
+    setCategory(Category(text("kategorie"), categoryId));
+    setCity(text("mesto"));
+    setOfferText(text("nabidkaText"));
+    setOfferUrl(text("nabidkaUrl"));
+    setName(text("nazev"));
+    // Dates are read when first asked for; signals are blocked here, so nothing compares them now.
+    if (const QJsonValue offer = value("offerDate"); JsonValue::isPresent(offer))
+        m_offerDate = ServiceDate(JsonValue::toText(offer));
+    setJobs(text("prace") == QLatin1String("1"));
+    if (const QJsonValue end = value("premiumEndDate"); JsonValue::isPresent(end))
+        m_premiumEndDate = ServiceDate(JsonValue::toText(end));
+    setPsc(text("psc"));
+    setShow(text("stav") == QLatin1String("visible"));
+    setPhone(text("telefon"));
+    setTwitter(text("twitter"));
+    setStreet(text("ulice"));
+    setLogoUrl(text("url_img"));
+    setUrl(text("www"));
     return true;
 }
 
@@ -121,7 +129,8 @@ void Company::checkPosition()
 
 bool Company::premiumActive() const
 {
-    return m_premiumEndDate.isValid() && AppState::platform().scheduler->now() < m_premiumEndDate;
+    const QDateTime& end = premiumEndDate();
+    return end.isValid() && AppState::platform().scheduler->now() < end;
 }
 
 QVariantMap Company::listObject() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/types/Category.h"
+#include "data/types/ServiceDate.h"
 
 #include <QDateTime>
 #include <QJsonObject>
@@ -100,10 +101,13 @@ public:
     void setShow(bool show) { assign(m_show, show); }
     double distance() const { return m_distance; }
     void setDistance(double distance) { assign(m_distance, distance); }
-    const QDateTime& premiumEndDate() const { return m_premiumEndDate; }
-    void setPremiumEndDate(const QDateTime& premiumEndDate) { assign(m_premiumEndDate, premiumEndDate); }
-    const QDateTime& offerDate() const { return m_offerDate; }
-    void setOfferDate(const QDateTime& offerDate) { assign(m_offerDate, offerDate); }
+    const QDateTime& premiumEndDate() const { return m_premiumEndDate.date(); }
+    void setPremiumEndDate(const QDateTime& premiumEndDate)
+    {
+        assign(m_premiumEndDate, ServiceDate(premiumEndDate));
+    }
+    const QDateTime& offerDate() const { return m_offerDate.date(); }
+    void setOfferDate(const QDateTime& offerDate) { assign(m_offerDate, ServiceDate(offerDate)); }
     double score() const { return m_score; }
     void setScore(double score) { assign(m_score, score); }
     const QString& twitter() const { return m_twitter; }
@@ -152,8 +156,8 @@ private:
     bool m_jobs = false;
     bool m_show = false;
     double m_distance = qQNaN();
-    QDateTime m_premiumEndDate;
-    QDateTime m_offerDate;
+    ServiceDate m_premiumEndDate;
+    ServiceDate m_offerDate;
     double m_score = qQNaN();
     QString m_twitter;
     QString m_facebook;
