@@ -70,8 +70,10 @@ public:
     // --- start-up --------------------------------------------------------------------------------------
     // Opens the store, restores position, followed list and user, starts geolocation and the start-up loads.
     static void initializeLocalStore();
+    // The start-up loads; may run again (the waiting screen's "try again"), each time counted afresh.
     static void loadAllData();
-    // True when every start-up load is done.
+    // True when a catalogue reply has arrived and every other start-up load has answered or failed; no
+    // time-out.
     static bool ready();
     // Application activation and deactivation (analytics "Session Start" / "Session End", geolocation).
     static void activated();
