@@ -21,6 +21,15 @@ Window {
         transform: Scale { xScale: window.width / stageWidth; yScale: window.height / stageHeight }
         clip: true
 
+        // Scaled to the stage's width and standing on its bottom edge, under the first screen.
+        Image {
+            anchors.bottom: parent.bottom
+            width: parent.width
+            fillMode: Image.PreserveAspectFit
+            smooth: true
+            source: launchPicture
+        }
+
         Native.Main {
             id: main
             objectName: "main"

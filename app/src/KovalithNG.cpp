@@ -8,6 +8,7 @@
 #include "platform/QtPlatform.h"
 #include "themes/VelmoraTheme.h"
 #include "utils/system/Capabilities.h"
+#include "utils/system/LaunchPicture.h"
 
 #include <QGuiApplication>
 #include <QLoggingCategory>
@@ -55,26 +56,6 @@ KovalithNG::KovalithNG(const CommandLine& options)
 
 KovalithNG::~KovalithNG() = default;
 
-QString KovalithNG::launchPicture(const QString& manufacturer, int width, int height,
-                                  const QString& orientation)
-{
-    if (manufacturer.contains(QLatin1String("iOS"))) {
-        const bool portrait =
-            orientation == QLatin1String("default") || orientation == QLatin1String("upsideDown");
-        if (width == 1536 && height == 2048)
-            return portrait ? QStringLiteral("Default-Portrait@2x.png")
-                            : QStringLiteral("Default-Landscape@2x.png");
-        if (width == 768 && height == 1024)
-            return portrait ? QStringLiteral("Default-Portrait.png")
-                            : QStringLiteral("Default-Landscape.png");
-        if (width == 640)
-            return height == 1136 ? QStringLiteral("Default-568h@2x.png") : QStringLiteral("Default@2x.png");
-        if (width == 320)
-            return QStringLiteral("Default.png");
-    }
-    return QStringLiteral("splash_480x800.png");
-}
-
 bool KovalithNG::start()
 {
     const DeviceInfo& device = *AppState::platform().device;
@@ -94,6 +75,13 @@ bool KovalithNG::start()
     context->setContextProperty(QStringLiteral("stageWidth"), stage.width());
     context->setContextProperty(QStringLiteral("stageHeight"), stage.height());
     context->setContextProperty(QStringLiteral("windowScale"), fit);
+    // iOS shows its own launch screen; elsewhere the launch picture covers the stage until the first
+    // screen is drawn.
+    const QString picture =
+        LaunchPicture::forDevice(device.manufacturer(), device.screenResolution().width(),
+                                 device.screenResolution().height(), device.orientation());
+    context->setContextProperty(QStringLiteral("launchPicture"),
+                                AppState::isIOS() ? QUrl() : QUrl(QStringLiteral("qrc:/imgs/") + picture));
     // The start-up loads begin before the display tree exists, as on a phone.
     AppState::initializeLocalStore();
     QObject::connect(qApp, &QGuiApplication::applicationStateChanged, qApp, [](Qt::ApplicationState state) {

@@ -17,10 +17,6 @@ public:
     // False when the root view could not be loaded.
     bool start();
 
-    // The launch picture for a device, by its manufacturer text, screen resolution and orientation.
-    static QString launchPicture(const QString& manufacturer, int width, int height,
-                                 const QString& orientation);
-
 private:
     CommandLine m_options;
     std::unique_ptr<QtPlatform> m_platform;
