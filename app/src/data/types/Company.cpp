@@ -8,9 +8,10 @@
 
 #include <QLocale>
 #include <QLoggingCategory>
-#include <QSignalBlocker>
 
 Q_LOGGING_CATEGORY(lcCompany, "velmora.company")
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -68,45 +69,45 @@ bool Company::readDetail(const QJsonObject& o)
         return false;
     // The object keeps its keys sorted, and they are read here in that order, so the member wanted is
     // usually the one after the last: a step instead of a search (a catalogue reads 13 000 of them).
+    const QJsonObject::const_iterator end = o.constEnd();
     QJsonObject::const_iterator next = o.constBegin();
-    const auto value = [&o, &next](const char* key) {
-        const QLatin1StringView name(key);
-        if (next == o.constEnd() || next.key() != name)
-            next = o.constFind(name);
-        return next == o.constEnd() ? QJsonValue(QJsonValue::Undefined) : (next++).value();
+    const auto value = [&o, &end, &next](QLatin1StringView key) {
+        if (next == end || next.key() != key)
+            next = o.constFind(key);
+        return next == end ? QJsonValue(QJsonValue::Undefined) : (next++).value();
     };
-    const auto text = [&value](const char* key) { return JsonValue::toText(value(key)); };
-    const auto real = [&value](const char* key) { return JsonValue::toReal(value(key)); };
-    const QSignalBlocker blocker(this);
-    setId(JsonValue::toInt(id));
-    setDistance(real("distance"));
-    setEmail(text("email"));
-    setFacebook(text("facebook"));
-    const double latitude = real("gps_lat");
-    setGps(QPointF(latitude, real("gps_lon")));
-    setScore(real("hodnoceni"));
-    setIco(text("ico"));
-    const int categoryId = JsonValue::toInt(value("id_kategorie"));
-    setInfo(text("info"));
-    setInstagram(text("insta"));
-    setCategory(Category(text("kategorie"), categoryId));
-    setCity(text("mesto"));
-    setOfferText(text("nabidkaText"));
-    setOfferUrl(text("nabidkaUrl"));
-    setName(text("nazev"));
-    // Dates are read when first asked for; signals are blocked here, so nothing compares them now.
-    if (const QJsonValue offer = value("offerDate"); JsonValue::isPresent(offer))
+    const auto text = [&value](QLatin1StringView key) { return JsonValue::toText(value(key)); };
+    const auto real = [&value](QLatin1StringView key) { return JsonValue::toReal(value(key)); };
+    // Straight into the fields: setDetail tells of the whole change once.
+    m_id = JsonValue::toInt(id);
+    m_distance = real("distance"_L1);
+    m_email = text("email"_L1);
+    m_facebook = text("facebook"_L1);
+    const double latitude = real("gps_lat"_L1);
+    m_gps = QPointF(latitude, real("gps_lon"_L1));
+    m_score = real("hodnoceni"_L1);
+    m_ico = text("ico"_L1);
+    const int categoryId = JsonValue::toInt(value("id_kategorie"_L1));
+    m_info = text("info"_L1);
+    m_instagram = text("insta"_L1);
+    m_category = Category(text("kategorie"_L1), categoryId);
+    m_city = text("mesto"_L1);
+    m_offerText = text("nabidkaText"_L1);
+    m_offerUrl = text("nabidkaUrl"_L1);
+    m_name = text("nazev"_L1);
+    // Dates are read when first asked for.
+    if (const QJsonValue offer = value("offerDate"_L1); JsonValue::isPresent(offer))
         m_offerDate = ServiceDate(JsonValue::toText(offer));
-    setJobs(text("prace") == QLatin1String("1"));
-    if (const QJsonValue end = value("premiumEndDate"); JsonValue::isPresent(end))
+    m_jobs = text("prace"_L1) == QLatin1String("1");
+    if (const QJsonValue end = value("premiumEndDate"_L1); JsonValue::isPresent(end))
         m_premiumEndDate = ServiceDate(JsonValue::toText(end));
-    setPsc(text("psc"));
-    setShow(text("stav") == QLatin1String("visible"));
-    setPhone(text("telefon"));
-    setTwitter(text("twitter"));
-    setStreet(text("ulice"));
-    setLogoUrl(text("url_img"));
-    setUrl(text("www"));
+    m_psc = text("psc"_L1);
+    m_show = text("stav"_L1) == QLatin1String("visible");
+    m_phone = text("telefon"_L1);
+    m_twitter = text("twitter"_L1);
+    m_street = text("ulice"_L1);
+    m_logoUrl = text("url_img"_L1);
+    m_url = text("www"_L1);
     return true;
 }
 
