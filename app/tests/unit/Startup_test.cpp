@@ -202,8 +202,8 @@ private slots:
         QTest::addColumn<QList<int>>("userIds"); // empty: nobody logged in
         QTest::addColumn<QString>("withheld");
 
-        // Without followed or own companies, as their details feed the container too.
-        QTest::newRow("catalogue") << QList<int>{} << QList<int>{} << cataloguePath;
+        QTest::newRow("catalogue") << QList<int>{3} << QList<int>{9} << cataloguePath;
+        QTest::newRow("catalogue, nothing else to load") << QList<int>{} << QList<int>{} << cataloguePath;
         QTest::newRow("unread news") << QList<int>{3} << QList<int>{9} << unreadPath;
         QTest::newRow("a followed company") << QList<int>{3, 5} << QList<int>{9} << detailTarget(5);
         QTest::newRow("an own company") << QList<int>{3} << QList<int>{9} << detailTarget(9);
