@@ -1,0 +1,128 @@
+// The app against the real service: from the start to the home list of the demo companies.
+
+#include "AppUnderTest.h"
+#include "ServiceProcess.h"
+#include "data/AppState.h"
+#include "screen/HomeScreen.h"
+
+#include <QJsonArray>
+#include <QtTest>
+
+namespace {
+
+struct Listed {
+    QString name;
+    double distance;
+};
+
+// "id name" lines by id: the same companies, whatever order equally distant ones took.
+QStringList byId(const QMap<int, Listed>& companies)
+{
+    QStringList lines;
+    for (auto it = companies.begin(); it != companies.end(); ++it)
+        lines.append(QString::number(it.key()) + QLatin1Char(' ') + it->name);
+    return lines;
+}
+
+} // namespace
+
+class HomeListTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(m_service.start(), qPrintable(m_service.error()));
+        QVERIFY(m_app.start(m_service.host()));
+    }
+
+    void cleanupTestCase()
+    {
+        m_app.stop();
+        m_service.stop();
+    }
+
+    void homeListsTheDemoCompaniesNearestFirst()
+    {
+        QVERIFY(m_app.waitForScreen(Main::HOME_SCREEN));
+        auto* home = m_app.screenAs<HomeScreen>();
+        QVERIFY(home);
+
+        // The service's own answer for the app's position and area: the page the home list starts with.
+        const std::optional<QJsonObject> reply =
+            m_service.getJson(AppUnderTest::catalogueTarget(HomeScreen::PAGE_COUNT, AppState::square()));
+        QVERIFY(reply);
+        QMap<int, Listed> page;
+        for (const QJsonValue& company : reply->value(QLatin1String("kovalith")).toArray())
+            page.insert(
+                company[QLatin1String("id")].toInt(),
+                {company[QLatin1String("nazev")].toString(), company[QLatin1String("distance")].toDouble()});
+        QCOMPARE(page.size(), HomeScreen::PAGE_COUNT);
+
+        // The rows in list order; distances as the rows carry them (km, cut to two decimals).
+        QList<std::pair<int, Listed>> rows;
+        const auto readRows = [&] {
+            rows.clear();
+            for (const QVariant& item : home->items()) {
+                const QVariantMap row = item.toMap();
+                rows.append({row.value(QStringLiteral("id")).toInt(),
+                             {row.value(QStringLiteral("text")).toString(),
+                              row.value(QStringLiteral("distance")).toDouble()}});
+            }
+        };
+        // The start-up loads have settled once the list holds the whole page and no load is on screen.
+        const auto holdsThePage = [&] {
+            readRows();
+            QSet<int> shown;
+            for (const auto& [id, company] : rows)
+                shown.insert(id);
+            return !AppState::alertPresent() &&
+                   std::all_of(page.keyBegin(), page.keyEnd(), [&](int id) { return shown.contains(id); });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(holdsThePage(), AppUnderTest::kWaitMs);
+
+        // Nearest first, as the list shows them.
+        for (qsizetype i = 1; i < rows.size(); ++i)
+            QVERIFY2(rows[i - 1].second.distance <= rows[i].second.distance,
+                     qPrintable(QStringLiteral("row %1 (%2 km) before row %3 (%4 km)")
+                                    .arg(i - 1)
+                                    .arg(rows[i - 1].second.distance)
+                                    .arg(i)
+                                    .arg(rows[i].second.distance)));
+
+        // And drawn: the rows on screen, top to bottom, are the list's first ones.
+        QQuickItem* list = m_app.find(QStringLiteral("companyList"));
+        QVERIFY(list);
+        QTRY_VERIFY_WITH_TIMEOUT(AppUnderTest::visibleOf<MainListItemRenderer>(list).size() >= 3,
+                                 AppUnderTest::kWaitMs);
+        const QList<MainListItemRenderer*> drawn = AppUnderTest::visibleOf<MainListItemRenderer>(list);
+        for (qsizetype i = 0; i < 3; ++i) {
+            QCOMPARE(drawn[i]->name(), rows[i].second.name);
+            QVERIFY(!drawn[i]->distanceText().isEmpty());
+        }
+
+        // Exactly the service's page for where the user is, each company as far as the service says.
+        QMap<int, Listed> shown;
+        for (const auto& [id, company] : rows)
+            shown.insert(id, company);
+        QEXPECT_FAIL("",
+                     "known fault: the catalogue loaded at the default position (50, 15) before the first "
+                     "fix stays in the list, with its distances from there",
+                     Abort);
+        QCOMPARE(byId(shown), byId(page));
+        for (const auto& [id, company] : rows)
+            QVERIFY2(std::abs(company.distance - page[id].distance) < 0.01,
+                     qPrintable(QStringLiteral("%1: %2 km shown, %3 km from the service")
+                                    .arg(company.name)
+                                    .arg(company.distance)
+                                    .arg(page[id].distance)));
+    }
+
+private:
+    ServiceProcess m_service;
+    AppUnderTest m_app;
+};
+
+VELMORA_E2E_MAIN(HomeListTest)
+
+#include "HomeList_test.moc"

@@ -1,0 +1,125 @@
+// The app against the real service: a company found through the header's search, typed without its
+// diacritics, and opened from the results.
+
+#include "AppUnderTest.h"
+#include "ServiceProcess.h"
+#include "data/AppState.h"
+#include "screen/DetailScreen.h"
+#include "screen/overlay/SearchOverlay.h"
+
+#include <QJsonArray>
+#include <QtTest>
+
+namespace {
+
+// Lower case, accents dropped: "Pekárna Šťastný" gives "pekarna stastny", as a phone keyboard without
+// Czech letters types it.
+QString folded(const QString& text)
+{
+    QString plain;
+    for (const QChar c : text.normalized(QString::NormalizationForm_D)) {
+        if (c.category() != QChar::Mark_NonSpacing)
+            plain.append(c);
+    }
+    return plain.toLower();
+}
+
+QList<int> idsOf(const QVariantList& rows)
+{
+    QList<int> ids;
+    for (const QVariant& row : rows)
+        ids.append(row.toMap().value(QStringLiteral("id")).toInt());
+    return ids;
+}
+
+} // namespace
+
+class SearchTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(m_service.start(), qPrintable(m_service.error()));
+        QVERIFY(m_app.start(m_service.host()));
+        QVERIFY(m_app.waitForScreen(Main::HOME_SCREEN));
+        QTRY_VERIFY_WITH_TIMEOUT(!AppState::alertPresent(), AppUnderTest::kWaitMs);
+    }
+
+    void cleanupTestCase()
+    {
+        m_app.stop();
+        m_service.stop();
+    }
+
+    void findsACompanyTypedWithoutDiacritics()
+    {
+        // The nearest company whose name has letters with diacritics.
+        QQuickItem* list = m_app.find(QStringLiteral("companyList"));
+        QVERIFY(list);
+        QTRY_VERIFY_WITH_TIMEOUT(!AppUnderTest::visibleOf<MainListItemRenderer>(list).isEmpty(),
+                                 AppUnderTest::kWaitMs);
+        int id = 0;
+        QString name;
+        for (const MainListItemRenderer* row : AppUnderTest::visibleOf<MainListItemRenderer>(list)) {
+            if (folded(row->name()) != row->name().toLower()) {
+                id = row->item().value(QStringLiteral("id")).toInt();
+                name = row->name();
+                break;
+            }
+        }
+        QVERIFY2(id > 0, "no company with diacritics in its name on the home list");
+        const QString typed = folded(name);
+
+        // Typed into the header's search box, then the overlay's search button.
+        QQuickItem* box = m_app.find(QStringLiteral("searchBox"));
+        QVERIFY(box);
+        m_app.driver().tap(box);
+        QQuickItem* input = AppUnderTest::findIn(box, QStringLiteral("input"));
+        QVERIFY(input);
+        QTRY_VERIFY_WITH_TIMEOUT(input->hasActiveFocus(), AppUnderTest::kWaitMs);
+        for (const QChar c : typed)
+            QTest::keyClick(m_app.window(), c.toLatin1());
+        QTRY_COMPARE_WITH_TIMEOUT(box->property("searchString").toString(), typed, AppUnderTest::kWaitMs);
+        QQuickItem* searchButton = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((searchButton = m_app.find(QStringLiteral("searchButton"))) != nullptr,
+                                 AppUnderTest::kWaitMs);
+        m_app.driver().tap(searchButton);
+
+        // The results are the service's own for that text, with the company among them.
+        auto* overlay = qobject_cast<SearchOverlay*>(m_app.find(QStringLiteral("searchOverlay")));
+        QVERIFY(overlay);
+        QTRY_VERIFY_WITH_TIMEOUT(idsOf(overlay->dataProvider()).contains(id), AppUnderTest::kWaitMs);
+        const std::optional<QJsonObject> reply = m_service.getJson(
+            QStringLiteral("/search.2.0.5.php?fulltext=%1&gps_lat_a=50&gps_lat_b=0755&gps_lon_a=14"
+                           "&gps_lon_b=4378&square=2000&prace=false")
+                .arg(QString::fromLatin1(QUrl::toPercentEncoding(typed))));
+        QVERIFY(reply);
+        QList<int> found;
+        for (const QJsonValue& company : reply->value(QLatin1String("kovalith")).toArray())
+            found.append(company[QLatin1String("id")].toInt());
+        QCOMPARE(idsOf(overlay->dataProvider()), found);
+
+        // Its row, drawn in the results, opens it.
+        QQuickItem* results = m_app.find(QStringLiteral("searchResults"));
+        QVERIFY(results);
+        MainListItemRenderer* row = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((row = AppUnderTest::rowOf(results, id)) != nullptr, AppUnderTest::kWaitMs);
+        QCOMPARE(row->name(), name);
+        m_app.driver().tap(row);
+        QVERIFY(m_app.waitForScreen(Main::DETAIL_SCREEN));
+        auto* detail = m_app.screenAs<DetailScreen>();
+        QVERIFY(detail);
+        QTRY_COMPARE_WITH_TIMEOUT(detail->status(), DetailScreen::Status::Shown, AppUnderTest::kWaitMs);
+        QCOMPARE(detail->name(), name);
+        QCOMPARE(m_app.find(QStringLiteral("title"))->property("text").toString(), name);
+    }
+
+private:
+    ServiceProcess m_service;
+    AppUnderTest m_app;
+};
+
+VELMORA_E2E_MAIN(SearchTest)
+
+#include "Search_test.moc"
