@@ -2,6 +2,7 @@
 
 #include "data/AppState.h"
 #include "data/service/ServiceHosts.h"
+#include "utils/system/Capabilities.h"
 #include "utils/facebook/FacebookConnector.h"
 
 FakePlatform::FakePlatform()
@@ -20,4 +21,12 @@ FakePlatform::~FakePlatform()
     // A test's next fake may already be installed (unique_ptr assignment builds it first).
     if (AppState::platform().http == &http)
         AppState::reset();
+}
+
+void FakePlatform::useDevice(const QString& manufacturer, const QSize& resolution, double dpi)
+{
+    device.m_manufacturer = manufacturer;
+    device.m_resolution = resolution;
+    device.m_dpi = dpi;
+    Capabilities::setStageSize({resolution.width(), AppState::getStageHeight()});
 }

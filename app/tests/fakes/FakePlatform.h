@@ -34,5 +34,8 @@ public:
     // Installed as AppState's alert presenter.
     RecordingAlertPresenter alerts;
 
+    // Imitates a device: its system, screen in pixels and density, and the stage that fills the screen.
+    void useDevice(const QString& manufacturer, const QSize& resolution, double dpi);
+
     Platform platform() { return {&http, &scheduler, &device, &store, &secureStore, &geolocation, &urlOpener, &analytics, &facebook}; }
 };

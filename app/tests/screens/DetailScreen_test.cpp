@@ -217,10 +217,7 @@ class DetailScreenTest : public QObject {
 
     void useProfile(const Profile& profile)
     {
-        fake->device.m_manufacturer = profile.manufacturer;
-        fake->device.m_resolution = profile.resolution;
-        fake->device.m_dpi = profile.dpi;
-        Capabilities::setStageSize({profile.resolution.width(), AppState::getStageHeight()});
+        fake->useDevice(profile.manufacturer, profile.resolution, profile.dpi);
     }
 
     DetailScreen* showScreen()

@@ -90,10 +90,7 @@ class FrameTest : public QObject {
 
     void useProfile(const Profile& profile)
     {
-        fake->device.m_manufacturer = profile.manufacturer;
-        fake->device.m_resolution = profile.resolution;
-        fake->device.m_dpi = profile.dpi;
-        Capabilities::setStageSize({profile.resolution.width(), AppState::getStageHeight()});
+        fake->useDevice(profile.manufacturer, profile.resolution, profile.dpi);
     }
 
     TestScreen* showScreen(std::function<void(TestScreen&)> build)

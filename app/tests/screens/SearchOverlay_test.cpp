@@ -119,10 +119,7 @@ class SearchOverlayTest : public QObject {
 
     void useProfile(const Profile& profile)
     {
-        fake->device.m_manufacturer = profile.manufacturer;
-        fake->device.m_resolution = profile.resolution;
-        fake->device.m_dpi = profile.dpi;
-        Capabilities::setStageSize({profile.resolution.width(), AppState::getStageHeight()});
+        fake->useDevice(profile.manufacturer, profile.resolution, profile.dpi);
     }
 
     // The home screen in its view, as the navigator builds it; a second call builds it again.
