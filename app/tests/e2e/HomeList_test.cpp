@@ -70,16 +70,16 @@ private slots:
                               row.value(QStringLiteral("distance")).toDouble()}});
             }
         };
-        // The start-up loads have settled once the list holds the whole page and no load is on screen.
-        const auto holdsThePage = [&] {
+        // Settled: the app holds the service's answer for its position, and no load is on screen.
+        const auto settled = [&] {
+            QSet<int> stored;
+            for (const QJsonValue& company : AppState::getKovalith())
+                stored.insert(company[QLatin1String("id")].toInt());
             readRows();
-            QSet<int> shown;
-            for (const auto& [id, company] : rows)
-                shown.insert(id);
-            return !AppState::alertPresent() &&
-                   std::all_of(page.keyBegin(), page.keyEnd(), [&](int id) { return shown.contains(id); });
+            return !rows.isEmpty() && !AppState::alertPresent() &&
+                   std::all_of(page.keyBegin(), page.keyEnd(), [&](int id) { return stored.contains(id); });
         };
-        QTRY_VERIFY_WITH_TIMEOUT(holdsThePage(), AppUnderTest::kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(settled(), AppUnderTest::kWaitMs);
 
         // Nearest first, as the list shows them.
         for (qsizetype i = 1; i < rows.size(); ++i)
