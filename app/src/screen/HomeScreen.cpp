@@ -26,16 +26,6 @@ const QString eventKey = QStringLiteral("event");
 constexpr int pageSquare = 100;
 const QString idKey = QStringLiteral("id");
 
-// Nearest first; companies without a known distance last, in the order they came.
-void sortByDistance(QList<Company*>& companies)
-{
-    std::stable_sort(companies.begin(), companies.end(), [](const Company* a, const Company* b) {
-        if (std::isnan(b->distance()))
-            return !std::isnan(a->distance());
-        return a->distance() < b->distance();
-    });
-}
-
 // getLocation gives these pairs when geolocation is refused or missing: no place to compare.
 bool isPositionMarker(const QList<double>& location)
 {
@@ -83,11 +73,21 @@ void HomeScreen::initialize()
 
 void HomeScreen::buildList()
 {
-    QList<Company*> companies = CompanyDataContainer::defaultInstance().getAll();
-    sortByDistance(companies);
+    // The companies of the last catalogue, not every company seen in the session: those came from other
+    // positions (the start-up load before the first fix, searches, followed companies) with distances
+    // measured from there.
+    QList<QJsonObject> catalogue;
+    for (const QJsonValue& company : AppState::getKovalith())
+        catalogue.append(company.toObject());
+    // Nearest first by the distance as a number; companies without one last, in the order they came.
+    std::stable_sort(catalogue.begin(), catalogue.end(), [](const QJsonObject& a, const QJsonObject& b) {
+        const double da = JsonValue::toReal(a.value(QLatin1String("distance")));
+        const double db = JsonValue::toReal(b.value(QLatin1String("distance")));
+        return std::isnan(db) ? !std::isnan(da) : da < db;
+    });
     QVariantList listItems;
-    for (const Company* company : companies)
-        listItems.append(company->listObject());
+    for (const QJsonObject& company : catalogue)
+        listItems.append(Company::listObjectOf(company));
     m_items = AppState::getFirstItems(listItems, PAGE_COUNT);
     emit itemsChanged();
     emit listPositionRequested(AppState::getListPosition());

@@ -105,10 +105,6 @@ private slots:
         QMap<int, Listed> shown;
         for (const auto& [id, company] : rows)
             shown.insert(id, company);
-        QEXPECT_FAIL("",
-                     "known fault: the catalogue loaded at the default position (50, 15) before the first "
-                     "fix stays in the list, with its distances from there",
-                     Abort);
         QCOMPARE(byId(shown), byId(page));
         for (const auto& [id, company] : rows)
             QVERIFY2(std::abs(company.distance - page[id].distance) < 0.01,

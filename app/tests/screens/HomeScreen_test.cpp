@@ -309,6 +309,16 @@ private slots:
         QVERIFY(fake->alerts.visible().isEmpty());
     }
 
+    // Companies seen elsewhere (a search, a followed company, a load at an earlier position) are not rows of
+    // the home list: their distances were measured from somewhere else.
+    void listShowsTheLastCatalogueOnly()
+    {
+        storeCatalogue(companies({5, 3}));
+        CompanyDataContainer::defaultInstance().feed(companies({1, 12}));
+        auto screen = buildScreen();
+        QCOMPARE(idsOf(screen->items()), QList<int>({3, 5}));
+    }
+
     void heldCompaniesShowNearestFirst()
     {
         QJsonArray list = companies({5, 3, 8});
@@ -618,10 +628,11 @@ private slots:
     void tapFetchesACompanyMissingFromTheStore()
     {
         QFETCH(bool, arrives);
-        // Company 12 came with a search, not with the stored catalogue.
-        storeCatalogue(companies({3}));
-        CompanyDataContainer::defaultInstance().feed(companies({12}));
+        // The list was built from a catalogue with company 12; a later load (at another position) no longer
+        // holds it.
+        storeCatalogue(companies({3, 12}));
         auto screen = buildScreen();
+        AppState::store().set(QStringLiteral("kovalith"), companies({3}));
         QSignalSpy events(screen.get(), &Screen::screenEvent);
         QCOMPARE(idsOf(screen->items()), QList<int>({3, 12}));
         screen->itemTapped(1);
@@ -653,9 +664,9 @@ private slots:
     // The screen is dropped when another is shown; a late reply opens nothing from the screen left behind.
     void replyAfterTheScreenIsGone()
     {
-        storeCatalogue(companies({3}));
-        CompanyDataContainer::defaultInstance().feed(companies({12}));
+        storeCatalogue(companies({3, 12}));
         auto screen = buildScreen();
+        AppState::store().set(QStringLiteral("kovalith"), companies({3}));
         screen->itemTapped(1);
         screen->scrolled(-200, 300, 1000);
         screen.reset();
