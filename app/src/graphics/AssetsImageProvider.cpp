@@ -2,7 +2,7 @@
 
 #include "graphics/AssetsManager.h"
 
-AssetsImageProvider::AssetsImageProvider(const AssetsManager& atlas)
+AssetsImageProvider::AssetsImageProvider(AssetsManager& (*atlas)())
     : QQuickImageProvider(QQuickImageProvider::Image)
     , m_atlas(atlas)
 {
@@ -10,7 +10,7 @@ AssetsImageProvider::AssetsImageProvider(const AssetsManager& atlas)
 
 QImage AssetsImageProvider::requestImage(const QString& id, QSize* size, const QSize& requestedSize)
 {
-    QImage image = m_atlas.getTexture(id).image();
+    QImage image = m_atlas().getTexture(id).image();
     if (size)
         *size = image.size();
     if (image.isNull())

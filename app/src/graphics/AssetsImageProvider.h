@@ -11,10 +11,11 @@ class AssetsManager;
 // itself would need a texture subclass built on the scene graph's internals; ResizableImage does share it.
 class AssetsImageProvider final : public QQuickImageProvider {
 public:
-    explicit AssetsImageProvider(const AssetsManager& atlas);
+    // The atlas is asked for on the first request, so an atlas no screen shows is never decoded.
+    explicit AssetsImageProvider(AssetsManager& (*atlas)());
 
     QImage requestImage(const QString& id, QSize* size, const QSize& requestedSize) override;
 
 private:
-    const AssetsManager& m_atlas;
+    AssetsManager& (*m_atlas)();
 };

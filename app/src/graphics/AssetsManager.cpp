@@ -80,8 +80,8 @@ AssetsManager* AssetsManager::forProvider(const QString& id)
 
 void AssetsManager::registerProviders(QQmlEngine& engine)
 {
-    engine.addImageProvider(assetsProvider, new AssetsImageProvider(defaultInstance()));
-    engine.addImageProvider(tutorialProvider, new AssetsImageProvider(tutorialInstance()));
+    engine.addImageProvider(assetsProvider, new AssetsImageProvider(&AssetsManager::defaultInstance));
+    engine.addImageProvider(tutorialProvider, new AssetsImageProvider(&AssetsManager::tutorialInstance));
 }
 
 AtlasRegion AssetsManager::getTexture(const QString& name) const
