@@ -66,19 +66,16 @@ void FollowingApi::install(Router& router)
 
 Reply FollowingApi::follow(const Request& request)
 {
-    ParamReader p(request.query);
-    const auto ids = p.integers("zaznam[]", 1, kMaxId, 500);
-    const auto device = readDevice(p);
-    if (p.ok() && ids.empty())
-        p.fail("zaznam[]", "missing parameter");
-    if (!p.ok())
-        return Reply::error(400, p.error());
-    if (!isDeviceToken(device.token))
-        return success(false);
-    return stored(m_context.store.follow(device.token, device.os, ids));
+    return changeFollows(request, &Store::follow);
 }
 
 Reply FollowingApi::unfollow(const Request& request)
+{
+    return changeFollows(request, &Store::unfollow);
+}
+
+// Follow and unfollow read the same keys and differ only in what the store does with them.
+Reply FollowingApi::changeFollows(const Request& request, FollowChange change)
 {
     ParamReader p(request.query);
     const auto ids = p.integers("zaznam[]", 1, kMaxId, 500);
@@ -89,7 +86,7 @@ Reply FollowingApi::unfollow(const Request& request)
         return Reply::error(400, p.error());
     if (!isDeviceToken(device.token))
         return success(false);
-    return stored(m_context.store.unfollow(device.token, device.os, ids));
+    return stored((m_context.store.*change)(device.token, device.os, ids));
 }
 
 Reply FollowingApi::sync(const Request& request)

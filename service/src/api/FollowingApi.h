@@ -2,6 +2,7 @@
 
 #include "api/ServiceContext.h"
 #include "http/Router.h"
+#include "store/Store.h"
 
 // What a device follows and which news it has read; a device is its push token and system name.
 class FollowingApi {
@@ -23,5 +24,9 @@ public:
     Reply registerDevice(const Request& request);
 
 private:
+    using FollowChange = StoreResult (Store::*)(const std::string& token, const std::string& os,
+                                                const std::vector<std::int64_t>& companyIds);
+    Reply changeFollows(const Request& request, FollowChange change);
+
     ServiceContext& m_context;
 };

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <numbers>
 #include <cstdio>
+#include <numbers>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -493,25 +493,25 @@ std::optional<std::int64_t> SqliteStore::deviceId(const std::string& token, cons
 StoreResult SqliteStore::follow(const std::string& token, const std::string& os,
                                 const std::vector<std::int64_t>& companyIds)
 {
-    auto* d = db();
-    if (!d)
-        return StoreResult::Failed;
-    Transaction tx(*d);
-    const auto device = tx.active() ? deviceId(token, os, true) : std::nullopt;
-    if (!device)
-        return StoreResult::Failed;
-    for (const auto id : companyIds) {
-        // Unknown companies are skipped rather than failing the rest.
-        auto s = d->prepare(
-            "INSERT OR IGNORE INTO follow (device_id, company_id) SELECT ?1, id FROM company WHERE id = ?2");
-        if (!s.bind(1, *device).bind(2, id).run())
-            return StoreResult::Failed;
-    }
-    return tx.commit() ? StoreResult::Ok : StoreResult::Failed;
+    // Unknown companies are skipped rather than failing the rest.
+    return changeFollows(
+        token, os, companyIds, true,
+        "INSERT OR IGNORE INTO follow (device_id, company_id) SELECT ?1, id FROM company WHERE id = ?2");
 }
 
 StoreResult SqliteStore::unfollow(const std::string& token, const std::string& os,
                                   const std::vector<std::int64_t>& companyIds)
+{
+    // A device never seen follows nothing: there is nothing to remove.
+    return changeFollows(token, os, companyIds, false,
+                         "DELETE FROM follow WHERE device_id = ?1 AND company_id = ?2");
+}
+
+// Runs `sql` with (device, company) for each company, in one transaction; `newDevice` registers a device
+// not seen before.
+StoreResult SqliteStore::changeFollows(const std::string& token, const std::string& os,
+                                       const std::vector<std::int64_t>& companyIds, bool newDevice,
+                                       const char* sql)
 {
     auto* d = db();
     if (!d)
@@ -519,11 +519,11 @@ StoreResult SqliteStore::unfollow(const std::string& token, const std::string& o
     Transaction tx(*d);
     if (!tx.active())
         return StoreResult::Failed;
-    const auto device = deviceId(token, os, false);
+    const auto device = deviceId(token, os, newDevice);
     if (!device)
-        return StoreResult::Ok;
+        return newDevice ? StoreResult::Failed : StoreResult::Ok;
     for (const auto id : companyIds) {
-        auto s = d->prepare("DELETE FROM follow WHERE device_id = ?1 AND company_id = ?2");
+        auto s = d->prepare(sql);
         if (!s.bind(1, *device).bind(2, id).run())
             return StoreResult::Failed;
     }

@@ -82,6 +82,8 @@ private:
     std::vector<Candidate> nearestIds(const Box& box, std::size_t wanted, const Filter& filter);
     std::vector<CompanyHit> hits(const std::vector<Candidate>& candidates, const Box& box);
     std::optional<std::int64_t> deviceId(const std::string& token, const std::string& os, bool create);
+    StoreResult changeFollows(const std::string& token, const std::string& os,
+                              const std::vector<std::int64_t>& companyIds, bool newDevice, const char* sql);
     // Brings the search and position indexes in step with the company. `fresh`: a company new to an
     // import, whose in-memory position is loaded once the import commits.
     bool indexCompany(const Company& company, bool fresh);
