@@ -3,6 +3,8 @@
 // prints "first list frame at NS ns, rss KB kB" once a frame holding its rows is on screen, and quits.
 //   cold-start-baseline CATALOGUE.json
 
+#include "utils/visuals/FirstFrameProbe.h"
+
 #include <QFile>
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -12,9 +14,7 @@
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <atomic>
 #include <cstdio>
-#include <ctime>
 
 namespace {
 
@@ -59,48 +59,6 @@ bool rowsShown(QQuickWindow* window)
     return std::any_of(items.begin(), items.end(), [](QQuickItem* row) { return row->isVisible(); });
 }
 
-long long residentKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
-
-// The same probe as the app's: rows looked at on the GUI thread before each sync, the swap of the frame
-// synced then is the one that counts.
-void reportFirstListFrame(QQuickWindow* window)
-{
-    static std::atomic<bool> rowsBeforeSync = false, armed = false, done = false;
-    QObject::connect(window, &QQuickWindow::afterAnimating, window,
-                     [window] { rowsBeforeSync = rowsShown(window); });
-    QObject::connect(
-        window, &QQuickWindow::beforeSynchronizing, window, [] { armed = rowsBeforeSync.load(); },
-        Qt::DirectConnection);
-    QObject::connect(
-        window, &QQuickWindow::frameSwapped, window,
-        [] {
-            if (!armed || done.exchange(true))
-                return;
-            timespec now{};
-            clock_gettime(CLOCK_REALTIME, &now);
-            const long long ns = now.tv_sec * 1000000000LL + now.tv_nsec;
-            QMetaObject::invokeMethod(
-                qApp,
-                [ns] {
-                    std::printf("first list frame at %lld ns, rss %lld kB\n", ns, residentKb());
-                    std::fflush(stdout);
-                    QCoreApplication::exit(0);
-                },
-                Qt::QueuedConnection);
-        },
-        Qt::DirectConnection);
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -136,6 +94,6 @@ int main(int argc, char* argv[])
         engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().front());
     if (!window)
         return 1;
-    reportFirstListFrame(window);
+    reportFirstFrame(window, [window] { return rowsShown(window); });
     return QGuiApplication::exec();
 }

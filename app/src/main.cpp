@@ -3,16 +3,13 @@
 #include "CommandLine.h"
 #include "KovalithNG.h"
 #include "renderer/MainListItemRenderer.h"
+#include "utils/visuals/FirstFrameProbe.h"
 #include "velmora_settings.h"
 
-#include <QFile>
 #include <QGuiApplication>
 #include <QQmlEngineExtensionPlugin>
 #include <QQuickWindow>
 #include <QtWebView>
-#include <atomic>
-#include <cstdio>
-#include <ctime>
 
 Q_IMPORT_QML_PLUGIN(Velmora_NativePlugin)
 Q_IMPORT_QML_PLUGIN(VelmoraPlugin)
@@ -31,43 +28,6 @@ bool homeRowsShown(QQuickWindow* window)
             return true;
     }
     return false;
-}
-
-// With VELMORA_BENCH_FIRST_FRAME set (bench/cold_start.sh): once a frame holding the home list's rows is on
-// screen, print the wall-clock time and the resident memory, and quit. The rows are looked at on the GUI
-// thread just before each sync; the frame synced then is the one whose swap counts.
-void reportFirstListFrame(QQuickWindow* window)
-{
-    static std::atomic<bool> rowsBeforeSync = false, armed = false, done = false;
-    QObject::connect(window, &QQuickWindow::afterAnimating, window,
-                     [window] { rowsBeforeSync = homeRowsShown(window); });
-    QObject::connect(
-        window, &QQuickWindow::beforeSynchronizing, window, [] { armed = rowsBeforeSync.load(); },
-        Qt::DirectConnection);
-    QObject::connect(
-        window, &QQuickWindow::frameSwapped, window,
-        [] {
-            if (!armed || done.exchange(true))
-                return;
-            timespec now{};
-            clock_gettime(CLOCK_REALTIME, &now);
-            const long long ns = now.tv_sec * 1000000000LL + now.tv_nsec;
-            QMetaObject::invokeMethod(
-                qApp,
-                [ns] {
-                    QFile status(QStringLiteral("/proc/self/status"));
-                    long long rssKb = -1;
-                    if (status.open(QIODevice::ReadOnly))
-                        for (const QByteArray& line : status.readAll().split('\n'))
-                            if (line.startsWith("VmRSS:"))
-                                rssKb = line.mid(6).trimmed().split(' ').value(0).toLongLong();
-                    std::printf("first list frame at %lld ns, rss %lld kB\n", ns, rssKb);
-                    std::fflush(stdout);
-                    QCoreApplication::exit(0);
-                },
-                Qt::QueuedConnection);
-        },
-        Qt::DirectConnection);
 }
 
 } // namespace
@@ -89,10 +49,11 @@ int main(int argc, char* argv[])
     KovalithNG entry(options);
     if (!entry.start())
         return 1;
+    // The cold-start benchmark (bench/cold_start.sh) times the first frame of the home list.
     if (qEnvironmentVariableIsSet("VELMORA_BENCH_FIRST_FRAME")) {
         for (QWindow* window : QGuiApplication::topLevelWindows())
             if (auto* quick = qobject_cast<QQuickWindow*>(window); quick && quick->findChild<Main*>())
-                reportFirstListFrame(quick);
+                reportFirstFrame(quick, [quick] { return homeRowsShown(quick); });
     }
     return QGuiApplication::exec();
 }
