@@ -1,3 +1,4 @@
+#include "ListTestData.h"
 #include "ScreenTestWindow.h"
 #include "data/AppState.h"
 #include "data/CompanyDataContainer.h"
@@ -34,17 +35,6 @@
 
 namespace {
 
-struct Profile {
-    QString manufacturer;
-    QSize resolution;
-    double dpi;
-};
-
-// s = 2, so 100 × s and 150 × s are whole pixels.
-const Profile evenScale{QStringLiteral("Android Linux"), {480, 800}, 392};
-const Profile android{QStringLiteral("Android Linux"), {720, 1280}, 320};
-const Profile iPhone{QStringLiteral("iOS"), {750, 1334}, 326};
-
 const QString cataloguePath = QStringLiteral("/json.2.0.5.php");
 const QString detailPath = QStringLiteral("/json_detail.2.0.1.php");
 
@@ -69,14 +59,6 @@ QJsonArray companies(const QList<int>& ids)
     return list;
 }
 
-QList<int> range(int first, int count)
-{
-    QList<int> ids;
-    for (int i = 0; i < count; ++i)
-        ids.append(first + i);
-    return ids;
-}
-
 QString catalogueReply(const QJsonArray& list)
 {
     return QString::fromUtf8(
@@ -88,14 +70,6 @@ void storeCatalogue(const QJsonArray& list)
 {
     AppState::store().set(QStringLiteral("kovalith"), list);
     CompanyDataContainer::defaultInstance().feed(list);
-}
-
-QList<int> idsOf(const QVariantList& rows)
-{
-    QList<int> ids;
-    for (const QVariant& row : rows)
-        ids.append(row.toMap().value("id").toInt());
-    return ids;
 }
 
 QString queryValue(const QString& target, const QString& key)

@@ -1,3 +1,4 @@
+#include "ListTestData.h"
 #include "ScreenTestWindow.h"
 #include "data/AppState.h"
 #include "data/CompanyDataContainer.h"
@@ -27,17 +28,6 @@
 #include <unistd.h>
 
 namespace {
-
-struct Profile {
-    QString manufacturer;
-    QSize resolution;
-    double dpi;
-};
-
-// s = 2: rows are 200 px high.
-const Profile evenScale{QStringLiteral("Android Linux"), {480, 800}, 392};
-const Profile android{QStringLiteral("Android Linux"), {720, 1280}, 320};
-const Profile iPhone{QStringLiteral("iOS"), {750, 1334}, 326};
 
 const QString searchPath = QStringLiteral("/search.2.0.5.php");
 // The position the fakes start from: 50.087 / 14.42.
@@ -91,25 +81,7 @@ QString searchReply(int first, int count)
     return QString::fromUtf8(QJsonDocument(QJsonObject{{"kovalith", list}}).toJson());
 }
 
-QList<int> idsOf(const QVariantList& rows)
-{
-    QList<int> ids;
-    for (const QVariant& row : rows)
-        ids.append(row.toMap().value("id").toInt());
-    return ids;
-}
-
-QList<int> range(int first, int count)
-{
-    QList<int> ids;
-    for (int id = first; id < first + count; ++id)
-        ids.append(id);
-    return ids;
-}
-
 } // namespace
-
-Q_DECLARE_METATYPE(Profile)
 
 class SearchOverlayTest : public QObject {
     Q_OBJECT
