@@ -1,10 +1,12 @@
-// The store's nearest and search queries in-process on a demo catalogue of 100 000 companies, without
-// HTTP, to see what the queries themselves cost.
+// The store's nearest and search queries in-process on a demo catalogue (100 000 companies, or
+// VELMORA_BENCH_COMPANIES), without HTTP, to see what the queries themselves cost.
 #include "demo/DemoCatalogue.h"
 #include "store/sqlite/SqliteStore.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <unistd.h>
 
 namespace {
@@ -22,7 +24,8 @@ SqliteStore& store()
         std::string error;
         if (!s->open(databasePath().string(), error))
             std::abort();
-        DemoCatalogue demo(100000);
+        const char* count = std::getenv("VELMORA_BENCH_COMPANIES");
+        DemoCatalogue demo(count ? std::strtoul(count, nullptr, 10) : 100000);
         const auto users = demo.users();
         s->importCatalogue(demo.categories(), users, [&](CompanyImport& c) { return demo.next(c); }, {});
         return s;
@@ -37,6 +40,17 @@ void nearest(benchmark::State& state)
         benchmark::DoNotOptimize(store().nearest(box, 0, 25));
 }
 BENCHMARK(nearest)->Arg(10)->Arg(150)->Unit(benchmark::kMicrosecond);
+
+// Where real users stand: anywhere in the country, many of them far from the nearest company.
+void nearestAtRandomPositions(benchmark::State& state)
+{
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> lat(48.9, 50.9), lon(12.4, 18.6);
+    const double square = static_cast<double>(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(store().nearest(Box{lat(random), lon(random), square}, 0, 25));
+}
+BENCHMARK(nearestAtRandomPositions)->Arg(10)->Arg(150)->Unit(benchmark::kMicrosecond);
 
 void search(benchmark::State& state)
 {

@@ -6,7 +6,7 @@
 namespace {
 
 // Never edit a step once released; add a new one.
-constexpr std::array<std::string_view, 1> kSteps = {
+constexpr std::array<std::string_view, 2> kSteps = {
     R"sql(
 CREATE TABLE category (
     id INTEGER PRIMARY KEY,
@@ -140,6 +140,10 @@ CREATE TABLE analytics_event (
     properties TEXT NOT NULL DEFAULT '{}',
     received_at INTEGER NOT NULL DEFAULT (unixepoch())
 );
+)sql",
+    // Nearest-first runs on the in-memory index now; the R*Tree copy of the positions only cost writes.
+    R"sql(
+DROP TABLE company_geo;
 )sql",
 };
 

@@ -1,7 +1,39 @@
 #include "store/sqlite/PositionIndex.h"
 
-#include <algorithm>
+#include "geo/GeoMath.h"
+
+#include <boost/geometry.hpp>
+#include <cmath>
+#include <limits>
 #include <mutex>
+#include <numbers>
+
+namespace bgi = boost::geometry::index;
+
+namespace {
+
+double radians(double degrees)
+{
+    return degrees * std::numbers::pi / 180.0;
+}
+
+// Single-precision points are off by up to about 1e-7 of the radius: candidates this close to the
+// last one wanted are all taken, so ties and near-ties are decided by the exact order, not by rounding.
+constexpr double kChordSlack = 1e-6;
+
+double chordOf(double km)
+{
+    return 2 * std::sin(std::min(std::numbers::pi, km / GeoMath::kEarthRadiusKm) / 2);
+}
+
+} // namespace
+
+PositionIndex::Point PositionIndex::onSphere(double lat, double lon)
+{
+    const double phi = radians(lat), lambda = radians(lon);
+    return Point(static_cast<float>(std::cos(phi) * std::cos(lambda)),
+                 static_cast<float>(std::cos(phi) * std::sin(lambda)), static_cast<float>(std::sin(phi)));
+}
 
 bool PositionIndex::load(SqliteConnection& db)
 {
@@ -14,8 +46,14 @@ bool PositionIndex::load(SqliteConnection& db)
                            static_cast<std::int32_t>(s.integer(3)), s.integer(4) != 0});
     if (s.failed())
         return false;
+    std::vector<Located> located;
+    located.reserve(entries.size());
+    for (const auto& e : entries)
+        located.push_back({onSphere(e.lat, e.lon), e});
+    Tree tree(located.begin(), located.end()); // packed: the best tree for a bulk of points
     const std::unique_lock lock(m_mutex);
     m_entries = std::move(entries);
+    m_tree = std::move(tree);
     return true;
 }
 
@@ -24,10 +62,13 @@ void PositionIndex::put(const Entry& entry)
     const std::unique_lock lock(m_mutex);
     auto it = std::lower_bound(m_entries.begin(), m_entries.end(), entry.id,
                                [](const Entry& e, std::int64_t v) { return e.id < v; });
-    if (it != m_entries.end() && it->id == entry.id)
+    if (it != m_entries.end() && it->id == entry.id) {
+        m_tree.remove(Located{onSphere(it->lat, it->lon), *it});
         *it = entry;
-    else
+    } else {
         m_entries.insert(it, entry);
+    }
+    m_tree.insert(Located{onSphere(entry.lat, entry.lon), entry});
 }
 
 void PositionIndex::erase(std::int64_t id)
@@ -35,6 +76,67 @@ void PositionIndex::erase(std::int64_t id)
     const std::unique_lock lock(m_mutex);
     auto it = std::lower_bound(m_entries.begin(), m_entries.end(), id,
                                [](const Entry& e, std::int64_t v) { return e.id < v; });
-    if (it != m_entries.end() && it->id == id)
+    if (it != m_entries.end() && it->id == id) {
+        m_tree.remove(Located{onSphere(it->lat, it->lon), *it});
         m_entries.erase(it);
+    }
+}
+
+std::vector<PositionIndex::Candidate> PositionIndex::nearest(const Box& box, std::size_t wanted,
+                                                             const Filter& filter) const
+{
+    std::vector<Candidate> found;
+    if (wanted == 0 || box.halfSideKm <= 0)
+        return found;
+    const Point centre = onSphere(box.centerLat, box.centerLon);
+    const std::shared_lock lock(m_mutex);
+    const auto all = bgi::nearest(centre, static_cast<unsigned>(m_tree.size()));
+    if (filter.jobsOnly || filter.categoryId) {
+        const auto passes = [&filter](const Located& v) {
+            return (!filter.jobsOnly || v.entry.jobs) &&
+                   (!filter.categoryId || v.entry.categoryId == *filter.categoryId);
+        };
+        collect(all && bgi::satisfies(passes), centre, box, wanted, found);
+    } else {
+        collect(all, centre, box, wanted, found);
+    }
+    std::sort(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) {
+        return a.distanceKm < b.distanceKm || (a.distanceKm == b.distanceKm && a.id < b.id);
+    });
+    if (found.size() > wanted)
+        found.resize(wanted);
+    return found;
+}
+
+template <typename Query>
+void PositionIndex::collect(Query query, const Point& centre, const Box& box, std::size_t wanted,
+                            std::vector<Candidate>& found) const
+{
+    const double dLat = GeoMath::latitudeSpan(box.halfSideKm);
+    const double dLon = GeoMath::longitudeSpan(box.halfSideKm, box.centerLat);
+    // Nothing inside the box lies farther than its farthest corner: past that the walk can stop.
+    double reach = 0;
+    for (const double la : {box.centerLat - dLat, box.centerLat + dLat})
+        for (const double lo : {box.centerLon - dLon, box.centerLon + dLon})
+            reach = std::max(
+                reach, GeoMath::distanceKm(box.centerLat, box.centerLon, std::clamp(la, -90.0, 90.0), lo));
+    const double reachChord = std::min(2.0, chordOf(reach)) + kChordSlack;
+    double enough = std::numeric_limits<double>::infinity();
+    const auto cx = static_cast<double>(boost::geometry::get<0>(centre)),
+               cy = static_cast<double>(boost::geometry::get<1>(centre)),
+               cz = static_cast<double>(boost::geometry::get<2>(centre));
+    for (auto it = m_tree.qbegin(query); it != m_tree.qend(); ++it) {
+        const double dx = boost::geometry::get<0>(it->at) - cx, dy = boost::geometry::get<1>(it->at) - cy,
+                     dz = boost::geometry::get<2>(it->at) - cz;
+        const double chord = std::sqrt(dx * dx + dy * dy + dz * dz);
+        if (chord > reachChord || chord > enough)
+            break;
+        const Entry& e = it->entry;
+        if (std::abs(e.lat - box.centerLat) > dLat || std::abs(e.lon - box.centerLon) > dLon)
+            continue;
+        // The exact distance decides the order among the candidates the chords let through.
+        found.push_back({e.id, GeoMath::distanceKm(box.centerLat, box.centerLon, e.lat, e.lon)});
+        if (found.size() == wanted)
+            enough = chord + kChordSlack;
+    }
 }

@@ -1,16 +1,23 @@
 #pragma once
 
+#include "store/Records.h"
 #include "store/sqlite/SqliteConnection.h"
 
 #include <algorithm>
+#include <boost/geometry/geometries/point.hpp>
+#include <boost/geometry/index/rtree.hpp>
 #include <cstdint>
 #include <optional>
 #include <shared_mutex>
 #include <vector>
 
-// The positions and filter fields of the searchable companies in memory, ordered by id, so a search
-// turns the full-text index's matching ids into nearest-first results without a row read per match.
-// Kept in step by the store's own writes; one serving process per database file.
+// The positions and filter fields of the searchable companies (visible, with a position) in memory,
+// kept in step by the store's own writes; one serving process per database file.
+//
+// Two views of the same entries: ordered by id, so a search turns the full-text index's matching ids
+// into nearest-first results without a row read per match; and an R-tree over points on the unit
+// sphere, whose straight-line distances order exactly as great-circle distances, so the nearest
+// companies come out best first whatever the density around the position.
 class PositionIndex {
 public:
     // Compact, so the whole country stays in the processor's cache: single precision (about 0.1 m) is
@@ -22,10 +29,21 @@ public:
         std::int32_t categoryId;
         bool jobs;
     };
+    struct Candidate {
+        std::int64_t id;
+        double distanceKm;
+    };
+    struct Filter {
+        bool jobsOnly = false;
+        std::optional<std::int64_t> categoryId;
+    };
 
     bool load(SqliteConnection& db);
     void put(const Entry& entry);
     void erase(std::int64_t id);
+
+    // The `wanted` nearest entries inside the box that pass the filter, nearest first (ties by id).
+    std::vector<Candidate> nearest(const Box& box, std::size_t wanted, const Filter& filter) const;
 
     // Calls `visit` for each of the ascending `ids` that the index holds. Matches are ascending too, so
     // each is found by galloping forward from the last one.
@@ -51,6 +69,27 @@ public:
     }
 
 private:
+    using Point = boost::geometry::model::point<float, 3, boost::geometry::cs::cartesian>;
+    struct Located {
+        Point at;
+        Entry entry;
+    };
+    struct ByPoint {
+        using result_type = Point;
+        const Point& operator()(const Located& v) const { return v.at; }
+    };
+    struct SameId {
+        bool operator()(const Located& a, const Located& b) const { return a.entry.id == b.entry.id; }
+    };
+    using Tree =
+        boost::geometry::index::rtree<Located, boost::geometry::index::quadratic<16>, ByPoint, SameId>;
+
+    static Point onSphere(double lat, double lon);
+    template <typename Query>
+    void collect(Query query, const Point& centre, const Box& box, std::size_t wanted,
+                 std::vector<Candidate>& found) const;
+
     mutable std::shared_mutex m_mutex;
     std::vector<Entry> m_entries;
+    Tree m_tree;
 };

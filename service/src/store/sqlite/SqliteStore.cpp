@@ -168,67 +168,14 @@ std::vector<Category> SqliteStore::categories()
     return out;
 }
 
-std::vector<SqliteStore::Candidate> SqliteStore::nearestIds(const Box& box, std::size_t wanted,
-                                                            const Filter& filter)
-{
-    std::vector<Candidate> found;
-    auto* d = db();
-    if (!d || wanted == 0 || box.halfSideKm <= 0)
-        return found;
-    const bool filtered = filter.jobsOnly || filter.categoryId;
-    const std::string_view sql =
-        filtered ? "SELECT g.id, g.min_lat, g.min_lon FROM company_geo g CROSS JOIN company c ON c.id = g.id "
-                   "WHERE g.max_lat >= ?1 AND g.min_lat <= ?2 AND g.max_lon >= ?3 AND g.min_lon <= ?4 "
-                   "AND (?5 = 0 OR c.prace = 1) AND (?6 IS NULL OR c.category_id = ?6)"
-                 : "SELECT id, min_lat, min_lon FROM company_geo "
-                   "WHERE max_lat >= ?1 AND min_lat <= ?2 AND max_lon >= ?3 AND min_lon <= ?4";
-    double radius = std::min(box.halfSideKm, 1.0);
-    for (;;) {
-        const bool whole = radius >= box.halfSideKm;
-        const double dLat = GeoMath::latitudeSpan(radius);
-        const double dLon = GeoMath::longitudeSpan(radius, box.centerLat);
-        auto s = d->prepare(sql);
-        s.bind(1, box.centerLat - dLat).bind(2, box.centerLat + dLat);
-        s.bind(3, box.centerLon - dLon).bind(4, box.centerLon + dLon);
-        if (filtered)
-            s.bind(5, filter.jobsOnly ? 1 : 0).bind(6, filter.categoryId);
-        found.clear();
-        while (s.step()) {
-            const double km = GeoMath::distanceKm(box.centerLat, box.centerLon, s.real(1), s.real(2));
-            // Inside the circle of this radius nothing outside the square can be nearer; at the full
-            // size the square's corners count too.
-            if (whole || km <= radius)
-                found.push_back({s.integer(0), km});
-        }
-        if (whole || found.size() >= wanted)
-            break;
-        // Grow by the density seen so far, at least doubling.
-        const double factor =
-            found.empty() ? 4.0 : std::max(2.0, 1.2 * std::sqrt(double(wanted) / found.size()));
-        radius = std::min(box.halfSideKm, radius * factor);
-    }
-    const std::size_t keep = std::min(wanted, found.size());
-    std::partial_sort(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(keep), found.end(),
-                      [](const Candidate& a, const Candidate& b) {
-                          return a.distanceKm < b.distanceKm || (a.distanceKm == b.distanceKm && a.id < b.id);
-                      });
-    found.resize(keep);
-    return found;
-}
-
 std::vector<CompanyHit> SqliteStore::hits(const std::vector<Candidate>& candidates, const Box& box)
 {
+    std::vector<std::int64_t> ids;
+    ids.reserve(candidates.size());
+    for (const auto& c : candidates)
+        ids.push_back(c.id);
     std::vector<CompanyHit> out;
-    auto* d = db();
-    if (!d)
-        return out;
-    out.reserve(candidates.size());
-    for (const auto& c : candidates) {
-        auto s = d->prepare(std::string(kCompanyColumns) + "WHERE c.id = ?1");
-        s.bind(1, c.id);
-        if (!s.step())
-            continue;
-        Company company = readCompany(s);
+    for (auto& company : companies(ids)) {
         // Distances from the rows themselves, exact whatever the index held.
         if (!company.visible || !hasPosition(company))
             continue;
@@ -242,7 +189,7 @@ std::vector<CompanyHit> SqliteStore::hits(const std::vector<Candidate>& candidat
 
 std::vector<CompanyHit> SqliteStore::nearest(const Box& box, std::size_t offset, std::size_t limit)
 {
-    auto ids = nearestIds(box, offset + limit, {});
+    auto ids = m_positions.nearest(box, offset + limit, {});
     if (offset >= ids.size())
         return {};
     ids.erase(ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(offset));
@@ -254,7 +201,7 @@ std::vector<CompanyHit> SqliteStore::search(const SearchQuery& query)
     const Filter filter{query.jobsOnly, query.categoryId};
     const std::string words = ftsQuery(query.text);
     if (words.empty())
-        return hits(nearestIds(query.box, query.limit, filter), query.box);
+        return hits(m_positions.nearest(query.box, query.limit, filter), query.box);
     auto* d = db();
     if (!d || query.limit == 0)
         return {};
@@ -314,13 +261,32 @@ std::optional<Company> SqliteStore::company(std::int64_t id)
 std::vector<Company> SqliteStore::companies(const std::vector<std::int64_t>& ids)
 {
     std::vector<Company> out;
-    std::unordered_set<std::int64_t> seen;
+    auto* d = db();
+    if (!d || ids.empty())
+        return out;
+    // One statement reads them all, in one snapshot: the ids go in as a bound JSON array.
+    std::string list = "[";
     for (const auto id : ids) {
-        if (!seen.insert(id).second)
-            continue;
-        if (auto c = company(id))
-            out.push_back(std::move(*c));
+        if (list.size() > 1)
+            list += ',';
+        list += std::to_string(id);
     }
+    list += ']';
+    auto s = d->prepare(std::string(kCompanyColumns) + "WHERE c.id IN (SELECT value FROM json_each(?1))");
+    s.bind(1, list);
+    std::unordered_map<std::int64_t, Company> byId;
+    byId.reserve(ids.size());
+    while (s.step()) {
+        Company c = readCompany(s);
+        const auto id = c.id;
+        byId.emplace(id, std::move(c));
+    }
+    out.reserve(byId.size());
+    for (const auto id : ids)
+        if (auto it = byId.find(id); it != byId.end()) {
+            out.push_back(std::move(it->second));
+            byId.erase(it); // each once, in the order asked
+        }
     return out;
 }
 
@@ -355,18 +321,13 @@ bool SqliteStore::indexCompany(const Company& c, bool fresh)
     ++m_generation;
     auto* d = db();
     if (!fresh) {
-        auto geoDelete = d->prepare("DELETE FROM company_geo WHERE id = ?1");
         auto ftsDelete = d->prepare("DELETE FROM company_fts WHERE rowid = ?1");
-        if (!geoDelete.bind(1, c.id).run() || !ftsDelete.bind(1, c.id).run())
+        if (!ftsDelete.bind(1, c.id).run())
             return false;
         m_positions.erase(c.id);
     }
     if (!c.visible || !hasPosition(c))
         return true;
-    auto geo = d->prepare(
-        "INSERT INTO company_geo (id, min_lat, max_lat, min_lon, max_lon) VALUES (?1, ?2, ?2, ?3, ?3)");
-    if (!geo.bind(1, c.id).bind(2, *c.lat).bind(3, *c.lon).run())
-        return false;
     auto fts = d->prepare("INSERT INTO company_fts (rowid, nazev, kategorie, info, nabidka, ulice, mesto) "
                           "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
     fts.bind(1, c.id).bind(2, c.nazev).bind(3, c.kategorie).bind(4, c.info).bind(5, c.nabidkaText);

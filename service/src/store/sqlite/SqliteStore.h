@@ -68,18 +68,10 @@ public:
     std::uint64_t catalogueGeneration() const override { return m_generation.load(); }
 
 private:
-    struct Candidate {
-        std::int64_t id;
-        double distanceKm;
-    };
-    struct Filter {
-        bool jobsOnly = false;
-        std::optional<std::int64_t> categoryId;
-    };
+    using Candidate = PositionIndex::Candidate;
+    using Filter = PositionIndex::Filter;
 
     SqliteConnection* db();
-    // Nearest first in the box by growing squares around its centre, so a dense area reads few rows.
-    std::vector<Candidate> nearestIds(const Box& box, std::size_t wanted, const Filter& filter);
     std::vector<CompanyHit> hits(const std::vector<Candidate>& candidates, const Box& box);
     std::optional<std::int64_t> deviceId(const std::string& token, const std::string& os, bool create);
     StoreResult changeFollows(const std::string& token, const std::string& os,
