@@ -4,12 +4,13 @@
 #include "config/Settings.h"
 #include "geo/Gazetteer.h"
 #include "geo/GeoMath.h"
+#include "http/JsonWriter.h"
 #include "http/ParamReader.h"
 #include "http/PublicUrl.h"
 #include "store/Store.h"
 
 #include <algorithm>
-#include <boost/json/array.hpp>
+#include <boost/json/object.hpp>
 #include <limits>
 #include <unordered_set>
 
@@ -29,16 +30,34 @@ Box readBox(ParamReader& p, std::int64_t maxSquare)
     return box;
 }
 
-json::array categoriesJson(Store& store)
+void writeCategories(Store& store, std::string& out)
 {
-    json::array list;
+    out += '[';
     for (const auto& k : store.categories()) {
-        json::object o;
-        o["id"] = k.id;
-        o["nazev"] = k.nazev;
-        list.push_back(std::move(o));
+        if (out.back() != '[')
+            out += ',';
+        out += "{\"id\":";
+        JsonWriter::number(k.id, out);
+        out += ",\"nazev\":";
+        JsonWriter::string(k.nazev, out);
+        out += '}';
     }
-    return list;
+    out += ']';
+}
+
+// {"kovalith":[...]} with the companies, the rest of the reply left open for the caller.
+template <typename Rows, typename Write> std::string companyList(const Rows& rows, Write write)
+{
+    std::string body;
+    body.reserve(256 + rows.size() * 768);
+    body += "{\"kovalith\":[";
+    for (const auto& row : rows) {
+        if (body.back() != '[')
+            body += ',';
+        write(row, body);
+    }
+    body += ']';
+    return body;
 }
 
 } // namespace
@@ -113,14 +132,12 @@ Reply CatalogueApi::computeCatalogue(const Request& request)
                b.km.value_or(std::numeric_limits<double>::infinity());
     });
 
-    json::array list;
-    list.reserve(rows.size());
-    for (const auto& row : rows)
-        list.push_back(CompanyJson::write(row.company, row.km, base));
-    json::object reply;
-    reply["kovalith"] = std::move(list);
-    reply["kategorie"] = categoriesJson(store);
-    return Reply::json(reply);
+    std::string body = companyList(
+        rows, [&](const Row& row, std::string& out) { CompanyJson::write(row.company, row.km, base, out); });
+    body += ",\"kategorie\":";
+    writeCategories(store, body);
+    body += '}';
+    return Reply::jsonBody(std::move(body));
 }
 
 Reply CatalogueApi::search(const Request& request)
@@ -139,12 +156,12 @@ Reply CatalogueApi::search(const Request& request)
     query.limit = kSearchLimit;
 
     const std::string base = PublicUrl::base(request, m_context.settings);
-    json::array list;
-    for (const auto& hit : m_context.store.search(query))
-        list.push_back(CompanyJson::write(hit.company, hit.distanceKm, base));
-    json::object reply;
-    reply["kovalith"] = std::move(list);
-    return Reply::json(reply);
+    std::string body =
+        companyList(m_context.store.search(query), [&](const CompanyHit& hit, std::string& out) {
+            CompanyJson::write(hit.company, hit.distanceKm, base, out);
+        });
+    body += '}';
+    return Reply::jsonBody(std::move(body));
 }
 
 Reply CatalogueApi::detail(const Request& request)
@@ -153,13 +170,15 @@ Reply CatalogueApi::detail(const Request& request)
     const auto id = p.integer("id", 1, kMaxId);
     if (!p.ok())
         return Reply::error(400, p.error());
-    json::array list;
     // Hidden companies too: their owners load them here to edit them.
-    if (const auto c = m_context.store.company(id))
-        list.push_back(CompanyJson::write(*c, std::nullopt, PublicUrl::base(request, m_context.settings)));
-    json::object reply;
-    reply["kovalith"] = std::move(list);
-    return Reply::json(reply);
+    std::vector<Company> found;
+    if (auto c = m_context.store.company(id))
+        found.push_back(std::move(*c));
+    const std::string base = PublicUrl::base(request, m_context.settings);
+    std::string body = companyList(
+        found, [&](const Company& c, std::string& out) { CompanyJson::write(c, std::nullopt, base, out); });
+    body += '}';
+    return Reply::jsonBody(std::move(body));
 }
 
 Reply CatalogueApi::localize(const Request& request)

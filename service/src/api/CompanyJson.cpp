@@ -1,5 +1,6 @@
 #include "api/CompanyJson.h"
 
+#include "http/JsonWriter.h"
 #include "http/PublicUrl.h"
 
 #include <cmath>
@@ -11,46 +12,71 @@ double rounded(double value, double scale)
     return std::round(value * scale) / scale;
 }
 
-boost::json::value dateOrNull(const std::string& date)
+// Appends `,"key":` (without the comma for the first key).
+void key(const char* name, std::string& out)
 {
+    if (out.back() != '{')
+        out += ',';
+    out += '"';
+    out += name;
+    out += "\":";
+}
+
+void text(const char* name, std::string_view value, std::string& out)
+{
+    key(name, out);
+    JsonWriter::string(value, out);
+}
+
+void dateOrNull(const char* name, const std::string& date, std::string& out)
+{
+    key(name, out);
     if (date.empty())
-        return nullptr;
-    return boost::json::value(date);
+        out += "null";
+    else
+        JsonWriter::string(date, out);
 }
 
 } // namespace
 
-boost::json::object CompanyJson::write(const Company& c, std::optional<double> distanceKm,
-                                       const std::string& baseUrl)
+void CompanyJson::write(const Company& c, std::optional<double> distanceKm, const std::string& baseUrl,
+                        std::string& out)
 {
-    boost::json::object o;
-    o["id"] = c.id;
-    o["ico"] = c.ico;
-    o["nazev"] = c.nazev;
-    o["kategorie"] = c.kategorie;
-    o["id_kategorie"] = c.categoryId;
-    o["telefon"] = c.telefon;
-    o["email"] = c.email;
-    o["www"] = c.www;
-    o["nabidkaText"] = c.nabidkaText;
-    o["nabidkaUrl"] = PublicUrl::absolute(c.nabidkaUrl, baseUrl);
-    o["info"] = c.info;
-    o["url_img"] = PublicUrl::absolute(c.urlImg, baseUrl);
+    out += '{';
+    key("id", out);
+    JsonWriter::number(c.id, out);
+    text("ico", c.ico, out);
+    text("nazev", c.nazev, out);
+    text("kategorie", c.kategorie, out);
+    key("id_kategorie", out);
+    JsonWriter::number(c.categoryId, out);
+    text("telefon", c.telefon, out);
+    text("email", c.email, out);
+    text("www", c.www, out);
+    text("nabidkaText", c.nabidkaText, out);
+    text("nabidkaUrl", PublicUrl::absolute(c.nabidkaUrl, baseUrl), out);
+    text("info", c.info, out);
+    text("url_img", PublicUrl::absolute(c.urlImg, baseUrl), out);
     // 0 is the app's "no position yet": it then asks for the position fix-up.
-    o["gps_lat"] = c.lat.value_or(0);
-    o["gps_lon"] = c.lon.value_or(0);
-    o["ulice"] = c.ulice;
-    o["mesto"] = c.mesto;
-    o["psc"] = c.psc;
-    o["prace"] = c.prace ? "1" : "0";
-    o["stav"] = c.visible ? "visible" : "invisible";
-    if (distanceKm)
-        o["distance"] = rounded(*distanceKm, 1000);
-    o["premiumEndDate"] = dateOrNull(c.premiumEndDate);
-    o["offerDate"] = dateOrNull(c.offerDate);
-    o["hodnoceni"] = rounded(c.hodnoceni, 100);
-    o["twitter"] = c.twitter;
-    o["facebook"] = c.facebook;
-    o["insta"] = c.insta;
-    return o;
+    key("gps_lat", out);
+    JsonWriter::number(c.lat.value_or(0), out);
+    key("gps_lon", out);
+    JsonWriter::number(c.lon.value_or(0), out);
+    text("ulice", c.ulice, out);
+    text("mesto", c.mesto, out);
+    text("psc", c.psc, out);
+    text("prace", c.prace ? "1" : "0", out);
+    text("stav", c.visible ? "visible" : "invisible", out);
+    if (distanceKm) {
+        key("distance", out);
+        JsonWriter::number(rounded(*distanceKm, 1000), out);
+    }
+    dateOrNull("premiumEndDate", c.premiumEndDate, out);
+    dateOrNull("offerDate", c.offerDate, out);
+    key("hodnoceni", out);
+    JsonWriter::number(rounded(c.hodnoceni, 100), out);
+    text("twitter", c.twitter, out);
+    text("facebook", c.facebook, out);
+    text("insta", c.insta, out);
+    out += '}';
 }

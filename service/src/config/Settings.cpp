@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <sched.h>
+#include <thread>
 
 namespace {
 
@@ -21,6 +23,16 @@ bool parsePort(const std::string& text, std::uint16_t& port)
     if (ec != std::errc() || end != text.data() + text.size() || value > 65535)
         return false;
     port = static_cast<std::uint16_t>(value);
+    return true;
+}
+
+bool parseCount(const std::string& text, unsigned least, unsigned most, unsigned& out)
+{
+    unsigned value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < least || value > most)
+        return false;
+    out = value;
     return true;
 }
 
@@ -47,13 +59,11 @@ const std::vector<Option>& options()
              s.accessLog = v;
              return true;
          }},
-        {"--threads", "VELMORA_THREADS", "worker threads (one per core)",
-         [](Settings& s, const std::string& v) {
-             unsigned n = 0;
-             const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-             s.threads = n;
-             return ec == std::errc() && end == v.data() + v.size() && n <= 1024;
-         }},
+        {"--threads", "VELMORA_THREADS", "worker threads (one per CPU the process may use)",
+         [](Settings& s, const std::string& v) { return parseCount(v, 0, 1024, s.threads); }},
+        {"--page-cache-mib", "VELMORA_PAGE_CACHE_MIB",
+         "database page cache in MiB, shared by all threads (64)",
+         [](Settings& s, const std::string& v) { return parseCount(v, 1, 65536, s.pageCacheMiB); }},
         {"--rating-token", "VELMORA_RATING_TOKEN", "the token that rating requests carry (vlm)",
          [](Settings& s, const std::string& v) {
              s.ratingToken = v;
@@ -178,4 +188,15 @@ std::string Settings::outboxDir() const
     const std::filesystem::path dbPath(db);
     return (dbPath.has_parent_path() ? dbPath.parent_path() / "outbox" : std::filesystem::path("outbox"))
         .string();
+}
+
+unsigned Settings::workerThreads() const
+{
+    if (threads)
+        return threads;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return static_cast<unsigned>(CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
 }

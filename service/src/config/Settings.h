@@ -12,7 +12,8 @@ struct Settings {
     std::uint16_t listenPort = 8080;
     std::string db;
     std::string accessLog;
-    unsigned threads = 0;
+    unsigned threads = 0;       // 0: one per CPU this process may run on
+    unsigned pageCacheMiB = 64; // the database page cache of all threads together
     std::string ratingToken = "vlm";
     std::string analyticsToken = "5f3c9a1e7b2d4c6e8a0f1b3d5c7e9a2b";
     std::string publicUrl; // e.g. "https://velmora.example"; empty: http:// and the request's Host
@@ -32,4 +33,7 @@ struct Settings {
                                          std::vector<std::string>& positional, std::string& error);
     static std::string help();
     std::string outboxDir() const;
+    // `threads`, or the CPUs of the process's affinity mask (a container or taskset gives fewer than the
+    // machine has).
+    unsigned workerThreads() const;
 };

@@ -15,6 +15,9 @@ bool ServiceHost::open(std::string& error)
         error = "no database given (--db FILE)";
         return false;
     }
+    const unsigned threads = m_settings.workerThreads();
+    // Every worker thread has its connection, and the main thread one more.
+    m_store.setPageCacheKiB(std::size_t{m_settings.pageCacheMiB} * 1024 / (threads + 1));
     if (!m_store.open(m_settings.db, error))
         return false;
     if (!m_settings.accessLog.empty() && !m_accessLog.open(m_settings.accessLog)) {
@@ -23,7 +26,7 @@ bool ServiceHost::open(std::string& error)
     }
     m_routes = std::make_unique<ServiceRoutes>(m_context);
     ServerOptions options;
-    options.threads = m_settings.threads;
+    options.threads = threads;
     options.trustForwardedFor = m_settings.trustForwardedFor;
     m_server = std::make_unique<Server>(m_routes->router(), m_accessLog, options);
     return m_server->listen(m_settings.listenHost, m_settings.listenPort, error);

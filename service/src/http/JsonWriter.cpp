@@ -3,14 +3,18 @@
 #include <charconv>
 #include <cmath>
 
-namespace {
-
-void writeString(std::string_view text, std::string& out)
+void JsonWriter::string(std::string_view text, std::string& out)
 {
     static constexpr char kHex[] = "0123456789abcdef";
     out += '"';
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
+    // Runs of characters that need no escape go in whole.
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c != '"' && c != '\\')
+            continue;
+        out.append(text.data() + run, i - run);
+        run = i + 1;
         switch (c) {
         case '"':
             out += "\\\"";
@@ -28,19 +32,29 @@ void writeString(std::string_view text, std::string& out)
             out += "\\t";
             break;
         default:
-            if (c < 0x20) {
-                out += "\\u00";
-                out += kHex[c >> 4];
-                out += kHex[c & 15];
-            } else {
-                out += ch;
-            }
+            out += "\\u00";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
         }
     }
+    out.append(text.data() + run, text.size() - run);
     out += '"';
 }
 
-} // namespace
+void JsonWriter::number(double value, std::string& out)
+{
+    char text[32];
+    if (!std::isfinite(value))
+        out += "null"; // JSON has no NaN or infinity
+    else
+        out.append(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
+void JsonWriter::number(std::int64_t value, std::string& out)
+{
+    char text[32];
+    out.append(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
 
 std::string JsonWriter::write(const boost::json::value& value)
 {
@@ -51,7 +65,6 @@ std::string JsonWriter::write(const boost::json::value& value)
 
 void JsonWriter::write(const boost::json::value& value, std::string& out)
 {
-    char number[32];
     switch (value.kind()) {
     case boost::json::kind::null:
         out += "null";
@@ -60,21 +73,18 @@ void JsonWriter::write(const boost::json::value& value, std::string& out)
         out += value.get_bool() ? "true" : "false";
         break;
     case boost::json::kind::int64:
-        out.append(number, std::to_chars(number, number + sizeof number, value.get_int64()).ptr);
+        number(value.get_int64(), out);
         break;
-    case boost::json::kind::uint64:
-        out.append(number, std::to_chars(number, number + sizeof number, value.get_uint64()).ptr);
-        break;
-    case boost::json::kind::double_: {
-        const double d = value.get_double();
-        if (!std::isfinite(d))
-            out += "null"; // JSON has no NaN or infinity
-        else
-            out.append(number, std::to_chars(number, number + sizeof number, d).ptr);
+    case boost::json::kind::uint64: {
+        char text[32];
+        out.append(text, std::to_chars(text, text + sizeof text, value.get_uint64()).ptr);
         break;
     }
+    case boost::json::kind::double_:
+        number(value.get_double(), out);
+        break;
     case boost::json::kind::string:
-        writeString(value.get_string(), out);
+        string(value.get_string(), out);
         break;
     case boost::json::kind::array: {
         out += '[';
@@ -95,7 +105,7 @@ void JsonWriter::write(const boost::json::value& value, std::string& out)
             if (!first)
                 out += ',';
             first = false;
-            writeString(kv.key(), out);
+            string(kv.key(), out);
             out += ':';
             write(kv.value(), out);
         }

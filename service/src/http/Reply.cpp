@@ -5,7 +5,12 @@
 
 Reply Reply::json(const boost::json::value& value, int status)
 {
-    return Reply{status, "application/json; charset=utf-8", JsonWriter::write(value), {}};
+    return jsonBody(JsonWriter::write(value), status);
+}
+
+Reply Reply::jsonBody(std::string body, int status)
+{
+    return Reply{status, "application/json; charset=utf-8", std::move(body), {}};
 }
 
 Reply Reply::form(const std::vector<std::pair<std::string, std::string>>& pairs)

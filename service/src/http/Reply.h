@@ -14,6 +14,8 @@ struct Reply {
     std::vector<std::pair<std::string, std::string>> headers;
 
     static Reply json(const boost::json::value& value, int status = 200);
+    // JSON text written by the caller.
+    static Reply jsonBody(std::string body, int status = 200);
     // URL-encoded variables: name=value pairs joined by "&", values percent-encoded.
     static Reply form(const std::vector<std::pair<std::string, std::string>>& pairs);
     static Reply text(std::string body, int status = 200);

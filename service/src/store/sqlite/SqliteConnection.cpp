@@ -33,8 +33,7 @@ bool SqliteConnection::open(const std::string& path, std::string& error)
     // WAL: readers never wait for the writer. NORMAL sync keeps every commit across a crash of the
     // process; only a power cut may lose the last ones.
     const bool ok = exec("PRAGMA journal_mode=WAL") && exec("PRAGMA synchronous=NORMAL") &&
-                    exec("PRAGMA foreign_keys=ON") && exec("PRAGMA temp_store=MEMORY") &&
-                    exec("PRAGMA cache_size=-32768");
+                    exec("PRAGMA foreign_keys=ON") && exec("PRAGMA temp_store=MEMORY");
     if (!ok)
         error = lastError();
     return ok;

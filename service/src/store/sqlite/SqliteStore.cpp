@@ -147,6 +147,8 @@ SqliteConnection* SqliteStore::db()
         std::fprintf(stderr, "sqlite: %s\n", error.c_str());
         return nullptr;
     }
+    if (m_pageCacheKiB)
+        connection->exec("PRAGMA cache_size=-" + std::to_string(m_pageCacheKiB));
     SqliteConnection* raw = connection.get();
     {
         const std::lock_guard lock(m_mutex);
@@ -847,12 +849,13 @@ StoreResult SqliteStore::importCatalogue(const std::vector<Category>& categories
     d->exec("PRAGMA foreign_keys=OFF");
     struct Restore {
         SqliteConnection* d;
+        std::size_t kib;
         ~Restore()
         {
-            d->exec("PRAGMA cache_size=-32768");
+            d->exec("PRAGMA cache_size=-" + std::to_string(kib));
             d->exec("PRAGMA foreign_keys=ON");
         }
-    } restore{d};
+    } restore{d, m_pageCacheKiB ? m_pageCacheKiB : 2000};
     Transaction tx(*d);
     if (!tx.active())
         return StoreResult::Failed;

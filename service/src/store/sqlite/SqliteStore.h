@@ -16,6 +16,8 @@ class SqliteStore : public Store {
 public:
     // Opens the file and brings its schema up to date; false with `error` set when it cannot.
     bool open(const std::string& path, std::string& error);
+    // The page cache of each connection opened from now on (SQLite's own default without a call).
+    void setPageCacheKiB(std::size_t kib) { m_pageCacheKiB = kib; }
 
     std::vector<Category> categories() override;
     std::vector<CompanyHit> nearest(const Box& box, std::size_t offset, std::size_t limit) override;
@@ -83,6 +85,7 @@ private:
 
     std::string m_path;
     std::uint64_t m_serial = 0;
+    std::size_t m_pageCacheKiB = 0;
     std::mutex m_mutex;
     std::vector<std::unique_ptr<SqliteConnection>> m_connections;
     PositionIndex m_positions;
