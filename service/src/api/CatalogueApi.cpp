@@ -30,21 +30,6 @@ Box readBox(ParamReader& p, std::int64_t maxSquare)
     return box;
 }
 
-void writeCategories(Store& store, std::string& out)
-{
-    out += '[';
-    for (const auto& k : store.categories()) {
-        if (out.back() != '[')
-            out += ',';
-        out += "{\"id\":";
-        JsonWriter::number(k.id, out);
-        out += ",\"nazev\":";
-        JsonWriter::string(k.nazev, out);
-        out += '}';
-    }
-    out += ']';
-}
-
 // {"kovalith":[...]} with the companies, the rest of the reply left open for the caller.
 template <typename Rows, typename Write> std::string companyList(const Rows& rows, Write write)
 {
@@ -112,19 +97,20 @@ Reply CatalogueApi::computeCatalogue(const Request& request)
             extras.push_back(std::move(c));
 
     struct Row {
-        Company company;
+        const Company* company;
         std::optional<double> km;
     };
     std::vector<Row> rows;
-    for (auto& hit : page)
-        rows.push_back({std::move(hit.company), hit.distanceKm});
-    for (auto& c : extras) {
+    rows.reserve(page.size() + extras.size());
+    for (const auto& hit : page)
+        rows.push_back({&hit.company, hit.distanceKm});
+    for (const auto& c : extras) {
         if (!listed.insert(c.id).second)
             continue;
         std::optional<double> km;
         if (c.lat && c.lon && *c.lat != 0 && *c.lon != 0)
             km = GeoMath::distanceKm(box.centerLat, box.centerLon, *c.lat, *c.lon);
-        rows.push_back({std::move(c), km});
+        rows.push_back({&c, km});
     }
     // Nearest first; companies without a position last.
     std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
@@ -133,11 +119,37 @@ Reply CatalogueApi::computeCatalogue(const Request& request)
     });
 
     std::string body = companyList(
-        rows, [&](const Row& row, std::string& out) { CompanyJson::write(row.company, row.km, base, out); });
+        rows, [&](const Row& row, std::string& out) { CompanyJson::write(*row.company, row.km, base, out); });
     body += ",\"kategorie\":";
-    writeCategories(store, body);
+    body += categoriesJson();
     body += '}';
     return Reply::jsonBody(std::move(body));
+}
+
+std::string CatalogueApi::categoriesJson()
+{
+    // The categories change only with an import, which moves the generation.
+    const std::uint64_t generation = m_context.store.catalogueGeneration();
+    {
+        const std::lock_guard lock(m_categoriesMutex);
+        if (m_categoriesGeneration == generation)
+            return m_categoriesJson;
+    }
+    std::string out = "[";
+    for (const auto& k : m_context.store.categories()) {
+        if (out.back() != '[')
+            out += ',';
+        out += "{\"id\":";
+        JsonWriter::number(k.id, out);
+        out += ",\"nazev\":";
+        JsonWriter::string(k.nazev, out);
+        out += '}';
+    }
+    out += ']';
+    const std::lock_guard lock(m_categoriesMutex);
+    m_categoriesGeneration = generation;
+    m_categoriesJson = out;
+    return out;
 }
 
 Reply CatalogueApi::search(const Request& request)

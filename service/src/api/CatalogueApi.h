@@ -4,6 +4,10 @@
 #include "cache/GenerationCache.h"
 #include "http/Router.h"
 
+#include <cstdint>
+#include <mutex>
+#include <string>
+
 // The catalogue around a position, search, one company's detail and the position fix-up.
 class CatalogueApi {
 public:
@@ -23,7 +27,11 @@ public:
 
 private:
     Reply computeCatalogue(const Request& request);
+    std::string categoriesJson();
 
     ServiceContext& m_context;
     GenerationCache<Reply> m_cache{4096, std::chrono::seconds(2)};
+    std::mutex m_categoriesMutex;
+    std::uint64_t m_categoriesGeneration = ~std::uint64_t{0};
+    std::string m_categoriesJson;
 };

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <numeric>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -184,9 +185,16 @@ std::vector<CompanyHit> SqliteStore::hits(const std::vector<Candidate>& candidat
         const double km = GeoMath::distanceKm(box.centerLat, box.centerLon, *company.lat, *company.lon);
         out.push_back({std::move(company), km});
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const CompanyHit& a, const CompanyHit& b) { return a.distanceKm < b.distanceKm; });
-    return out;
+    // The candidates come nearly in order: sort positions, not the records, and move each once.
+    std::vector<std::size_t> order(out.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&out](std::size_t a, std::size_t b) { return out[a].distanceKm < out[b].distanceKm; });
+    std::vector<CompanyHit> sorted;
+    sorted.reserve(out.size());
+    for (const auto i : order)
+        sorted.push_back(std::move(out[i]));
+    return sorted;
 }
 
 std::vector<CompanyHit> SqliteStore::nearest(const Box& box, std::size_t offset, std::size_t limit)
