@@ -1,5 +1,7 @@
 // The store's nearest and search queries in-process on a demo catalogue (100 000 companies, or
-// VELMORA_BENCH_COMPANIES), without HTTP, to see what the queries themselves cost.
+// VELMORA_BENCH_COMPANIES; or an existing database named by VELMORA_BENCH_DB, opened as it is), without
+// HTTP, to see what the queries themselves cost. VELMORA_BENCH_PAGE_CACHE_KIB sets the page cache,
+// VELMORA_BENCH_MMAP_BYTES the memory map.
 #include "demo/DemoCatalogue.h"
 #include "store/sqlite/SqliteStore.h"
 
@@ -22,6 +24,15 @@ SqliteStore& store()
     static SqliteStore* instance = [] {
         auto* s = new SqliteStore;
         std::string error;
+        if (const char* kib = std::getenv("VELMORA_BENCH_PAGE_CACHE_KIB"))
+            s->setPageCacheKiB(std::strtoul(kib, nullptr, 10));
+        if (const char* bytes = std::getenv("VELMORA_BENCH_MMAP_BYTES"))
+            s->setMemoryMapBytes(std::strtoull(bytes, nullptr, 10));
+        if (const char* existing = std::getenv("VELMORA_BENCH_DB")) {
+            if (!s->open(existing, error))
+                std::abort();
+            return s;
+        }
         if (!s->open(databasePath().string(), error))
             std::abort();
         const char* count = std::getenv("VELMORA_BENCH_COMPANIES");

@@ -64,6 +64,9 @@ const std::vector<Option>& options()
         {"--page-cache-mib", "VELMORA_PAGE_CACHE_MIB",
          "database page cache in MiB, shared by all threads (64)",
          [](Settings& s, const std::string& v) { return parseCount(v, 1, 65536, s.pageCacheMiB); }},
+        {"--mmap-mib", "VELMORA_MMAP_MIB",
+         "MiB of the database file read through a memory map (0: none); faster reads, counted as resident",
+         [](Settings& s, const std::string& v) { return parseCount(v, 0, 1048576, s.mmapMiB); }},
         {"--rating-token", "VELMORA_RATING_TOKEN", "the token that rating requests carry (vlm)",
          [](Settings& s, const std::string& v) {
              s.ratingToken = v;

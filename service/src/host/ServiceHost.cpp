@@ -18,6 +18,7 @@ bool ServiceHost::open(std::string& error)
     const unsigned threads = m_settings.workerThreads();
     // Every worker thread has its connection, and the main thread one more.
     m_store.setPageCacheKiB(std::size_t{m_settings.pageCacheMiB} * 1024 / (threads + 1));
+    m_store.setMemoryMapBytes(std::uint64_t{m_settings.mmapMiB} << 20);
     if (!m_store.open(m_settings.db, error))
         return false;
     if (!m_settings.accessLog.empty() && !m_accessLog.open(m_settings.accessLog)) {

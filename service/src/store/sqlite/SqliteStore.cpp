@@ -148,6 +148,8 @@ SqliteConnection* SqliteStore::db()
         std::fprintf(stderr, "sqlite: %s\n", error.c_str());
         return nullptr;
     }
+    if (m_mmapBytes)
+        connection->exec("PRAGMA mmap_size=" + std::to_string(m_mmapBytes));
     if (m_pageCacheKiB)
         connection->exec("PRAGMA cache_size=-" + std::to_string(m_pageCacheKiB));
     SqliteConnection* raw = connection.get();

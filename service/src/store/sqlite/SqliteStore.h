@@ -18,6 +18,9 @@ public:
     bool open(const std::string& path, std::string& error);
     // The page cache of each connection opened from now on (SQLite's own default without a call).
     void setPageCacheKiB(std::size_t kib) { m_pageCacheKiB = kib; }
+    // Reads of the file's first `bytes` through a shared memory map instead of copies (0: none). The
+    // mapped pages are the system's file cache, but they count in the process's resident memory.
+    void setMemoryMapBytes(std::uint64_t bytes) { m_mmapBytes = bytes; }
 
     std::vector<Category> categories() override;
     std::vector<CompanyHit> nearest(const Box& box, std::size_t offset, std::size_t limit) override;
@@ -86,6 +89,7 @@ private:
     std::string m_path;
     std::uint64_t m_serial = 0;
     std::size_t m_pageCacheKiB = 0;
+    std::uint64_t m_mmapBytes = 0;
     std::mutex m_mutex;
     std::vector<std::unique_ptr<SqliteConnection>> m_connections;
     PositionIndex m_positions;
