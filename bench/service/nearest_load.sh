@@ -25,22 +25,10 @@ while [ $# -gt 0 ]; do
     esac
 done
 
-say() { printf '\033[1;34m[bench]\033[0m %s\n' "$*" >&2; }
-
+source "@CMAKE_CURRENT_SOURCE_DIR@/load_common.sh"
 PG_BIN=/usr/lib/postgresql/15/bin
-need=()
-command -v wrk >/dev/null || need+=(wrk)
-command -v nginx >/dev/null || [ -x /usr/sbin/nginx ] || need+=(nginx-light)
-command -v sqlite3 >/dev/null || need+=(sqlite3)
-[ -x "$PG_BIN/pgbench" ] || need+=(postgresql-15)
-[ -f /usr/share/postgresql/15/extension/postgis.control ] || need+=(postgresql-15-postgis-3)
-if [ ${#need[@]} -gt 0 ]; then
-    say "installing ${need[*]}"
-    sudo=""; [ "$(id -u)" -ne 0 ] && sudo=sudo
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
-fi
-NGINX=$(command -v nginx || echo /usr/sbin/nginx)
+install_tools "wrk:wrk" "nginx:nginx-light" "sqlite3:sqlite3" "$PG_BIN/pgbench:postgresql-15" \
+    "/usr/share/postgresql/15/extension/postgis.control:postgresql-15-postgis-3"
 ulimit -n 65536 2>/dev/null || ulimit -n "$(ulimit -Hn)"
 
 # Servers on the first half of the cores, load generators on the other half.
@@ -58,42 +46,24 @@ chmod 755 "$WORK"
 cleanup() {
     [ -n "${SERVICE_PID:-}" ] && kill "$SERVICE_PID" 2>/dev/null && wait "$SERVICE_PID" 2>/dev/null
     [ -f "$WORK/nginx.pid" ] && kill "$(cat "$WORK/nginx.pid")" 2>/dev/null
-    [ -d "$WORK/pg" ] && runuser -u postgres -- "$PG_BIN/pg_ctl" -D "$WORK/pg" -m immediate stop >/dev/null 2>&1
+    [ -d "$WORK/pg" ] && as_pg "$PG_BIN/pg_ctl" -D "$WORK/pg" -m immediate stop >/dev/null 2>&1
     rm -rf "$WORK"
 }
 trap cleanup EXIT
 
-free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
-rps() { sed -n 's/^Requests\/sec: *\([0-9.]*\)/\1/p'; }
-p99() { sed -n 's/^ *99% *\([0-9.]*[a-z]*\)/\1/p'; }
 ratio() { python3 -c "print(f'{$1/$2:.3f}')"; }
 
 # nginx serves fixed files of the service's own reply sizes.
-mkdir -p "$WORK/www" "$WORK/tmp"
 NGINX_PORT=$(free_port)
-cat >"$WORK/nginx.conf" <<CONF
-worker_processes $HALF;
-pid $WORK/nginx.pid;
-error_log $WORK/nginx.err;
-events { worker_connections 4096; }
-http {
-    access_log off;
-    sendfile on;
-    keepalive_requests 1000000;
-    open_file_cache max=16;
-    default_type application/json;
-    client_body_temp_path $WORK/tmp; proxy_temp_path $WORK/tmp; fastcgi_temp_path $WORK/tmp;
-    uwsgi_temp_path $WORK/tmp; scgi_temp_path $WORK/tmp;
-    server { listen 127.0.0.1:$NGINX_PORT; root $WORK/www; }
-}
-CONF
-taskset -c "$SERVER_CPUS" "$NGINX" -c "$WORK/nginx.conf" -p "$WORK"
+start_nginx "$WORK" "$NGINX_PORT" "$HALF" "$SERVER_CPUS"
 
-# A private PostgreSQL cluster with PostGIS, on the servers' cores.
+# A private PostgreSQL cluster with PostGIS, on the servers' cores. PostgreSQL refuses to run as root.
+as_pg() { if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi; }
 PG_PORT=$(free_port)
-install -d -o postgres "$WORK/pg"
-runuser -u postgres -- "$PG_BIN/initdb" -D "$WORK/pg" -A trust -U postgres >/dev/null
-runuser -u postgres -- taskset -c "$SERVER_CPUS" "$PG_BIN/pg_ctl" -D "$WORK/pg" -l "$WORK/pg/log" -w \
+mkdir -p "$WORK/pg"
+[ "$(id -u)" -eq 0 ] && chown postgres "$WORK/pg"
+as_pg "$PG_BIN/initdb" -D "$WORK/pg" -A trust -U postgres >/dev/null
+as_pg taskset -c "$SERVER_CPUS" "$PG_BIN/pg_ctl" -D "$WORK/pg" -l "$WORK/pg/log" -w \
     -o "-p $PG_PORT -k $WORK/pg -c listen_addresses=127.0.0.1 -c shared_buffers=256MB -c max_connections=200 -c fsync=off" \
     start >/dev/null
 psql_() { psql -q -X -h 127.0.0.1 -p "$PG_PORT" -U postgres -v ON_ERROR_STOP=1 "$@"; }
@@ -103,12 +73,7 @@ echo "(wrk -t$WRK_THREADS -c$CONNS -d${DURATION}s; pgbench -c$CONNS -j$WRK_THREA
 printf '%-10s %-7s %10s %9s %10s %8s %10s %8s\n' companies square service p99 nginx ratio postgis ratio
 for companies in $SIZES; do
     db="$DATA/catalogue-$companies.sqlite"
-    mkdir -p "$DATA"
-    if [ ! -f "$db" ]; then
-        say "seeding $companies companies into $db"
-        "$SERVICE" seed-demo --db "$db.tmp" --companies "$companies" >/dev/null
-        for f in "$db.tmp"*; do mv "$f" "${f/.tmp/}"; done
-    fi
+    seed_catalogue "$SERVICE" "$db" "$companies"
     out="$WORK/service.out"
     taskset -c "$SERVER_CPUS" "$SERVICE" serve --listen 127.0.0.1:0 --db "$db" >"$out" 2>"$WORK/service.err" &
     SERVICE_PID=$!

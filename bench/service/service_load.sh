@@ -19,29 +19,12 @@ while [ $# -gt 0 ]; do
     esac
 done
 
-say() { printf '\033[1;34m[bench]\033[0m %s\n' "$*" >&2; }
-
-need=()
-command -v wrk >/dev/null || need+=(wrk)
-command -v nginx >/dev/null || [ -x /usr/sbin/nginx ] || need+=(nginx-light)
-if [ ${#need[@]} -gt 0 ]; then
-    say "installing ${need[*]}"
-    sudo=""; [ "$(id -u)" -ne 0 ] && sudo=sudo
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
-fi
-NGINX=$(command -v nginx || echo /usr/sbin/nginx)
+source "@CMAKE_CURRENT_SOURCE_DIR@/load_common.sh"
+install_tools "wrk:wrk" "nginx:nginx-light"
 ulimit -n 65536 2>/dev/null || ulimit -n "$(ulimit -Hn)"
 
-mkdir -p "$DATA"
 DB="$DATA/catalogue-$COMPANIES.sqlite"
-if [ ! -f "$DB" ]; then
-    say "seeding $COMPANIES companies into $DB"
-    start=$(date +%s)
-    "$SERVICE" seed-demo --db "$DB.tmp" --companies "$COMPANIES" >/dev/null
-    for f in "$DB.tmp"*; do mv "$f" "${f/.tmp/}"; done
-    say "seeded in $(( $(date +%s) - start )) s"
-fi
+seed_catalogue "$SERVICE" "$DB" "$COMPANIES"
 
 WORK=$(mktemp -d)
 cleanup() {
@@ -62,37 +45,14 @@ catalogue() { echo "/json.2.0.5.php?gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon
 SEARCH="/search.2.0.5.php?fulltext=pekarna&gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&square=2000&prace=false"
 
 # nginx serves the very bytes the service answers, from files.
-mkdir -p "$WORK/www"
+NGINX_PORT=$(free_port)
+start_nginx "$WORK" "$NGINX_PORT" "$(nproc)"
 for sq in 10 150; do curl -fsS "$BASE$(catalogue $sq)" -o "$WORK/www/sq$sq.json"; done
-cat >"$WORK/nginx.conf" <<CONF
-worker_processes $(nproc);
-pid $WORK/nginx.pid;
-error_log $WORK/nginx.err;
-events { worker_connections 4096; }
-http {
-    access_log off;
-    sendfile on;
-    keepalive_requests 1000000;
-    open_file_cache max=16;
-    default_type application/json;
-    client_body_temp_path $WORK/tmp; proxy_temp_path $WORK/tmp; fastcgi_temp_path $WORK/tmp;
-    uwsgi_temp_path $WORK/tmp; scgi_temp_path $WORK/tmp;
-    server { listen 127.0.0.1:0; root $WORK/www; }
-}
-CONF
-NGINX_PORT=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
-sed -i "s/listen 127.0.0.1:0/listen 127.0.0.1:$NGINX_PORT/" "$WORK/nginx.conf"
-mkdir -p "$WORK/tmp"
-"$NGINX" -c "$WORK/nginx.conf" -p "$WORK"
 for _ in $(seq 50); do curl -fs "http://127.0.0.1:$NGINX_PORT/sq10.json" -o /dev/null && break; sleep 0.1; done
 
 # Warm every worker's caches before measuring.
 wrk -t4 -c64 -d3s "$BASE$(catalogue 10)" >/dev/null
 wrk -t4 -c64 -d3s "$BASE$SEARCH" >/dev/null
-
-rps() { sed -n 's/^Requests\/sec: *\([0-9.]*\)/\1/p'; }
-p99() { sed -n 's/^ *99% *\([0-9.]*[a-z]*\)/\1/p'; }
-errors() { grep -E 'Socket errors|Non-2xx' || echo "none"; }
 
 THREADS=4
 CONNS=64
