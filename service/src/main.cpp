@@ -1,4 +1,5 @@
-// velmora-service: serve | seed-demo | import | migrate
+// velmora-service: serve | seed-demo | import | migrate | premium
+#include "api/MySqlTime.h"
 #include "catalogue/JsonCatalogue.h"
 #include "config/Settings.h"
 #include "demo/DemoCatalogue.h"
@@ -22,7 +23,10 @@ void usage()
                  "  serve --listen HOST:PORT --db FILE [--access-log FILE]   answer the app's requests\n"
                  "  seed-demo --db FILE [--companies N]    fill an empty database with the demo catalogue\n"
                  "  import --db FILE DATA.json             load categories, users and companies\n"
-                 "  migrate --db FILE                      bring the database schema up to date\n\n"
+                 "  migrate --db FILE                      bring the database schema up to date\n"
+                 "  premium --db FILE --company ID --until DATE\n"
+                 "                                         grant paid premium until DATE (YYYY-MM-DD, to its end,\n"
+                 "                                         or YYYY-MM-DD HH:MM:SS)\n\n"
                  "Settings (flag, or the environment variable in brackets):\n"
               << Settings::help();
 }
@@ -143,6 +147,46 @@ int import(const Settings& settings, const std::vector<std::string>& rest)
     return 0;
 }
 
+int premium(const Settings& settings, const std::vector<std::string>& rest)
+{
+    std::string company, until;
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        const std::string& word = rest[i];
+        std::string* slot = word == "--company" ? &company : word == "--until" ? &until : nullptr;
+        if (!slot || i + 1 >= rest.size()) {
+            std::cerr << "usage: velmora-service premium --db FILE --company ID --until DATE\n";
+            return 2;
+        }
+        *slot = rest[++i];
+    }
+    std::int64_t id = 0;
+    const auto [end, ec] = std::from_chars(company.data(), company.data() + company.size(), id);
+    if (company.empty() || ec != std::errc() || end != company.data() + company.size() || id < 1) {
+        std::cerr << "--company takes a company id\n";
+        return 2;
+    }
+    // A day alone means premium through that whole day.
+    const std::string endText = until.size() == 10 ? until + " 23:59:59" : until;
+    if (!MySqlTime::parse(endText)) {
+        std::cerr << "--until takes YYYY-MM-DD or YYYY-MM-DD HH:MM:SS\n";
+        return 2;
+    }
+    SqliteStore store;
+    if (const int rc = openStore(store, settings))
+        return rc;
+    switch (store.setPremiumEnd(id, endText)) {
+    case StoreResult::Ok:
+        std::cout << "company " << id << " has premium until " << endText << "\n";
+        return 0;
+    case StoreResult::NotFound:
+        std::cerr << "no company " << id << "\n";
+        return 1;
+    default:
+        std::cerr << "the database could not be written\n";
+        return 1;
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -166,6 +210,8 @@ int main(int argc, char** argv)
         return seedDemo(*settings, rest);
     if (command == "import")
         return import(*settings, rest);
+    if (command == "premium")
+        return premium(*settings, rest);
     if (command == "migrate") {
         SqliteStore store;
         const int rc = openStore(store, *settings);

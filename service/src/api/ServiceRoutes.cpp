@@ -8,6 +8,10 @@ ServiceRoutes::ServiceRoutes(ServiceContext& context)
     , m_rating(context)
     , m_track(context)
     , m_pages(context)
+    , m_companyEdit(context)
+    , m_pictures(context)
+    , m_premium(context)
+    , m_followerMessage(context)
 {
     m_catalogue.install(m_router);
     m_session.install(m_router);
@@ -16,4 +20,8 @@ ServiceRoutes::ServiceRoutes(ServiceContext& context)
     m_rating.install(m_router);
     m_track.install(m_router);
     m_pages.install(m_router);
+    m_companyEdit.install(m_router);
+    m_pictures.install(m_router);
+    m_premium.install(m_router);
+    m_followerMessage.install(m_router);
 }

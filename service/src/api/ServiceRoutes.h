@@ -1,9 +1,13 @@
 #pragma once
 
 #include "api/CatalogueApi.h"
+#include "api/CompanyEditApi.h"
 #include "api/CompanyInfoApi.h"
+#include "api/FollowerMessageApi.h"
 #include "api/FollowingApi.h"
 #include "api/PagesApi.h"
+#include "api/PicturesApi.h"
+#include "api/PremiumApi.h"
 #include "api/RatingApi.h"
 #include "api/ServiceContext.h"
 #include "api/SessionApi.h"
@@ -24,5 +28,9 @@ private:
     RatingApi m_rating;
     TrackApi m_track;
     PagesApi m_pages;
+    CompanyEditApi m_companyEdit;
+    PicturesApi m_pictures;
+    PremiumApi m_premium;
+    FollowerMessageApi m_followerMessage;
     Router m_router;
 };

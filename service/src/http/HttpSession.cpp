@@ -100,6 +100,7 @@ bool HttpSession::buildRequest(Request& request)
     const std::size_t question = request.target.find('?');
     request.path = request.target.substr(0, question);
     request.host = std::string(message[http::field::host]);
+    request.ifNoneMatch = std::string(message[http::field::if_none_match]);
     request.peer = m_peer;
     if (m_server.options().trustForwardedFor) {
         const std::string_view forwarded = message["X-Forwarded-For"];

@@ -15,4 +15,5 @@ struct Request {
     std::string body;
     std::string host; // the Host header, for absolute addresses in replies
     std::string peer; // the client's address, for rate limits
+    std::string ifNoneMatch; // the If-None-Match header, for pictures served with an ETag
 };

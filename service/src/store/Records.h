@@ -100,3 +100,30 @@ struct CompanyImport {
 };
 
 enum class StoreResult { Ok, NotFound, Denied, Failed };
+
+// Owner writes.
+
+// A picture as the service keeps it: re-encoded JPEG bytes under the SHA-256 of those bytes.
+struct Picture {
+    std::string hash; // 64 hex digits
+    std::string contentType;
+    int width = 0;
+    int height = 0;
+    std::string bytes;
+};
+
+// What a company save changes beside the fields it always rewrites.
+struct CompanyWrite {
+    bool jobs = false;       // `prace` of the company is set
+    bool visibility = false; // `visible` of the company is set
+    std::string offerDate;   // non-empty: the offer's new date
+    std::optional<Picture> logo;
+    std::optional<Picture> offer;
+};
+
+// A message to followers as it was kept: the news item and one delivery per follower device.
+struct SentMessage {
+    StoreResult result = StoreResult::Failed; // Denied: the company's allowance is used up
+    std::int64_t newsId = 0;
+    std::int64_t deliveries = 0;
+};

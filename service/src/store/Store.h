@@ -78,4 +78,25 @@ public:
     virtual std::int64_t companyCount() = 0;
     // Moves whenever something a catalogue reply shows may have changed through this store.
     virtual std::uint64_t catalogueGeneration() const = 0;
+
+    // Owner writes: company save and creation, pictures, premium, messages to followers.
+
+    // Rewrites the company's editable fields (name, address, contacts, description, offer text, position,
+    // social links), the optional parts `write` names, and stores its pictures, in one transaction with
+    // the search and position indexes. NotFound for an unknown company.
+    virtual StoreResult saveCompany(const Company& company, const CompanyWrite& write) = 0;
+    // A new company with name, number, description, jobs, visibility and owner; its id.
+    virtual std::optional<std::int64_t> createCompany(const Company& company) = 0;
+    virtual std::optional<Picture> picture(const std::string& hash) = 0;
+    // Records a premium request by `userId`; the first request of a company also sets its premium end
+    // to `freeEnd`. Gives whether it did, or nothing when the request could not be kept.
+    virtual std::optional<bool> requestPremium(std::int64_t companyId, std::int64_t userId,
+                                               const std::string& freeEnd) = 0;
+    virtual StoreResult setPremiumEnd(std::int64_t companyId, const std::string& end) = 0;
+    // Keeps `message` as company news, unread on every follower device, and queues one delivery with
+    // `payload` per follower device, all in one transaction; Denied when the company already sent
+    // `maxMessages` since `since`.
+    virtual SentMessage sendToFollowers(std::int64_t companyId, const std::string& message,
+                                        const std::string& payload, std::int64_t at, std::int64_t since,
+                                        std::int64_t maxMessages) = 0;
 };

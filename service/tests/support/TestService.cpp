@@ -7,6 +7,7 @@
 #include <atomic>
 #include <boost/json/parse.hpp>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 namespace {
@@ -108,4 +109,41 @@ std::string TestService::login(const std::string& email, const std::string& pass
     const auto reply = getJson("/checkUserHash.2.0.1.php?user=" + email + "&pass=" + Md5::hex(password));
     EXPECT_TRUE(reply.as_object().at("success").as_bool());
     return std::string(reply.at("user").at("token").as_string());
+}
+
+std::vector<std::vector<std::string>> TestService::sql(const std::string& statement)
+{
+    std::vector<std::vector<std::string>> rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open((m_folder / "service.sqlite").c_str(), &db) != SQLITE_OK) {
+        ADD_FAILURE() << "cannot open the test database";
+        sqlite3_close(db);
+        return rows;
+    }
+    sqlite3_busy_timeout(db, 5000);
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, statement.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+        ADD_FAILURE() << statement << ": " << sqlite3_errmsg(db);
+    } else {
+        int rc = 0;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            std::vector<std::string> row;
+            for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+                row.emplace_back(text ? text : "");
+            }
+            rows.push_back(std::move(row));
+        }
+        if (rc != SQLITE_DONE)
+            ADD_FAILURE() << statement << ": " << sqlite3_errmsg(db);
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return rows;
+}
+
+std::string TestService::sqlValue(const std::string& statement)
+{
+    const auto rows = sql(statement);
+    return rows.empty() || rows[0].empty() ? std::string{} : rows[0][0];
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 // A service on a free loopback port with a fresh database in its own folder, and helpers to fill it.
 class TestService {
@@ -30,6 +31,11 @@ public:
     std::string login(const std::string& email, const std::string& password);
 
     static Company company(const std::string& name, double lat, double lon);
+
+    // Straight SQL on the service's database file, beside the service: what the tests look at (or undo)
+    // below the store's interface. Each row's columns as text.
+    std::vector<std::vector<std::string>> sql(const std::string& statement);
+    std::string sqlValue(const std::string& statement);
 
 private:
     std::filesystem::path m_folder;

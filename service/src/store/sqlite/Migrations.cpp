@@ -6,7 +6,7 @@
 namespace {
 
 // Never edit a step once released; add a new one.
-constexpr std::array<std::string_view, 2> kSteps = {
+constexpr std::array<std::string_view, 3> kSteps = {
     R"sql(
 CREATE TABLE category (
     id INTEGER PRIMARY KEY,
@@ -144,6 +144,32 @@ CREATE TABLE analytics_event (
     // Nearest-first runs on the in-memory index now; the R*Tree copy of the positions only cost writes.
     R"sql(
 DROP TABLE company_geo;
+)sql",
+    // Uploaded pictures under their content hash; messages to followers queued per device for delivery.
+    R"sql(
+DROP TABLE picture;
+CREATE TABLE picture (
+    hash TEXT PRIMARY KEY,
+    content_type TEXT NOT NULL,
+    width INTEGER NOT NULL,
+    height INTEGER NOT NULL,
+    bytes BLOB NOT NULL,
+    stored_at INTEGER NOT NULL DEFAULT (unixepoch())
+);
+CREATE TABLE push_outbox (
+    id INTEGER PRIMARY KEY,
+    device_id INTEGER NOT NULL REFERENCES device(id) ON DELETE CASCADE,
+    news_id INTEGER NOT NULL REFERENCES news(id) ON DELETE CASCADE,
+    payload TEXT NOT NULL,
+    state TEXT NOT NULL DEFAULT 'pending' CHECK (state IN ('pending', 'sending', 'sent', 'failed')),
+    attempts INTEGER NOT NULL DEFAULT 0,
+    next_attempt_at INTEGER NOT NULL,
+    last_error TEXT NOT NULL DEFAULT '',
+    created_at INTEGER NOT NULL,
+    sent_at INTEGER,
+    UNIQUE (device_id, news_id)
+);
+CREATE INDEX push_outbox_due ON push_outbox(state, next_attempt_at);
 )sql",
 };
 

@@ -72,6 +72,16 @@ public:
     std::int64_t companyCount() override;
     std::uint64_t catalogueGeneration() const override { return m_generation.load(); }
 
+    // Owner writes (SqliteOwnerWrites.cpp).
+    StoreResult saveCompany(const Company& company, const CompanyWrite& write) override;
+    std::optional<std::int64_t> createCompany(const Company& company) override;
+    std::optional<Picture> picture(const std::string& hash) override;
+    std::optional<bool> requestPremium(std::int64_t companyId, std::int64_t userId,
+                                       const std::string& freeEnd) override;
+    StoreResult setPremiumEnd(std::int64_t companyId, const std::string& end) override;
+    SentMessage sendToFollowers(std::int64_t companyId, const std::string& message, const std::string& payload,
+                                std::int64_t at, std::int64_t since, std::int64_t maxMessages) override;
+
 private:
     using Candidate = PositionIndex::Candidate;
     using Filter = PositionIndex::Filter;
@@ -85,6 +95,7 @@ private:
     // import, whose in-memory position is loaded once the import commits.
     bool indexCompany(const Company& company, bool fresh);
     bool insertCompany(CompanyImport& item);
+    bool storePicture(const Picture& picture);
 
     std::string m_path;
     std::uint64_t m_serial = 0;

@@ -88,3 +88,11 @@ std::string Statement::text(int column) const
         return {};
     return std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, column)));
 }
+
+std::string Statement::blob(int column) const
+{
+    const auto* p = static_cast<const char*>(sqlite3_column_blob(m_stmt, column));
+    if (!p)
+        return {};
+    return std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, column)));
+}

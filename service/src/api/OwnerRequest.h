@@ -1,0 +1,26 @@
+#pragma once
+
+#include "http/ParamReader.h"
+#include "http/Reply.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class Store;
+
+// What the owner's requests share: the owner check with its refusals, and texts limited in characters
+// as the app's inputs limit them.
+class OwnerRequest {
+public:
+    static constexpr std::size_t kMaxTokenBytes = 256;
+
+    // Nothing when the login token's user owns the company; else the reply that refuses the request:
+    // 403 for a missing, unknown, revoked or foreign token, 404 for an unknown company.
+    static std::optional<Reply> refusal(Store& store, const std::string& token, std::int64_t companyId);
+    static Reply notTheOwner();
+    // A required text of at most `maxCharacters` characters (UTF-8, as the parser has checked).
+    static std::string text(ParamReader& p, std::string_view key, std::size_t maxCharacters);
+    static std::size_t characters(std::string_view utf8);
+};

@@ -1,0 +1,71 @@
+#include "pictures/Base64.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+namespace {
+
+constexpr std::uint8_t kSkip = 0xFE;
+constexpr std::uint8_t kBad = 0xFF;
+
+constexpr std::array<std::uint8_t, 256> table()
+{
+    std::array<std::uint8_t, 256> t{};
+    t.fill(kBad);
+    constexpr std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    for (std::size_t i = 0; i < alphabet.size(); ++i)
+        t[static_cast<unsigned char>(alphabet[i])] = static_cast<std::uint8_t>(i);
+    t[' '] = 62;
+    t['\r'] = kSkip;
+    t['\n'] = kSkip;
+    return t;
+}
+
+constexpr auto kTable = table();
+
+} // namespace
+
+std::optional<std::string> Base64::decode(std::string_view text, std::size_t maxBytes)
+{
+    std::string out;
+    out.reserve(std::min(maxBytes, text.size() / 4 * 3 + 3));
+    std::uint32_t group = 0;
+    int held = 0; // sextets in `group`
+    std::size_t padding = 0;
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '=') {
+            ++padding;
+            continue;
+        }
+        const std::uint8_t v = kTable[c];
+        if (v == kSkip)
+            continue;
+        if (v == kBad || padding > 0)
+            return std::nullopt;
+        group = (group << 6) | v;
+        if (++held == 4) {
+            if (out.size() + 3 > maxBytes)
+                return std::nullopt;
+            out += static_cast<char>(group >> 16);
+            out += static_cast<char>(group >> 8);
+            out += static_cast<char>(group);
+            group = 0;
+            held = 0;
+        }
+    }
+    // A last group of two or three sextets carries one or two bytes; one sextet carries none.
+    if (held == 1 || padding > 2 || (padding > 0 && held + padding != 4))
+        return std::nullopt;
+    const std::size_t tail = held == 0 ? 0 : static_cast<std::size_t>(held - 1);
+    if (out.size() + tail > maxBytes)
+        return std::nullopt;
+    if (held == 2)
+        out += static_cast<char>(group >> 4);
+    if (held == 3) {
+        out += static_cast<char>(group >> 10);
+        out += static_cast<char>(group >> 2);
+    }
+    return out;
+}

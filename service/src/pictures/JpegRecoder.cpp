@@ -1,0 +1,100 @@
+#include "pictures/JpegRecoder.h"
+
+#include "pictures/ExifOrientation.h"
+
+#include <memory>
+#include <turbojpeg.h>
+#include <vector>
+
+namespace {
+
+using Handle = std::unique_ptr<void, decltype(&tjDestroy)>;
+
+JpegRecoder::Result refuse(JpegRecoder::Fault fault, std::string why)
+{
+    JpegRecoder::Result r;
+    r.fault = fault;
+    r.why = std::move(why);
+    return r;
+}
+
+// Turns RGB pixels as orientation `o` asks, into `out`; the size of the result in `w`, `h`.
+void orient(const std::vector<unsigned char>& in, int& w, int& h, int o, std::vector<unsigned char>& out)
+{
+    const bool swap = o >= 5;
+    const int ow = swap ? h : w, oh = swap ? w : h;
+    out.resize(in.size());
+    for (int sy = 0; sy < h; ++sy) {
+        const unsigned char* row = &in[std::size_t(sy) * w * 3];
+        for (int sx = 0; sx < w; ++sx) {
+            int x = sx, y = sy;
+            switch (o) {
+            case 2: x = w - 1 - sx; break;
+            case 3: x = w - 1 - sx; y = h - 1 - sy; break;
+            case 4: y = h - 1 - sy; break;
+            case 5: x = sy; y = sx; break;
+            case 6: x = h - 1 - sy; y = sx; break;
+            case 7: x = h - 1 - sy; y = w - 1 - sx; break;
+            case 8: x = sy; y = w - 1 - sx; break;
+            default: break;
+            }
+            unsigned char* to = &out[(std::size_t(y) * ow + x) * 3];
+            to[0] = row[sx * 3];
+            to[1] = row[sx * 3 + 1];
+            to[2] = row[sx * 3 + 2];
+        }
+    }
+    w = ow;
+    h = oh;
+}
+
+} // namespace
+
+JpegRecoder::Result JpegRecoder::recode(std::string_view bytes, const Limits& limits)
+{
+    if (bytes.size() < 4 || static_cast<unsigned char>(bytes[0]) != 0xFF ||
+        static_cast<unsigned char>(bytes[1]) != 0xD8 || static_cast<unsigned char>(bytes[2]) != 0xFF)
+        return refuse(Fault::NotJpeg, "not a JPEG picture");
+    Handle decoder(tjInitDecompress(), &tjDestroy);
+    Handle encoder(tjInitCompress(), &tjDestroy);
+    if (!decoder || !encoder)
+        return refuse(Fault::Broken, "cannot read pictures now");
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto size = static_cast<unsigned long>(bytes.size());
+    int width = 0, height = 0, subsampling = 0, colorspace = 0;
+    if (tjDecompressHeader3(decoder.get(), data, size, &width, &height, &subsampling, &colorspace) != 0)
+        return refuse(Fault::NotJpeg, "not a readable JPEG picture");
+    // Checked from the header alone, before any pixel memory is taken: a small file may claim a huge size.
+    if (width <= 0 || height <= 0 || width > limits.maxSide || height > limits.maxSide ||
+        std::int64_t(width) * height > limits.maxPixels)
+        return refuse(Fault::TooLarge, "picture larger than " + std::to_string(limits.maxSide) + " x " +
+                                           std::to_string(limits.maxSide) + " or " +
+                                           std::to_string(limits.maxPixels / 1'000'000) + " megapixels");
+    if (colorspace == TJCS_CMYK || colorspace == TJCS_YCCK)
+        return refuse(Fault::NotJpeg, "CMYK pictures are not taken");
+    std::vector<unsigned char> pixels(std::size_t(width) * height * 3);
+    // A warning (a truncated or damaged file) stops the decoder: half a picture is not kept.
+    if (tjDecompress2(decoder.get(), data, size, pixels.data(), width, 0, height, TJPF_RGB,
+                      TJFLAG_STOPONWARNING) != 0)
+        return refuse(Fault::Broken, "damaged JPEG picture");
+    if (const int orientation = ExifOrientation::read(bytes); orientation != 1) {
+        std::vector<unsigned char> turned;
+        orient(pixels, width, height, orientation, turned);
+        pixels.swap(turned);
+    }
+    unsigned char* out = nullptr;
+    unsigned long outSize = 0;
+    // A grey picture stays grey; colour is kept at 4:2:0, as cameras write it.
+    const int keptSubsampling = subsampling == TJSAMP_GRAY ? TJSAMP_GRAY : TJSAMP_420;
+    if (tjCompress2(encoder.get(), pixels.data(), width, 0, height, TJPF_RGB, &out, &outSize, keptSubsampling,
+                    limits.quality, 0) != 0) {
+        tjFree(out);
+        return refuse(Fault::Broken, "cannot write the picture");
+    }
+    Result result;
+    result.jpeg.assign(reinterpret_cast<const char*>(out), outSize);
+    tjFree(out);
+    result.width = width;
+    result.height = height;
+    return result;
+}
