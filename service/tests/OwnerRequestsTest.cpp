@@ -1,4 +1,5 @@
 #include "api/MySqlTime.h"
+#include "encoding/Base64.h"
 #include "http/QueryParser.h"
 #include "support/SaveRequest.h"
 #include "support/TestJpeg.h"
@@ -28,7 +29,7 @@ const Endpoint kEndpoints[] = {
     {"SaveWithPicture",
      [](TestService& s, std::int64_t company, std::int64_t, const std::string& token) {
          const auto target = SaveRequest(company).add("first", "1").add("token", token).target("/mobileEdit2.0.4.php");
-         return s.http().post(target, "img=" + QueryParser::encode(TestJpeg::base64(TestJpeg::make(64, 64))));
+         return s.http().post(target, "img=" + QueryParser::encode(Base64::encode(TestJpeg::make(64, 64))));
      }},
     {"NewCompany",
      [](TestService& s, std::int64_t, std::int64_t user, const std::string& token) {

@@ -1,3 +1,4 @@
+#include "encoding/Base64.h"
 #include "http/QueryParser.h"
 #include "pages/Canvas.h"
 #include "pages/PngWriter.h"
@@ -67,7 +68,7 @@ protected:
 TEST_F(PictureUpload, AProfilePictureIsKeptUnderANewAddressAndServedWithoutMetadata)
 {
     const std::string jpeg = TestJpeg::withExif(TestJpeg::make(640, 480), 1, "GPS 50.0878 14.4205 Pixel 8");
-    const auto reply = upload("img", TestJpeg::base64(jpeg));
+    const auto reply = upload("img", Base64::encode(jpeg));
     ASSERT_EQ(reply.status, 200) << reply.body;
     const auto saved = detail();
     const std::string address = pathOf(saved.at("url_img"));
@@ -98,14 +99,14 @@ TEST_F(PictureUpload, AProfilePictureIsKeptUnderANewAddressAndServedWithoutMetad
 
 TEST_F(PictureUpload, AnOfferPictureGetsItsOwnAddressAndEachNewPictureANewOne)
 {
-    ASSERT_EQ(upload("imgNabidka", TestJpeg::base64(TestJpeg::make(1024, 768))).status, 200);
+    ASSERT_EQ(upload("imgNabidka", Base64::encode(TestJpeg::make(1024, 768))).status, 200);
     const auto first = detail();
     const std::string firstAddress = pathOf(first.at("nabidkaUrl"));
     EXPECT_TRUE(firstAddress.starts_with("/media/pictures/"));
     EXPECT_EQ(pathOf(first.at("url_img")), "/media/demo/logo/1.png");
     EXPECT_TRUE(first.at("offerDate").is_string());
 
-    ASSERT_EQ(upload("imgNabidka", TestJpeg::base64(TestJpeg::make(800, 600))).status, 200);
+    ASSERT_EQ(upload("imgNabidka", Base64::encode(TestJpeg::make(800, 600))).status, 200);
     const std::string secondAddress = pathOf(detail().at("nabidkaUrl"));
     EXPECT_NE(secondAddress, firstAddress);
     const auto decoded = TestJpeg::decode(service.get(secondAddress).body);
@@ -125,7 +126,7 @@ TEST_P(PictureOrientation, TheCamerasOrientationIsAppliedBeforeThePictureIsKept)
 {
     const auto& param = GetParam();
     const std::string jpeg = TestJpeg::withExif(TestJpeg::make(64, 32), param.orientation, "camera");
-    ASSERT_EQ(upload("img", TestJpeg::base64(jpeg)).status, 200);
+    ASSERT_EQ(upload("img", Base64::encode(jpeg)).status, 200);
     const auto decoded = TestJpeg::decode(service.get(pathOf(detail().at("url_img"))).body);
     ASSERT_TRUE(decoded.ok);
     EXPECT_EQ(decoded.width, param.width);
@@ -166,12 +167,12 @@ std::string png()
 INSTANTIATE_TEST_SUITE_P(
     Uploads, RefusedPicture,
     testing::Values(RefusedCase{"NotBase64", "/9j/4AAQ*Sk$Z"}, RefusedCase{"Empty", ""},
-                    RefusedCase{"Png", TestJpeg::base64(png())},
-                    RefusedCase{"Truncated", TestJpeg::base64(TestJpeg::make(400, 300).substr(0, 2000))},
-                    RefusedCase{"DecompressionBomb", TestJpeg::base64(TestJpeg::claimingSize(TestJpeg::make(64, 64), 30000, 30000))},
-                    RefusedCase{"WiderThan4096", TestJpeg::base64(TestJpeg::claimingSize(TestJpeg::make(64, 64), 4100, 16))},
-                    RefusedCase{"Over16Megapixels", TestJpeg::base64(TestJpeg::claimingSize(TestJpeg::make(64, 64), 4096, 4000))},
-                    RefusedCase{"TextNotPicture", TestJpeg::base64("JFIF but not really a picture")}),
+                    RefusedCase{"Png", Base64::encode(png())},
+                    RefusedCase{"Truncated", Base64::encode(TestJpeg::make(400, 300).substr(0, 2000))},
+                    RefusedCase{"DecompressionBomb", Base64::encode(TestJpeg::claimingSize(TestJpeg::make(64, 64), 30000, 30000))},
+                    RefusedCase{"WiderThan4096", Base64::encode(TestJpeg::claimingSize(TestJpeg::make(64, 64), 4100, 16))},
+                    RefusedCase{"Over16Megapixels", Base64::encode(TestJpeg::claimingSize(TestJpeg::make(64, 64), 4096, 4000))},
+                    RefusedCase{"TextNotPicture", Base64::encode("JFIF but not really a picture")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PictureUpload, ABodyOver12MegabytesOrWithoutAPictureIsRefusedWithNothingWritten)

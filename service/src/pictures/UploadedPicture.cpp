@@ -1,6 +1,6 @@
 #include "pictures/UploadedPicture.h"
 
-#include "pictures/Base64.h"
+#include "encoding/Base64.h"
 #include "pictures/JpegRecoder.h"
 
 #include <sodium.h>

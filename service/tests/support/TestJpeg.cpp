@@ -59,29 +59,6 @@ std::string TestJpeg::claimingSize(const std::string& jpeg, int width, int heigh
     return out;
 }
 
-std::string TestJpeg::base64(std::string_view data)
-{
-    static constexpr char kTable[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    std::size_t i = 0;
-    for (; i + 2 < data.size(); i += 3) {
-        const unsigned v = (static_cast<unsigned char>(data[i]) << 16) |
-                           (static_cast<unsigned char>(data[i + 1]) << 8) | static_cast<unsigned char>(data[i + 2]);
-        for (int shift : {18, 12, 6, 0})
-            out += kTable[(v >> shift) & 63];
-    }
-    if (i < data.size()) {
-        unsigned v = static_cast<unsigned char>(data[i]) << 16;
-        if (i + 1 < data.size())
-            v |= static_cast<unsigned char>(data[i + 1]) << 8;
-        out += kTable[(v >> 18) & 63];
-        out += kTable[(v >> 12) & 63];
-        out += i + 1 < data.size() ? kTable[(v >> 6) & 63] : '=';
-        out += '=';
-    }
-    return out;
-}
-
 TestJpeg::Decoded TestJpeg::decode(const std::string& jpeg)
 {
     Decoded d;

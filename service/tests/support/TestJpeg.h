@@ -12,7 +12,6 @@ public:
     static std::string withExif(const std::string& jpeg, int orientation, std::string_view text);
     // The picture's SOF header changed to claim another size.
     static std::string claimingSize(const std::string& jpeg, int width, int height);
-    static std::string base64(std::string_view bytes);
 
     struct Decoded {
         bool ok = false;

@@ -1,4 +1,4 @@
-#include "pictures/Base64.h"
+#include "encoding/Base64.h"
 
 #include <algorithm>
 #include <array>
@@ -9,13 +9,14 @@ namespace {
 constexpr std::uint8_t kSkip = 0xFE;
 constexpr std::uint8_t kBad = 0xFF;
 
+constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
 constexpr std::array<std::uint8_t, 256> table()
 {
     std::array<std::uint8_t, 256> t{};
     t.fill(kBad);
-    constexpr std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    for (std::size_t i = 0; i < alphabet.size(); ++i)
-        t[static_cast<unsigned char>(alphabet[i])] = static_cast<std::uint8_t>(i);
+    for (std::size_t i = 0; i < kAlphabet.size(); ++i)
+        t[static_cast<unsigned char>(kAlphabet[i])] = static_cast<std::uint8_t>(i);
     t[' '] = 62;
     t['\r'] = kSkip;
     t['\n'] = kSkip;
@@ -25,6 +26,30 @@ constexpr std::array<std::uint8_t, 256> table()
 constexpr auto kTable = table();
 
 } // namespace
+
+std::string Base64::encode(std::string_view bytes)
+{
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    std::size_t i = 0;
+    auto byte = [&](std::size_t at) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at])); };
+    for (; i + 2 < bytes.size(); i += 3) {
+        const std::uint32_t v = byte(i) << 16 | byte(i + 1) << 8 | byte(i + 2);
+        out += kAlphabet[v >> 18 & 63];
+        out += kAlphabet[v >> 12 & 63];
+        out += kAlphabet[v >> 6 & 63];
+        out += kAlphabet[v & 63];
+    }
+    if (i < bytes.size()) {
+        const bool two = i + 1 < bytes.size();
+        const std::uint32_t v = byte(i) << 16 | (two ? byte(i + 1) << 8 : 0);
+        out += kAlphabet[v >> 18 & 63];
+        out += kAlphabet[v >> 12 & 63];
+        out += two ? kAlphabet[v >> 6 & 63] : '=';
+        out += '=';
+    }
+    return out;
+}
 
 std::optional<std::string> Base64::decode(std::string_view text, std::size_t maxBytes)
 {
