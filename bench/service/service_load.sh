@@ -7,6 +7,7 @@ set -euo pipefail
 
 SERVICE="@CMAKE_RUNTIME_OUTPUT_DIRECTORY@/velmora-service"
 RANDOM_POSITION="@CMAKE_CURRENT_SOURCE_DIR@/random_position.lua"
+SAVE_COMPANY="@CMAKE_CURRENT_SOURCE_DIR@/save_company.lua"
 COMPANIES=1000000
 DURATION=10
 DATA="@CMAKE_BINARY_DIR@/bench-data"
@@ -25,6 +26,21 @@ ulimit -n 65536 2>/dev/null || ulimit -n "$(ulimit -Hn)"
 
 DB="$DATA/catalogue-$COMPANIES.sqlite"
 seed_catalogue "$SERVICE" "$DB" "$COMPANIES"
+
+# One owner with a known password and a company of theirs among the million, for the save load.
+OWNER_ID=2000000001
+OWNER_PASSWORD=bench-owner-password
+if [ ! -f "$DB.owner" ]; then
+    say "adding the bench owner"
+    cat >"$DB.owner.json" <<JSON
+{"users": [{"id": $OWNER_ID, "email": "bench@velmora.test", "jmeno": "Bench", "password": "$OWNER_PASSWORD"}],
+ "companies": [{"id": $OWNER_ID, "nazev": "Pekárna", "gps_lat": 50.0012, "gps_lon": 15.0021, "mesto": "Kouřim",
+                "owner": $OWNER_ID}]}
+JSON
+    "$SERVICE" import --db "$DB" "$DB.owner.json" >/dev/null
+    rm -f "$DB.owner.json"
+    touch "$DB.owner"
+fi
 
 WORK=$(mktemp -d)
 cleanup() {
@@ -81,6 +97,13 @@ for name in catalogue10 catalogue150 random10 search; do
     out=$(wrk -t4 -c16 -d"${DURATION}s" --latency "${script[@]}" "$url" -- 10)
     printf '%-14s p99 %-10s %s req/s\n' "$name" "$(echo "$out" | p99)" "$(echo "$out" | rps)"
 done
+
+# Saves need the owner's login token; each one is a write transaction with the search and position indexes.
+PASS=$(printf %s "$OWNER_PASSWORD" | md5sum | cut -d' ' -f1)
+TOKEN=$(curl -fsS "$BASE/checkUserHash.2.0.1.php?user=bench%40velmora.test&pass=$PASS" |
+    python3 -c 'import json, sys; print(json.load(sys.stdin)["user"]["token"])')
+out=$(wrk -t4 -c16 -d"${DURATION}s" --latency -s "$SAVE_COMPANY" "$BASE" -- "$TOKEN" "$OWNER_ID")
+printf '%-14s p99 %-10s %s req/s, errors: %s\n' "save" "$(echo "$out" | p99)" "$(echo "$out" | rps)" "$(echo "$out" | errors)"
 
 echo "1000 keep-alive connections for 30 s on the catalogue (wrk -t8 -c1000 -d30s)"
 out=$(wrk -t8 -c1000 -d30s --timeout 10s "$BASE$(catalogue 10)")

@@ -53,29 +53,32 @@ std::string Base64::encode(std::string_view bytes)
 
 std::optional<std::string> Base64::decode(std::string_view text, std::size_t maxBytes)
 {
-    std::string out;
-    out.reserve(std::min(maxBytes, text.size() / 4 * 3 + 3));
+    std::string out(std::min(maxBytes, text.size() / 4 * 3 + 2), '\0');
+    char* to = out.data();
+    char* const end = to + out.size();
     std::uint32_t group = 0;
     int held = 0; // sextets in `group`
     std::size_t padding = 0;
     for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c == '=') {
-            ++padding;
-            continue;
+        const std::uint8_t v = kTable[static_cast<unsigned char>(ch)];
+        if (v >= kSkip) {
+            if (ch == '=') {
+                ++padding;
+                continue;
+            }
+            if (v == kSkip)
+                continue;
+            return std::nullopt;
         }
-        const std::uint8_t v = kTable[c];
-        if (v == kSkip)
-            continue;
-        if (v == kBad || padding > 0)
+        if (padding > 0)
             return std::nullopt;
         group = (group << 6) | v;
         if (++held == 4) {
-            if (out.size() + 3 > maxBytes)
+            if (end - to < 3)
                 return std::nullopt;
-            out += static_cast<char>(group >> 16);
-            out += static_cast<char>(group >> 8);
-            out += static_cast<char>(group);
+            *to++ = static_cast<char>(group >> 16);
+            *to++ = static_cast<char>(group >> 8);
+            *to++ = static_cast<char>(group);
             group = 0;
             held = 0;
         }
@@ -83,14 +86,14 @@ std::optional<std::string> Base64::decode(std::string_view text, std::size_t max
     // A last group of two or three sextets carries one or two bytes; one sextet carries none.
     if (held == 1 || padding > 2 || (padding > 0 && held + padding != 4))
         return std::nullopt;
-    const std::size_t tail = held == 0 ? 0 : static_cast<std::size_t>(held - 1);
-    if (out.size() + tail > maxBytes)
+    if (held > 0 && end - to < held - 1)
         return std::nullopt;
     if (held == 2)
-        out += static_cast<char>(group >> 4);
+        *to++ = static_cast<char>(group >> 4);
     if (held == 3) {
-        out += static_cast<char>(group >> 10);
-        out += static_cast<char>(group >> 2);
+        *to++ = static_cast<char>(group >> 10);
+        *to++ = static_cast<char>(group >> 2);
     }
+    out.resize(static_cast<std::size_t>(to - out.data()));
     return out;
 }

@@ -72,22 +72,37 @@ JpegRecoder::Result JpegRecoder::recode(std::string_view bytes, const Limits& li
                                            std::to_string(limits.maxPixels / 1'000'000) + " megapixels");
     if (colorspace == TJCS_CMYK || colorspace == TJCS_YCCK)
         return refuse(Fault::NotJpeg, "CMYK pictures are not taken");
-    std::vector<unsigned char> pixels(std::size_t(width) * height * 3);
-    // A warning (a truncated or damaged file) stops the decoder: half a picture is not kept.
-    if (tjDecompress2(decoder.get(), data, size, pixels.data(), width, 0, height, TJPF_RGB,
-                      TJFLAG_STOPONWARNING) != 0)
-        return refuse(Fault::Broken, "damaged JPEG picture");
-    if (const int orientation = ExifOrientation::read(bytes); orientation != 1) {
-        std::vector<unsigned char> turned;
-        orient(pixels, width, height, orientation, turned);
-        pixels.swap(turned);
-    }
+    const int orientation = ExifOrientation::read(bytes);
     unsigned char* out = nullptr;
     unsigned long outSize = 0;
-    // A grey picture stays grey; colour is kept at 4:2:0, as cameras write it.
-    const int keptSubsampling = subsampling == TJSAMP_GRAY ? TJSAMP_GRAY : TJSAMP_420;
-    if (tjCompress2(encoder.get(), pixels.data(), width, 0, height, TJPF_RGB, &out, &outSize, keptSubsampling,
-                    limits.quality, 0) != 0) {
+    // A warning (a truncated or damaged file) stops the decoder: half a picture is not kept.
+    constexpr int kDecodeFlags = TJFLAG_STOPONWARNING | TJFLAG_FASTDCT;
+    int failed = 0;
+    if (orientation == 1 && subsampling >= 0 && subsampling < TJ_NUMSAMP) {
+        // Upright, as the app sends them: through the planes as decoded, which spares the colour
+        // conversion both ways; the subsampling stays as it was.
+        const unsigned long planesSize = tjBufSizeYUV2(width, 1, height, subsampling);
+        const std::unique_ptr<unsigned char[]> planes(new unsigned char[planesSize]);
+        failed = tjDecompressToYUV2(decoder.get(), data, size, planes.get(), width, 1, height, kDecodeFlags);
+        if (failed)
+            return refuse(Fault::Broken, "damaged JPEG picture");
+        failed = tjCompressFromYUV(encoder.get(), planes.get(), width, 1, height, subsampling, &out, &outSize,
+                                   limits.quality, TJFLAG_FASTDCT);
+    } else {
+        std::vector<unsigned char> pixels(std::size_t(width) * height * 3);
+        if (tjDecompress2(decoder.get(), data, size, pixels.data(), width, 0, height, TJPF_RGB, kDecodeFlags) != 0)
+            return refuse(Fault::Broken, "damaged JPEG picture");
+        if (orientation != 1) {
+            std::vector<unsigned char> turned;
+            orient(pixels, width, height, orientation, turned);
+            pixels.swap(turned);
+        }
+        // A grey picture stays grey; colour is kept at 4:2:0, as cameras write it.
+        const int keptSubsampling = subsampling == TJSAMP_GRAY ? TJSAMP_GRAY : TJSAMP_420;
+        failed = tjCompress2(encoder.get(), pixels.data(), width, 0, height, TJPF_RGB, &out, &outSize,
+                             keptSubsampling, limits.quality, TJFLAG_FASTDCT);
+    }
+    if (failed) {
         tjFree(out);
         return refuse(Fault::Broken, "cannot write the picture");
     }

@@ -7,11 +7,16 @@
 
 namespace {
 
-std::string sha256Hex(const std::string& bytes)
+constexpr std::size_t kDigestBytes = 32;
+
+// BLAKE2b-256: as collision-resistant as SHA-256 for naming content, and several times faster over the
+// megabytes of a photo.
+std::string contentHash(const std::string& bytes)
 {
-    unsigned char digest[crypto_hash_sha256_BYTES];
-    crypto_hash_sha256(digest, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-    char hex[crypto_hash_sha256_BYTES * 2 + 1];
+    unsigned char digest[kDigestBytes];
+    crypto_generichash(digest, sizeof digest, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                       nullptr, 0);
+    char hex[kDigestBytes * 2 + 1];
     sodium_bin2hex(hex, sizeof hex, digest, sizeof digest);
     return hex;
 }
@@ -27,7 +32,7 @@ UploadedPicture::Result UploadedPicture::read(std::string_view base64)
     if (recoded.fault != JpegRecoder::Fault::None)
         return {std::nullopt, recoded.why};
     Picture picture;
-    picture.hash = sha256Hex(recoded.jpeg);
+    picture.hash = contentHash(recoded.jpeg);
     picture.contentType = "image/jpeg";
     picture.width = recoded.width;
     picture.height = recoded.height;
@@ -37,7 +42,7 @@ UploadedPicture::Result UploadedPicture::read(std::string_view base64)
 
 std::string UploadedPicture::hashOf(std::string_view rest)
 {
-    constexpr std::size_t kHexDigits = crypto_hash_sha256_BYTES * 2;
+    constexpr std::size_t kHexDigits = kDigestBytes * 2;
     if (rest.size() != kHexDigits + 4 || !rest.ends_with(".jpg"))
         return {};
     const std::string_view hash = rest.substr(0, kHexDigits);

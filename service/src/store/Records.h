@@ -103,7 +103,7 @@ enum class StoreResult { Ok, NotFound, Denied, Failed };
 
 // Owner writes.
 
-// A picture as the service keeps it: re-encoded JPEG bytes under the SHA-256 of those bytes.
+// A picture as the service keeps it: re-encoded JPEG bytes under the hash of those bytes.
 struct Picture {
     std::string hash; // 64 hex digits
     std::string contentType;
