@@ -140,14 +140,8 @@ Reply CompanyEditApi::save(const Request& request, Variant variant)
     if (stampOffer)
         write.offerDate = MySqlTime::format(std::time(nullptr));
 
-    switch (store.saveCompany(c, write)) {
-    case StoreResult::Ok:
-        break;
-    case StoreResult::NotFound:
-        return Reply::error(404, "no such company");
-    default:
-        return Reply::error(503, "try again");
-    }
+    if (auto failed = OwnerRequest::unstored(store.saveCompany(c, write)))
+        return std::move(*failed);
     json::object reply;
     reply["success"] = true;
     const std::string base = PublicUrl::base(request, m_context.settings);

@@ -40,16 +40,10 @@ Reply FollowerMessageApi::send(const Request& request)
     payload["id"] = std::to_string(companyId);
     const auto sent = store.sendToFollowers(companyId, message, JsonWriter::write(payload), now, now - 86400,
                                             kMaxPerDay);
-    switch (sent.result) {
-    case StoreResult::Ok:
-        break;
-    case StoreResult::Denied:
+    if (sent.result == StoreResult::Denied)
         return Reply::error(429, "at most 10 messages a day");
-    case StoreResult::NotFound:
-        return Reply::error(404, "no such company");
-    default:
-        return Reply::error(503, "try again");
-    }
+    if (auto failed = OwnerRequest::unstored(sent.result))
+        return std::move(*failed);
     json::object reply;
     reply["success"] = true;
     reply["id"] = sent.newsId;

@@ -19,6 +19,15 @@ Reply OwnerRequest::notTheOwner()
     return Reply::error(403, "not the owner's login");
 }
 
+std::optional<Reply> OwnerRequest::unstored(StoreResult result)
+{
+    if (result == StoreResult::Ok)
+        return std::nullopt;
+    if (result == StoreResult::NotFound)
+        return Reply::error(404, "no such company");
+    return Reply::error(503, "try again");
+}
+
 std::string OwnerRequest::text(ParamReader& p, std::string_view key, std::size_t maxCharacters)
 {
     // A character takes at most four bytes; the byte limit keeps the count cheap.

@@ -2,6 +2,7 @@
 
 #include "http/ParamReader.h"
 #include "http/Reply.h"
+#include "store/Records.h"
 
 #include <cstdint>
 #include <optional>
@@ -20,6 +21,8 @@ public:
     // 403 for a missing, unknown, revoked or foreign token, 404 for an unknown company.
     static std::optional<Reply> refusal(Store& store, const std::string& token, std::int64_t companyId);
     static Reply notTheOwner();
+    // Nothing for a write that was kept; 404 for an unknown company, 503 when the store failed.
+    static std::optional<Reply> unstored(StoreResult result);
     // A required text of at most `maxCharacters` characters (UTF-8, as the parser has checked).
     static std::string text(ParamReader& p, std::string_view key, std::size_t maxCharacters);
     static std::size_t characters(std::string_view utf8);
