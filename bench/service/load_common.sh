@@ -21,6 +21,7 @@ install_tools() {
 free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
 rps() { sed -n 's/^Requests\/sec: *\([0-9.]*\)/\1/p'; }
 p99() { sed -n 's/^ *99% *\([0-9.]*[a-z]*\)/\1/p'; }
+errors() { grep -E 'Socket errors|Non-2xx' || echo "none"; }
 
 # Seeds a demo catalogue once into FILE: seed_catalogue SERVICE FILE COMPANIES
 seed_catalogue() {
