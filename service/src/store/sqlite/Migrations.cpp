@@ -6,7 +6,7 @@
 namespace {
 
 // Never edit a step once released; add a new one.
-constexpr std::array<std::string_view, 3> kSteps = {
+constexpr std::array<std::string_view, 4> kSteps = {
     R"sql(
 CREATE TABLE category (
     id INTEGER PRIMARY KEY,
@@ -170,6 +170,46 @@ CREATE TABLE push_outbox (
     UNIQUE (device_id, news_id)
 );
 CREATE INDEX push_outbox_due ON push_outbox(state, next_attempt_at);
+)sql",
+    // The search index over the company rows themselves, so their text is stored once: the view names
+    // what is searchable, the triggers keep the index in step with every write, whoever makes it.
+    R"sql(
+DROP TABLE company_fts;
+CREATE VIEW company_search AS
+SELECT c.id AS id, c.nazev AS nazev, IFNULL(k.nazev, '') AS kategorie, c.info AS info,
+       c.nabidka_text AS nabidka, c.ulice AS ulice, c.mesto AS mesto
+FROM company c LEFT JOIN category k ON k.id = c.category_id
+WHERE c.visible = 1 AND c.gps_lat IS NOT NULL AND c.gps_lon IS NOT NULL AND c.gps_lat != 0 AND c.gps_lon != 0;
+CREATE VIRTUAL TABLE company_fts USING fts5(
+    nazev, kategorie, info, nabidka, ulice, mesto,
+    content = 'company_search', content_rowid = 'id',
+    tokenize = 'unicode61 remove_diacritics 2');
+CREATE TRIGGER company_fts_insert AFTER INSERT ON company BEGIN
+    INSERT INTO company_fts (rowid, nazev, kategorie, info, nabidka, ulice, mesto)
+    SELECT id, nazev, kategorie, info, nabidka, ulice, mesto FROM company_search WHERE id = new.id;
+END;
+-- An external-content index forgets a row only when told exactly what it indexed: the old values.
+CREATE TRIGGER company_fts_delete AFTER DELETE ON company
+WHEN old.visible = 1 AND old.gps_lat IS NOT NULL AND old.gps_lon IS NOT NULL AND old.gps_lat != 0
+     AND old.gps_lon != 0
+BEGIN
+    INSERT INTO company_fts (company_fts, rowid, nazev, kategorie, info, nabidka, ulice, mesto)
+    VALUES ('delete', old.id, old.nazev, IFNULL((SELECT nazev FROM category WHERE id = old.category_id), ''),
+            old.info, old.nabidka_text, old.ulice, old.mesto);
+END;
+-- The old row out first, then the new one in: the other order would drop the new row's words too.
+CREATE TRIGGER company_fts_update
+AFTER UPDATE OF nazev, category_id, info, nabidka_text, ulice, mesto, visible, gps_lat, gps_lon ON company
+BEGIN
+    INSERT INTO company_fts (company_fts, rowid, nazev, kategorie, info, nabidka, ulice, mesto)
+    SELECT 'delete', old.id, old.nazev, IFNULL((SELECT nazev FROM category WHERE id = old.category_id), ''),
+           old.info, old.nabidka_text, old.ulice, old.mesto
+    WHERE old.visible = 1 AND old.gps_lat IS NOT NULL AND old.gps_lon IS NOT NULL AND old.gps_lat != 0
+          AND old.gps_lon != 0;
+    INSERT INTO company_fts (rowid, nazev, kategorie, info, nabidka, ulice, mesto)
+    SELECT id, nazev, kategorie, info, nabidka, ulice, mesto FROM company_search WHERE id = new.id;
+END;
+INSERT INTO company_fts (company_fts) VALUES ('rebuild');
 )sql",
 };
 

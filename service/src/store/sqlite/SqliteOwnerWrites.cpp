@@ -30,12 +30,13 @@ StoreResult SqliteStore::saveCompany(const Company& c, const CompanyWrite& write
         return StoreResult::Failed;
     if ((write.logo && !storePicture(*write.logo)) || (write.offer && !storePicture(*write.offer)))
         return StoreResult::Failed;
-    auto s = d->prepare(
-        "UPDATE company SET nazev = ?2, ulice = ?3, mesto = ?4, psc = ?5, ico = ?6, telefon = ?7, email = ?8, "
-        "www = ?9, info = ?10, nabidka_text = ?11, gps_lat = ?12, gps_lon = ?13, facebook = ?14, insta = ?15, "
-        "twitter = ?16, prace = IFNULL(?17, prace), visible = IFNULL(?18, visible), "
-        "offer_date = IFNULL(?19, offer_date), url_img = IFNULL(?20, url_img), "
-        "nabidka_url = IFNULL(?21, nabidka_url), updated_at = unixepoch() WHERE id = ?1");
+    auto s = d->prepare("UPDATE company SET nazev = ?2, ulice = ?3, mesto = ?4, psc = ?5, ico = ?6, telefon "
+                        "= ?7, email = ?8, "
+                        "www = ?9, info = ?10, nabidka_text = ?11, gps_lat = ?12, gps_lon = ?13, facebook = "
+                        "?14, insta = ?15, "
+                        "twitter = ?16, prace = IFNULL(?17, prace), visible = IFNULL(?18, visible), "
+                        "offer_date = IFNULL(?19, offer_date), url_img = IFNULL(?20, url_img), "
+                        "nabidka_url = IFNULL(?21, nabidka_url), updated_at = unixepoch() WHERE id = ?1");
     s.bind(1, c.id).bind(2, c.nazev).bind(3, c.ulice).bind(4, c.mesto).bind(5, c.psc).bind(6, c.ico);
     s.bind(7, c.telefon).bind(8, c.email).bind(9, c.www).bind(10, c.info).bind(11, c.nabidkaText);
     s.bind(12, c.lat).bind(13, c.lon).bind(14, c.facebook).bind(15, c.insta).bind(16, c.twitter);
@@ -52,7 +53,10 @@ StoreResult SqliteStore::saveCompany(const Company& c, const CompanyWrite& write
         return StoreResult::NotFound;
     // Indexed from the row as saved, so the lists show exactly what the detail shows.
     const auto saved = company(c.id);
-    if (!saved || !indexCompany(*saved, false) || !tx.commit())
+    if (!saved)
+        return StoreResult::Failed;
+    indexCompany(*saved, false);
+    if (!tx.commit())
         return StoreResult::Failed;
     return StoreResult::Ok;
 }
@@ -72,7 +76,10 @@ std::optional<std::int64_t> SqliteStore::createCompany(const Company& company)
         return std::nullopt;
     // insertCompany leaves the in-memory position to the end of an import; here there is no import.
     const auto saved = this->company(item.company.id);
-    if (!saved || !indexCompany(*saved, false) || !tx.commit())
+    if (!saved)
+        return std::nullopt;
+    indexCompany(*saved, false);
+    if (!tx.commit())
         return std::nullopt;
     return item.company.id;
 }
@@ -99,8 +106,9 @@ std::optional<bool> SqliteStore::requestPremium(std::int64_t companyId, std::int
     Transaction tx(*d);
     if (!tx.active())
         return std::nullopt;
-    auto grant = d->prepare("UPDATE company SET premium_end = ?2, free_days_used = 1, updated_at = unixepoch() "
-                            "WHERE id = ?1 AND free_days_used = 0");
+    auto grant =
+        d->prepare("UPDATE company SET premium_end = ?2, free_days_used = 1, updated_at = unixepoch() "
+                   "WHERE id = ?1 AND free_days_used = 0");
     if (!grant.bind(1, companyId).bind(2, freeEnd).run())
         return std::nullopt;
     const bool granted = d->changes() > 0;
@@ -160,8 +168,9 @@ SentMessage SqliteStore::sendToFollowers(std::int64_t companyId, const std::stri
                              "SELECT device_id, ?1 FROM follow WHERE company_id = ?2");
     if (!unread.bind(1, sent.newsId).bind(2, companyId).run())
         return sent;
-    auto queue = d->prepare("INSERT OR IGNORE INTO push_outbox (device_id, news_id, payload, next_attempt_at, "
-                            "created_at) SELECT device_id, ?1, ?3, ?4, ?4 FROM follow WHERE company_id = ?2");
+    auto queue =
+        d->prepare("INSERT OR IGNORE INTO push_outbox (device_id, news_id, payload, next_attempt_at, "
+                   "created_at) SELECT device_id, ?1, ?3, ?4, ?4 FROM follow WHERE company_id = ?2");
     if (!queue.bind(1, sent.newsId).bind(2, companyId).bind(3, payload).bind(4, at).run())
         return sent;
     sent.deliveries = d->changes();

@@ -328,27 +328,16 @@ std::vector<std::int64_t> SqliteStore::companyIdsOfOwner(std::int64_t userId)
     return out;
 }
 
-bool SqliteStore::indexCompany(const Company& c, bool fresh)
+void SqliteStore::indexCompany(const Company& c, bool fresh)
 {
+    // The search index follows the rows by itself (triggers of the schema); the positions are in memory.
     ++m_generation;
-    auto* d = db();
-    if (!fresh) {
-        auto ftsDelete = d->prepare("DELETE FROM company_fts WHERE rowid = ?1");
-        if (!ftsDelete.bind(1, c.id).run())
-            return false;
-        m_positions.erase(c.id);
-    }
-    if (!c.visible || !hasPosition(c))
-        return true;
-    auto fts = d->prepare("INSERT INTO company_fts (rowid, nazev, kategorie, info, nabidka, ulice, mesto) "
-                          "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
-    fts.bind(1, c.id).bind(2, c.nazev).bind(3, c.kategorie).bind(4, c.info).bind(5, c.nabidkaText);
-    if (!fts.bind(6, c.ulice).bind(7, c.mesto).run())
-        return false;
-    if (!fresh)
+    if (fresh)
+        return;
+    m_positions.erase(c.id);
+    if (c.visible && hasPosition(c))
         m_positions.put({c.id, static_cast<float>(*c.lat), static_cast<float>(*c.lon),
                          static_cast<std::int32_t>(c.categoryId), c.prace});
-    return true;
 }
 
 bool SqliteStore::setMissingPosition(std::int64_t id, double lat, double lon)
@@ -365,7 +354,10 @@ bool SqliteStore::setMissingPosition(std::int64_t id, double lat, double lon)
     if (!s.bind(1, id).bind(2, lat).bind(3, lon).run() || d->changes() == 0)
         return false;
     const auto c = company(id);
-    return c && indexCompany(*c, false) && tx.commit();
+    if (!c)
+        return false;
+    indexCompany(*c, false);
+    return tx.commit();
 }
 
 std::optional<std::vector<OpeningDay>> SqliteStore::openingHours(std::int64_t companyId)
@@ -817,13 +809,7 @@ bool SqliteStore::insertCompany(CompanyImport& item)
     if (!s.run())
         return false;
     c.id = d->lastInsertId();
-    if (c.kategorie.empty() && c.categoryId > 0) {
-        auto k = d->prepare("SELECT nazev FROM category WHERE id = ?1");
-        if (k.bind(1, c.categoryId).step())
-            c.kategorie = k.text(0);
-    }
-    if (!indexCompany(c, true))
-        return false;
+    indexCompany(c, true);
     for (std::size_t day = 0; day < item.hours.size() && day < 7; ++day) {
         auto h = d->prepare(
             "INSERT INTO opening_hours (company_id, day, from_text, until_text) VALUES (?1, ?2, ?3, ?4)");
@@ -869,7 +855,12 @@ StoreResult SqliteStore::importCatalogue(const std::vector<Category>& categories
     Transaction tx(*d);
     if (!tx.active())
         return StoreResult::Failed;
+    // The search index holds each company's category name: a renamed category means indexing anew.
+    bool renamed = false;
     for (const auto& k : categories) {
+        auto before = d->prepare("SELECT nazev FROM category WHERE id = ?1");
+        if (before.bind(1, k.id).step() && before.text(0) != k.nazev)
+            renamed = true;
         auto s = d->prepare("INSERT OR REPLACE INTO category (id, nazev) VALUES (?1, ?2)");
         if (!s.bind(1, k.id).bind(2, k.nazev).run())
             return StoreResult::Failed;
@@ -900,6 +891,8 @@ StoreResult SqliteStore::importCatalogue(const std::vector<Category>& categories
             return StoreResult::Failed;
         }
     }
+    if (renamed && !d->exec("INSERT INTO company_fts (company_fts) VALUES ('rebuild')"))
+        return StoreResult::Failed;
     if (!d->exec("INSERT INTO company_fts (company_fts) VALUES ('optimize')") ||
         !d->exec("INSERT INTO company_fts (company_fts, rank) VALUES ('automerge', 4)"))
         return StoreResult::Failed;

@@ -79,8 +79,9 @@ public:
     std::optional<bool> requestPremium(std::int64_t companyId, std::int64_t userId,
                                        const std::string& freeEnd) override;
     StoreResult setPremiumEnd(std::int64_t companyId, const std::string& end) override;
-    SentMessage sendToFollowers(std::int64_t companyId, const std::string& message, const std::string& payload,
-                                std::int64_t at, std::int64_t since, std::int64_t maxMessages) override;
+    SentMessage sendToFollowers(std::int64_t companyId, const std::string& message,
+                                const std::string& payload, std::int64_t at, std::int64_t since,
+                                std::int64_t maxMessages) override;
 
 private:
     using Candidate = PositionIndex::Candidate;
@@ -91,9 +92,9 @@ private:
     std::optional<std::int64_t> deviceId(const std::string& token, const std::string& os, bool create);
     StoreResult changeFollows(const std::string& token, const std::string& os,
                               const std::vector<std::int64_t>& companyIds, bool newDevice, const char* sql);
-    // Brings the search and position indexes in step with the company. `fresh`: a company new to an
-    // import, whose in-memory position is loaded once the import commits.
-    bool indexCompany(const Company& company, bool fresh);
+    // Brings the in-memory positions in step with the company and moves the catalogue generation.
+    // `fresh`: a company new to an import, whose position is loaded once the import commits.
+    void indexCompany(const Company& company, bool fresh);
     bool insertCompany(CompanyImport& item);
     bool storePicture(const Picture& picture);
 

@@ -1,0 +1,132 @@
+// The full-text index over the company rows follows every kind of write: after each one the index
+// matches the rows exactly (the index's own integrity check compares them) and finds the new words, not
+// the old ones.
+#include "store/sqlite/SqliteConnection.h"
+#include "store/sqlite/SqliteStore.h"
+
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+class SearchIndex : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        file = std::filesystem::temp_directory_path() /
+               ("velmora-fts-" + std::to_string(::getpid()) + ".sqlite");
+        std::string error;
+        ASSERT_TRUE(store.open(file.string(), error)) << error;
+        std::vector<CompanyImport> items(2);
+        items[0].company = company("Pekárna U Kostela", "Čerstvý chléb", 50.01, 15.01);
+        items[1].company = company("Kavárna Na Rohu", "Dorty", 50.02, 15.02);
+        items[1].company.categoryId = 2;
+        std::size_t next = 0;
+        ASSERT_EQ(store.importCatalogue({{1, "Pekárna"}, {2, "Kavárna"}}, {},
+                                        [&](CompanyImport& c) {
+                                            if (next == items.size())
+                                                return false;
+                                            c = items[next++];
+                                            return true;
+                                        },
+                                        {}),
+                  StoreResult::Ok);
+        ASSERT_TRUE(db.open(file.string(), error)) << error;
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        for (const char* suffix : {"", "-wal", "-shm"})
+            std::filesystem::remove(file.string() + suffix, ec);
+    }
+
+    static Company company(const std::string& name, const std::string& info, double lat, double lon)
+    {
+        Company c;
+        c.nazev = name;
+        c.info = info;
+        c.categoryId = 1;
+        c.lat = lat;
+        c.lon = lon;
+        return c;
+    }
+    std::vector<std::int64_t> found(const std::string& text)
+    {
+        SearchQuery q;
+        q.text = text;
+        q.box = {50.0, 15.0, 100};
+        std::vector<std::int64_t> ids;
+        for (const auto& hit : store.search(q))
+            ids.push_back(hit.company.id);
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
+    void expectIndexMatchesRows()
+    {
+        EXPECT_TRUE(db.exec("INSERT INTO company_fts (company_fts) VALUES ('integrity-check')"));
+    }
+    Company saved(std::int64_t id, const std::function<void(Company&)>& change)
+    {
+        auto c = *store.company(id);
+        change(c);
+        CompanyWrite write;
+        write.visibility = true;
+        EXPECT_EQ(store.saveCompany(c, write), StoreResult::Ok);
+        return c;
+    }
+
+    std::filesystem::path file;
+    SqliteStore store;
+    SqliteConnection db;
+};
+
+TEST_F(SearchIndex, FollowsSavesHidingPositionsNewCompaniesAndRenamedCategories)
+{
+    expectIndexMatchesRows();
+    EXPECT_EQ(found("chleb"), std::vector<std::int64_t>{1});
+    EXPECT_EQ(found("pekarna"), std::vector<std::int64_t>{1});
+
+    saved(1, [](Company& c) { c.info = "Koláče a rohlíky"; });
+    expectIndexMatchesRows();
+    EXPECT_TRUE(found("chleb").empty());
+    EXPECT_EQ(found("kolace"), std::vector<std::int64_t>{1});
+
+    // A write the store did not make itself, then one that moves its caches on.
+    ASSERT_TRUE(db.exec("UPDATE company SET category_id = 1 WHERE id = 2"));
+    saved(2, [](Company& c) { c.telefon = "+420 777 123 456"; });
+    expectIndexMatchesRows();
+    EXPECT_EQ(found("pekarna"), (std::vector<std::int64_t>{1, 2}));
+
+    saved(2, [](Company& c) { c.visible = false; });
+    expectIndexMatchesRows();
+    EXPECT_TRUE(found("dorty").empty());
+    saved(2, [](Company& c) { c.visible = true; });
+    EXPECT_EQ(found("dorty"), std::vector<std::int64_t>{2});
+
+    // A company without a position is not searchable until it gets one.
+    Company fresh = company("Řeznictví Novák", "Uzeniny", 0, 0);
+    fresh.lat.reset();
+    fresh.lon.reset();
+    const auto id = store.createCompany(fresh);
+    ASSERT_TRUE(id);
+    expectIndexMatchesRows();
+    EXPECT_TRUE(found("uzeniny").empty());
+    ASSERT_TRUE(store.setMissingPosition(*id, 50.03, 15.03));
+    expectIndexMatchesRows();
+    EXPECT_EQ(found("uzeniny"), std::vector<std::int64_t>{*id});
+
+    // A second import renaming a category indexes every company of it under the new name.
+    ASSERT_EQ(store.importCatalogue({{1, "Pečivo"}}, {}, [](CompanyImport&) { return false; }, {}),
+              StoreResult::Ok);
+    expectIndexMatchesRows();
+    EXPECT_EQ(found("pecivo"), (std::vector<std::int64_t>{1, 2, *id}));
+    EXPECT_EQ(found("pekarna"), std::vector<std::int64_t>{1}); // by its name only now
+
+    ASSERT_TRUE(db.exec("DELETE FROM company WHERE id = 2"));
+    expectIndexMatchesRows();
+    EXPECT_TRUE(found("dorty").empty());
+}
+
+} // namespace
