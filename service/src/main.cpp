@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <sys/resource.h>
 
 namespace {
 
@@ -45,8 +46,20 @@ int openStore(SqliteStore& store, const Settings& settings)
     return 0;
 }
 
+// Every connection and every thread's database takes descriptors; the soft limit is often far below what
+// the system allows.
+void raiseDescriptorLimit()
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
 int serve(const Settings& settings)
 {
+    raiseDescriptorLimit();
     ServiceHost host(settings);
     std::string error;
     if (!host.open(error)) {

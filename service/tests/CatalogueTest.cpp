@@ -95,6 +95,17 @@ TEST_F(Catalogue, FollowedCompaniesComeAlongOnceWhereverTheyAre)
     EXPECT_EQ(ids(reply), (std::vector<std::int64_t>{6, 5, 50}));
 }
 
+TEST_F(Catalogue, AcceptsAsManyFollowedCompaniesAsItTakes)
+{
+    // A user may follow 500 companies; ids beyond the catalogue are simply not there.
+    std::string favs;
+    for (int id = 1; id <= 500; ++id)
+        favs += "&favs[]=" + std::to_string(id < 500 ? 1000 + id : 50);
+    const auto reply = service.getJson(catalogue(2, 0, 25, favs));
+    EXPECT_EQ(ids(reply), (std::vector<std::int64_t>{6, 5, 50}));
+    EXPECT_EQ(service.get(catalogue(2, 0, 25, favs + "&favs[]=51")).status, 400);
+}
+
 TEST_F(Catalogue, HiddenCompaniesOnlyForTheirOwner)
 {
     const auto anyone = ids(service.getJson(catalogue(10, 0, 25, "&favs[]=60")));

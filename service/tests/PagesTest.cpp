@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <regex>
 #include <sstream>
+#include <unistd.h>
 
 namespace json = boost::json;
 
@@ -43,7 +44,8 @@ TEST(Pages, MapPageShowsThePinsAroundThePositionWithLeaflet)
     ASSERT_EQ(page.status, 200);
     EXPECT_NE(page.body.find("/static/leaflet/leaflet.js"), std::string::npos);
     EXPECT_NE(page.body.find("'/gm/detail/' + pin.id"), std::string::npos);
-    EXPECT_NE(page.body.find("\"tiles\":\"\""), std::string::npos) << "no tile address configured: a plain ground";
+    EXPECT_NE(page.body.find("\"tiles\":\"\""), std::string::npos)
+        << "no tile address configured: a plain ground";
     EXPECT_NE(page.body.find("\"id\":1"), std::string::npos);
     EXPECT_EQ(page.body.find("Daleko"), std::string::npos);
     EXPECT_EQ(page.body.find("</script><script>alert"), std::string::npos);
@@ -131,6 +133,56 @@ TEST(Pages, ForgottenPasswordMailsALinkThatSetsANewPasswordOnce)
     EXPECT_EQ(service.getJson("/checkUserHash.2.0.1.php?user=jana%40test.cz&pass=" + Md5::hex("stare heslo"))
                   .at("success"),
               false);
+}
+
+TEST(Pages, ResetLinksNeverComeFromTheRequestsHost)
+{
+    TestService service;
+    service.addUser("jana@test.cz", "stare heslo");
+    const std::string form = "email=jana%40test.cz";
+    const auto sent =
+        service.http().send("POST /resetPass.php HTTP/1.1\r\nHost: evil.example\r\n"
+                            "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                            std::to_string(form.size()) + "\r\n\r\n" + form);
+    EXPECT_EQ(sent.status, 200);
+    std::string mail;
+    for (const auto& entry : std::filesystem::directory_iterator(service.folder() / "outbox")) {
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        mail = text.str();
+    }
+    EXPECT_EQ(mail.find("evil.example"), std::string::npos) << mail;
+    EXPECT_NE(mail.find("http://127.0.0.1:" + std::to_string(service.port()) + "/resetPass.php?t="),
+              std::string::npos)
+        << mail;
+
+    TestService configured([](Settings& s) { s.publicUrl = "https://api.velmora.example"; });
+    configured.addUser("jana@test.cz", "stare heslo");
+    configured.http().post("/resetPass.php", form);
+    for (const auto& entry : std::filesystem::directory_iterator(configured.folder() / "outbox")) {
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_NE(text.str().find("https://api.velmora.example/resetPass.php?t="), std::string::npos);
+    }
+}
+
+TEST(Pages, ServingBeyondLoopbackNeedsAPublicUrl)
+{
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("velmora-public-url-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    Settings settings;
+    settings.listenHost = "0.0.0.0";
+    settings.listenPort = 0;
+    settings.db = (folder / "service.sqlite").string();
+    std::string error;
+    EXPECT_FALSE(ServiceHost(settings).open(error));
+    EXPECT_NE(error.find("--public-url"), std::string::npos) << error;
+    settings.publicUrl = "https://api.velmora.example";
+    EXPECT_TRUE(ServiceHost(settings).open(error)) << error;
+    std::filesystem::remove_all(folder);
 }
 
 TEST(Track, StoresEventsUnderTheProjectTokenAndAnswersOne)

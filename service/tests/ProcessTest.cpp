@@ -50,28 +50,32 @@ TEST_F(Process, ServePrintsOneLineWithThePickedPortAndStopsCleanlyOnSigterm)
     EXPECT_EQ(service.wait(), 0);
 }
 
-TEST_F(Process, SigtermLetsTheRequestInFlightFinish)
+TEST_F(Process, SigtermClosesHalfSentRequestsAtOnce)
 {
     ServiceProcess service;
     ASSERT_TRUE(service.start({"serve", "--listen", "127.0.0.1:0", "--db", db}));
     boost::asio::io_context ioc;
-    boost::asio::ip::tcp::socket socket(ioc);
-    socket.connect({boost::asio::ip::make_address("127.0.0.1"), service.port()});
-    // Half a request is on its way when the signal comes.
-    boost::asio::write(socket, boost::asio::buffer(std::string("GET /health HTTP/1.1\r\nHost: x\r\n")));
+    std::vector<boost::asio::ip::tcp::socket> sockets;
+    // Half requests are on their way when the signal comes: the service does not wait for their rest.
+    for (int i = 0; i < 20; ++i) {
+        auto& socket = sockets.emplace_back(ioc);
+        socket.connect({boost::asio::ip::make_address("127.0.0.1"), service.port()});
+        boost::asio::write(socket, boost::asio::buffer(std::string("GET /health HTTP/1.1\r\nHost: x\r\n")));
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     service.signal(SIGTERM);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    boost::asio::write(socket, boost::asio::buffer(std::string("\r\n")));
-    std::string reply;
-    boost::system::error_code ec;
-    char buffer[512];
-    while (!ec) {
-        const std::size_t n = socket.read_some(boost::asio::buffer(buffer), ec);
-        reply.append(buffer, n);
+    for (auto& socket : sockets) {
+        boost::system::error_code ec;
+        boost::asio::write(socket, boost::asio::buffer(std::string("\r\n")), ec);
+        std::string reply;
+        char buffer[512];
+        while (!ec) {
+            const std::size_t n = socket.read_some(boost::asio::buffer(buffer), ec);
+            reply.append(buffer, n);
+        }
+        EXPECT_EQ(reply, "");
     }
-    EXPECT_TRUE(reply.starts_with("HTTP/1.1 200 OK")) << reply;
-    EXPECT_TRUE(reply.ends_with("ok")) << reply;
     EXPECT_EQ(service.wait(), 0);
 }
 

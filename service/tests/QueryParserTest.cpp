@@ -123,17 +123,29 @@ TEST_P(Redact, HidesSecretValues)
 
 INSTANTIATE_TEST_SUITE_P(
     LogRedactor, Redact,
-    testing::Values(RedactCase{"/checkUserHash.2.0.1.php?user=a%40b.cz&pass=0cc175b9c0f1b6a831c399e269772661",
-                               "/checkUserHash.2.0.1.php?user=a%40b.cz&pass=***"},
-                    RedactCase{"/changePass.php?user=x&oldpass=1&newpass=2",
-                               "/changePass.php?user=x&oldpass=***&newpass=***"},
-                    RedactCase{"/api/set/opening-hours/token=abc&zaznam=5&data[0][from]=08",
-                               "/api/set/opening-hours/token=***&zaznam=5&data[0][from]=08"},
-                    RedactCase{"/hodnoceni.php?id_uzivatele=1&token=vlm&userToken=secret",
-                               "/hodnoceni.php?id_uzivatele=1&token=***&userToken=***"},
-                    RedactCase{"/push_unread.php?device=fcmtoken", "/push_unread.php?device=***"},
-                    RedactCase{"/PUSH/api/5/device/android/fcmtoken", "/PUSH/api/5/device/android/***"},
-                    RedactCase{"/json.2.0.5.php?gps_lat_a=50&square=10",
-                               "/json.2.0.5.php?gps_lat_a=50&square=10"}));
+    testing::Values(
+        RedactCase{"/checkUserHash.2.0.1.php?user=a%40b.cz&pass=0cc175b9c0f1b6a831c399e269772661",
+                   "/checkUserHash.2.0.1.php?user=a%40b.cz&pass=***"},
+        RedactCase{"/changePass.php?user=x&oldpass=1&newpass=2",
+                   "/changePass.php?user=x&oldpass=***&newpass=***"},
+        RedactCase{"/api/set/opening-hours/token=abc&zaznam=5&data[0][from]=08",
+                   "/api/set/opening-hours/token=***&zaznam=5&data[0][from]=08"},
+        RedactCase{"/hodnoceni.php?id_uzivatele=1&token=vlm&userToken=secret",
+                   "/hodnoceni.php?id_uzivatele=1&token=***&userToken=***"},
+        RedactCase{"/push_unread.php?device=fcmtoken", "/push_unread.php?device=***"},
+        RedactCase{"/PUSH/api/5/device/android/fcmtoken", "/PUSH/api/5/device/android/***"},
+        RedactCase{"/json.2.0.5.php?gps_lat_a=50&square=10", "/json.2.0.5.php?gps_lat_a=50&square=10"},
+        // Keys count as the handlers read them: percent-decoded.
+        RedactCase{"/hodnoceni.php?id=1&%75serToken=secret", "/hodnoceni.php?id=1&%75serToken=***"},
+        RedactCase{"/checkUserHash.2.0.1.php?user=x&%70ass=abc&p%61ss=abc",
+                   "/checkUserHash.2.0.1.php?user=x&%70ass=***&p%61ss=***"},
+        RedactCase{"/checkUserHash.2.0.1.php?user=x&%zzpass=abc",
+                   "/checkUserHash.2.0.1.php?user=x&%zzpass=***"},
+        // The path form with a query after it, and values holding "/".
+        RedactCase{"/api/set/opening-hours/token=abc&zaznam=5?x=1&%74oken=def",
+                   "/api/set/opening-hours/token=***&zaznam=5?x=1&%74oken=***"},
+        RedactCase{"/api/set/opening-hours/%74oken=ab/cd&zaznam=5",
+                   "/api/set/opening-hours/%74oken=***&zaznam=5"},
+        RedactCase{"/PUSH/api/5/device/android/fcmtoken?x=/y", "/PUSH/api/5/device/android/***?x=/y"}));
 
 } // namespace

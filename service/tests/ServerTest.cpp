@@ -1,6 +1,11 @@
 #include "support/TestService.h"
 
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/write.hpp>
+#include <chrono>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <thread>
 
 TEST(Server, KeepsTheConnectionAliveAcrossRequests)
 {
@@ -32,3 +37,165 @@ TEST(Server, MalformedRequestsGet400)
     HttpClient third(service.port());
     EXPECT_EQ(third.get("/health").body, "ok");
 }
+
+namespace {
+
+// A connection that sends what it is given and keeps whatever it has not sent yet.
+struct RawConnection {
+    explicit RawConnection(std::uint16_t port)
+    {
+        socket.connect({boost::asio::ip::make_address("127.0.0.1"), port});
+    }
+    // A connection the service has closed takes nothing more; what it answered is still there to read.
+    void send(const std::string& bytes)
+    {
+        boost::system::error_code ignored;
+        boost::asio::write(socket, boost::asio::buffer(bytes), ignored);
+    }
+    // Everything until the service closes the connection.
+    std::string readToEnd()
+    {
+        std::string out;
+        boost::system::error_code ec;
+        char buffer[4096];
+        while (!ec) {
+            const std::size_t n = socket.read_some(boost::asio::buffer(buffer), ec);
+            out.append(buffer, n);
+        }
+        return out;
+    }
+
+    boost::asio::io_context ioc;
+    boost::asio::ip::tcp::socket socket{ioc};
+};
+
+std::string headers(const std::string& method, const std::string& target, std::size_t length)
+{
+    return method + " " + target +
+           " HTTP/1.1\r\nHost: x\r\nConnection: close\r\nContent-Type: "
+           "application/x-www-form-urlencoded\r\n" +
+           "Content-Length: " + std::to_string(length) + "\r\n\r\n";
+}
+
+struct BodyCase {
+    const char* method;
+    const char* target;
+    std::size_t length;
+    int status;
+};
+
+class BodyLimit : public testing::TestWithParam<BodyCase> {};
+
+// Only the requests that carry a body read one, each up to its own limit; any other body is refused
+// from its headers, before a byte of it arrives.
+TEST_P(BodyLimit, IsJudgedFromTheHeaders)
+{
+    TestService service;
+    const auto& c = GetParam();
+    RawConnection connection(service.port());
+    connection.send(headers(c.method, c.target, c.length));
+    const std::string reply = connection.readToEnd();
+    EXPECT_TRUE(reply.starts_with("HTTP/1.1 " + std::to_string(c.status))) << c.target << "\n" << reply;
+}
+
+INSTANTIATE_TEST_SUITE_P(Server, BodyLimit,
+                         testing::Values(BodyCase{"GET", "/health", 100 * 1000, 413},
+                                         BodyCase{"POST", "/health", 1, 413},
+                                         BodyCase{"POST", "/json.2.0.5.php?x=1", 5000000, 413},
+                                         BodyCase{"POST", "/track", 64 * 1024 + 1, 413},
+                                         BodyCase{"POST", "/resetPass.php", 4 * 1024 + 1, 413},
+                                         BodyCase{"POST", "/nic.php", 10, 413}));
+
+TEST(Server, ABodyWithinItsRouteLimitIsRead)
+{
+    TestService service;
+    // A whole reset form just under 4 KiB reaches its handler (a bad address: 400 from the page).
+    const std::string form = "email=" + std::string(4000, 'a');
+    HttpClient::Response reply = service.http().post("/resetPass.php", form);
+    EXPECT_EQ(reply.status, 400);
+    EXPECT_NE(reply.body.find("name=\"email\""), std::string::npos);
+}
+
+TEST(Server, BodiesInFlightShareOneBudget)
+{
+    TestService service([](Settings& s) { s.bodyBudgetMb = 1; });
+    // Sixteen analytics batches of 64 KiB being sent hold the whole MiB.
+    std::vector<std::unique_ptr<RawConnection>> held;
+    for (int i = 0; i < 16; ++i) {
+        held.push_back(std::make_unique<RawConnection>(service.port()));
+        held.back()->send(headers("POST", "/track", 64 * 1024));
+    }
+    // The budget is taken once the headers are read; a request that fits in is answered quickly.
+    std::string refused;
+    for (int attempt = 0; attempt < 50 && !refused.starts_with("HTTP/1.1 503"); ++attempt) {
+        RawConnection one(service.port());
+        one.send(headers("POST", "/track", 10) + "data=%5B%5D");
+        refused = one.readToEnd();
+        if (!refused.starts_with("HTTP/1.1 503"))
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(refused.starts_with("HTTP/1.1 503")) << refused;
+    EXPECT_NE(refused.find("Retry-After: 1"), std::string::npos) << refused;
+    // One body sent in full gives its share back.
+    held.front()->send("data=" + std::string(64 * 1024 - 5, 'x'));
+    EXPECT_TRUE(held.front()->readToEnd().starts_with("HTTP/1.1 400"));
+    held.erase(held.begin());
+    std::string accepted;
+    for (int attempt = 0; attempt < 50 && !accepted.starts_with("HTTP/1.1 200"); ++attempt) {
+        HttpClient client(service.port());
+        const auto reply = client.post("/track", "data=%5B%5D");
+        accepted = "HTTP/1.1 " + std::to_string(reply.status);
+        if (reply.status != 200)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(accepted, "HTTP/1.1 200");
+}
+
+TEST(Server, OneAddressHoldsOnlyItsShareOfConnections)
+{
+    TestService service([](Settings& s) { s.connectionsPerAddress = 3; });
+    std::vector<std::unique_ptr<RawConnection>> held;
+    for (int i = 0; i < 3; ++i)
+        held.push_back(std::make_unique<RawConnection>(service.port()));
+    // The accept loop runs on its own thread: wait until it has counted the three.
+    std::string refused = "HTTP";
+    for (int attempt = 0; attempt < 50 && !refused.empty(); ++attempt) {
+        RawConnection extra(service.port());
+        extra.send("GET /health HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+        refused = extra.readToEnd();
+    }
+    EXPECT_EQ(refused, "");
+    held.pop_back();
+    std::string answered;
+    for (int attempt = 0; attempt < 50 && !answered.starts_with("HTTP/1.1 200"); ++attempt) {
+        RawConnection again(service.port());
+        again.send("GET /health HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+        answered = again.readToEnd();
+    }
+    EXPECT_TRUE(answered.starts_with("HTTP/1.1 200")) << answered;
+}
+
+TEST(Server, AnUnreachableStoreAnswers503NeverAnEmptySuccess)
+{
+    TestService service;
+    service.addCompany(TestService::company("Pekárna", 50.001, 15.001));
+    // The worker threads open their connections on first use; now they cannot.
+    const auto db = service.dbPath();
+    const auto moved = std::filesystem::path(db.string() + ".away");
+    std::filesystem::rename(db, moved);
+    std::filesystem::create_directory(db);
+    const auto health = service.get("/health");
+    EXPECT_EQ(health.status, 503);
+    EXPECT_EQ(health.headers.at("Retry-After"), "1");
+    const auto list =
+        service.get("/json.2.0.5.php?gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&beginWith=0"
+                    "&showCount=25&square=10");
+    EXPECT_EQ(list.status, 503) << list.body;
+    EXPECT_EQ(list.body.find("kovalith"), std::string::npos);
+    // Back as soon as the store is.
+    std::filesystem::remove(db);
+    std::filesystem::rename(moved, db);
+    EXPECT_EQ(service.get("/health").body, "ok");
+}
+
+} // namespace

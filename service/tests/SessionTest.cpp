@@ -1,8 +1,11 @@
 #include "auth/Md5.h"
+#include "auth/OwnerCheck.h"
 #include "auth/Tokens.h"
+#include "store/sqlite/SqliteConnection.h"
 #include "support/TestService.h"
 
 #include <boost/json.hpp>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -117,6 +120,99 @@ TEST_F(Session, AccessLogRedactsSecrets)
     EXPECT_EQ(text.find(Md5::hex("tajne heslo")), std::string::npos);
     EXPECT_EQ(text.find(Md5::hex("y")), std::string::npos);
     EXPECT_EQ(text.find(token), std::string::npos);
+}
+
+TEST_F(Session, AccessLogRedactsPercentEncodedKeysInBothForms)
+{
+    const std::string token = service.login("jana%40test.cz", "tajne heslo");
+    const std::string digest = Md5::hex("tajne heslo");
+    service.get("/checkUserHash.2.0.1.php?user=jana%40test.cz&%70ass=" + digest);
+    service.get("/hodnoceni.php?id_uzivatele=1&token=vlm&%75serToken=" + token + "&id=1&hodnoceni=5");
+    service.get("/api/set/opening-hours/token=" + token + "&zaznam=1?x=1");
+    std::ifstream in(service.folder() / "access.log");
+    std::stringstream log;
+    log << in.rdbuf();
+    const std::string text = log.str();
+    EXPECT_EQ(text.find(digest), std::string::npos) << text;
+    EXPECT_EQ(text.find(token), std::string::npos) << text;
+    EXPECT_NE(text.find("&%70ass=***"), std::string::npos) << text;
+}
+
+// Ages in days of a login token: since it was issued and since it was last used.
+struct TokenAgeCase {
+    int issued;
+    int used;
+    bool live;
+};
+
+class TokenAge : public Session, public testing::WithParamInterface<TokenAgeCase> {};
+
+TEST_P(TokenAge, EndsWhenIdleOrOld)
+{
+    const std::string token = service.login("jana%40test.cz", "tajne heslo");
+    {
+        SqliteConnection db;
+        std::string error;
+        ASSERT_TRUE(db.open(service.dbPath().string(), error)) << error;
+        ASSERT_TRUE(db.exec("UPDATE login_token SET created_at = unixepoch() - " +
+                            std::to_string(GetParam().issued * 86400) + ", last_used_at = unixepoch() - " +
+                            std::to_string(GetParam().used * 86400)));
+    }
+    EXPECT_EQ(OwnerCheck::check(service.store(), token, companyId) == StoreResult::Ok, GetParam().live);
+}
+
+// The defaults: 30 days unused, 180 days in all.
+INSTANTIATE_TEST_SUITE_P(Session, TokenAge,
+                         testing::Values(TokenAgeCase{0, 0, true}, TokenAgeCase{100, 29, true},
+                                         TokenAgeCase{31, 31, false}, TokenAgeCase{181, 0, false}));
+
+TEST_F(Session, APasswordChangeOrResetEndsEveryLogin)
+{
+    const std::string first = service.login("jana%40test.cz", "tajne heslo");
+    const std::string second = service.login("jana%40test.cz", "tajne heslo");
+    EXPECT_EQ(service
+                  .get("/changePass.php?user=jana%40test.cz&oldpass=" + Md5::hex("tajne heslo") +
+                       "&newpass=" + Md5::hex("nove heslo"))
+                  .body,
+              "changed=1");
+    for (const auto& token : {first, second})
+        EXPECT_EQ(OwnerCheck::check(service.store(), token, companyId), StoreResult::Denied);
+    const std::string fresh = service.login("jana%40test.cz", "nove heslo");
+    EXPECT_EQ(OwnerCheck::check(service.store(), fresh, companyId), StoreResult::Ok);
+
+    // A completed reset ends it too.
+    service.http().post("/resetPass.php", "email=jana%40test.cz");
+    std::string mail;
+    for (const auto& entry : std::filesystem::directory_iterator(service.folder() / "outbox")) {
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        mail = text.str();
+    }
+    const std::size_t at = mail.find("?t=");
+    ASSERT_NE(at, std::string::npos) << mail;
+    const std::string code = mail.substr(at + 3, 64);
+    EXPECT_EQ(
+        service.http().post("/resetPass.php", "t=" + code + "&password=dalsi12&password2=dalsi12").status,
+        200);
+    EXPECT_EQ(OwnerCheck::check(service.store(), fresh, companyId), StoreResult::Denied);
+}
+
+TEST(SessionFromAddresses, GuessingFromOneAddressDoesNotLockTheOwnerOutElsewhere)
+{
+    TestService service([](Settings& s) { s.trustForwardedFor = true; });
+    service.addUser("jana@test.cz", "tajne heslo");
+    const auto loginFrom = [&](const std::string& address, const std::string& password) {
+        return service.http().send(
+            "GET /checkUserHash.2.0.1.php?user=jana%40test.cz&pass=" + Md5::hex(password) +
+            " HTTP/1.1\r\nHost: x\r\nX-Forwarded-For: " + address + "\r\n\r\n");
+    };
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(loginFrom("203.0.113.5", "hadam" + std::to_string(i)).status, 200);
+    EXPECT_EQ(loginFrom("203.0.113.5", "tajne heslo").status, 429);
+    const auto owner = loginFrom("198.51.100.7", "tajne heslo");
+    EXPECT_EQ(owner.status, 200);
+    EXPECT_EQ(json::parse(owner.body).at("success"), true);
 }
 
 } // namespace

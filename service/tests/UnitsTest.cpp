@@ -7,6 +7,7 @@
 #include "geo/GeoMath.h"
 #include "geo/TextFolding.h"
 #include "http/JsonWriter.h"
+#include "http/PublicUrl.h"
 #include "pages/Canvas.h"
 #include "pages/PdfWriter.h"
 #include "pages/PngWriter.h"
@@ -57,7 +58,7 @@ TEST(GeoMath, GreatCircleDistances)
     EXPECT_NEAR(GeoMath::longitudeSpan(10, 60), 2 * GeoMath::latitudeSpan(10), 1e-9);
 }
 
-TEST(LoginLimiter, LocksAfterTheLimitAndForgetsOldFailures)
+TEST(LoginLimiter, LocksAPairNotTheAccountAndForgetsOldFailures)
 {
     LoginLimiter limiter({3, 5, 60s});
     const auto t0 = LoginLimiter::Clock::now();
@@ -65,15 +66,52 @@ TEST(LoginLimiter, LocksAfterTheLimitAndForgetsOldFailures)
         EXPECT_TRUE(limiter.allowed("Jana@x.cz", "1.1.1.1", t0));
         limiter.failed("jana@x.cz", "1.1.1.1", t0 + std::chrono::seconds(i));
     }
-    EXPECT_FALSE(limiter.allowed("JANA@x.cz", "2.2.2.2", t0 + 10s)) << "per account, any address";
+    EXPECT_FALSE(limiter.allowed("JANA@x.cz", "1.1.1.1", t0 + 10s)) << "the guessing pair is locked";
+    EXPECT_TRUE(limiter.allowed("jana@x.cz", "2.2.2.2", t0 + 10s)) << "the owner elsewhere is not";
     EXPECT_TRUE(limiter.allowed("petr@x.cz", "1.1.1.1", t0 + 10s));
-    EXPECT_TRUE(limiter.allowed("jana@x.cz", "1.1.1.1", t0 + 62s)) << "failures leave the window";
+    EXPECT_TRUE(limiter.allowed("jana@x.cz", "1.1.1.1", t0 + 62s)) << "the lock lasts the window";
     for (const char* account : {"a@x.cz", "b@x.cz", "c@x.cz", "d@x.cz", "e@x.cz"})
         limiter.failed(account, "9.9.9.9", t0);
     EXPECT_FALSE(limiter.allowed("f@x.cz", "9.9.9.9", t0)) << "per address, any account";
+    EXPECT_TRUE(limiter.allowed("f@x.cz", "9.9.9.9", t0 + 61s));
     limiter.succeeded("jana@x.cz");
-    EXPECT_TRUE(limiter.allowed("jana@x.cz", "3.3.3.3", t0 + 10s));
+    EXPECT_TRUE(limiter.allowed("jana@x.cz", "1.1.1.1", t0 + 10s));
 }
+
+TEST(LoginLimiter, EachFurtherLockOfAPairLastsTwiceAsLong)
+{
+    LoginLimiter limiter({2, 1000, 60s, 200s});
+    auto t = LoginLimiter::Clock::now();
+    // Locks of 60, 120 and then at most 200 seconds.
+    for (const auto lock : {60s, 120s, 200s, 200s}) {
+        limiter.failed("jana@x.cz", "1.1.1.1", t);
+        limiter.failed("jana@x.cz", "1.1.1.1", t);
+        EXPECT_FALSE(limiter.allowed("jana@x.cz", "1.1.1.1", t + lock - 1s)) << lock.count();
+        EXPECT_TRUE(limiter.allowed("jana@x.cz", "1.1.1.1", t + lock)) << lock.count();
+        EXPECT_TRUE(limiter.allowed("jana@x.cz", "2.2.2.2", t));
+        t += lock;
+    }
+}
+
+struct AbsoluteCase {
+    const char* stored;
+    const char* absolute;
+};
+
+class Absolute : public testing::TestWithParam<AbsoluteCase> {};
+
+TEST_P(Absolute, PicturesBecomeOneAddress)
+{
+    EXPECT_EQ(PublicUrl::absolute(GetParam().stored, "https://api.velmora.example"), GetParam().absolute);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PublicUrl, Absolute,
+    testing::Values(AbsoluteCase{"/media/demo/logo/1.png",
+                                 "https://api.velmora.example/media/demo/logo/1.png"},
+                    AbsoluteCase{"//cdn.example/logo.png", "https://cdn.example/logo.png"},
+                    AbsoluteCase{"https://cdn.example/logo.png", "https://cdn.example/logo.png"},
+                    AbsoluteCase{"", ""}));
 
 TEST(Settings, FlagsOverEnvironmentOverDefaults)
 {

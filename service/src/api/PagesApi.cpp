@@ -30,6 +30,8 @@ namespace {
 
 constexpr std::int64_t kMaxId = std::numeric_limits<std::int32_t>::max();
 constexpr std::int64_t kResetLinkSeconds = 3600;
+// The reset form: an e-mail, or a link code and a new password twice.
+constexpr std::size_t kResetFormBody = 4 * 1024;
 
 std::optional<double> decimal(const std::string* text, double limit)
 {
@@ -51,7 +53,8 @@ void PagesApi::install(Router& router)
     router.exact("/gm/index.2.0.4.php", [this](Request& r) { return mapPage(r); });
     router.prefix("/gm/detail/", [this](Request& r) { return mapDetail(r); });
     router.exact("/profile/index.php", [this](Request& r) { return profile(r); });
-    router.exact("/resetPass.php", [this](Request& r) { return resetPassword(r); });
+    router.exact(
+        "/resetPass.php", [this](Request& r) { return resetPassword(r); }, kResetFormBody);
     router.exact("/Velmora_VOP.pdf",
                  [](Request&) { return Reply::bytes(std::string(kTermsPdf), "application/pdf"); });
     router.exact("/maps/api/staticmap", [this](Request& r) { return staticMap(r); });
@@ -141,7 +144,7 @@ Reply PagesApi::requestResetLink(const Request& request)
         if (store.addResetToken(user->id, Tokens::storedForm(token),
                                 std::time(nullptr) + kResetLinkSeconds) != StoreResult::Ok)
             return Reply::error(503, "try again");
-        const std::string link = PublicUrl::base(request, m_context.settings) + "/resetPass.php?t=" + token;
+        const std::string link = m_context.mailLinkBase + "/resetPass.php?t=" + token;
         m_context.outbox.send(
             m_context.settings.mailFrom, user->email, "Velmora: nové heslo",
             "Dobrý den,\n\nnové heslo k účtu Velmora si nastavíte na této adrese (platí jednu "

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 class Store;
 class LoginLimiter;
 class Gazetteer;
@@ -13,4 +15,7 @@ struct ServiceContext {
     LoginLimiter& limiter;
     const Gazetteer& towns;
     Outbox& outbox;
+    // Scheme and host of the links in mails: the configured public address, or on loopback the listen
+    // address; never a request's Host header, which anyone can set.
+    std::string mailLinkBase = {};
 };

@@ -1,5 +1,7 @@
 #include "api/ServiceRoutes.h"
 
+#include "store/Store.h"
+
 ServiceRoutes::ServiceRoutes(ServiceContext& context)
     : m_catalogue(context)
     , m_session(context)
@@ -13,6 +15,13 @@ ServiceRoutes::ServiceRoutes(ServiceContext& context)
     , m_premium(context)
     , m_followerMessage(context)
 {
+    m_router.guard([&store = context.store]() -> std::optional<Reply> {
+        if (store.reachable())
+            return std::nullopt;
+        Reply refusal = Reply::error(503, "store unreachable");
+        refusal.headers.emplace_back("Retry-After", "1");
+        return refusal;
+    });
     m_catalogue.install(m_router);
     m_session.install(m_router);
     m_following.install(m_router);

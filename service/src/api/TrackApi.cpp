@@ -8,10 +8,19 @@
 
 namespace json = boost::json;
 
+namespace {
+
+// A batch of the app's analytics events.
+constexpr std::size_t kMaxBody = 64 * 1024;
+
+} // namespace
+
 void TrackApi::install(Router& router)
 {
-    router.exact("/track", [this](Request& r) { return track(r); });
-    router.exact("/track/", [this](Request& r) { return track(r); });
+    router.exact(
+        "/track", [this](Request& r) { return track(r); }, kMaxBody);
+    router.exact(
+        "/track/", [this](Request& r) { return track(r); }, kMaxBody);
 }
 
 Reply TrackApi::track(const Request& request)

@@ -14,47 +14,66 @@ std::string folded(const std::string& account)
 
 } // namespace
 
-std::size_t LoginLimiter::count(std::unordered_map<std::string, Failures>& map, const std::string& key,
-                                Clock::time_point now)
+void LoginLimiter::dropOld(Failures& failures, Clock::time_point now) const
 {
-    const auto it = map.find(key);
-    if (it == map.end())
-        return 0;
-    auto& failures = it->second;
     while (!failures.empty() && now - failures.front() >= m_limits.window)
         failures.pop_front();
-    return failures.size();
 }
 
 bool LoginLimiter::allowed(const std::string& account, const std::string& address, Clock::time_point now)
 {
     const std::lock_guard lock(m_mutex);
-    return count(m_accounts, folded(account), now) < m_limits.perAccount &&
-           count(m_addresses, address, now) < m_limits.perAddress;
+    if (const auto a = m_addresses.find(address); a != m_addresses.end()) {
+        dropOld(a->second, now);
+        if (a->second.size() >= m_limits.perAddress)
+            return false;
+    }
+    const auto accountIt = m_pairs.find(folded(account));
+    if (accountIt == m_pairs.end())
+        return true;
+    const auto pair = accountIt->second.find(address);
+    return pair == accountIt->second.end() || now >= pair->second.lockedUntil;
 }
 
 void LoginLimiter::failed(const std::string& account, const std::string& address, Clock::time_point now)
 {
     const std::lock_guard lock(m_mutex);
     prune(now);
-    m_accounts[folded(account)].push_back(now);
     m_addresses[address].push_back(now);
+    Pair& pair = m_pairs[folded(account)][address];
+    dropOld(pair.failures, now);
+    pair.failures.push_back(now);
+    pair.lastFailure = now;
+    if (pair.failures.size() < m_limits.perPair)
+        return;
+    // Each lock of the same pair doubles the last one, up to the longest.
+    auto length = m_limits.window;
+    for (unsigned i = 0; i < pair.locks && length < m_limits.longestLock; ++i)
+        length *= 2;
+    pair.lockedUntil = now + std::min(length, m_limits.longestLock);
+    ++pair.locks;
+    pair.failures.clear();
 }
 
 void LoginLimiter::succeeded(const std::string& account)
 {
     const std::lock_guard lock(m_mutex);
-    m_accounts.erase(folded(account));
+    m_pairs.erase(folded(account));
 }
 
 void LoginLimiter::prune(Clock::time_point now)
 {
-    // Forgets keys whose failures have all left the window, so the maps stay small.
+    // Forgets what can no longer refuse anything, so the maps stay small. A pair is kept for the longest
+    // lock after its lock ended, so that its locks keep growing while someone keeps guessing.
     if (now - m_lastPrune < m_limits.window)
         return;
     m_lastPrune = now;
-    for (auto* map : {&m_accounts, &m_addresses})
-        std::erase_if(*map, [&](auto& entry) {
-            return entry.second.empty() || now - entry.second.back() >= m_limits.window;
+    std::erase_if(m_addresses, [&](auto& entry) {
+        return entry.second.empty() || now - entry.second.back() >= m_limits.window;
+    });
+    for (auto& [account, pairs] : m_pairs)
+        std::erase_if(pairs, [&](auto& entry) {
+            return now - std::max(entry.second.lockedUntil, entry.second.lastFailure) >= m_limits.longestLock;
         });
+    std::erase_if(m_pairs, [](auto& entry) { return entry.second.empty(); });
 }

@@ -7,17 +7,20 @@
 #include <string>
 #include <unordered_map>
 
-// Counts failed logins per account and per client address in a sliding window; past the limit the
-// next attempts are refused without checking the password, until old failures leave the window.
+// Counts failed logins per account-and-address pair and per client address in a sliding window. A pair
+// past its limit is locked for the window, and each further lock of the same pair lasts twice as long,
+// so guessing stays slow while the owner, from any other address, still gets in. An address past its
+// limit is refused for every account until its old failures leave the window.
 // Per instance: several instances each keep their own counts.
 class LoginLimiter {
 public:
     using Clock = std::chrono::steady_clock;
 
     struct Limits {
-        std::size_t perAccount = 10;
+        std::size_t perPair = 10;
         std::size_t perAddress = 50;
         std::chrono::seconds window{15 * 60};
+        std::chrono::seconds longestLock{24 * 60 * 60};
     };
 
     explicit LoginLimiter(Limits limits)
@@ -28,17 +31,24 @@ public:
     bool allowed(const std::string& account, const std::string& address,
                  Clock::time_point now = Clock::now());
     void failed(const std::string& account, const std::string& address, Clock::time_point now = Clock::now());
+    // Forgets the failures and locks of the account, from every address.
     void succeeded(const std::string& account);
 
 private:
     using Failures = std::deque<Clock::time_point>;
-    std::size_t count(std::unordered_map<std::string, Failures>& map, const std::string& key,
-                      Clock::time_point now);
+    struct Pair {
+        Failures failures;
+        Clock::time_point lockedUntil{};
+        Clock::time_point lastFailure{};
+        unsigned locks = 0;
+    };
+    void dropOld(Failures& failures, Clock::time_point now) const;
     void prune(Clock::time_point now);
 
     Limits m_limits;
     std::mutex m_mutex;
-    std::unordered_map<std::string, Failures> m_accounts;
+    // Account (folded) to address to its pair.
+    std::unordered_map<std::string, std::unordered_map<std::string, Pair>> m_pairs;
     std::unordered_map<std::string, Failures> m_addresses;
     Clock::time_point m_lastPrune{};
 };

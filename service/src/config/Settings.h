@@ -28,6 +28,14 @@ struct Settings {
 #endif
     std::string mailFrom = "Velmora <no-reply@velmora.app>";
     bool trustForwardedFor = false;
+    // Login tokens end when unused this long, and at this age whatever their use.
+    unsigned tokenIdleDays = 30;
+    unsigned tokenLifetimeDays = 180;
+    // Bytes of all request bodies being read at once; a request past it is asked to come back.
+    unsigned bodyBudgetMb = 256;
+    unsigned replyCacheMb = 64;
+    unsigned searchCacheMb = 32;
+    unsigned connectionsPerAddress = 256;
 
     // Reads `args` (the words after the command) over the environment; `positional` receives the rest.
     static std::optional<Settings> parse(const std::vector<std::string>& args,

@@ -1,6 +1,7 @@
 #include "host/ServiceHost.h"
 
 #include "geo/Gazetteer.h"
+#include "http/PublicUrl.h"
 
 ServiceHost::ServiceHost(Settings settings)
     : m_settings(std::move(settings))
@@ -15,12 +16,19 @@ bool ServiceHost::open(std::string& error)
         error = "no database given (--db FILE)";
         return false;
     }
+    if (m_settings.publicUrl.empty() && !PublicUrl::isLoopback(m_settings.listenHost)) {
+        error = "serving on " + m_settings.listenHost +
+                " needs --public-url: links in mails are built from it, never from a request's Host";
+        return false;
+    }
     const unsigned threads = m_settings.workerThreads();
     // Every worker thread has its connection, and the main thread one more.
     m_store.setPageCacheKiB(std::size_t{m_settings.pageCacheMiB} * 1024 / (threads + 1));
     m_store.setMemoryMapBytes(std::uint64_t{m_settings.mmapMiB} << 20);
     if (!m_store.open(m_settings.db, error))
         return false;
+    m_store.setTokenLimits(
+        {std::int64_t(m_settings.tokenIdleDays) * 86400, std::int64_t(m_settings.tokenLifetimeDays) * 86400});
     if (!m_settings.accessLog.empty() && !m_accessLog.open(m_settings.accessLog)) {
         error = "cannot write the access log " + m_settings.accessLog;
         return false;
@@ -29,8 +37,13 @@ bool ServiceHost::open(std::string& error)
     ServerOptions options;
     options.threads = threads;
     options.trustForwardedFor = m_settings.trustForwardedFor;
+    options.bodyBudget = std::size_t(m_settings.bodyBudgetMb) * 1024 * 1024;
+    options.connectionsPerAddress = m_settings.connectionsPerAddress;
     m_server = std::make_unique<Server>(m_routes->router(), m_accessLog, options);
-    return m_server->listen(m_settings.listenHost, m_settings.listenPort, error);
+    if (!m_server->listen(m_settings.listenHost, m_settings.listenPort, error))
+        return false;
+    m_context.mailLinkBase = m_settings.publicUrl.empty() ? address() : m_settings.publicUrl;
+    return true;
 }
 
 std::string ServiceHost::address() const

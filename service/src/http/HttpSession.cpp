@@ -21,19 +21,24 @@ std::string_view reason(int status)
     return http::obsolete_reason(static_cast<http::status>(status));
 }
 
+// A slow phone still sends a 12 MB picture within its time: 30 s and a second per 32 KiB.
+std::chrono::seconds bodyTime(std::size_t bytes, std::chrono::seconds idle)
+{
+    return idle + std::chrono::seconds(bytes / (32 * 1024));
+}
+
 } // namespace
 
-HttpSession::HttpSession(net::ip::tcp::socket socket, Server& server)
+HttpSession::HttpSession(net::ip::tcp::socket socket, std::string address, Server& server)
     : m_stream(std::move(socket))
     , m_server(server)
+    , m_address(std::move(address))
 {
-    boost::system::error_code ec;
-    const auto remote = m_stream.socket().remote_endpoint(ec);
-    m_peer = ec ? std::string("?") : remote.address().to_string();
 }
 
 HttpSession::~HttpSession()
 {
+    releaseBody();
     m_server.detach(this);
 }
 
@@ -46,20 +51,65 @@ void HttpSession::stop()
 {
     net::post(m_stream.get_executor(), [self = shared_from_this()] {
         self->m_closeAfterReply = true;
-        const bool midRequest = self->m_parser && self->m_parser->got_some();
-        if (!self->m_busy && !midRequest)
+        // A request still arriving is cut as well: its client sends it again to another instance.
+        if (!self->m_busy)
             self->close();
     });
 }
 
+void HttpSession::releaseBody()
+{
+    if (m_reservedBody)
+        m_server.releaseBody(m_reservedBody);
+    m_reservedBody = 0;
+}
+
 void HttpSession::read()
 {
+    // The last request's body goes before its bytes leave the budget.
+    m_parser.reset();
+    releaseBody();
     m_parser.emplace();
-    m_parser->body_limit(m_server.options().bodyLimit);
     m_parser->header_limit(static_cast<std::uint32_t>(m_server.options().headerLimit));
-    m_stream.expires_after(m_server.options().idleTimeout);
+    m_stream.expires_after(m_firstRequest ? m_server.options().headerTimeout
+                                          : m_server.options().idleTimeout);
+    m_firstRequest = false;
+    http::async_read_header(
+        m_stream, m_buffer, *m_parser,
+        [self = shared_from_this()](beast::error_code ec, std::size_t) { self->onHeader(ec); });
+}
+
+void HttpSession::onHeader(beast::error_code ec)
+{
+    if (ec) {
+        onRead(ec);
+        return;
+    }
+    // The route's limit and the budget judge the body from its headers: nothing of a refused one is read.
+    const std::string target(m_parser->get().target());
+    const std::size_t limit = m_server.router().bodyLimit(target.substr(0, target.find('?')));
+    const bool chunked = m_parser->chunked();
+    const std::uint64_t announced = m_parser->content_length().value_or(0);
+    if (announced > limit || (chunked && limit == 0)) {
+        refuse(413, "request body too large");
+        return;
+    }
+    const std::size_t reserve = chunked ? limit : static_cast<std::size_t>(announced);
+    if (reserve > 0) {
+        if (!m_server.reserveBody(reserve)) {
+            refuse(503, "busy, try again", true);
+            return;
+        }
+        m_reservedBody = reserve;
+    }
+    if (m_parser->is_done()) {
+        onRead({});
+        return;
+    }
+    m_parser->body_limit(limit);
+    m_stream.expires_after(bodyTime(reserve, m_server.options().idleTimeout));
     http::async_read(m_stream, m_buffer, *m_parser,
-                     [self = shared_from_this()](beast::error_code ec, std::size_t) { self->onRead(ec); });
+                     [self = shared_from_this()](beast::error_code e, std::size_t) { self->onRead(e); });
 }
 
 void HttpSession::onRead(beast::error_code ec)
@@ -69,20 +119,12 @@ void HttpSession::onRead(beast::error_code ec)
         return;
     }
     if (ec) {
-        // A request the parser refuses gets a plain 400 before the connection goes.
+        // A request the parser refuses gets a plain 400 (413 past the body limit) before the connection goes.
         if (ec != beast::error::timeout && ec != net::error::connection_reset && m_parser->got_some()) {
-            m_busy = true;
-            m_response = {};
-            m_response.version(11);
-            m_response.result(ec == http::error::body_limit ? http::status::payload_too_large
-                                                            : http::status::bad_request);
-            m_response.set(http::field::content_type, "application/json; charset=utf-8");
-            m_response.body() = R"({"success":false,"error":"malformed request"})";
-            m_response.keep_alive(false);
-            m_response.prepare_payload();
-            http::async_write(
-                m_stream, m_response,
-                [self = shared_from_this()](beast::error_code e, std::size_t) { self->onWrite(e, false); });
+            if (ec == http::error::body_limit)
+                refuse(413, "request body too large");
+            else
+                refuse(400, "malformed request");
             return;
         }
         close();
@@ -92,16 +134,44 @@ void HttpSession::onRead(beast::error_code ec)
     respond();
 }
 
+void HttpSession::refuse(int status, std::string_view error, bool retryLater)
+{
+    m_busy = true;
+    m_response = {};
+    m_response.version(11);
+    m_response.result(static_cast<unsigned>(status));
+    m_response.set(http::field::server, "velmora-service");
+    m_response.set(http::field::content_type, "application/json; charset=utf-8");
+    if (retryLater)
+        m_response.set(http::field::retry_after, "1");
+    m_response.body() = Reply::error(status, error).body;
+    m_response.keep_alive(false);
+    m_response.prepare_payload();
+    if (m_parser && m_parser->is_header_done()) {
+        const auto& message = m_parser->get();
+        m_server.log().write(m_address, message.method_string(), message.target(), status,
+                             m_response.body().size(), 0);
+    }
+    m_stream.expires_after(m_server.options().idleTimeout);
+    http::async_write(m_stream, m_response, [self = shared_from_this()](beast::error_code e, std::size_t) {
+        self->m_busy = false;
+        if (e)
+            self->close();
+        else
+            self->lingeringClose();
+    });
+}
+
 bool HttpSession::buildRequest(Request& request)
 {
-    const auto& message = m_parser->get();
+    auto& message = m_parser->get();
     request.method = std::string(message.method_string());
     request.target = std::string(message.target());
     const std::size_t question = request.target.find('?');
     request.path = request.target.substr(0, question);
     request.host = std::string(message[http::field::host]);
     request.ifNoneMatch = std::string(message[http::field::if_none_match]);
-    request.peer = m_peer;
+    request.peer = m_address;
     if (m_server.options().trustForwardedFor) {
         const std::string_view forwarded = message["X-Forwarded-For"];
         if (!forwarded.empty()) {
@@ -118,7 +188,8 @@ bool HttpSession::buildRequest(Request& request)
             return false;
         request.query = std::move(*query);
     }
-    request.body = message.body();
+    // Moved, not copied: a picture body is held once.
+    request.body = std::move(message.body());
     const std::string_view type = message[http::field::content_type];
     if (message.method() == http::verb::post && type.starts_with("application/x-www-form-urlencoded")) {
         auto form = QueryParser::parse(request.body);
@@ -133,16 +204,20 @@ void HttpSession::respond()
 {
     const auto started = std::chrono::steady_clock::now();
     const auto& message = m_parser->get();
-    Request request;
     Reply reply;
-    if (message.method() != http::verb::get && message.method() != http::verb::post &&
-        message.method() != http::verb::head) {
-        reply = Reply::error(405, "method not allowed");
-    } else if (!buildRequest(request)) {
-        reply = Reply::error(400, "malformed parameters");
-    } else {
-        reply = m_server.router().dispatch(request);
+    {
+        Request request;
+        if (message.method() != http::verb::get && message.method() != http::verb::post &&
+            message.method() != http::verb::head) {
+            reply = Reply::error(405, "method not allowed");
+        } else if (!buildRequest(request)) {
+            reply = Reply::error(400, "malformed parameters");
+        } else {
+            reply = m_server.router().dispatch(request);
+        }
     }
+    // The body has been handled and freed with the request.
+    releaseBody();
     const bool keepAlive = message.keep_alive() && !m_closeAfterReply && !m_server.stopping();
 
     m_response = {};
@@ -164,9 +239,10 @@ void HttpSession::respond()
 
     const auto micros =
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
-    m_server.log().write(m_peer, message.method_string(), message.target(), reply.status, bytes,
+    m_server.log().write(m_address, message.method_string(), message.target(), reply.status, bytes,
                          micros.count());
 
+    m_stream.expires_after(m_server.options().idleTimeout);
     http::async_write(m_stream, m_response,
                       [self = shared_from_this(), keepAlive](beast::error_code ec, std::size_t) {
                           self->onWrite(ec, keepAlive);
@@ -188,4 +264,24 @@ void HttpSession::close()
     beast::error_code ignored;
     m_stream.socket().shutdown(net::ip::tcp::socket::shutdown_send, ignored);
     m_stream.socket().close(ignored);
+}
+
+void HttpSession::lingeringClose()
+{
+    beast::error_code ignored;
+    m_stream.socket().shutdown(net::ip::tcp::socket::shutdown_send, ignored);
+    m_stream.expires_after(std::chrono::seconds(2));
+    drain();
+}
+
+void HttpSession::drain()
+{
+    m_buffer.clear();
+    m_stream.async_read_some(m_buffer.prepare(16 * 1024),
+                             [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                                 if (ec || self->m_server.stopping())
+                                     self->close();
+                                 else
+                                     self->drain();
+                             });
 }

@@ -13,25 +13,35 @@
 class Server;
 struct Request;
 
-// One connection: reads a request, runs its handler, writes the reply, and reads the next one while the
-// client keeps the connection alive.
+// One connection: reads a request's headers, judges its body by the route's limit and the server's
+// budget before reading it, runs the handler, writes the reply, and reads the next one while the client
+// keeps the connection alive.
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
 public:
-    HttpSession(boost::asio::ip::tcp::socket socket, Server& server);
+    HttpSession(boost::asio::ip::tcp::socket socket, std::string address, Server& server);
     ~HttpSession();
 
     void start();
-    // From any thread: closes the connection now when idle, otherwise after the reply in flight.
+    // From any thread: closes the connection now unless a handler runs or a reply is being written; then
+    // after that reply.
     void stop();
+    const std::string& address() const { return m_address; }
 
 private:
     using Body = boost::beast::http::string_body;
 
     void read();
+    void onHeader(boost::beast::error_code ec);
     void onRead(boost::beast::error_code ec);
     void respond();
+    // A reply without running a handler; the connection closes after it.
+    void refuse(int status, std::string_view error, bool retryLater = false);
     void onWrite(boost::beast::error_code ec, bool keepAlive);
     void close();
+    // Closes after letting the client's unread bytes drain for a moment, so it sees the reply.
+    void lingeringClose();
+    void drain();
+    void releaseBody();
     bool buildRequest(Request& request);
 
     boost::beast::tcp_stream m_stream;
@@ -39,7 +49,9 @@ private:
     boost::beast::flat_buffer m_buffer;
     std::optional<boost::beast::http::request_parser<Body>> m_parser;
     boost::beast::http::response<Body> m_response;
-    std::string m_peer;
+    std::string m_address; // the connecting address
+    std::size_t m_reservedBody = 0;
+    bool m_firstRequest = true;
     bool m_busy = false;
     bool m_closeAfterReply = false;
 };

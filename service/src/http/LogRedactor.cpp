@@ -1,10 +1,13 @@
 #include "http/LogRedactor.h"
 
+#include "http/QueryParser.h"
+
 #include <array>
 
 namespace {
 
-// Redacts secret values inside `k=v&k2=v2`, whichever of "?" or "/" put the pairs there.
+// Redacts secret values inside `k=v&k2=v2`, whichever of "?" or "/" put the pairs there. Keys are judged
+// as the handlers see them, percent-decoded; a key that does not decode hides its value too.
 std::string redactPairs(std::string_view pairs)
 {
     std::string out;
@@ -17,7 +20,9 @@ std::string redactPairs(std::string_view pairs)
         const std::size_t eq = piece.find('=');
         if (start > 0)
             out += '&';
-        if (eq != std::string_view::npos && LogRedactor::isSecretKey(piece.substr(0, eq))) {
+        const auto key =
+            eq == std::string_view::npos ? std::nullopt : QueryParser::decode(piece.substr(0, eq));
+        if (eq != std::string_view::npos && (!key || LogRedactor::isSecretKey(*key))) {
             out.append(piece.substr(0, eq + 1));
             out += "***";
         } else {
@@ -26,6 +31,24 @@ std::string redactPairs(std::string_view pairs)
         start = end + 1;
     }
     return out;
+}
+
+std::string redactPath(std::string_view path)
+{
+    constexpr std::string_view kPush = "/PUSH/api/";
+    if (path.starts_with(kPush)) {
+        const std::size_t slash = path.rfind('/');
+        if (slash >= kPush.size())
+            return std::string(path.substr(0, slash + 1)) + "***";
+    }
+    // The path-form endpoints carry their pairs after the segment in which the first "=" appears; a value
+    // may itself hold a "/".
+    const std::size_t eq = path.find('=');
+    if (eq == std::string_view::npos)
+        return std::string(path);
+    const std::size_t slash = path.rfind('/', eq);
+    const std::size_t pairsStart = slash == std::string_view::npos ? 0 : slash + 1;
+    return std::string(path.substr(0, pairsStart)) + redactPairs(path.substr(pairsStart));
 }
 
 } // namespace
@@ -42,18 +65,11 @@ bool LogRedactor::isSecretKey(std::string_view key)
 
 std::string LogRedactor::redact(std::string_view target)
 {
-    constexpr std::string_view kPush = "/PUSH/api/";
-    if (target.starts_with(kPush)) {
-        const std::size_t slash = target.rfind('/');
-        if (slash >= kPush.size())
-            return std::string(target.substr(0, slash + 1)) + "***";
-    }
     const std::size_t question = target.find('?');
-    if (question != std::string_view::npos)
-        return std::string(target.substr(0, question + 1)) + redactPairs(target.substr(question + 1));
-    // The path-form endpoints carry their pairs in the last segment.
-    const std::size_t slash = target.rfind('/');
-    if (slash != std::string_view::npos && target.find('=', slash) != std::string_view::npos)
-        return std::string(target.substr(0, slash + 1)) + redactPairs(target.substr(slash + 1));
-    return std::string(target);
+    std::string out = redactPath(target.substr(0, question));
+    if (question != std::string_view::npos) {
+        out += '?';
+        out += redactPairs(target.substr(question + 1));
+    }
+    return out;
 }

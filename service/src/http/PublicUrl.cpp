@@ -3,6 +3,8 @@
 #include "config/Settings.h"
 #include "http/Request.h"
 
+#include <boost/asio/ip/address.hpp>
+
 std::string PublicUrl::base(const Request& request, const Settings& settings)
 {
     if (!settings.publicUrl.empty())
@@ -18,7 +20,19 @@ std::string PublicUrl::base(const Request& request, const Settings& settings)
 
 std::string PublicUrl::absolute(const std::string& pathOrUrl, const std::string& base)
 {
+    // "//host/path" names its own host: it takes only the scheme.
+    if (pathOrUrl.starts_with("//"))
+        return base.substr(0, base.find("//")) + pathOrUrl;
     if (!pathOrUrl.empty() && pathOrUrl.front() == '/')
         return base + pathOrUrl;
     return pathOrUrl;
+}
+
+bool PublicUrl::isLoopback(const std::string& host)
+{
+    if (host == "localhost")
+        return true;
+    boost::system::error_code ec;
+    const auto address = boost::asio::ip::make_address(host, ec);
+    return !ec && address.is_loopback();
 }

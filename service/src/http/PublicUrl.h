@@ -12,4 +12,6 @@ public:
     static std::string base(const Request& request, const Settings& settings);
     // A stored "/media/..." path made absolute; other texts unchanged.
     static std::string absolute(const std::string& pathOrUrl, const std::string& base);
+    // 127.0.0.0/8, ::1 or "localhost".
+    static bool isLoopback(const std::string& host);
 };

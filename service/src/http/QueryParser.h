@@ -11,7 +11,8 @@
 // handler never sees half-decoded input.
 class QueryParser {
 public:
-    static constexpr std::size_t kMaxPairs = 256;
+    // Room for the 500 followed companies a catalogue or follow request may carry, and its own keys.
+    static constexpr std::size_t kMaxPairs = 600;
 
     static std::optional<Params> parse(std::string_view text);
     static std::optional<std::string> decode(std::string_view text);

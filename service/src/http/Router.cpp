@@ -6,14 +6,14 @@
 #include <cstdio>
 #include <exception>
 
-void Router::exact(std::string path, Handler handler)
+void Router::exact(std::string path, Handler handler, std::size_t bodyLimit)
 {
-    m_exact.emplace(std::move(path), std::move(handler));
+    m_exact.emplace(std::move(path), Route{std::move(handler), bodyLimit});
 }
 
-void Router::prefix(std::string prefix, Handler handler, Form form)
+void Router::prefix(std::string prefix, Handler handler, Form form, std::size_t bodyLimit)
 {
-    m_prefixes.push_back({std::move(prefix), std::move(handler), form});
+    m_prefixes.push_back({std::move(prefix), Route{std::move(handler), bodyLimit}, form});
     std::sort(m_prefixes.begin(), m_prefixes.end(),
               [](const PrefixRoute& a, const PrefixRoute& b) { return a.prefix.size() > b.prefix.size(); });
 }
@@ -21,6 +21,9 @@ void Router::prefix(std::string prefix, Handler handler, Form form)
 Reply Router::run(const Handler& handler, Request& request) const
 {
     try {
+        if (m_guard)
+            if (auto refusal = m_guard())
+                return std::move(*refusal);
         return handler(request);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "handler of %s failed: %s\n", request.path.c_str(), e.what());
@@ -33,7 +36,7 @@ Reply Router::run(const Handler& handler, Request& request) const
 Reply Router::dispatch(Request& request) const
 {
     if (const auto it = m_exact.find(request.path); it != m_exact.end())
-        return run(it->second, request);
+        return run(it->second.handler, request);
     for (const auto& route : m_prefixes) {
         if (!request.path.starts_with(route.prefix))
             continue;
@@ -44,7 +47,17 @@ Reply Router::dispatch(Request& request) const
                 return Reply::error(400, "malformed parameters");
             request.query = std::move(*pairs);
         }
-        return run(route.handler, request);
+        return run(route.route.handler, request);
     }
     return Reply::error(404, "no such endpoint");
+}
+
+std::size_t Router::bodyLimit(const std::string& path) const
+{
+    if (const auto it = m_exact.find(path); it != m_exact.end())
+        return it->second.bodyLimit;
+    for (const auto& route : m_prefixes)
+        if (path.starts_with(route.prefix))
+            return route.route.bodyLimit;
+    return 0;
 }

@@ -3,32 +3,46 @@
 #include "http/Reply.h"
 #include "http/Request.h"
 
+#include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 // Maps a path to its handler: exact paths first, then the longest matching prefix, whose remainder the
 // handler finds in `Request::rest`. A handler's fault becomes a 500 here and goes no further.
+// Each route declares the largest request body it takes (none unless given), so a body no handler wants
+// is refused from the headers, before it is read. A guard, when set, answers instead of every handler
+// while it has something to say (the store is out of reach).
 class Router {
 public:
     using Handler = std::function<Reply(Request&)>;
+    using Guard = std::function<std::optional<Reply>()>;
     enum class Form { Query, PathPairs, Segments };
 
-    void exact(std::string path, Handler handler);
+    void exact(std::string path, Handler handler, std::size_t bodyLimit = 0);
     // `form` says how the remainder is read: PathPairs parses it as `k=v&k2=v2` into `query`.
-    void prefix(std::string prefix, Handler handler, Form form = Form::Segments);
+    void prefix(std::string prefix, Handler handler, Form form = Form::Segments, std::size_t bodyLimit = 0);
+    void guard(Guard guard) { m_guard = std::move(guard); }
 
     Reply dispatch(Request& request) const;
+    // The body limit of the route that serves `path`; 0 for a path without a route.
+    std::size_t bodyLimit(const std::string& path) const;
 
 private:
+    struct Route {
+        Handler handler;
+        std::size_t bodyLimit;
+    };
     struct PrefixRoute {
         std::string prefix;
-        Handler handler;
+        Route route;
         Form form;
     };
     Reply run(const Handler& handler, Request& request) const;
 
-    std::unordered_map<std::string, Handler> m_exact;
+    std::unordered_map<std::string, Route> m_exact;
     std::vector<PrefixRoute> m_prefixes;
+    Guard m_guard;
 };

@@ -4,7 +4,9 @@
 
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <pthread.h>
 
 namespace net = boost::asio;
@@ -26,6 +28,7 @@ Server::Server(const Router& router, AccessLog& log, ServerOptions options)
     , m_contexts(makeContexts(options.threads))
     , m_acceptor(*m_contexts.front())
     , m_drainTimer(*m_contexts.front())
+    , m_acceptPause(*m_contexts.front())
 {
     m_options.threads = static_cast<unsigned>(m_contexts.size());
     for (auto& context : m_contexts)
@@ -91,16 +94,37 @@ void Server::accept()
     // Connections go round the threads.
     auto& context = *m_contexts[m_nextContext++ % m_contexts.size()];
     m_acceptor.async_accept(context, [this](boost::system::error_code ec, tcp::socket socket) {
-        if (m_stopping.load() || !m_acceptor.is_open())
-            return;
-        if (!ec) {
-            socket.set_option(tcp::no_delay(true), ec);
-            auto session = std::make_shared<HttpSession>(std::move(socket), *this);
-            attach(session);
-            session->start();
-        }
-        accept();
+        onAccept(ec, std::move(socket));
     });
+}
+
+void Server::onAccept(boost::system::error_code ec, tcp::socket socket)
+{
+    if (m_stopping.load() || !m_acceptor.is_open())
+        return;
+    if (ec == net::error::no_descriptors || ec.value() == ENFILE || ec == net::error::no_buffer_space ||
+        ec == net::error::no_memory) {
+        // Out of descriptors: accepting again at once would only spin. Connections wait in the backlog
+        // while the ones open finish.
+        std::fprintf(stderr, "accept: %s; pausing 100 ms\n", ec.message().c_str());
+        m_acceptPause.expires_after(std::chrono::milliseconds(100));
+        m_acceptPause.async_wait([this](boost::system::error_code e) {
+            if (!e && !m_stopping.load())
+                accept();
+        });
+        return;
+    }
+    if (!ec) {
+        socket.set_option(tcp::no_delay(true), ec);
+        const auto remote = socket.remote_endpoint(ec);
+        if (!ec) {
+            auto session =
+                std::make_shared<HttpSession>(std::move(socket), remote.address().to_string(), *this);
+            if (attach(session))
+                session->start();
+        }
+    }
+    accept();
 }
 
 void Server::stop()
@@ -150,18 +174,42 @@ void Server::join()
     m_threads.clear();
 }
 
-void Server::attach(const std::shared_ptr<HttpSession>& session)
+bool Server::attach(const std::shared_ptr<HttpSession>& session)
 {
     const std::lock_guard lock(m_sessionsMutex);
+    // Behind our proxy every connection comes from the proxy: it limits its clients itself.
+    if (!m_options.trustForwardedFor && m_perAddress[session->address()] >= m_options.connectionsPerAddress)
+        return false;
+    ++m_perAddress[session->address()];
     m_sessions.emplace(session.get(), session);
+    return true;
 }
 
 void Server::detach(HttpSession* session)
 {
     {
         const std::lock_guard lock(m_sessionsMutex);
-        m_sessions.erase(session);
+        if (m_sessions.erase(session) && !m_options.trustForwardedFor) {
+            const auto it = m_perAddress.find(session->address());
+            if (it != m_perAddress.end() && --it->second == 0)
+                m_perAddress.erase(it);
+        }
     }
     if (m_stopping.load() && !m_destroying.load())
         net::post(control(), [this] { cancelDrainTimerIfIdle(); });
+}
+
+bool Server::reserveBody(std::size_t bytes)
+{
+    std::size_t held = m_bodyBytes.load();
+    do {
+        if (bytes > m_options.bodyBudget - std::min(held, m_options.bodyBudget))
+            return false;
+    } while (!m_bodyBytes.compare_exchange_weak(held, held + bytes));
+    return true;
+}
+
+void Server::releaseBody(std::size_t bytes)
+{
+    m_bodyBytes -= bytes;
 }

@@ -45,11 +45,16 @@ public:
     AccessLog& log() { return m_log; }
     const ServerOptions& options() const { return m_options; }
     bool stopping() const { return m_stopping.load(); }
-    void attach(const std::shared_ptr<HttpSession>& session);
+    // False when `attach` refuses: the address holds its share of connections already.
+    bool attach(const std::shared_ptr<HttpSession>& session);
     void detach(HttpSession* session);
+    // Takes `bytes` of the body budget; false, and nothing taken, when they do not fit.
+    bool reserveBody(std::size_t bytes);
+    void releaseBody(std::size_t bytes);
 
 private:
     void accept();
+    void onAccept(boost::system::error_code ec, boost::asio::ip::tcp::socket socket);
     void cancelDrainTimerIfIdle();
     boost::asio::io_context& control() { return *m_contexts.front(); }
     static std::vector<std::unique_ptr<boost::asio::io_context>> makeContexts(unsigned threads);
@@ -64,6 +69,8 @@ private:
     // Declared before the io_context: handlers it destroys last still detach their sessions.
     std::mutex m_sessionsMutex;
     std::unordered_map<HttpSession*, std::weak_ptr<HttpSession>> m_sessions;
+    std::unordered_map<std::string, std::size_t> m_perAddress;
+    std::atomic<std::size_t> m_bodyBytes{0};
 
     using WorkGuard = boost::asio::executor_work_guard<boost::asio::io_context::executor_type>;
     std::vector<std::unique_ptr<boost::asio::io_context>> m_contexts;
@@ -71,5 +78,6 @@ private:
     std::size_t m_nextContext = 0;
     boost::asio::ip::tcp::acceptor m_acceptor;
     boost::asio::steady_timer m_drainTimer;
+    boost::asio::steady_timer m_acceptPause;
     std::vector<std::thread> m_threads;
 };

@@ -5,9 +5,16 @@
 
 struct ServerOptions {
     unsigned threads = 0; // 0: one per core
-    std::size_t bodyLimit = 16 * 1024 * 1024;
+    // Bytes of all request bodies being read at once, over every connection.
+    std::size_t bodyBudget = std::size_t(256) * 1024 * 1024;
     std::size_t headerLimit = 16 * 1024;
+    // A new connection sends its first request's headers within this; a kept-alive one waits this long
+    // for the next request.
+    std::chrono::seconds headerTimeout{10};
     std::chrono::seconds idleTimeout{30};
     std::chrono::seconds drainTimeout{10};
+    // Open connections one address may hold; not applied behind our proxy, whose connections carry
+    // everyone.
+    std::size_t connectionsPerAddress = 256;
     bool trustForwardedFor = false; // behind our TLS proxy the client is the last X-Forwarded-For hop
 };

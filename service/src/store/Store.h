@@ -14,6 +14,10 @@ class Store {
 public:
     virtual ~Store() = default;
 
+    // Whether the calling thread can use the store now (a connection opens, the schema is there). When it
+    // cannot, every answer would be an empty success; the service says 503 instead.
+    virtual bool reachable() = 0;
+
     // Catalogue.
     virtual std::vector<Category> categories() = 0;
     // Visible companies in the box, nearest first, from `offset`, at most `limit`.
@@ -56,8 +60,10 @@ public:
     virtual std::optional<User> userByEmail(const std::string& email) = 0;
     virtual std::optional<User> user(std::int64_t id) = 0;
     virtual std::optional<std::int64_t> createUser(const User& user) = 0;
+    // A new password ends every login of the user: their tokens are revoked with it.
     virtual StoreResult setPasswordHash(std::int64_t userId, const std::string& hash) = 0;
     virtual StoreResult addLoginToken(std::int64_t userId, const std::string& tokenHash) = 0;
+    // The user of a live token (within the store's idle and absolute limits); a use keeps it alive.
     virtual std::optional<std::int64_t> userByLoginToken(const std::string& tokenHash) = 0;
     virtual bool ownsCompany(std::int64_t userId, std::int64_t companyId) = 0;
     virtual StoreResult addResetToken(std::int64_t userId, const std::string& tokenHash,

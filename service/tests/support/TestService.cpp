@@ -24,7 +24,7 @@ std::filesystem::path freshFolder()
 
 } // namespace
 
-TestService::TestService()
+TestService::TestService(const std::function<void(Settings&)>& adjust)
     : m_folder(freshFolder())
 {
     Settings settings;
@@ -33,6 +33,8 @@ TestService::TestService()
     settings.db = (m_folder / "service.sqlite").string();
     settings.threads = 4;
     settings.accessLog = (m_folder / "access.log").string();
+    if (adjust)
+        adjust(settings);
     m_host = std::make_unique<ServiceHost>(settings);
     std::string error;
     if (!m_host->open(error))

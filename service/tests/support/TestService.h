@@ -5,6 +5,7 @@
 
 #include <boost/json/value.hpp>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,13 +13,15 @@
 // A service on a free loopback port with a fresh database in its own folder, and helpers to fill it.
 class TestService {
 public:
-    TestService();
+    // `adjust` changes the settings before the service opens.
+    explicit TestService(const std::function<void(Settings&)>& adjust = {});
     ~TestService();
 
     std::uint16_t port() const { return m_host->port(); }
     Store& store() { return m_host->store(); }
     const std::filesystem::path& folder() const { return m_folder; }
     HttpClient& http() { return *m_client; }
+    std::filesystem::path dbPath() const { return m_folder / "service.sqlite"; }
 
     HttpClient::Response get(const std::string& target) { return m_client->get(target); }
     boost::json::value getJson(const std::string& target, int expectedStatus = 200);

@@ -6,7 +6,7 @@
 namespace {
 
 // Never edit a step once released; add a new one.
-constexpr std::array<std::string_view, 4> kSteps = {
+constexpr std::array<std::string_view, 5> kSteps = {
     R"sql(
 CREATE TABLE category (
     id INTEGER PRIMARY KEY,
@@ -210,6 +210,12 @@ BEGIN
     SELECT id, nazev, kategorie, info, nabidka, ulice, mesto FROM company_search WHERE id = new.id;
 END;
 INSERT INTO company_fts (company_fts) VALUES ('rebuild');
+)sql",
+    // Login tokens expire when left unused and at an absolute age.
+    R"sql(
+ALTER TABLE login_token ADD COLUMN last_used_at INTEGER NOT NULL DEFAULT 0;
+UPDATE login_token SET last_used_at = created_at;
+CREATE INDEX login_token_user ON login_token(user_id);
 )sql",
 };
 

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <numbers>
 #include <numeric>
 #include <unordered_map>
@@ -656,10 +657,18 @@ StoreResult SqliteStore::setPasswordHash(std::int64_t userId, const std::string&
     auto* d = db();
     if (!d)
         return StoreResult::Failed;
+    Transaction tx(*d);
+    if (!tx.active())
+        return StoreResult::Failed;
     auto s = d->prepare("UPDATE user SET password_hash = ?2 WHERE id = ?1");
     if (!s.bind(1, userId).bind(2, hash).run())
         return StoreResult::Failed;
-    return d->changes() > 0 ? StoreResult::Ok : StoreResult::NotFound;
+    if (d->changes() == 0)
+        return StoreResult::NotFound;
+    auto revoke = d->prepare("DELETE FROM login_token WHERE user_id = ?1");
+    if (!revoke.bind(1, userId).run() || !tx.commit())
+        return StoreResult::Failed;
+    return StoreResult::Ok;
 }
 
 StoreResult SqliteStore::addLoginToken(std::int64_t userId, const std::string& tokenHash)
@@ -667,8 +676,11 @@ StoreResult SqliteStore::addLoginToken(std::int64_t userId, const std::string& t
     auto* d = db();
     if (!d)
         return StoreResult::Failed;
-    auto s = d->prepare("INSERT INTO login_token (token_hash, user_id) VALUES (?1, ?2)");
-    return s.bindBlob(1, tokenHash).bind(2, userId).run() ? StoreResult::Ok : StoreResult::Failed;
+    const std::int64_t now = std::time(nullptr);
+    auto s = d->prepare("INSERT INTO login_token (token_hash, user_id, created_at, last_used_at) "
+                        "VALUES (?1, ?2, ?3, ?3)");
+    return s.bindBlob(1, tokenHash).bind(2, userId).bind(3, now).run() ? StoreResult::Ok
+                                                                       : StoreResult::Failed;
 }
 
 std::optional<std::int64_t> SqliteStore::userByLoginToken(const std::string& tokenHash)
@@ -676,11 +688,25 @@ std::optional<std::int64_t> SqliteStore::userByLoginToken(const std::string& tok
     auto* d = db();
     if (!d)
         return std::nullopt;
-    auto s = d->prepare("SELECT user_id FROM login_token WHERE token_hash = ?1");
-    s.bindBlob(1, tokenHash);
-    if (!s.step())
-        return std::nullopt;
-    return s.integer(0);
+    const std::int64_t now = std::time(nullptr);
+    std::int64_t user = 0, lastUsed = 0;
+    {
+        auto s = d->prepare("SELECT user_id, last_used_at FROM login_token WHERE token_hash = ?1 "
+                            "AND created_at > ?2 AND last_used_at > ?3");
+        s.bindBlob(1, tokenHash)
+            .bind(2, now - m_tokenLimits.lifetimeSeconds)
+            .bind(3, now - m_tokenLimits.idleSeconds);
+        if (!s.step())
+            return std::nullopt;
+        user = s.integer(0);
+        lastUsed = s.integer(1);
+    }
+    // Marked used at most once a minute: owner actions come in bursts.
+    if (lastUsed < now - 60) {
+        auto touch = d->prepare("UPDATE login_token SET last_used_at = ?2 WHERE token_hash = ?1");
+        touch.bindBlob(1, tokenHash).bind(2, now).run();
+    }
+    return user;
 }
 
 bool SqliteStore::ownsCompany(std::int64_t userId, std::int64_t companyId)

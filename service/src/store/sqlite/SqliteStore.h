@@ -14,6 +14,12 @@
 // The store on one SQLite file: one connection per thread, all opened on the same file in WAL mode.
 class SqliteStore : public Store {
 public:
+    struct TokenLimits {
+        std::int64_t idleSeconds = 30 * 24 * 3600;
+        std::int64_t lifetimeSeconds = 180 * 24 * 3600;
+    };
+    void setTokenLimits(TokenLimits limits) { m_tokenLimits = limits; }
+
     // Opens the file and brings its schema up to date; false with `error` set when it cannot.
     bool open(const std::string& path, std::string& error);
     // The page cache of each connection opened from now on (SQLite's own default without a call).
@@ -21,6 +27,8 @@ public:
     // Reads of the file's first `bytes` through a shared memory map instead of copies (0: none). The
     // mapped pages are the system's file cache, but they count in the process's resident memory.
     void setMemoryMapBytes(std::uint64_t bytes) { m_mmapBytes = bytes; }
+
+    bool reachable() override { return db() != nullptr; }
 
     std::vector<Category> categories() override;
     std::vector<CompanyHit> nearest(const Box& box, std::size_t offset, std::size_t limit) override;
@@ -106,6 +114,7 @@ private:
     std::vector<std::unique_ptr<SqliteConnection>> m_connections;
     PositionIndex m_positions;
     std::atomic<std::uint64_t> m_generation{0};
+    TokenLimits m_tokenLimits;
     // The matching ids of recent search words: popular words are asked from many places.
     GenerationCache<std::shared_ptr<const std::vector<std::int64_t>>> m_matches{1024,
                                                                                 std::chrono::seconds(2)};
