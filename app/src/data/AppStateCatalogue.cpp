@@ -100,15 +100,6 @@ ServiceRequest catalogueRequest(int showCount, bool withUser)
     return request;
 }
 
-// The reply as a JSON object with its text; nothing, and a log line, when it is not one.
-std::optional<ReplyReader::JsonReply> readReply(const HttpResult& result, const char* what)
-{
-    std::optional<ReplyReader::JsonReply> reply = ReplyReader::jsonReply(result.text);
-    if (!reply)
-        qCWarning(lcCatalogue) << what << "reply is not a JSON object; ignored";
-    return reply;
-}
-
 QJsonArray companiesOf(const ReplyReader::JsonReply& reply)
 {
     return reply.object.value(catalogueKey).toArray();
@@ -132,13 +123,8 @@ void sendCatalogue(Variant variant, AppState::Callback callBack, int emptyRepeat
 
 void applyCatalogueReply(Variant variant, const HttpResult& result, int emptyRepeats)
 {
-    if (!result.completed) {
-        qCInfo(lcCatalogue) << "catalogue request failed:" << result.error;
-        showServerError();
-        return;
-    }
-    AppState::removeAlert();
-    if (result.text.trimmed().isEmpty()) {
+    if (ReplyReader::succeeded(result) && result.text.trimmed().isEmpty()) {
+        AppState::removeAlert();
         if (emptyRepeats < maxEmptyRepeats) {
             sendCatalogue(variant, nullptr, emptyRepeats + 1);
         } else {
@@ -147,9 +133,14 @@ void applyCatalogueReply(Variant variant, const HttpResult& result, int emptyRep
         }
         return;
     }
-    const std::optional<ReplyReader::JsonReply> reply = readReply(result, "catalogue");
-    if (!reply)
+    // A failed request, an error status or a reply without the list: the stored catalogue stays.
+    const std::optional<ReplyReader::JsonReply> reply =
+        ReplyReader::listReply(result, catalogueKey, "catalogue");
+    if (!reply) {
+        showServerError();
         return;
+    }
+    AppState::removeAlert();
     storeList(variant == Variant::Plain ? catalogueKey : loggedCatalogueKey, *reply, catalogueKey);
     storeList(categoriesKey, *reply, categoriesKey);
     CompanyDataContainer::defaultInstance().feed(companiesOf(*reply));
@@ -178,20 +169,15 @@ void sendCatalogue(Variant variant, AppState::Callback callBack, int emptyRepeat
 void sendPage(int total, AppState::PageCallback callback, AppState::Callback failed)
 {
     ServiceClient::get(catalogueRequest(total, true), [total, callback, failed](const HttpResult& result) {
-        if (!result.completed) {
-            qCInfo(lcCatalogue) << "page request failed:" << result.error;
+        const std::optional<ReplyReader::JsonReply> reply =
+            ReplyReader::listReply(result, catalogueKey, "page");
+        if (!reply) {
             showServerError();
             if (failed)
                 failed();
             return;
         }
         AppState::removeAlert();
-        const std::optional<ReplyReader::JsonReply> reply = readReply(result, "page");
-        if (!reply) {
-            if (failed)
-                failed();
-            return;
-        }
         const QJsonArray companies = companiesOf(*reply);
         AppStateData& data = appStateData();
         if (companies.isEmpty()) {
@@ -207,10 +193,8 @@ void sendPage(int total, AppState::PageCallback callback, AppState::Callback fai
         }
         storeList(categoriesKey, *reply, categoriesKey);
         CompanyDataContainer::defaultInstance().feed(companies);
-        QJsonArray stored = AppState::getKovalith();
-        for (const QJsonValue& company : companies)
-            stored.append(company);
-        AppState::store().set(catalogueKey, stored);
+        // The page is the list from its start: it replaces the stored one now that it has arrived.
+        storeList(catalogueKey, *reply, catalogueKey);
         AppState::savePosition();
         if (callback)
             callback(companies, true);
@@ -241,9 +225,8 @@ void AppState::loadNextItems(const QVariantList& /*items*/, int numberOfPrevious
     data.square = sq;
     if (numberOfPreviousItems + numberOfAddedItems < 25)
         numberOfAddedItems = 25 - numberOfPreviousItems;
-    // The list is always asked for again from its start.
+    // The list is always asked for again from its start; the stored one stays until the new one arrives.
     const int total = numberOfPreviousItems + numberOfAddedItems;
-    store().set(catalogueKey, QJsonArray());
     data.itemsCount = total;
     sendPage(total, std::move(callback), std::move(failed));
 }
@@ -259,14 +242,12 @@ void AppState::searchItems(const QString& fulltext, RowsCallback callback, int i
     if (idKategorie != -1)
         request.add(QStringLiteral("cat"), idKategorie);
     ServiceClient::get(request, [callback = std::move(callback)](const HttpResult& result) {
-        if (!result.completed) {
-            qCInfo(lcCatalogue) << "search request failed:" << result.error;
+        const std::optional<ReplyReader::JsonReply> reply =
+            ReplyReader::listReply(result, catalogueKey, "search");
+        if (!reply) {
             showServerError();
             return;
         }
-        const std::optional<ReplyReader::JsonReply> reply = readReply(result, "search");
-        if (!reply)
-            return;
         QVariantList rows;
         for (const Company* company : CompanyDataContainer::defaultInstance().feed(companiesOf(*reply)))
             rows.append(company->listObject());
@@ -282,11 +263,10 @@ void AppState::loadMissingDetail(int id, CompanyCallback callback, Callback fail
         ServiceRequest::query(QStringLiteral("/json_detail.2.0.1.php")).add(QStringLiteral("id"), id);
     ServiceClient::get(
         request, [id, callback = std::move(callback), failed = std::move(failed)](const HttpResult& result) {
-            if (!result.completed)
-                qCInfo(lcCatalogue) << "detail request of company" << id << "failed:" << result.error;
             const std::optional<ReplyReader::JsonReply> reply =
-                result.completed ? readReply(result, "detail") : std::nullopt;
+                ReplyReader::listReply(result, catalogueKey, "detail");
             if (!reply) {
+                qCInfo(lcCatalogue) << "company" << id << "not loaded";
                 if (failed)
                     failed();
                 return;

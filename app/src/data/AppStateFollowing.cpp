@@ -149,17 +149,23 @@ void AppState::loadUnreadNotifications(const QString& token, Callback callback, 
             callback();
         return;
     }
-    getThen(
+    ServiceClient::get(
         ServiceRequest::query("/push_unread.php").add("device", token),
-        [callback = std::move(callback)](const QString& reply) {
-            const std::optional<QJsonObject> o = ReplyReader::jsonObject(reply);
+        [callback = std::move(callback), failed = std::move(failed)](const HttpResult& result) {
+            // An error page is no news: the unread ones held stay.
+            const std::optional<ReplyReader::JsonReply> reply =
+                ReplyReader::listReply(result, QStringLiteral("id_notifikace"), "unread news");
+            if (!reply) {
+                if (failed)
+                    failed();
+                return;
+            }
             UnreadCompanyNewsDataContainer::defaultInstance().feed(
-                o ? o->value(QLatin1String("id_notifikace")) : QJsonValue());
+                reply->object.value(QLatin1String("id_notifikace")));
             appStateData().unreadNotificationsLoaded = true;
             if (callback)
                 callback();
-        },
-        std::move(failed));
+        });
 }
 
 void AppState::notificationRead(double id)

@@ -2,15 +2,16 @@
 
 #include <QByteArray>
 #include <QString>
-
 #include <functional>
 
-// The outcome of one request. The app tells only two outcomes apart: the request completed (with whatever
-// reply, status codes are not read) or it failed with an I/O error.
+// The outcome of one request: it completed with a reply (its status and body), or it failed with an I/O
+// error. Requests whose reply nobody reads tell only these two apart; the loaders of lists also judge the
+// status (ReplyReader), so that an error page never replaces what the user has.
 struct HttpResult {
     bool completed = false;
-    QString text;  // the reply body as UTF-8 text when completed
-    QString error; // what went wrong when not completed
+    QString text;   // the reply body as UTF-8 text when completed
+    QString error;  // what went wrong when not completed
+    int status = 0; // the HTTP status when completed
 };
 
 // HTTP GET and form POST. `url` is a whole address whose path and query are already percent-encoded; an

@@ -8,20 +8,19 @@
 
 Q_LOGGING_CATEGORY(lcHttp, "velmora.http")
 
-namespace {
+QtHttpClient::QtHttpClient(int transferTimeoutMs)
+    : m_transferTimeoutMs(transferTimeoutMs)
+{
+}
 
 // The address is already encoded by the request builder; StrictMode keeps its bytes as they are.
-QNetworkRequest requestFor(const QString& url)
+QNetworkRequest QtHttpClient::requestFor(const QString& url) const
 {
     QNetworkRequest request(QUrl::fromEncoded(url.toUtf8(), QUrl::StrictMode));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setTransferTimeout(30000);
+    request.setTransferTimeout(m_transferTimeoutMs);
     return request;
 }
-
-} // namespace
-
-QtHttpClient::QtHttpClient() = default;
 
 void QtHttpClient::get(const QString& url, Completion done)
 {
@@ -31,7 +30,8 @@ void QtHttpClient::get(const QString& url, Completion done)
 void QtHttpClient::post(const QString& url, const QByteArray& formBody, Completion done)
 {
     QNetworkRequest request = requestFor(url);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+    request.setHeader(QNetworkRequest::ContentTypeHeader,
+                      QStringLiteral("application/x-www-form-urlencoded"));
     finishWith(m_manager.post(request, formBody), std::move(done));
 }
 
@@ -43,15 +43,17 @@ void QtHttpClient::finishWith(QNetworkReply* reply, Completion done)
         const auto error = reply->error();
         // An HTTP error status still is a completed request: its body is the reply. Only transport
         // failures count as I/O errors.
-        const bool transportFailed = error != QNetworkReply::NoError
-            && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isNull();
+        const bool transportFailed = error != QNetworkReply::NoError &&
+                                     reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isNull();
         if (transportFailed) {
             // Qt's own error text quotes the whole address, query and tokens included; the error's name
             // says enough and is safe to log.
-            result.error = QString::fromLatin1(QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error));
+            result.error =
+                QString::fromLatin1(QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error));
             qCDebug(lcHttp) << "request failed:" << reply->url().path() << result.error;
         } else {
             result.completed = true;
+            result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
             result.text = QString::fromUtf8(reply->readAll());
         }
         if (done)

@@ -53,7 +53,7 @@ QString installId(const QString& dataDir)
 QtPlatform::QtPlatform(const Options& options)
     : m_dataDir(options.dataDir.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
                                           : options.dataDir)
-    , m_http(std::make_unique<QtHttpClient>())
+    , m_http(std::make_unique<QtHttpClient>(options.requestTimeoutMs))
     , m_scheduler(std::make_unique<QtScheduler>())
     , m_device(std::make_unique<DesktopDeviceInfo>(
           DeviceProfile::byName(options.device).value_or(DeviceProfile::defaultProfile()), options.language))
@@ -61,9 +61,9 @@ QtPlatform::QtPlatform(const Options& options)
     , m_secureStore(std::make_unique<KeychainSecureStore>(QStringLiteral("velmora")))
     , m_geolocation(makeGeolocation(options))
     , m_urlOpener(std::make_unique<QtUrlOpener>())
-    , m_analytics(std::make_unique<HttpAnalyticsClient>(*m_http, *m_scheduler,
-                                                        options.analyticsUrl,
-                                                        QStringLiteral(VELMORA_ANALYTICS_TOKEN), installId(m_dataDir)))
+    , m_analytics(std::make_unique<HttpAnalyticsClient>(*m_http, *m_scheduler, options.analyticsUrl,
+                                                        QStringLiteral(VELMORA_ANALYTICS_TOKEN),
+                                                        installId(m_dataDir)))
     , m_facebook(std::make_unique<DesktopFacebookExtension>(*m_urlOpener))
 {
     m_platform.http = m_http.get();

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/Platform.h"
+#include "velmora_settings.h"
 
 #include <QGeoCoordinate>
 #include <QString>
-
 #include <memory>
 #include <optional>
 
@@ -22,12 +22,13 @@ class DesktopFacebookExtension;
 class QtPlatform {
 public:
     struct Options {
-        QString dataDir;       // empty: the platform's app data folder
-        QString device;        // device profile name; empty: the default profile
-        QString language;      // device language override
+        QString dataDir;  // empty: the platform's app data folder
+        QString device;   // device profile name; empty: the default profile
+        QString language; // device language override
         std::optional<QGeoCoordinate> position;
-        QString geolocation;   // "", "denied", "none" or an NMEA file
-        QString analyticsUrl;  // the whole address of the analytics sink
+        QString geolocation;  // "", "denied", "none" or an NMEA file
+        QString analyticsUrl; // the whole address of the analytics sink
+        int requestTimeoutMs = VELMORA_REQUEST_TIMEOUT_MS;
     };
 
     explicit QtPlatform(const Options& options);

@@ -40,7 +40,13 @@ QStringList RecordingHttpClient::pendingTargets() const
 
 void RecordingHttpClient::replyTo(const QString& pattern, const QString& text, bool sticky)
 {
-    m_scripts.append({pattern, HttpResult{true, text, {}}, sticky});
+    replyWithStatus(pattern, 200, text, sticky);
+}
+
+void RecordingHttpClient::replyWithStatus(const QString& pattern, int status, const QString& text,
+                                          bool sticky)
+{
+    m_scripts.append({pattern, HttpResult{true, text, {}, status}, sticky});
 }
 
 void RecordingHttpClient::failOn(const QString& pattern, const QString& error, bool sticky)
@@ -80,9 +86,9 @@ int RecordingHttpClient::deliverAll()
     return count;
 }
 
-void RecordingHttpClient::respond(int index, const QString& text)
+void RecordingHttpClient::respond(int index, const QString& text, int status)
 {
-    complete(index, HttpResult{true, text, {}});
+    complete(index, HttpResult{true, text, {}, status});
 }
 
 void RecordingHttpClient::fail(int index, const QString& error)

@@ -22,6 +22,8 @@ public:
     void post(const QString& url, const QByteArray& formBody, Completion done) override;
 
     void replyTo(const QString& pattern, const QString& text, bool sticky = false);
+    // A reply with another status than 200.
+    void replyWithStatus(const QString& pattern, int status, const QString& text, bool sticky = false);
     void failOn(const QString& pattern, const QString& error = QStringLiteral("Connection refused"),
                 bool sticky = false);
 
@@ -37,7 +39,7 @@ public:
     // Answers every waiting request that has a scripted answer, including ones sent while answering.
     int deliverAll();
     // Answers the waiting request `index` (0: the oldest) with a reply or an I/O error, script or not.
-    void respond(int index, const QString& text);
+    void respond(int index, const QString& text, int status = 200);
     void fail(int index, const QString& error = QStringLiteral("Connection refused"));
 
     void clear();

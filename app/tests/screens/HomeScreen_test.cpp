@@ -534,13 +534,14 @@ private slots:
         QVERIFY(fake->alerts.visible().isEmpty());
     }
 
-    // The catalogue answers a failed load with its own alert (or nothing); the list becomes usable again.
+    // The catalogue answers a failed load with its alert (or nothing when the area is empty); the list
+    // becomes usable again.
     void failedLoadEndsTheLoadingState_data()
     {
         QTest::addColumn<QString>("failure");
         QTest::addColumn<bool>("serverError");
         QTest::newRow("no connection") << "io" << true;
-        QTest::newRow("unreadable reply") << "garbage" << false;
+        QTest::newRow("unreadable reply") << "garbage" << true;
         QTest::newRow("nothing even in the widest area") << "empty" << false;
     }
 

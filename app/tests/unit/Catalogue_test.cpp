@@ -1,5 +1,6 @@
 #include "data/AppState.h"
 #include "data/CompanyDataContainer.h"
+#include "data/UnreadCompanyNewsDataContainer.h"
 #include "data/languages/ILanguage.h"
 #include "data/languages/L.h"
 #include "data/types/Company.h"
@@ -13,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <tuple>
 
 // Catalogue loads, paging, search and the company container, against the recording HTTP client.
 namespace {
@@ -312,7 +314,8 @@ private slots:
                                             "&showCount=%1&square=100")
                                  .arg(total);
         QCOMPARE(fake->http.targets(), QStringList{catalogue + page});
-        QVERIFY(AppState::getKovalith().isEmpty());
+        // The stored list stays until the new one has arrived, which then replaces it.
+        QCOMPARE(idsOf(AppState::getKovalith()), QList<int>{1});
         QCOMPARE(AppState::itemsCount(), total);
 
         fake->http.respond(0, replyWith({8, 2}));
@@ -402,11 +405,11 @@ private slots:
     void failures_data()
     {
         QTest::addColumn<QString>("request");
-        QTest::addColumn<bool>("ioError"); // otherwise a reply that is not JSON
+        QTest::addColumn<bool>("ioError"); // otherwise a reply that is not JSON, a failed request as well
         QTest::addColumn<bool>("alerted");
         for (const char* request : {"plain", "logged", "page", "search", "detail"}) {
             QTest::addRow("%s, I/O error", request) << request << true << (QByteArray(request) != "detail");
-            QTest::addRow("%s, not JSON", request) << request << false << false;
+            QTest::addRow("%s, not JSON", request) << request << false << (QByteArray(request) != "detail");
         }
     }
     void failures()
@@ -457,6 +460,84 @@ private slots:
             for (const auto& shown : visible)
                 QVERIFY(shown.message != L::current().SERVER_ERROR());
         }
+    }
+
+    // Every loader judges the reply in one place: an error status or a reply without the expected list is
+    // a failed request. What the user has (the stored lists, the unread news) stays, and the failure shows.
+    void badRepliesNeverReplaceWhatIsHeld_data()
+    {
+        QTest::addColumn<QString>("loader");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("body");
+        const QList<std::tuple<const char*, int, const char*>> replies = {
+            {"500", 500, "<html>500 Internal Server Error</html>"},
+            {"404", 404, R"({"success":false,"error":"no such endpoint"})"},
+            {"400 with a JSON error", 400, R"({"success":false,"error":"too many pairs"})"},
+            {"503 with an empty list", 503, R"({"kovalith":[],"id_notifikace":[]})"},
+            {"a JSON array", 200, "[]"},
+            {"an object without the list", 200, R"({"success":true,"kategorie":[]})"},
+            {"the list as an object", 200, R"({"kovalith":{},"id_notifikace":{}})"},
+            {"an empty body", 200, ""},
+        };
+        for (const char* loader : {"plain", "logged", "page", "search", "detail", "unread news"})
+            for (const auto& [name, status, body] : replies)
+                QTest::addRow("%s, %s", loader, name) << loader << status << body;
+    }
+    void badRepliesNeverReplaceWhatIsHeld()
+    {
+        QFETCH(QString, loader);
+        QFETCH(int, status);
+        QFETCH(QString, body);
+        const QJsonArray held{companyObject(1), companyObject(2)};
+        const QJsonArray categories{QJsonObject{{"id", 3}, {"nazev", "Restaurace"}}};
+        fake->store.stores.insert("kovalith", {{"gps_lat", 50.0},
+                                               {"gps_lon", 15.0},
+                                               {"kovalith", held},
+                                               {"kovalithLogged", held},
+                                               {"kategorie", categories}});
+        AppState::loadPosition();
+        logInAsUser5();
+        UnreadCompanyNewsDataContainer& unread = UnreadCompanyNewsDataContainer::defaultInstance();
+        unread.feed(QJsonArray{QJsonObject{
+            {"id", 8}, {"message", "Nový chléb"}, {"zaznam_id", 1}, {"date", "2026-12-01 08:00:00"}}});
+        QCOMPARE(unread.size(), 1);
+
+        int calls = 0;
+        int failedCalls = 0;
+        if (loader == "plain")
+            AppState::loadJSON([&] { ++calls; });
+        else if (loader == "logged")
+            AppState::loadJSONlogged([&] { ++calls; });
+        else if (loader == "page")
+            AppState::loadNextItems(
+                {}, 0, [&](const QJsonArray&, bool) { ++calls; }, 25, 100, [&] { ++failedCalls; });
+        else if (loader == "search")
+            AppState::searchItems("x", [&](const QVariantList&) { ++calls; });
+        else if (loader == "detail")
+            AppState::loadMissingDetail(
+                4, [&](const std::shared_ptr<Company>&) { ++calls; }, [&] { ++failedCalls; });
+        else
+            AppState::loadUnreadNotifications(
+                "device-token", [&] { ++calls; }, [&] { ++failedCalls; });
+        // Whatever is asked again (an empty body is asked for a few times) gets the same answer.
+        for (int round = 0; round < 10 && fake->http.pendingCount() > 0; ++round)
+            for (int i = fake->http.pendingCount() - 1; i >= 0; --i)
+                fake->http.respond(i, body, status);
+        QCOMPARE(fake->http.pendingCount(), 0);
+
+        QCOMPARE(calls, 0);
+        QCOMPARE(failedCalls, loader == "detail" || loader == "page" || loader == "unread news" ? 1 : 0);
+        QCOMPARE(idsOf(AppState::getKovalith()), (QList<int>{1, 2}));
+        QCOMPARE(idsOf(AppState::getKovalithLogged()), (QList<int>{1, 2}));
+        QCOMPARE(AppState::getCategoryObjects(), categories);
+        QCOMPARE(unread.size(), 1);
+        QVERIFY(CompanyDataContainer::defaultInstance().getAll().isEmpty());
+        // The loaders whose failure the user sees say so.
+        const bool alerted = loader != "detail" && loader != "unread news";
+        const auto visible = fake->alerts.visible();
+        QCOMPARE(visible.size(), alerted ? 1 : 0);
+        if (alerted)
+            QCOMPARE(visible.front().message, L::current().SERVER_ERROR());
     }
 
     void feedSkipsElementsWithoutANumericId()

@@ -154,7 +154,7 @@ private slots:
         QVERIFY(server.start());
         server.answerWith(200, "{\"ok\":\"Příkopě\"}");
         Outcome outcome; // outlives the client, which may still complete while it goes
-        QtHttpClient client;
+        QtHttpClient client(kIoTimeoutMs);
 
         client.get(server.origin() + target, outcome.completion());
         QVERIFY2(!outcome.result, "the completion runs later, never inside get()");
@@ -172,7 +172,7 @@ private slots:
         QVERIFY(server.start());
         server.answerWith(200, "result=true");
         Outcome outcome; // outlives the client, which may still complete while it goes
-        QtHttpClient client;
+        QtHttpClient client(kIoTimeoutMs);
         const QByteArray body = "id=3&img=a%2Bb%2F%3D&favs[]=1";
 
         client.post(server.origin() + "/mobileEdit2.0.5.php?id=3&x=%C5%99", body, outcome.completion());
@@ -201,13 +201,30 @@ private slots:
         QVERIFY(server.start());
         server.answerWith(status, "{\"error\":\"broken\"}");
         Outcome outcome; // outlives the client, which may still complete while it goes
-        QtHttpClient client;
+        QtHttpClient client(kIoTimeoutMs);
 
         client.get(server.origin() + "/json.2.0.5.php?lat=50", outcome.completion());
 
         QTRY_VERIFY_WITH_TIMEOUT(outcome.result.has_value(), kIoTimeoutMs);
         QVERIFY(outcome.result->completed);
+        QCOMPARE(outcome.result->status, status);
         QCOMPARE(outcome.result->text, QStringLiteral("{\"error\":\"broken\"}"));
+    }
+
+    void aServiceThatNeverAnswersIsAnIoErrorAfterTheTimeLimit()
+    {
+        // Accepts the connection and reads the request, and says nothing.
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
+        Outcome outcome; // outlives the client, which may still complete while it goes
+        QtHttpClient client(300);
+
+        client.get(QStringLiteral("http://127.0.0.1:%1/json.2.0.5.php?lat=50").arg(silent.serverPort()),
+                   outcome.completion());
+
+        QTRY_VERIFY_WITH_TIMEOUT(outcome.result.has_value(), kIoTimeoutMs);
+        QVERIFY(!outcome.result->completed);
+        QVERIFY(!outcome.result->error.isEmpty());
     }
 
     void unreachableHostIsAnIoError_data()
@@ -229,7 +246,7 @@ private slots:
         QFETCH(QString, address);
         QFETCH(QByteArray, formBody);
         Outcome outcome; // outlives the client, which may still complete while it goes
-        QtHttpClient client;
+        QtHttpClient client(kIoTimeoutMs);
 
         if (formBody.isEmpty())
             client.get(address, outcome.completion());

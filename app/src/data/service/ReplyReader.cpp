@@ -1,7 +1,10 @@
 #include "data/service/ReplyReader.h"
 
 #include <QJsonDocument>
+#include <QLoggingCategory>
 #include <QUrl>
+
+Q_LOGGING_CATEGORY(lcReplies, "velmora.replies")
 
 std::optional<QJsonObject> ReplyReader::jsonObject(const QString& text)
 {
@@ -19,6 +22,30 @@ std::optional<ReplyReader::JsonReply> ReplyReader::jsonReply(const QString& text
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return std::nullopt;
     return JsonReply{document.object(), std::move(bytes)};
+}
+
+bool ReplyReader::succeeded(const HttpResult& result)
+{
+    return result.completed && result.status >= 200 && result.status <= 299;
+}
+
+std::optional<ReplyReader::JsonReply> ReplyReader::listReply(const HttpResult& result, const QString& member,
+                                                             const char* what)
+{
+    if (!result.completed) {
+        qCInfo(lcReplies) << what << "request failed:" << result.error;
+        return std::nullopt;
+    }
+    if (result.status < 200 || result.status > 299) {
+        qCWarning(lcReplies) << what << "request answered with status" << result.status;
+        return std::nullopt;
+    }
+    std::optional<JsonReply> reply = jsonReply(result.text);
+    if (!reply || !reply->object.value(member).isArray()) {
+        qCWarning(lcReplies) << what << "reply holds no" << member << "list";
+        return std::nullopt;
+    }
+    return reply;
 }
 
 QHash<QString, QString> ReplyReader::urlVariables(const QString& text)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/HttpClient.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QJsonObject>
@@ -19,6 +21,13 @@ public:
     // The reply as a JSON object; nothing when it is not JSON or not an object.
     static std::optional<QJsonObject> jsonObject(const QString& text);
     static std::optional<JsonReply> jsonReply(const QString& text);
+    // A completed request with a 2xx status.
+    static bool succeeded(const HttpResult& result);
+    // A reply of the catalogue, page, search or detail requests, judged the same for every loader: a
+    // completed request with a 2xx status whose body is a JSON object holding the array `member`. Anything
+    // else is a failed request (with a log line naming `what`), so an error page never replaces a list.
+    static std::optional<JsonReply> listReply(const HttpResult& result, const QString& member,
+                                              const char* what);
     // URL-encoded variables, name=value pairs joined by "&" ("+" is a space); empty for an empty reply.
     // A name without "=" maps to "".
     static QHash<QString, QString> urlVariables(const QString& text);
