@@ -11,6 +11,9 @@
 #include "velmora_settings.h"
 
 #include <QLoggingCategory>
+#include <cmath>
+#include <limits>
+#include <optional>
 
 Q_LOGGING_CATEGORY(lcFollowing, "velmora.following")
 
@@ -30,6 +33,16 @@ void storeFavorites(const QList<int>& ids)
     appStateData().favorites = ids;
     AppState::store().set(favoritesKey, list);
     AppState::store().flush();
+}
+
+// A followed id as the app stores it: a whole number from 1 up. Anything else (-1, 1e308, a text) cannot
+// have come from the service and is never sent to it.
+std::optional<int> followedId(const QJsonValue& value)
+{
+    const double number = value.isDouble() ? value.toDouble() : 0;
+    if (!(number >= 1 && number <= std::numeric_limits<int>::max()) || number != std::trunc(number))
+        return std::nullopt;
+    return int(number);
 }
 
 ServiceRequest favoriteRequest(const QString& path, int id)
@@ -84,8 +97,16 @@ void sendRating(int companyId, int rating)
 QList<int> AppState::getFavorites()
 {
     QList<int> ids;
-    for (const QJsonValue& id : store().get(favoritesKey).toArray())
-        ids.append(JsonValue::toInt(id));
+    const QJsonArray stored = store().get(favoritesKey).toArray();
+    for (const QJsonValue& value : stored)
+        if (const std::optional<int> id = followedId(value))
+            ids.append(*id);
+    if (ids.size() != stored.size()) {
+        // Written back clean, so the damage is dropped and said once.
+        qCWarning(lcFollowing) << "dropped" << stored.size() - ids.size()
+                               << "followed ids that cannot be right";
+        storeFavorites(ids);
+    }
     appStateData().favorites = ids;
     return ids;
 }

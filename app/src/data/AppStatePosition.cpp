@@ -32,6 +32,21 @@ Geolocation* geolocation()
     return source && source->isSupported() ? source : nullptr;
 }
 
+// A stored coordinate, or `fallback` when none is stored or it cannot be one (beyond `limit` degrees, not a
+// number); such a value is logged and never sent.
+double storedDegrees(const QString& key, double limit, double fallback)
+{
+    const LocalStore& stored = AppState::store();
+    if (!stored.contains(key))
+        return fallback;
+    const QJsonValue value = stored.get(key);
+    const double degrees = value.isDouble() ? value.toDouble() : std::numeric_limits<double>::quiet_NaN();
+    if (std::isfinite(degrees) && std::abs(degrees) <= limit)
+        return degrees;
+    qCWarning(lcPosition) << "stored" << key << "cannot be a position; dropped";
+    return fallback;
+}
+
 bool movedSinceLastRequest(double latitude, double longitude)
 {
     const QList<double> last = AppState::getLastLocation();
@@ -84,11 +99,8 @@ double distanceOf(const QVariant& row)
 void AppState::loadPosition()
 {
     AppStateData& data = appStateData();
-    const LocalStore& stored = store();
-    if (stored.contains(latitudeKey))
-        data.latitude = stored.get(latitudeKey).toDouble(data.latitude);
-    if (stored.contains(longitudeKey))
-        data.longitude = stored.get(longitudeKey).toDouble(data.longitude);
+    data.latitude = storedDegrees(latitudeKey, 90, data.latitude);
+    data.longitude = storedDegrees(longitudeKey, 180, data.longitude);
 }
 
 void AppState::savePosition()
@@ -106,8 +118,8 @@ void AppState::initializeGeolocation()
     const LocalStore& stored = store();
     // The last fix is newer than the position of the last completed load.
     if (stored.contains(fixLatitudeKey)) {
-        data.latitude = stored.get(fixLatitudeKey).toDouble(data.latitude);
-        data.longitude = stored.get(fixLongitudeKey).toDouble(data.longitude);
+        data.latitude = storedDegrees(fixLatitudeKey, 90, data.latitude);
+        data.longitude = storedDegrees(fixLongitudeKey, 180, data.longitude);
     }
     Geolocation* source = geolocation();
     if (!source)

@@ -108,6 +108,26 @@ void callRedirect()
         redirect();
 }
 
+// Logs in again with the stored digest and takes the user record it gives (a fresh token, the current
+// ids); the redirect stays for the user's own logins.
+void refreshSession()
+{
+    const AppStateData& data = appStateData();
+    if (!data.loggedUser) {
+        qCWarning(lcSession) << "relogin without a user record; nothing sent";
+        return;
+    }
+    sendLogin(data.loggedUser->email(), data.passHash, [](const HttpResult& result) {
+        const std::optional<QJsonObject> user = acceptedUser(result.text);
+        if (!user) {
+            qCInfo(lcSession) << "relogin refused";
+            showWrongCredentials();
+            return;
+        }
+        logInAs(*user);
+    });
+}
+
 void applyPasswordChangeReply(const HttpResult& result, const QString& newDigest)
 {
     const ILanguage& texts = L::current();
@@ -122,9 +142,10 @@ void applyPasswordChangeReply(const HttpResult& result, const QString& newDigest
         AppState::showAlert(texts.WRONG_CURRENT_PASSWORD(), texts.ERROR(), 5000);
     } else if (changed == QLatin1String("1")) {
         Tracker::sharedInstance().track(Tracker::PASSWORD_CHANGED);
-        // The next relogin must send the password the service now knows.
+        // The service ended every login with the change: the new digest gives the new token.
         keepPassHash(newDigest);
         AppState::showAlert(texts.PASSWORD_CHANGE_SUCCESSFUL(), QString(), 5000);
+        refreshSession();
         callRedirect();
     } else if (changed == QLatin1String("2")) {
         Tracker::sharedInstance().track(Tracker::PASSWORD_CHANGE_ERROR);
@@ -152,22 +173,8 @@ void AppState::logIn(const QString& email, const QString& pass, Callback callbac
 void AppState::relogin(Callback callback)
 {
     loadJSONlogged();
-    const AppStateData& data = appStateData();
-    if (data.loggedUser) {
-        // Applied like a login, so a company created since joins the user's ids; the catalogue is already
-        // on its way and the redirect stays for the user's own logins.
-        sendLogin(data.loggedUser->email(), data.passHash, [](const HttpResult& result) {
-            const std::optional<QJsonObject> user = acceptedUser(result.text);
-            if (!user) {
-                qCInfo(lcSession) << "relogin refused";
-                showWrongCredentials();
-                return;
-            }
-            logInAs(*user);
-        });
-    } else {
-        qCWarning(lcSession) << "relogin without a user record; nothing sent";
-    }
+    // A company created since joins the user's ids; the catalogue is already on its way.
+    refreshSession();
     if (callback)
         callback();
 }

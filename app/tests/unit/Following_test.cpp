@@ -113,6 +113,21 @@ private slots:
                  QString("/removeFavorites.php?zaznam[]=9&token=null&os=Android"));
     }
 
+    void impossibleFollowedIdsAreDroppedAndNeverSent()
+    {
+        fake->store.stores.insert("kovalith",
+                                  QJsonObject{{"gps_lat", 50.0},
+                                              {"gps_lon", 15.0},
+                                              {"favorites", QJsonArray{3, -1, 1e308, "7", 4.5, 0, 12}}});
+        AppState::loadPosition();
+        QCOMPARE(AppState::getFavorites(), (QList<int>{3, 12}));
+        AppState::loadJSON();
+        QCOMPARE(fake->http.targets().size(), 1);
+        QVERIFY2(fake->http.targets().front().endsWith("&square=10&favs[]=3&favs[]=12"),
+                 qPrintable(fake->http.targets().front()));
+        QCOMPARE(storedFavorites(), (QJsonArray{3, 12}));
+    }
+
     void startupWaitsForFollowedCompaniesAndUnreadNews_data()
     {
         QTest::addColumn<QString>("token");

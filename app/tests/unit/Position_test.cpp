@@ -91,6 +91,11 @@ private slots:
             << QList<double>{49.2, 16.6};
         QTest::newRow("latitude of a load alone")
             << QJsonObject{{"gps_lat", 48.9}} << QList<double>{48.9, 15};
+        QTest::newRow("values that cannot be a position are dropped")
+            << QJsonObject{{"gps_lat", 1e308}, {"gps_lon", "14.4"}} << QList<double>{50, 15};
+        QTest::newRow("a broken fix leaves the load's position")
+            << QJsonObject{{"gps_lat", 50.1}, {"gps_lon", 14.4}, {"myLat", -91}, {"myLon", 16.6}}
+            << QList<double>{50.1, 16.6};
     }
 
     void startPosition()

@@ -27,13 +27,13 @@ QString loginTarget(const QString& digest)
     return "/checkUserHash.2.0.1.php?user=jan%40firma.cz&pass=" + digest;
 }
 
-QString loginReply(const QList<int>& ids)
+QString loginReply(const QList<int>& ids, const QString& token = QStringLiteral("t0k"))
 {
     QJsonArray idList;
     for (int id : ids)
         idList.append(id);
     const QJsonObject user{{"id", 5},        {"jmeno", "Jan"}, {"prijmeni", "Novák"},
-                           {"email", email}, {"token", "t0k"}, {"ids", idList}};
+                           {"email", email}, {"token", token}, {"ids", idList}};
     return QString::fromUtf8(QJsonDocument(QJsonObject{{"success", true}, {"user", user}}).toJson());
 }
 
@@ -245,6 +245,24 @@ private slots:
         restart();
         AppState::relogin();
         QCOMPARE(fake->http.targets().last(), loginTarget(keptDigest));
+    }
+
+    // The service ends every login at a password change: the app logs in again with the new digest, so
+    // that its owner requests carry a token that still works.
+    void changedPasswordLogsInAgainWithTheNewDigest()
+    {
+        logInAsUser5();
+        QCOMPARE(AppState::loginToken(), QStringLiteral("t0k"));
+        fake->http.clear();
+        AppState::changePassword("heslo", "nové heslo");
+        fake->http.respond(0, "changed=1");
+        const QString newDigest = QStringLiteral("f2026bea2f3e6858342852e1f8aa766c");
+        QCOMPARE(fake->http.pendingTargets(), QStringList{loginTarget(newDigest)});
+        fake->http.respond(0, loginReply({3}, QStringLiteral("n3w")));
+        QCOMPARE(AppState::loginToken(), QStringLiteral("n3w"));
+        QVERIFY(AppState::loggedIn());
+        restart();
+        QCOMPARE(AppState::loginToken(), QStringLiteral("n3w"));
     }
 
     void passwordChangeWithoutCallbackCallsTheLoginsCallback()
