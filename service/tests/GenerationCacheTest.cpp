@@ -10,7 +10,7 @@ using namespace std::chrono_literals;
 
 TEST(GenerationCache, GivesTheStoredReplyWhileGenerationAndLifetimeHold)
 {
-    GenerationCache<Reply> cache(64, 2s);
+    GenerationCache<Reply> cache(1 << 20, 2s, [](const Reply& r) { return r.size(); });
     const auto t0 = GenerationCache<Reply>::Clock::now();
     cache.put("a", 7, Reply::text("first"), t0);
     ASSERT_TRUE(cache.find("a", 7, t0 + 1s));
@@ -21,17 +21,39 @@ TEST(GenerationCache, GivesTheStoredReplyWhileGenerationAndLifetimeHold)
     EXPECT_FALSE(cache.find("a", 8, t0 + 3s)) << "too old";
 }
 
-TEST(GenerationCache, ForgetsTheOldestBeyondItsCapacity)
+TEST(GenerationCache, HoldsNoMoreBytesThanItsLimitAndForgetsTheOldestFirst)
 {
-    GenerationCache<Reply> cache(16, 10s); // one entry per shard
+    const auto size = [](const Reply& r) { return r.size(); };
+    GenerationCache<Reply> cache(16 * 8192, 10s, size); // 8 KiB per shard
     const auto t0 = GenerationCache<Reply>::Clock::now();
-    for (int i = 0; i < 200; ++i)
-        cache.put("k" + std::to_string(i), 1, Reply::text(std::to_string(i)), t0);
-    int kept = 0;
-    for (int i = 0; i < 200; ++i)
-        kept += cache.find("k" + std::to_string(i), 1, t0).has_value();
-    EXPECT_LE(kept, 16);
-    EXPECT_TRUE(cache.find("k199", 1, t0));
+    for (int i = 0; i < 2000; ++i)
+        cache.put("k" + std::to_string(i), 1, Reply::text(std::string(1000, 'x')), t0);
+    EXPECT_LE(cache.bytes(), 16u * 8192);
+    EXPECT_GT(cache.bytes(), 8u * 8192) << "the room is used";
+    EXPECT_TRUE(cache.find("k1999", 1, t0));
+    EXPECT_FALSE(cache.find("k0", 1, t0));
+    // A reply bigger than a shard's room is not kept, and pushes nothing out.
+    cache.put("big", 1, Reply::text(std::string(9000, 'x')), t0);
+    EXPECT_FALSE(cache.find("big", 1, t0));
+    EXPECT_TRUE(cache.find("k1999", 1, t0));
+}
+
+TEST(GenerationCache, ExpiredEntriesLeaveOnSweepAndOnPut)
+{
+    GenerationCache<Reply> cache(1 << 20, 2s, [](const Reply& r) { return r.size(); });
+    const auto t0 = GenerationCache<Reply>::Clock::now();
+    for (int i = 0; i < 100; ++i)
+        cache.put("k" + std::to_string(i), 1, Reply::text(std::string(1000, 'x')), t0);
+    EXPECT_EQ(cache.sweep(t0 + 1s), 0u);
+    EXPECT_GT(cache.bytes(), 100u * 1000);
+    EXPECT_EQ(cache.sweep(t0 + 3s), 100u);
+    EXPECT_EQ(cache.bytes(), 0u);
+    // A put drops what has expired in its shard as well.
+    for (int i = 0; i < 100; ++i)
+        cache.put("k" + std::to_string(i), 1, Reply::text(std::string(1000, 'x')), t0);
+    for (int i = 0; i < 100; ++i)
+        cache.put("n" + std::to_string(i), 1, Reply::text("new"), t0 + 3s);
+    EXPECT_LT(cache.bytes(), 100u * 1000);
 }
 
 } // namespace

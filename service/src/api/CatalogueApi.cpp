@@ -47,6 +47,13 @@ template <typename Rows, typename Write> std::string companyList(const Rows& row
 
 } // namespace
 
+CatalogueApi::CatalogueApi(ServiceContext& context)
+    : m_context(context)
+    , m_cache(std::size_t(context.settings.replyCacheMb) * 1024 * 1024, std::chrono::seconds(2),
+              [](const Reply& reply) { return reply.size(); })
+{
+}
+
 void CatalogueApi::install(Router& router)
 {
     router.exact("/json.2.0.5.php", [this](Request& r) { return catalogue(r); });

@@ -14,11 +14,10 @@ public:
     static constexpr std::size_t kMaxShowCount = 1000;
     static constexpr std::size_t kSearchLimit = 100;
 
-    explicit CatalogueApi(ServiceContext& context)
-        : m_context(context)
-    {
-    }
+    explicit CatalogueApi(ServiceContext& context);
     void install(Router& router);
+    // Frees the replies past their time; the number freed.
+    std::size_t sweepCache() { return m_cache.sweep(); }
 
     Reply catalogue(const Request& request);
     Reply search(const Request& request);
@@ -30,7 +29,7 @@ private:
     std::string categoriesJson();
 
     ServiceContext& m_context;
-    GenerationCache<Reply> m_cache{4096, std::chrono::seconds(2)};
+    GenerationCache<Reply> m_cache;
     std::mutex m_categoriesMutex;
     std::uint64_t m_categoriesGeneration = ~std::uint64_t{0};
     std::string m_categoriesJson;

@@ -19,6 +19,7 @@ class ServiceRoutes {
 public:
     explicit ServiceRoutes(ServiceContext& context);
     const Router& router() const { return m_router; }
+    std::size_t sweepCaches() { return m_catalogue.sweepCache(); }
 
 private:
     CatalogueApi m_catalogue;

@@ -3,6 +3,12 @@
 #include "geo/Gazetteer.h"
 #include "http/PublicUrl.h"
 
+#include <condition_variable>
+#include <csignal>
+#include <malloc.h>
+#include <mutex>
+#include <pthread.h>
+
 ServiceHost::ServiceHost(Settings settings)
     : m_settings(std::move(settings))
     , m_outbox(m_settings.outboxDir())
@@ -27,6 +33,7 @@ bool ServiceHost::open(std::string& error)
     m_store.setMemoryMapBytes(std::uint64_t{m_settings.mmapMiB} << 20);
     if (!m_store.open(m_settings.db, error))
         return false;
+    m_store.setSearchCacheLimit(std::size_t(m_settings.searchCacheMb) * 1024 * 1024);
     m_store.setTokenLimits(
         {std::int64_t(m_settings.tokenIdleDays) * 86400, std::int64_t(m_settings.tokenLifetimeDays) * 86400});
     if (!m_settings.accessLog.empty() && !m_accessLog.open(m_settings.accessLog)) {
@@ -51,4 +58,49 @@ std::string ServiceHost::address() const
     const bool v6 = m_settings.listenHost.find(':') != std::string::npos;
     return "http://" + (v6 ? "[" + m_settings.listenHost + "]" : m_settings.listenHost) + ":" +
            std::to_string(port());
+}
+
+ServiceHost::~ServiceHost()
+{
+    m_sweeper = {};
+}
+
+void ServiceHost::start()
+{
+    m_server->start();
+    m_sweeper = std::jthread([this](std::stop_token stop) {
+        std::mutex mutex;
+        std::condition_variable_any wake;
+        std::unique_lock lock(mutex);
+        for (;;) {
+            wake.wait_for(lock, stop, std::chrono::seconds(1), [] { return false; });
+            if (stop.stop_requested())
+                return;
+            // The freed pages go back to the system, so the resident size falls after a burst.
+            if (m_routes->sweepCaches() + m_store.sweepCaches() > 0)
+                malloc_trim(0);
+        }
+    });
+}
+
+void ServiceHost::stop()
+{
+    m_sweeper = {};
+    m_server->stop();
+}
+
+void ServiceHost::runUntilSignal()
+{
+    // Every thread started from here inherits the blocked signals, so SIGTERM and SIGINT reach only the
+    // sigwait.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    start();
+    int received = 0;
+    sigwait(&signals, &received);
+    stop();
+    join();
 }

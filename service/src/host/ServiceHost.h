@@ -11,18 +11,23 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 
 // The whole service put together: store, endpoints and HTTP server. `serve` and the tests run it.
 class ServiceHost {
 public:
     explicit ServiceHost(Settings settings);
+    ServiceHost(const ServiceHost&) = delete;
+    ServiceHost& operator=(const ServiceHost&) = delete;
 
     // Opens the database and binds the port; false with `error` set when either fails.
     bool open(std::string& error);
-    void start() { m_server->start(); }
-    void stop() { m_server->stop(); }
+    ~ServiceHost();
+    void start();
+    void stop();
     void join() { m_server->join(); }
-    void runUntilSignal() { m_server->runUntilSignal(); }
+    // Starts, serves until SIGTERM or SIGINT, then stops and joins.
+    void runUntilSignal();
 
     std::uint16_t port() const { return m_server->port(); }
     std::string address() const;
@@ -38,4 +43,6 @@ private:
     ServiceContext m_context;
     std::unique_ptr<ServiceRoutes> m_routes;
     std::unique_ptr<Server> m_server;
+    // Frees what the caches hold past its time, also while no request comes.
+    std::jthread m_sweeper;
 };

@@ -13,6 +13,15 @@ struct Reply {
     std::string body;
     std::vector<std::pair<std::string, std::string>> headers;
 
+    // The bytes it holds, for caches that keep replies.
+    std::size_t size() const
+    {
+        std::size_t n = body.size() + contentType.size();
+        for (const auto& [name, value] : headers)
+            n += name.size() + value.size();
+        return n;
+    }
+
     static Reply json(const boost::json::value& value, int status = 200);
     // JSON text written by the caller.
     static Reply jsonBody(std::string body, int status = 200);

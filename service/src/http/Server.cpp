@@ -5,9 +5,7 @@
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
-#include <pthread.h>
 
 namespace net = boost::asio;
 using tcp = net::ip::tcp;
@@ -72,21 +70,6 @@ void Server::start()
     accept();
     for (auto& context : m_contexts)
         m_threads.emplace_back([&context] { context->run(); });
-}
-
-void Server::runUntilSignal()
-{
-    // The pool's threads inherit the blocked signals, so SIGTERM and SIGINT reach only the sigwait here.
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGTERM);
-    sigaddset(&signals, SIGINT);
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-    start();
-    int received = 0;
-    sigwait(&signals, &received);
-    stop();
-    join();
 }
 
 void Server::accept()

@@ -35,8 +35,6 @@ public:
     std::string host() const { return m_host; }
 
     void start();
-    // Starts, serves until SIGTERM or SIGINT, then stops and joins.
-    void runUntilSignal();
     void stop();
     void join();
 

@@ -19,6 +19,9 @@ public:
         std::int64_t lifetimeSeconds = 180 * 24 * 3600;
     };
     void setTokenLimits(TokenLimits limits) { m_tokenLimits = limits; }
+    void setSearchCacheLimit(std::size_t bytes) { m_matches.setLimit(bytes); }
+    // Frees the search matches past their time; the number freed.
+    std::size_t sweepCaches() { return m_matches.sweep(); }
 
     // Opens the file and brings its schema up to date; false with `error` set when it cannot.
     bool open(const std::string& path, std::string& error);
@@ -116,6 +119,7 @@ private:
     std::atomic<std::uint64_t> m_generation{0};
     TokenLimits m_tokenLimits;
     // The matching ids of recent search words: popular words are asked from many places.
-    GenerationCache<std::shared_ptr<const std::vector<std::int64_t>>> m_matches{1024,
-                                                                                std::chrono::seconds(2)};
+    using Matches = std::shared_ptr<const std::vector<std::int64_t>>;
+    GenerationCache<Matches> m_matches{std::size_t(32) * 1024 * 1024, std::chrono::seconds(2),
+                                       [](const Matches& ids) { return ids->size() * sizeof(std::int64_t); }};
 };
