@@ -1,0 +1,372 @@
+#!/usr/bin/env python3
+"""Attacks on velmora-service from outside, as an attacker and as a bad network would try them, each
+printing one line with its figure. Only loopback addresses are used; every service runs from a fresh
+demo database in a temporary folder and is stopped at the end.
+
+    [VELMORA_SERVICE=BINARY] bench-service-attacks [--only NAME ...]
+
+Names: body-hold, cache-growth, slowloris, emfile, token-after-change, lockout, encoded-secrets,
+foreign-host, sigterm.
+"""
+import argparse
+import hashlib
+import json
+import os
+import re
+import resource
+import shutil
+import signal
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+import urllib.parse
+
+# VELMORA_SERVICE runs the attacks on another build of the service, for a figure side by side.
+SERVICE = os.environ.get("VELMORA_SERVICE", "@CMAKE_RUNTIME_OUTPUT_DIRECTORY@/velmora-service")
+RANDOM_POSITION = "@CMAKE_CURRENT_SOURCE_DIR@/random_position.lua"
+
+
+def md5(text):
+    return hashlib.md5(text.encode()).hexdigest()
+
+
+class Service:
+    """One velmora-service process on a free loopback port."""
+
+    def __init__(self, work, name, args=(), nofile=None):
+        self.folder = os.path.join(work, name)
+        os.makedirs(self.folder)
+        self.db = os.path.join(self.folder, "service.sqlite")
+        seeded = subprocess.run([SERVICE, "seed-demo", "--db", self.db], capture_output=True, text=True,
+                                check=True)
+        self.owners = re.findall(r"^\s+(\S+@\S+) / (\S+)$", seeded.stdout, re.M)
+        self.log = os.path.join(self.folder, "access.log")
+        command = [SERVICE, "serve", "--listen", "127.0.0.1:0", "--db", self.db, "--access-log", self.log,
+                   *args]
+        if nofile:
+            command = ["prlimit", f"--nofile={nofile}:{nofile}", "--", *command]
+        self.process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        line = self.process.stdout.readline()
+        match = re.match(r"listening on http://127\.0\.0\.1:(\d+)", line)
+        if not match:
+            raise RuntimeError(f"the service did not start: {line!r}")
+        self.port = int(match.group(1))
+
+    def pid(self):
+        return self.process.pid
+
+    def rss_mb(self):
+        with open(f"/proc/{self.pid()}/status") as status:
+            for line in status:
+                if line.startswith("VmRSS:"):
+                    return int(line.split()[1]) / 1024
+        return 0.0
+
+    def cpu_seconds(self):
+        with open(f"/proc/{self.pid()}/stat") as stat:
+            fields = stat.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.send_signal(signal.SIGTERM)
+            try:
+                self.process.wait(timeout=20)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+
+
+def connect(port, source="127.0.0.1", timeout=5.0):
+    s = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    s.settimeout(timeout)
+    s.bind((source, 0))
+    s.connect(("127.0.0.1", port))
+    return s
+
+
+def read_reply(s, timeout=5.0):
+    """The whole reply of a request sent with Connection: close, or what came before the timeout."""
+    s.settimeout(timeout)
+    data = b""
+    try:
+        while True:
+            chunk = s.recv(65536)
+            if not chunk:
+                break
+            data += chunk
+    except (socket.timeout, ConnectionResetError):
+        pass
+    return data
+
+
+def status_of(reply):
+    match = re.match(rb"HTTP/1\.1 (\d+)", reply)
+    return int(match.group(1)) if match else 0
+
+
+def body_of(reply):
+    return reply.split(b"\r\n\r\n", 1)[1] if b"\r\n\r\n" in reply else b""
+
+
+def request(port, target, method="GET", body=b"", headers=None, source="127.0.0.1", timeout=10.0):
+    head = f"{method} {target} HTTP/1.1\r\nHost: 127.0.0.1:{port}\r\nConnection: close\r\n"
+    for name, value in (headers or {}).items():
+        head += f"{name}: {value}\r\n"
+    if body or method == "POST":
+        head += f"Content-Type: application/x-www-form-urlencoded\r\nContent-Length: {len(body)}\r\n"
+    s = connect(port, source, timeout)
+    s.sendall(head.encode() + b"\r\n" + body)
+    reply = read_reply(s, timeout)
+    s.close()
+    return status_of(reply), body_of(reply)
+
+
+def catalogue(show_count=25, square=10):
+    return ("/json.2.0.5.php?gps_lat_a=50&gps_lat_b=08&gps_lon_a=14&gps_lon_b=42&beginWith=0"
+            f"&showCount={show_count}&square={square}")
+
+
+def login(port, email, password, headers=None):
+    status, body = request(port, "/checkUserHash.2.0.1.php?user=" + urllib.parse.quote(email, safe="") +
+                           "&pass=" + md5(password), headers=headers)
+    try:
+        return status, json.loads(body)
+    except ValueError:
+        return status, {}
+
+
+# --- the attacks ----------------------------------------------------------------------------------------
+
+def body_hold(work):
+    service = Service(work, "body-hold")
+    before = service.rss_mb()
+    held = []
+    for _ in range(150):
+        s = connect(service.port)
+        s.sendall(b"POST /health HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                  b"Content-Length: 16777216\r\n\r\n")
+        held.append(s)
+    # The clients go on sending their bodies; a service that reads them grows by 16 MB each.
+    chunk = b"x" * (1 << 20)
+    for _ in range(4):
+        for s in held:
+            try:
+                s.send(chunk, socket.MSG_DONTWAIT)
+            except OSError:
+                pass
+    time.sleep(1)
+    during = service.rss_mb()
+    refused = sum(status_of(read_reply(s, 3)) == 413 for s in held)
+    for s in held:
+        s.close()
+    service.stop()
+    print(f"body hold: 150 connections sending 16 MB bodies to /health: {refused} refused with 413 from "
+          f"their headers; resident memory {before:.0f} MB before, {during:.0f} MB while they send")
+
+
+def cache_growth(work, seconds=20):
+    service = Service(work, "cache-growth")
+    samples = [service.rss_mb()]
+    wrk = subprocess.Popen(["wrk", "-t4", "-c64", f"-d{seconds}s", "-s", RANDOM_POSITION,
+                            f"http://127.0.0.1:{service.port}", "--", "2000", "1000"],
+                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    for _ in range(seconds // 5):
+        time.sleep(5)
+        samples.append(service.rss_mb())
+    output = wrk.communicate()[0]
+    rate = re.search(r"Requests/sec:\s*([0-9.]+)", output)
+    time.sleep(5)
+    idle = service.rss_mb()
+    service.stop()
+    figures = " -> ".join(f"{mb:.0f}" for mb in samples)
+    print(f"cache growth: random positions, showCount=1000 square=2000, wrk -t4 -c64 for {seconds} s "
+          f"({rate.group(1) if rate else '?'} req/s): resident memory every 5 s {figures} MB, "
+          f"after 5 s idle {idle:.0f} MB")
+
+
+def slowloris(work, count=20000):
+    service = Service(work, "slowloris")
+    held = []
+    for i in range(count):
+        try:
+            s = connect(service.port, "127.0.0.2", 2)
+            s.send(b"G")
+            held.append(s)
+        except OSError:
+            break
+    time.sleep(2)
+
+    def still_open():
+        alive = 0
+        for s in held:
+            if s.fileno() < 0:
+                continue
+            try:
+                if not s.recv(1, socket.MSG_PEEK | socket.MSG_DONTWAIT):
+                    s.close()
+                    continue
+            except BlockingIOError:
+                pass
+            except OSError:
+                s.close()
+                continue
+            alive += 1
+        return alive
+
+    kept = still_open()
+    started = time.monotonic()
+    status, body = request(service.port, "/health")
+    answered_ms = (time.monotonic() - started) * 1000
+    time.sleep(10)
+    later = still_open()
+    for s in held:
+        s.close()
+    service.stop()
+    print(f"slowloris: {len(held)} slow connections from 127.0.0.2: {kept} kept, {len(held) - kept} closed at "
+          f"once; /health from 127.0.0.1 {status} {body.decode()!r} in {answered_ms:.1f} ms; "
+          f"12 s later {later} kept (header time limit)")
+
+
+def emfile(work, nofile=64, connections=120):
+    service = Service(work, "emfile", ["--threads", "8"], nofile=nofile)
+    sockets = [connect(service.port) for _ in range(connections)]
+    cpu_before = service.cpu_seconds()
+    time.sleep(3)
+    cpu_share = (service.cpu_seconds() - cpu_before) / 3 * 100
+    for s in sockets:
+        s.sendall(f"GET {catalogue()} HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n".encode())
+    outcomes = {"503": 0, "200 with companies": 0, "200 empty": 0, "no answer": 0}
+    for s in sockets:
+        reply = read_reply(s, 2)
+        status = status_of(reply)
+        if status == 503:
+            outcomes["503"] += 1
+        elif status == 200:
+            empty = not json.loads(body_of(reply)).get("kovalith")
+            outcomes["200 empty" if empty else "200 with companies"] += 1
+        else:
+            outcomes["no answer"] += 1
+        s.close()
+    time.sleep(0.5)
+    status, body = request(service.port, "/health")
+    service.stop()
+    counts = ", ".join(f"{n} {name}" for name, n in outcomes.items())
+    print(f"EMFILE: nofile {nofile}, {connections} connections: service CPU {cpu_share:.0f} % of a core while "
+          f"out of descriptors; catalogue answers: {counts}; afterwards /health {status} {body.decode()!r}")
+
+
+def token_after_change(work):
+    service = Service(work, "token")
+    email, password = service.owners[0]
+    _, reply = login(service.port, email, password)
+    token, company = reply["user"]["token"], reply["user"]["ids"][0]
+    write = f"/api/set/opening-hours/token={token}&zaznam={company}" + "".join(
+        f"&data[{d}][from]=08%3A00&data[{d}][until]=16%3A00" for d in range(7))
+    before = request(service.port, write)[0]
+    changed = request(service.port, "/changePass.php?user=" + urllib.parse.quote(email, safe="") +
+                      f"&oldpass={md5(password)}&newpass={md5('nove heslo 2')}")[1].decode()
+    after_status, after_body = request(service.port, write)
+    service.stop()
+    print(f"token after change: an owner write with the token {before} before the change, {changed}, "
+          f"the same token afterwards {after_status} {after_body.decode()}")
+
+
+def lockout(work):
+    service = Service(work, "lockout", ["--trust-forwarded-for", "1"])
+    email, password = service.owners[0]
+    for i in range(10):
+        login(service.port, email, f"guess {i}", {"X-Forwarded-For": "203.0.113.5"})
+    attacker_status, _ = login(service.port, email, password, {"X-Forwarded-For": "203.0.113.5"})
+    owner_status, owner = login(service.port, email, password, {"X-Forwarded-For": "198.51.100.7"})
+    service.stop()
+    print(f"lockout from another address: after 10 wrong passwords from 203.0.113.5 the right one from there "
+          f"{attacker_status}, from 198.51.100.7 {owner_status} success={owner.get('success')}")
+
+
+def encoded_secrets(work):
+    service = Service(work, "secrets")
+    secrets = [f"S3CRET{i}x{os.getpid()}" for i in range(5)]
+    targets = [
+        f"/checkUserHash.2.0.1.php?user=a%40b.cz&%70ass={secrets[0]}",
+        f"/hodnoceni.php?id_uzivatele=1&id_zaznamu=1&hodnoceni=5&token=vlm&%75serToken={secrets[1]}",
+        f"/api/set/opening-hours/token={secrets[2]}&zaznam=1?x=1",
+        f"/api/set/opening-hours/%74oken={secrets[3]}&zaznam=1",
+        f"/changePass.php?user=a%40b.cz&old%70ass={secrets[4]}&newpass=1",
+    ]
+    for target in targets:
+        request(service.port, target)
+    service.stop()
+    with open(service.log) as log:
+        text = log.read()
+    found = sum(secret in text for secret in secrets)
+    print(f"encoded secret keys: {len(targets)} requests with percent-encoded secret keys in both forms: "
+          f"{found} secrets in the access log of {len(text.splitlines())} lines")
+
+
+def foreign_host(work):
+    service = Service(work, "mail")
+    email, _ = service.owners[0]
+    status, _ = request(service.port, "/resetPass.php", "POST",
+                        ("email=" + urllib.parse.quote(email, safe="")).encode(), {"Host": "evil.example"})
+    outbox = os.path.join(service.folder, "outbox")
+    mails = [open(os.path.join(outbox, name)).read() for name in os.listdir(outbox)]
+    service.stop()
+    links = re.findall(r"https?://[^/\s]+/resetPass\.php", "\n".join(mails))
+    foreign = sum("evil.example" in mail for mail in mails)
+    print(f"foreign host in a mail: reset asked with Host: evil.example ({status}): {len(mails)} mail, "
+          f"{foreign} naming evil.example, link to {links[0] if links else 'none'}")
+
+
+def sigterm(work, count=200):
+    service = Service(work, "sigterm")
+    held = []
+    for _ in range(count):
+        s = connect(service.port)
+        s.sendall(b"GET /health HTTP/1.1\r\nHost: x\r\n")
+        held.append(s)
+    time.sleep(0.5)
+    started = time.monotonic()
+    service.process.send_signal(signal.SIGTERM)
+    code = service.process.wait(timeout=30)
+    seconds = time.monotonic() - started
+    for s in held:
+        s.close()
+    print(f"SIGTERM with {count} half-sent requests: exit {code} after {seconds:.2f} s")
+
+
+ATTACKS = {
+    "body-hold": body_hold,
+    "cache-growth": cache_growth,
+    "slowloris": slowloris,
+    "emfile": emfile,
+    "token-after-change": token_after_change,
+    "lockout": lockout,
+    "encoded-secrets": encoded_secrets,
+    "foreign-host": foreign_host,
+    "sigterm": sigterm,
+}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--only", nargs="*", choices=sorted(ATTACKS), help="run only these attacks")
+    chosen = parser.parse_args().only or list(ATTACKS)
+    soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+    resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))
+    if "cache-growth" in chosen and not shutil.which("wrk"):
+        sys.exit("wrk is needed for cache-growth: apt-get install wrk")
+    work = tempfile.mkdtemp(prefix="velmora-attacks-")
+    try:
+        print(f"velmora-service attacks, {os.cpu_count()} cores shared with other work")
+        for name in chosen:
+            ATTACKS[name](work)
+            sys.stdout.flush()
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
