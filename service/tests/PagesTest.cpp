@@ -145,13 +145,9 @@ TEST(Pages, ResetLinksNeverComeFromTheRequestsHost)
                             "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
                             std::to_string(form.size()) + "\r\n\r\n" + form);
     EXPECT_EQ(sent.status, 200);
-    std::string mail;
-    for (const auto& entry : std::filesystem::directory_iterator(service.folder() / "outbox")) {
-        std::ifstream in(entry.path());
-        std::stringstream text;
-        text << in.rdbuf();
-        mail = text.str();
-    }
+    const auto mails = service.mails();
+    ASSERT_EQ(mails.size(), 1u);
+    const std::string& mail = mails.front();
     EXPECT_EQ(mail.find("evil.example"), std::string::npos) << mail;
     EXPECT_NE(mail.find("http://127.0.0.1:" + std::to_string(service.port()) + "/resetPass.php?t="),
               std::string::npos)
@@ -160,12 +156,9 @@ TEST(Pages, ResetLinksNeverComeFromTheRequestsHost)
     TestService configured([](Settings& s) { s.publicUrl = "https://api.velmora.example"; });
     configured.addUser("jana@test.cz", "stare heslo");
     configured.http().post("/resetPass.php", form);
-    for (const auto& entry : std::filesystem::directory_iterator(configured.folder() / "outbox")) {
-        std::ifstream in(entry.path());
-        std::stringstream text;
-        text << in.rdbuf();
-        EXPECT_NE(text.str().find("https://api.velmora.example/resetPass.php?t="), std::string::npos);
-    }
+    const auto sentThere = configured.mails();
+    ASSERT_EQ(sentThere.size(), 1u);
+    EXPECT_NE(sentThere.front().find("https://api.velmora.example/resetPass.php?t="), std::string::npos);
 }
 
 TEST(Pages, ServingBeyondLoopbackNeedsAPublicUrl)

@@ -182,13 +182,9 @@ TEST_F(Session, APasswordChangeOrResetEndsEveryLogin)
 
     // A completed reset ends it too.
     service.http().post("/resetPass.php", "email=jana%40test.cz");
-    std::string mail;
-    for (const auto& entry : std::filesystem::directory_iterator(service.folder() / "outbox")) {
-        std::ifstream in(entry.path());
-        std::stringstream text;
-        text << in.rdbuf();
-        mail = text.str();
-    }
+    const auto mails = service.mails();
+    ASSERT_EQ(mails.size(), 1u);
+    const std::string& mail = mails.front();
     const std::size_t at = mail.find("?t=");
     ASSERT_NE(at, std::string::npos) << mail;
     const std::string code = mail.substr(at + 3, 64);

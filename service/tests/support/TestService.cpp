@@ -6,8 +6,10 @@
 
 #include <atomic>
 #include <boost/json/parse.hpp>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sstream>
 #include <unistd.h>
 
 namespace {
@@ -50,6 +52,18 @@ TestService::~TestService()
     m_host.reset();
     std::error_code ec;
     std::filesystem::remove_all(m_folder, ec);
+}
+
+std::vector<std::string> TestService::mails() const
+{
+    std::vector<std::string> texts;
+    for (const auto& entry : std::filesystem::directory_iterator(m_folder / "outbox")) {
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        texts.push_back(text.str());
+    }
+    return texts;
 }
 
 boost::json::value TestService::getJson(const std::string& target, int expectedStatus)

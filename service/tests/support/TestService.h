@@ -22,6 +22,8 @@ public:
     const std::filesystem::path& folder() const { return m_folder; }
     HttpClient& http() { return *m_client; }
     std::filesystem::path dbPath() const { return m_folder / "service.sqlite"; }
+    // The texts of the mails in the outbox.
+    std::vector<std::string> mails() const;
 
     HttpClient::Response get(const std::string& target) { return m_client->get(target); }
     boost::json::value getJson(const std::string& target, int expectedStatus = 200);
