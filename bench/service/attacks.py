@@ -112,8 +112,9 @@ def body_of(reply):
 
 
 def request(port, target, method="GET", body=b"", headers=None, source="127.0.0.1", timeout=10.0):
-    head = f"{method} {target} HTTP/1.1\r\nHost: 127.0.0.1:{port}\r\nConnection: close\r\n"
-    for name, value in (headers or {}).items():
+    headers = {"Host": f"127.0.0.1:{port}", **(headers or {})}
+    head = f"{method} {target} HTTP/1.1\r\nConnection: close\r\n"
+    for name, value in headers.items():
         head += f"{name}: {value}\r\n"
     if body or method == "POST":
         head += f"Content-Type: application/x-www-form-urlencoded\r\nContent-Length: {len(body)}\r\n"
@@ -190,14 +191,6 @@ def cache_growth(work, seconds=20):
 def slowloris(work, count=20000):
     service = Service(work, "slowloris")
     held = []
-    for i in range(count):
-        try:
-            s = connect(service.port, "127.0.0.2", 2)
-            s.send(b"G")
-            held.append(s)
-        except OSError:
-            break
-    time.sleep(2)
 
     def still_open():
         alive = 0
@@ -216,18 +209,32 @@ def slowloris(work, count=20000):
             alive += 1
         return alive
 
-    kept = still_open()
+    most = 0
     started = time.monotonic()
+    for i in range(count):
+        try:
+            s = connect(service.port, "127.0.0.2", 2)
+            s.send(b"G")
+            # Checked without waiting: see still_open.
+            s.setblocking(False)
+            held.append(s)
+        except OSError:
+            break
+        if i % 2000 == 1999:
+            most = max(most, still_open())
+    seconds = time.monotonic() - started
+    most = max(most, still_open())
+    asked = time.monotonic()
     status, body = request(service.port, "/health")
-    answered_ms = (time.monotonic() - started) * 1000
-    time.sleep(10)
+    answered_ms = (time.monotonic() - asked) * 1000
+    time.sleep(12)
     later = still_open()
     for s in held:
         s.close()
     service.stop()
-    print(f"slowloris: {len(held)} slow connections from 127.0.0.2: {kept} kept, {len(held) - kept} closed at "
-          f"once; /health from 127.0.0.1 {status} {body.decode()!r} in {answered_ms:.1f} ms; "
-          f"12 s later {later} kept (header time limit)")
+    print(f"slowloris: {len(held)} slow connections from 127.0.0.2 in {seconds:.0f} s: at most {most} open at "
+          f"once, the rest closed at once; /health from 127.0.0.1 meanwhile {status} {body.decode()!r} in "
+          f"{answered_ms:.1f} ms; 12 s later {later} open (header time limit)")
 
 
 def emfile(work, nofile=64, connections=120):
