@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <thread>
 
 TEST(Server, KeepsTheConnectionAliveAcrossRequests)
@@ -64,6 +65,12 @@ struct RawConnection {
         }
         return out;
     }
+    // Whether the service has answered or closed within `ms`.
+    bool answeredWithin(int ms)
+    {
+        pollfd one{socket.native_handle(), POLLIN, 0};
+        return ::poll(&one, 1, ms) > 0;
+    }
 
     boost::asio::io_context ioc;
     boost::asio::ip::tcp::socket socket{ioc};
@@ -119,24 +126,23 @@ TEST(Server, ABodyWithinItsRouteLimitIsRead)
 TEST(Server, BodiesInFlightShareOneBudget)
 {
     TestService service([](Settings& s) { s.bodyBudgetMb = 1; });
-    // Sixteen analytics batches of 64 KiB being sent hold the whole MiB.
+    // Analytics batches of 64 KiB whose bodies never come hold their share until the MiB is taken; then
+    // the next one is asked to come back.
     std::vector<std::unique_ptr<RawConnection>> held;
-    for (int i = 0; i < 16; ++i) {
-        held.push_back(std::make_unique<RawConnection>(service.port()));
-        held.back()->send(headers("POST", "/track", 64 * 1024));
-    }
-    // The budget is taken once the headers are read; a request that fits in is answered quickly.
     std::string refused;
-    for (int attempt = 0; attempt < 50 && !refused.starts_with("HTTP/1.1 503"); ++attempt) {
-        RawConnection one(service.port());
-        one.send(headers("POST", "/track", 10) + "data=%5B%5D");
-        refused = one.readToEnd();
-        if (!refused.starts_with("HTTP/1.1 503"))
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    for (int attempt = 0; attempt < 40 && refused.empty(); ++attempt) {
+        auto next = std::make_unique<RawConnection>(service.port());
+        next->send(headers("POST", "/track", 64 * 1024));
+        if (next->answeredWithin(200))
+            refused = next->readToEnd();
+        else
+            held.push_back(std::move(next));
     }
+    EXPECT_EQ(held.size(), 16u);
     EXPECT_TRUE(refused.starts_with("HTTP/1.1 503")) << refused;
     EXPECT_NE(refused.find("Retry-After: 1"), std::string::npos) << refused;
     // One body sent in full gives its share back.
+    ASSERT_FALSE(held.empty());
     held.front()->send("data=" + std::string(64 * 1024 - 5, 'x'));
     EXPECT_TRUE(held.front()->readToEnd().starts_with("HTTP/1.1 400"));
     held.erase(held.begin());
