@@ -125,7 +125,7 @@ TEST(Server, ABodyWithinItsRouteLimitIsRead)
 
 TEST(Server, BodiesInFlightShareOneBudget)
 {
-    TestService service([](Settings& s) { s.bodyBudgetMb = 1; });
+    TestService service([](Settings& s) { s.bodyBudgetMiB = 1; });
     // Analytics batches of 64 KiB whose bodies never come hold their share until the MiB is taken; then
     // the next one is asked to come back.
     std::vector<std::unique_ptr<RawConnection>> held;

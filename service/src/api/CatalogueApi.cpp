@@ -49,7 +49,7 @@ template <typename Rows, typename Write> std::string companyList(const Rows& row
 
 CatalogueApi::CatalogueApi(ServiceContext& context)
     : m_context(context)
-    , m_cache(std::size_t(context.settings.replyCacheMb) * 1024 * 1024, std::chrono::seconds(2),
+    , m_cache(std::size_t(context.settings.replyCacheMiB) * 1024 * 1024, std::chrono::seconds(2),
               [](const Reply& reply) { return reply.size(); })
 {
 }

@@ -122,15 +122,17 @@ const std::vector<Option>& options()
          [](Settings& s, const std::string& v) { return parseCount(v, 1, 3650, s.tokenIdleDays); }},
         {"--token-lifetime-days", "VELMORA_TOKEN_LIFETIME_DAYS", "a login token ends at this age (180)",
          [](Settings& s, const std::string& v) { return parseCount(v, 1, 3650, s.tokenLifetimeDays); }},
-        {"--body-budget-mb", "VELMORA_BODY_BUDGET_MB", "MiB of request bodies read at once (256)",
-         [](Settings& s, const std::string& v) { return parseCount(v, 1, 65536, s.bodyBudgetMb); }},
-        {"--reply-cache-mb", "VELMORA_REPLY_CACHE_MB", "MiB of catalogue replies kept (64)",
-         [](Settings& s, const std::string& v) { return parseCount(v, 1, 65536, s.replyCacheMb); }},
-        {"--search-cache-mb", "VELMORA_SEARCH_CACHE_MB", "MiB of search matches kept (32)",
-         [](Settings& s, const std::string& v) { return parseCount(v, 1, 65536, s.searchCacheMb); }},
+        {"--body-budget-mib", "VELMORA_BODY_BUDGET_MIB", "MiB of request bodies read at once (256)",
+         [](Settings& s, const std::string& v) { return parseCount(v, 1, 65536, s.bodyBudgetMiB); }},
+        {"--reply-cache-mib", "VELMORA_REPLY_CACHE_MIB", "MiB of catalogue replies kept (64)",
+         [](Settings& s, const std::string& v) { return parseCount(v, 1, 65536, s.replyCacheMiB); }},
+        {"--search-cache-mib", "VELMORA_SEARCH_CACHE_MIB", "MiB of search matches kept (32)",
+         [](Settings& s, const std::string& v) { return parseCount(v, 1, 65536, s.searchCacheMiB); }},
         {"--connections-per-address", "VELMORA_CONNECTIONS_PER_ADDRESS",
          "open connections one client address may hold (256)",
-         [](Settings& s, const std::string& v) { return parseCount(v, 1, 1000000, s.connectionsPerAddress); }},
+         [](Settings& s, const std::string& v) {
+             return parseCount(v, 1, 1000000, s.connectionsPerAddress);
+         }},
     };
     return list;
 }

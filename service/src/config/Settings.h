@@ -32,9 +32,9 @@ struct Settings {
     unsigned tokenIdleDays = 30;
     unsigned tokenLifetimeDays = 180;
     // Bytes of all request bodies being read at once; a request past it is asked to come back.
-    unsigned bodyBudgetMb = 256;
-    unsigned replyCacheMb = 64;
-    unsigned searchCacheMb = 32;
+    unsigned bodyBudgetMiB = 256;
+    unsigned replyCacheMiB = 64;
+    unsigned searchCacheMiB = 32;
     unsigned connectionsPerAddress = 256;
 
     // Reads `args` (the words after the command) over the environment; `positional` receives the rest.

@@ -33,7 +33,7 @@ bool ServiceHost::open(std::string& error)
     m_store.setMemoryMapBytes(std::uint64_t{m_settings.mmapMiB} << 20);
     if (!m_store.open(m_settings.db, error))
         return false;
-    m_store.setSearchCacheLimit(std::size_t(m_settings.searchCacheMb) * 1024 * 1024);
+    m_store.setSearchCacheLimit(std::size_t(m_settings.searchCacheMiB) * 1024 * 1024);
     m_store.setTokenLimits(
         {std::int64_t(m_settings.tokenIdleDays) * 86400, std::int64_t(m_settings.tokenLifetimeDays) * 86400});
     if (!m_settings.accessLog.empty() && !m_accessLog.open(m_settings.accessLog)) {
@@ -44,7 +44,7 @@ bool ServiceHost::open(std::string& error)
     ServerOptions options;
     options.threads = threads;
     options.trustForwardedFor = m_settings.trustForwardedFor;
-    options.bodyBudget = std::size_t(m_settings.bodyBudgetMb) * 1024 * 1024;
+    options.bodyBudget = std::size_t(m_settings.bodyBudgetMiB) * 1024 * 1024;
     options.connectionsPerAddress = m_settings.connectionsPerAddress;
     m_server = std::make_unique<Server>(m_routes->router(), m_accessLog, options);
     if (!m_server->listen(m_settings.listenHost, m_settings.listenPort, error))
