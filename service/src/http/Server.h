@@ -20,8 +20,9 @@
 class HttpSession;
 
 // HTTP/1.1 with keep-alive on a pool of threads, each running its own io_context: a connection lives on
-// one thread, so nothing is shared between requests but the store. stop() refuses new connections, lets
-// the requests in flight finish, and the threads end.
+// one thread, so nothing is shared between requests but the store and the body budget. The server caps
+// the connections of one address and pauses accepting while out of descriptors. stop() refuses new
+// connections, closes idle and half-sent ones, lets the handlers running finish, and the threads end.
 class Server {
 public:
     Server(const Router& router, AccessLog& log, ServerOptions options);
