@@ -113,6 +113,16 @@ INSTANTIATE_TEST_SUITE_P(Server, BodyLimit,
                                          BodyCase{"POST", "/resetPass.php", 4 * 1024 + 1, 413},
                                          BodyCase{"POST", "/nic.php", 10, 413}));
 
+TEST(Server, AChunkedBodyWhereNoneIsTakenIsRefusedFromTheHeaders)
+{
+    TestService service;
+    RawConnection connection(service.port());
+    connection.send(
+        "POST /health HTTP/1.1\r\nHost: x\r\nConnection: close\r\nTransfer-Encoding: chunked\r\n\r\n");
+    const std::string reply = connection.readToEnd();
+    EXPECT_TRUE(reply.starts_with("HTTP/1.1 413")) << reply;
+}
+
 TEST(Server, ABodyWithinItsRouteLimitIsRead)
 {
     TestService service;
