@@ -29,11 +29,13 @@ std::optional<double> coordinate(std::string text, double limit)
     if (start == std::string::npos || text.size() - start > 32)
         return std::nullopt;
     text.erase(0, start);
-    if (const std::size_t comma = text.find(','); comma != std::string::npos && text.find('.') == std::string::npos)
+    if (const std::size_t comma = text.find(',');
+        comma != std::string::npos && text.find('.') == std::string::npos)
         text[comma] = '.';
     double value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || std::abs(value) > limit)
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value) ||
+        std::abs(value) > limit)
         return std::nullopt;
     return value;
 }
@@ -70,16 +72,19 @@ Reply notCreated(int status)
 
 void CompanyEditApi::install(Router& router)
 {
-    router.exact("/mobileEdit2.0.4.php", [this](Request& r) { return save(r, Variant::Plain); });
-    router.exact("/mobileEdit2.0.5.php", [this](Request& r) { return save(r, Variant::WithVisibility); });
-    router.exact("/mobileEdit2.0.7.php", [this](Request& r) { return save(r, Variant::Offer); });
+    // The saves carry a picture in their form body; a larger one is refused with 413 from the headers.
+    constexpr std::size_t kBody = UploadedPicture::kMaxBytes;
+    router.exact(
+        "/mobileEdit2.0.4.php", [this](Request& r) { return save(r, Variant::Plain); }, kBody);
+    router.exact(
+        "/mobileEdit2.0.5.php", [this](Request& r) { return save(r, Variant::WithVisibility); }, kBody);
+    router.exact(
+        "/mobileEdit2.0.7.php", [this](Request& r) { return save(r, Variant::Offer); }, kBody);
     router.exact("/mobileUpload2.0.2.php", [this](Request& r) { return create(r); });
 }
 
 Reply CompanyEditApi::save(const Request& request, Variant variant)
 {
-    if (request.body.size() > UploadedPicture::kMaxBytes)
-        return Reply::error(413, "body larger than 12 MB");
     // The record is rewritten whole: every key is read, and any bad one refuses the save before anything
     // is written.
     ParamReader p(request.query);
