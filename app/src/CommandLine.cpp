@@ -36,6 +36,9 @@ std::optional<int> CommandLine::parse(const QStringList& arguments, CommandLine&
                                  QStringLiteral("HOST"));
     const QCommandLineOption maps(QStringLiteral("maps-host"), QStringLiteral("Static-map pictures."),
                                   QStringLiteral("HOST"));
+    const QCommandLineOption mapsSite(QStringLiteral("maps-site-host"),
+                                      QStringLiteral("The map web site that a company's map pin opens."),
+                                      QStringLiteral("HOST"));
     const QCommandLineOption analytics(QStringLiteral("analytics-host"), QStringLiteral("Analytics sink."),
                                        QStringLiteral("HOST"));
     const QCommandLineOption push(QStringLiteral("push-gateway"), QStringLiteral("Push gateway."),
@@ -63,7 +66,8 @@ std::optional<int> CommandLine::parse(const QStringList& arguments, CommandLine&
                                   QStringLiteral("Drive the app offscreen, one PNG per step in DIR."),
                                   QStringLiteral("DIR"));
     parser.addOptions(
-        {service, web, maps, analytics, push, graph, dataDir, device, language, position, geolocation, tour});
+        {service, web, maps, mapsSite, analytics, push, graph, dataDir, device, language, position, geolocation,
+         tour});
 
     if (!parser.parse(arguments)) {
         fail(parser.errorText());
@@ -80,6 +84,7 @@ std::optional<int> CommandLine::parse(const QStringList& arguments, CommandLine&
 
     const std::pair<const QCommandLineOption*, QString*> hosts[] = {
         {&service, &out.serviceHost},     {&web, &out.webHost},      {&maps, &out.mapsHost},
+        {&mapsSite, &out.mapsSiteHost},
         {&analytics, &out.analyticsHost}, {&push, &out.pushGateway}, {&graph, &out.graphHost},
     };
     for (const auto& [option, target] : hosts) {

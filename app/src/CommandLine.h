@@ -10,6 +10,7 @@ struct CommandLine {
     QString serviceHost;
     QString webHost;
     QString mapsHost;
+    QString mapsSiteHost;
     QString analyticsHost;
     QString pushGateway;
     QString graphHost;

@@ -26,6 +26,7 @@ void applyHosts(const CommandLine& options)
         {&options.serviceHost, &ServiceHosts::setService},
         {&options.webHost, &ServiceHosts::setWeb},
         {&options.mapsHost, &ServiceHosts::setMaps},
+        {&options.mapsSiteHost, &ServiceHosts::setMapsSite},
         {&options.analyticsHost, &ServiceHosts::setAnalytics},
         {&options.pushGateway, &ServiceHosts::setPushGateway},
         {&options.graphHost, &ServiceHosts::setGraph},

@@ -37,15 +37,15 @@ TEST(Pages, MapPageShowsThePinsAroundThePositionWithLeaflet)
 {
     TestService service;
     service.addCompany(TestService::company("Kavárna </script><script>alert(1)</script>", 50.001, 15.001));
-    service.addCompany(TestService::company("Daleko", 51.5, 15.0));
+    // Beyond the reach of the map's zoom-out to the nearest companies.
+    service.addCompany(TestService::company("Daleko", 54.5, 15.0));
     const auto page =
         service.get("/gm/index.2.0.4.php?myLat=50&myLon=15&zoom=16&count=0&center=me&gps_lat_a=50"
                     "&gps_lat_b=0&gps_lon_a=15&gps_lon_b=0&beginWith=0&showCount=500&square=10");
     ASSERT_EQ(page.status, 200);
     EXPECT_NE(page.body.find("/static/leaflet/leaflet.js"), std::string::npos);
-    EXPECT_NE(page.body.find("'/gm/detail/' + pin.id"), std::string::npos);
-    EXPECT_NE(page.body.find("\"tiles\":\"\""), std::string::npos)
-        << "no tile address configured: a plain ground";
+    EXPECT_NE(page.body.find("'/gm/detail/' + chosen.id"), std::string::npos);
+    EXPECT_NE(page.body.find("\"tiles\":\"\""), std::string::npos) << "no tile address configured: a plain ground";
     EXPECT_NE(page.body.find("\"id\":1"), std::string::npos);
     EXPECT_EQ(page.body.find("Daleko"), std::string::npos);
     EXPECT_EQ(page.body.find("</script><script>alert"), std::string::npos);
@@ -53,6 +53,40 @@ TEST(Pages, MapPageShowsThePinsAroundThePositionWithLeaflet)
     EXPECT_NE(page.body.find("\\u003c/script\\u003e"), std::string::npos);
     EXPECT_EQ(service.get("/gm/detail/1").status, 200);
     EXPECT_EQ(service.get("/gm/index.2.0.4.php?gps_lat_a=x").status, 400);
+}
+
+TEST(Pages, MapPageZoomsOutToTheNearestCompaniesInAQuietArea)
+{
+    TestService service;
+    // Eight companies 3 to 10 km away: none in the 16th zoom's view, all outside a 2 km square.
+    for (int i = 0; i < 8; ++i)
+        service.addCompany(TestService::company("Firma " + std::to_string(i), 50.0 + 0.03 + 0.01 * i, 15.0));
+    const auto page = service.get("/gm/index.2.0.4.php?myLat=50&myLon=15&zoom=16&count=0&center=me"
+                                  "&gps_lat_a=50&gps_lat_b=0&gps_lon_a=15&gps_lon_b=0&beginWith=0"
+                                  "&showCount=500&square=2");
+    ASSERT_EQ(page.status, 200);
+    EXPECT_NE(page.body.find("Firma 7"), std::string::npos);
+    std::smatch zoom;
+    ASSERT_TRUE(std::regex_search(page.body, zoom, std::regex("\"zoom\":([0-9]+)")));
+    EXPECT_LT(std::stoi(zoom[1]), 16);
+}
+
+TEST(Pages, MapSiteShowsThePlaceOfTheDetailsMapPin)
+{
+    TestService service;
+    service.addCompany(TestService::company("Pekárna U Mostu", 50.0012, 15.0021));
+    // As the app writes it: latitude, a space, longitude; the space may come as "+" or "%20".
+    for (const char* q : {"50.0012%2015.0021", "50.0012+15.0021", "-0.5%20-0.25"}) {
+        const auto page = service.get(std::string("/maps?q=") + q);
+        ASSERT_EQ(page.status, 200) << q;
+        EXPECT_NE(page.body.find("\"place\":true"), std::string::npos) << q;
+    }
+    const auto near = service.get("/maps?q=50.0012%2015.0021");
+    EXPECT_NE(near.body.find("Pekárna U Mostu"), std::string::npos);
+    // Centred on the place, closer in than the app's own map.
+    EXPECT_NE(near.body.find("\"lat\":50.0012,\"lon\":15.0021,\"zoom\":17"), std::string::npos);
+    for (const char* bad : {"", "?q=", "?q=abc", "?q=95%2015", "?q=50.0012"})
+        EXPECT_EQ(service.get(std::string("/maps") + bad).status, 400) << bad;
 }
 
 TEST(Pages, LeafletComesFromItsPackageAndNothingElseFromDisk)

@@ -88,7 +88,11 @@ INSTANTIATE_TEST_SUITE_P(
     ParamReader, SplitCoordinate,
     testing::Values(CoordinateCase{"50", "087", 50.087}, CoordinateCase{"50", "", 50.0},
                     CoordinateCase{"50", "0", 50.0}, CoordinateCase{"-3", "7", -3.7},
-                    CoordinateCase{"-0", "5", -0.5}, CoordinateCase{"14", "42", 14.42},
+                    CoordinateCase{"-0", "5", -0.5}, CoordinateCase{"0", "5", 0.5},
+                    CoordinateCase{"-0", "999", -0.999}, CoordinateCase{"-0", "004", -0.004},
+                    CoordinateCase{"0", "004", 0.004}, CoordinateCase{"-0", "", 0.0},
+                    CoordinateCase{"-1", "0", -1.0}, CoordinateCase{"-90", "", -90.0},
+                    CoordinateCase{"-90", "1", std::nullopt}, CoordinateCase{"14", "42", 14.42},
                     CoordinateCase{"91", "", std::nullopt}, CoordinateCase{"90", "5", std::nullopt},
                     CoordinateCase{"abc", "1", std::nullopt}, CoordinateCase{"50", "1e3", std::nullopt},
                     CoordinateCase{"50", "-1", std::nullopt}, CoordinateCase{"", "1", std::nullopt}));

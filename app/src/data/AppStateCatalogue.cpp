@@ -48,10 +48,14 @@ QString fractionDigits(double value)
     return point < 0 ? QString() : text.mid(point + 1);
 }
 
-// Truncated toward zero: -3.7 gives -3.
+// Truncated toward zero with the sign of the whole value: -3.7 gives -3 and -0.5 gives -0, because the
+// service adds the digits after the point with the sign of this part.
 QString wholeDegrees(double value)
 {
-    return std::isfinite(value) ? QString::number(qint64(std::trunc(value))) : QStringLiteral("0");
+    if (!std::isfinite(value))
+        return QStringLiteral("0");
+    const qint64 whole = qint64(std::trunc(value));
+    return whole == 0 && value < 0 ? QStringLiteral("-0") : QString::number(whole);
 }
 
 // The four position keys that every catalogue and search request carries; `noFraction` stands for an

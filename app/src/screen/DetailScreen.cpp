@@ -290,7 +290,7 @@ QString DetailScreen::mapSiteUrl(const QPointF& gps)
 {
     const QString place =
         ServiceRequest::numberText(gps.x()) + QLatin1Char(' ') + ServiceRequest::numberText(gps.y());
-    return ServiceHosts::maps() + ServiceRequest::query(MAP_SITE_PATH).add("q", place).target();
+    return ServiceHosts::mapsSite() + ServiceRequest::query(MAP_SITE_PATH).add("q", place).target();
 }
 
 QString DetailScreen::mapUrl() const

@@ -48,6 +48,7 @@ public:
         options.serviceHost = serviceHost;
         options.webHost = serviceHost;
         options.mapsHost = serviceHost;
+        options.mapsSiteHost = serviceHost;
         options.analyticsHost = serviceHost;
         options.pushGateway = serviceHost;
         options.dataDir = m_dataDir.filePath(QStringLiteral("app"));

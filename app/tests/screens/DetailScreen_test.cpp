@@ -650,8 +650,10 @@ private slots:
         QCOMPARE(map->height(), double(int(Capabilities::screenResolutionX() / 1.8)));
         QVERIFY(find("addressBox")->isVisible());
         fake->analytics.events.clear();
+        // The map site is a host of its own, not the static-map host that drew the picture.
+        ServiceHosts::setMapsSite(QStringLiteral("maps.example.org"));
         pressInColumn(pin);
-        QCOMPARE(fake->urlOpener.opened, QStringList{pictures->origin() + "/maps?q=50.0012%2015.0021"});
+        QCOMPARE(fake->urlOpener.opened, QStringList{"https://maps.example.org/maps?q=50.0012%2015.0021"});
         QCOMPARE(fake->analytics.names(), QStringList{"Map Pin Clicked"});
         QCOMPARE(fake->analytics.events.front().properties,
                  QJsonObject({{"company id", kId}, {"company name", QStringLiteral("Květinářství Veselý")}}));

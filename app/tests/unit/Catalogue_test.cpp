@@ -108,9 +108,9 @@ private slots:
             << 50.0 << 15.0 << QJsonArray{}
             << catalogue +
                    "gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&beginWith=0&showCount=25&square=10";
-        QTest::newRow("negative, truncated toward zero")
+        QTest::newRow("negative, truncated toward zero, the sign kept below one degree")
             << -3.7 << -0.05 << QJsonArray{4}
-            << catalogue + "gps_lat_a=-3&gps_lat_b=7&gps_lon_a=0&gps_lon_b=05&beginWith=0&showCount=25"
+            << catalogue + "gps_lat_a=-3&gps_lat_b=7&gps_lon_a=-0&gps_lon_b=05&beginWith=0&showCount=25"
                            "&square=10&favs[]=4";
     }
     void positionAndFollowedCompaniesInTheTarget()
@@ -145,6 +145,42 @@ private slots:
         QFETCH(QString, text);
         start(lat, lon);
         QCOMPARE(AppState::getJSONgps(), text);
+    }
+
+    // Around the equator and the prime meridian the whole part is 0 and only its sign tells west from
+    // east: the service adds the digits with the sign of the whole part.
+    void positionKeysKeepTheSignAroundBothZeroLines_data()
+    {
+        QTest::addColumn<double>("lat");
+        QTest::addColumn<double>("lon");
+        QTest::addColumn<QString>("keys");
+        QTest::newRow("just west of the meridian")
+            << 51.4779 << -0.5 << "gps_lat_a=51&gps_lat_b=4779&gps_lon_a=-0&gps_lon_b=5";
+        QTest::newRow("just east of the meridian")
+            << 51.4779 << 0.5 << "gps_lat_a=51&gps_lat_b=4779&gps_lon_a=0&gps_lon_b=5";
+        QTest::newRow("just south of the equator")
+            << -0.25 << 32.58 << "gps_lat_a=-0&gps_lat_b=25&gps_lon_a=32&gps_lon_b=58";
+        QTest::newRow("just north of the equator")
+            << 0.25 << 32.58 << "gps_lat_a=0&gps_lat_b=25&gps_lon_a=32&gps_lon_b=58";
+        QTest::newRow("south-west of both, small fractions")
+            << -0.004 << -0.999 << "gps_lat_a=-0&gps_lat_b=004&gps_lon_a=-0&gps_lon_b=999";
+        QTest::newRow("exactly one degree west") << 0.0 << -1.0 << "gps_lat_a=0&gps_lat_b=0&gps_lon_a=-1&gps_lon_b=0";
+        QTest::newRow("on both lines") << 0.0 << 0.0 << "gps_lat_a=0&gps_lat_b=0&gps_lon_a=0&gps_lon_b=0";
+    }
+    void positionKeysKeepTheSignAroundBothZeroLines()
+    {
+        QFETCH(double, lat);
+        QFETCH(double, lon);
+        QFETCH(QString, keys);
+        start(lat, lon);
+        QCOMPARE(AppState::getJSONgps(), keys + "&beginWith=0&showCount=500&square=10");
+        // The search request carries the same whole parts.
+        AppState::searchItems(QStringLiteral("kava"), [](const QVariantList&) {});
+        const QString search = fake->http.targets().value(0);
+        for (const QString& key : keys.split('&')) {
+            if (key.contains("_a="))
+                QVERIFY2(search.contains("&" + key + "&"), qPrintable(search));
+        }
     }
 
     void requestOrderAndOneCallbackPerReply_data()

@@ -11,11 +11,13 @@
 #include "pages/DemoPictures.h"
 #include "pages/Html.h"
 #include "pages/MapPage.h"
+#include "pages/MapZoom.h"
 #include "pages/ProfilePage.h"
 #include "pages/ResetPasswordPage.h"
 #include "pages/StaticMapRenderer.h"
 #include "store/Store.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -32,6 +34,10 @@ constexpr std::int64_t kMaxId = std::numeric_limits<std::int32_t>::max();
 constexpr std::int64_t kResetLinkSeconds = 3600;
 // The reset form: an e-mail, or a link code and a new password twice.
 constexpr std::size_t kResetFormBody = 4 * 1024;
+constexpr double kNearestReachKm = 300;
+constexpr int kPlaceZoom = 17;
+constexpr double kPlaceSquareKm = 2;
+constexpr std::size_t kPlacePins = 200;
 
 std::optional<double> decimal(const std::string* text, double limit)
 {
@@ -57,6 +63,7 @@ void PagesApi::install(Router& router)
         "/resetPass.php", [this](Request& r) { return resetPassword(r); }, kResetFormBody);
     router.exact("/Velmora_VOP.pdf",
                  [](Request&) { return Reply::bytes(std::string(kTermsPdf), "application/pdf"); });
+    router.exact("/maps", [this](Request& r) { return mapSite(r); });
     router.exact("/maps/api/staticmap", [this](Request& r) { return staticMap(r); });
     router.prefix("/media/demo/", [this](Request& r) { return demoPicture(r); });
     router.prefix("/static/leaflet/", [this](Request& r) { return leaflet(r); });
@@ -82,7 +89,56 @@ Reply PagesApi::mapPage(const Request& request)
     view.tileUrl = m_context.settings.tileUrl;
     view.tileAttribution = m_context.settings.tileAttribution;
     const Box box{splitLat, splitLon, static_cast<double>(square)};
-    const auto companies = m_context.store.nearest(box, 0, static_cast<std::size_t>(showCount));
+    auto companies = m_context.store.nearest(box, 0, static_cast<std::size_t>(showCount));
+    // In a quiet area the nearest companies lie outside the asked square: fetch them from further away,
+    // so the zoom-out below has something to show.
+    if (companies.size() < static_cast<std::size_t>(MapZoom::kWanted) && showCount > 0)
+        companies = m_context.store.nearest(Box{splitLat, splitLon, kNearestReachKm}, 0,
+                                            std::max<std::size_t>(showCount, MapZoom::kWanted));
+    std::vector<MapZoom::Point> points;
+    for (const auto& hit : companies) {
+        if (hit.company.lat && hit.company.lon)
+            points.push_back({*hit.company.lat, *hit.company.lon});
+    }
+    view.zoom = MapZoom::startZoom({view.lat, view.lon}, view.zoom, points);
+    return Reply::html(MapPage::render(view, companies));
+}
+
+Reply PagesApi::mapSite(const Request& request)
+{
+    // The map site's place form, "LAT LON", as the detail's map pin opens it: the companies around the
+    // place, with the place marked in the middle.
+    const std::string* q = request.query.one("q");
+    std::optional<double> lat;
+    std::optional<double> lon;
+    if (q) {
+        std::string text = *q;
+        for (char& c : text) {
+            if (c == ',' || c == '+')
+                c = ' ';
+        }
+        const auto space = text.find(' ');
+        if (space != std::string::npos) {
+            const std::string first = text.substr(0, space);
+            const auto rest = text.find_first_not_of(' ', space);
+            const std::string second = rest == std::string::npos ? std::string() : text.substr(rest);
+            lat = decimal(&first, 90);
+            lon = decimal(&second, 180);
+        }
+    }
+    if (!lat || !lon)
+        return Reply::html(Html::page("Velmora", "",
+                                      "<main><h1>Místo nenalezeno · Place not found</h1><p>Zadejte polohu "
+                                      "jako „šířka délka“. / Give the place as “latitude longitude”.</p></main>"),
+                           400);
+    MapPage::View view;
+    view.lat = *lat;
+    view.lon = *lon;
+    view.zoom = kPlaceZoom;
+    view.centre = MapPage::Centre::Place;
+    view.tileUrl = m_context.settings.tileUrl;
+    view.tileAttribution = m_context.settings.tileAttribution;
+    const auto companies = m_context.store.nearest(Box{*lat, *lon, kPlaceSquareKm}, 0, kPlacePins);
     return Reply::html(MapPage::render(view, companies));
 }
 

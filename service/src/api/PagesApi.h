@@ -19,6 +19,7 @@ public:
 
     Reply mapPage(const Request& request);
     Reply mapDetail(const Request& request);
+    Reply mapSite(const Request& request);
     Reply profile(const Request& request);
     Reply resetPassword(const Request& request);
     Reply staticMap(const Request& request);

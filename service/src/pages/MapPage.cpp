@@ -6,7 +6,23 @@
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 
+#include <array>
+
 namespace json = boost::json;
+
+namespace {
+
+// One colour per category id, the same on every page load; the glyph is the category's initial.
+constexpr std::array<const char*, 8> kPinColours = {"#e0672b", "#2e86ab", "#3f9c35", "#a23b72",
+                                                    "#c98a00", "#5b5bd6", "#c0392b", "#16877d"};
+
+std::string pinColour(std::int64_t categoryId)
+{
+    const auto index = static_cast<std::size_t>(categoryId < 0 ? -categoryId : categoryId);
+    return kPinColours[index % kPinColours.size()];
+}
+
+} // namespace
 
 std::string MapPage::render(const View& view, const std::vector<CompanyHit>& companies)
 {
@@ -19,7 +35,11 @@ std::string MapPage::render(const View& view, const std::vector<CompanyHit>& com
         o["id"] = c.id;
         o["name"] = c.nazev;
         o["category"] = c.kategorie;
-        o["address"] = c.ulice + (c.ulice.empty() || c.mesto.empty() ? "" : ", ") + c.mesto;
+        o["colour"] = pinColour(c.categoryId);
+        o["offer"] = c.nabidkaText.empty() ? c.ulice + (c.ulice.empty() || c.mesto.empty() ? "" : ", ") + c.mesto
+                                           : c.nabidkaText;
+        o["rating"] = c.hodnoceni;
+        o["km"] = hit.distanceKm;
         o["lat"] = *c.lat;
         o["lon"] = *c.lon;
         pins.push_back(std::move(o));
@@ -28,33 +48,85 @@ std::string MapPage::render(const View& view, const std::vector<CompanyHit>& com
     setup["lat"] = view.lat;
     setup["lon"] = view.lon;
     setup["zoom"] = view.zoom;
+    setup["place"] = view.centre == Centre::Place;
     setup["tiles"] = view.tileUrl;
     setup["attribution"] = view.tileAttribution;
     setup["pins"] = std::move(pins);
 
     const std::string head =
+        "<meta name=\"viewport\" content=\"width=device-width,initial-scale=1,user-scalable=no\">"
         "<link rel=\"stylesheet\" href=\"/static/leaflet/leaflet.css\">"
         "<script src=\"/static/leaflet/leaflet.js\"></script>"
         "<style>html,body,#map{height:100%;margin:0}"
-        "#map{background-color:#ece8de;background-image:linear-gradient(#fff 2px,transparent 2px),"
-        "linear-gradient(90deg,#fff 2px,transparent 2px);background-size:64px 64px}"
-        ".pin-label{font:12px Helvetica,Arial,sans-serif}</style>";
-    std::string body = "<div id=\"map\"></div><script id=\"setup\" type=\"application/json\">";
+        "body{font:14px/1.3 Helvetica,Arial,sans-serif}"
+        "#map{background:#eef0ec}"
+        ".pin{width:30px;height:30px;border-radius:50% 50% 50% 0;transform:rotate(-45deg);"
+        "border:2px solid #fff;box-shadow:0 1px 4px rgba(0,0,0,.35);display:flex;align-items:center;"
+        "justify-content:center}"
+        ".pin b{transform:rotate(45deg);color:#fff;font:bold 14px Helvetica,Arial,sans-serif}"
+        ".me{width:14px;height:14px;border-radius:50%;background:#2e86ab;border:3px solid #fff;"
+        "box-shadow:0 0 0 6px rgba(46,134,171,.25)}"
+        "#card{position:absolute;left:12px;right:12px;bottom:12px;z-index:1000;background:#fff;"
+        "border-radius:12px;box-shadow:0 2px 12px rgba(0,0,0,.25);padding:12px 14px;display:none;"
+        "cursor:pointer}"
+        "#card h2{margin:0 0 2px;font-size:16px;white-space:nowrap;overflow:hidden;text-overflow:ellipsis}"
+        "#card .meta{color:#666;font-size:13px}#card .offer{margin-top:6px;overflow:hidden;"
+        "display:-webkit-box;-webkit-line-clamp:2;-webkit-box-orient:vertical}"
+        "#card .stars{color:#f5a623;letter-spacing:1px}#card .none{color:#999}"
+        "#card .go{float:right;color:#2e86ab;font-size:22px;line-height:16px}</style>";
+    std::string body = "<div id=\"map\"></div><div id=\"card\" role=\"button\"></div>"
+                       "<script id=\"setup\" type=\"application/json\">";
     body += Html::scriptJson(JsonWriter::write(setup));
     body += R"(</script><script>
 const setup = JSON.parse(document.getElementById('setup').textContent);
 const map = L.map('map', {zoomControl: true}).setView([setup.lat, setup.lon], setup.zoom);
 if (setup.tiles)
   L.tileLayer(setup.tiles, {maxZoom: 19, attribution: setup.attribution}).addTo(map);
-L.circleMarker([setup.lat, setup.lon], {radius: 7, color: '#fff', weight: 3, fillColor: '#2e86ab', fillOpacity: 1})
-  .addTo(map);
+else
+  map.attributionControl.setPrefix(false);
+const glyph = (html, cls, size, anchor) => L.divIcon({html, className: '', iconSize: size, iconAnchor: anchor});
+const text = (s) => { const e = document.createElement('span'); e.textContent = s; return e.innerHTML; };
+L.marker([setup.lat, setup.lon], {icon: setup.place
+    ? glyph('<div class="pin" style="background:#c0392b"><b>&#9679;</b></div>', '', [30, 30], [15, 34])
+    : glyph('<div class="me"></div>', '', [20, 20], [10, 10]), interactive: false}).addTo(map);
+// A page opened again for the same position after a company was opened from it keeps the user's view.
+const viewKey = 'velmora.mapView';
+const here = setup.lat.toFixed(5) + ',' + setup.lon.toFixed(5);
+try {
+  const saved = JSON.parse(localStorage.getItem(viewKey) || 'null');
+  localStorage.removeItem(viewKey);
+  if (saved && saved.here === here) map.setView([saved.lat, saved.lon], saved.zoom, {animate: false});
+} catch (e) {}
+const card = document.getElementById('card');
+let chosen = null;
+const stars = (r) => {
+  if (!(r > 0)) return '<span class="none">' + text('Zatím bez hodnocení · No ratings yet') + '</span>';
+  const full = Math.round(r);
+  return '<span class="stars">' + '\u2605'.repeat(full) + '\u2606'.repeat(5 - full) + '</span> ' + r.toFixed(1);
+};
+const distance = (km) => km < 1 ? Math.round(km * 1000) + ' m' : km.toFixed(1).replace('.', ',') + ' km';
 for (const pin of setup.pins) {
-  const marker = L.circleMarker([pin.lat, pin.lon],
-      {radius: 11, color: '#fff', weight: 2, fillColor: '#e0672b', fillOpacity: 0.95}).addTo(map);
-  marker.bindTooltip(pin.name, {direction: 'top', className: 'pin-label'});
-  // The app watches for this address and opens the company's detail.
-  marker.on('click', () => { window.location.href = '/gm/detail/' + pin.id; });
+  const initial = text((pin.category || pin.name || '?').charAt(0).toUpperCase());
+  const marker = L.marker([pin.lat, pin.lon], {icon: glyph('<div class="pin" style="background:' +
+      pin.colour + '"><b>' + initial + '</b></div>', '', [30, 30], [15, 34]), title: pin.name}).addTo(map);
+  marker.on('click', (e) => {
+    L.DomEvent.stopPropagation(e);
+    chosen = pin;
+    card.innerHTML = '<span class="go">\u203a</span><h2>' + text(pin.name) + '</h2><div class="meta">' +
+        text(pin.category) + ' · ' + distance(pin.km) + '</div><div>' + stars(pin.rating) + '</div>' +
+        (pin.offer ? '<div class="offer">' + text(pin.offer) + '</div>' : '');
+    card.style.display = 'block';
+  });
 }
+map.on('click', () => { card.style.display = 'none'; chosen = null; });
+// The app watches for this address and opens the company's detail.
+card.addEventListener('click', () => {
+  if (!chosen) return;
+  const c = map.getCenter();
+  try { localStorage.setItem(viewKey, JSON.stringify({here, lat: c.lat, lon: c.lng, zoom: map.getZoom()})); }
+  catch (e) {}
+  window.location.href = '/gm/detail/' + chosen.id;
+});
 </script>)";
     return Html::page("Velmora", head, body);
 }

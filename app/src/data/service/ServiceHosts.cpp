@@ -10,6 +10,7 @@ struct Origins {
     QString service;
     QString web;
     QString maps;
+    QString mapsSite;
     QString analytics;
     QString pushGateway;
     QString graph;
@@ -26,6 +27,7 @@ Origins fromSettings()
         ServiceHosts::originOf(QStringLiteral(VELMORA_SERVICE_HOST), scheme()),
         ServiceHosts::originOf(QStringLiteral(VELMORA_WEB_HOST), scheme()),
         ServiceHosts::originOf(QStringLiteral(VELMORA_MAPS_HOST), QStringLiteral("https")),
+        ServiceHosts::originOf(QStringLiteral(VELMORA_MAPS_SITE_HOST), QStringLiteral("https")),
         ServiceHosts::originOf(QStringLiteral(VELMORA_ANALYTICS_HOST), scheme()),
         ServiceHosts::originOf(QStringLiteral(VELMORA_PUSH_GATEWAY), scheme()),
         ServiceHosts::originOf(QStringLiteral(VELMORA_FACEBOOK_GRAPH_HOST), QStringLiteral("https")),
@@ -80,6 +82,7 @@ QString ServiceHosts::originOf(const QString& host, const QString& defaultScheme
 QString ServiceHosts::service() { return origins().service; }
 QString ServiceHosts::web() { return origins().web; }
 QString ServiceHosts::maps() { return origins().maps; }
+QString ServiceHosts::mapsSite() { return origins().mapsSite; }
 QString ServiceHosts::analytics() { return origins().analytics; }
 QString ServiceHosts::pushGateway() { return origins().pushGateway; }
 QString ServiceHosts::graph() { return origins().graph; }
@@ -87,6 +90,10 @@ QString ServiceHosts::graph() { return origins().graph; }
 void ServiceHosts::setService(const QString& host) { origins().service = originOf(host, scheme()); }
 void ServiceHosts::setWeb(const QString& host) { origins().web = originOf(host, scheme()); }
 void ServiceHosts::setMaps(const QString& host) { origins().maps = originOf(host, QStringLiteral("https")); }
+void ServiceHosts::setMapsSite(const QString& host)
+{
+    origins().mapsSite = originOf(host, QStringLiteral("https"));
+}
 void ServiceHosts::setAnalytics(const QString& host) { origins().analytics = originOf(host, scheme()); }
 void ServiceHosts::setPushGateway(const QString& host) { origins().pushGateway = originOf(host, scheme()); }
 void ServiceHosts::setGraph(const QString& host) { origins().graph = originOf(host, QStringLiteral("https")); }

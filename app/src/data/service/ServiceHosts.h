@@ -14,6 +14,7 @@ public:
     static QString service();
     static QString web();
     static QString maps();
+    static QString mapsSite();
     static QString analytics();
     static QString pushGateway();
     static QString graph();
@@ -21,6 +22,7 @@ public:
     static void setService(const QString& host);
     static void setWeb(const QString& host);
     static void setMaps(const QString& host);
+    static void setMapsSite(const QString& host);
     static void setAnalytics(const QString& host);
     static void setPushGateway(const QString& host);
     static void setGraph(const QString& host);
