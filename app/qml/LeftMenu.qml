@@ -9,6 +9,16 @@ Native.LeftMenu {
     width: stageWidth
     height: stageHeight
 
+    // While any of the menu is on the stage (open, or sliding in or out) no touch reaches the screen under
+    // it: this catcher stays put over the whole stage as the menu moves.
+    MouseArea {
+        objectName: "touchCatcher"
+        x: -menu.x
+        width: menu.stageWidth
+        height: menu.height
+        enabled: menu.x > -menu.stageWidth
+    }
+
     Item {
         id: panel
         objectName: "panel"
@@ -108,8 +118,9 @@ Native.LeftMenu {
         opacity: 0.5
         visible: menu.hiderVisible
 
-        TapHandler {
-            onTapped: menu.close()
+        MouseArea {
+            anchors.fill: parent
+            onClicked: menu.close()
         }
     }
 }

@@ -79,7 +79,9 @@ Item {
         }
     }
 
-    TapHandler {
-        onTapped: entry.tapped()
+    // A mouse area rather than a tap handler: it takes the touch, so nothing under the menu sees it.
+    MouseArea {
+        anchors.fill: parent
+        onClicked: entry.tapped()
     }
 }

@@ -15,7 +15,7 @@ class AlertViewTest : public QObject {
     std::unique_ptr<ScreenTestWindow> view;
     AlertOverlay* overlay = nullptr;
 
-    // A page with a button under the alert view, as a screen lies under the app's pop-ups.
+    // A page that counts its taps under the alert view, as a screen lies under the app's pop-ups.
     void showPage()
     {
         view = std::make_unique<ScreenTestWindow>(QSize(480, 800));
@@ -23,7 +23,11 @@ class AlertViewTest : public QObject {
             Item {
                 width: 480; height: 800
                 property int pagePresses: 0
-                MouseArea { objectName: "page"; anchors.fill: parent; onClicked: parent.pagePresses++ }
+                // A tap handler, as the list rows take their taps.
+                Item {
+                    objectName: "page"; anchors.fill: parent
+                    TapHandler { onTapped: parent.parent.pagePresses++ }
+                }
                 AlertView { objectName: "alerts"; anchors.fill: parent }
             })");
         QVERIFY(root);
@@ -75,6 +79,16 @@ private slots:
         QVERIFY(overlay->popups().isEmpty());
         view->press(QPointF(100, 100));
         QCOMPARE(pagePresses(), 1);
+    }
+
+    void aModalAlertKeepsTouchesFromThePage()
+    {
+        AppState::showAlertWithButtons(QStringLiteral("Sdílení se nezdařilo"), QStringLiteral("Chyba"),
+                                       {QStringLiteral("OK")}, {nullptr});
+        // Outside the box, and on the box's text.
+        for (const QPointF& point : {QPointF(20, 20), QPointF(240, 400)})
+            view->press(point);
+        QCOMPARE(pagePresses(), 0);
     }
 
     void aButtonClosesItsAlertAndRunsItsFunction_data()

@@ -126,8 +126,8 @@ class LeftMenuTest : public QObject {
             AppState::pushFavorite(id);
     }
 
-    // The menu's view over a white screen of the stage's size that counts the taps reaching it; the menu's
-    // owner is `owner`.
+    // The menu's view over a white screen of the stage's size that counts the taps reaching it (with a tap
+    // handler, as the list rows take theirs); the menu's owner is `owner`.
     LeftMenu* showMenu()
     {
         const QSize stage(fake->device.screenResolution().width(), AppState::getStageHeight());
@@ -136,11 +136,11 @@ class LeftMenuTest : public QObject {
         view->engine().addImportPath(QStringLiteral("qrc:/qt/qml"));
         QQuickItem* root = view->show(QStringLiteral("Rectangle {\n"
                                                      "    width: %1; height: %2; color: '#FFFFFF'\n"
-                                                     "    MouseArea {\n"
+                                                     "    Item {\n"
                                                      "        objectName: 'screenUnder'\n"
                                                      "        property int taps: 0\n"
                                                      "        anchors.fill: parent\n"
-                                                     "        onClicked: taps++\n"
+                                                     "        TapHandler { onTapped: parent.taps++ }\n"
                                                      "    }\n"
                                                      "    LeftMenu { objectName: 'menu' }\n"
                                                      "}\n")
@@ -439,6 +439,52 @@ private slots:
         for (const QPointF& point : points)
             view->press(point);
         QCOMPARE(screenUnder->property("taps").toInt(), int(points.size()));
+    }
+
+    // Nothing under the menu reacts while any of it is on the stage: not under an entry, not under the
+    // strip beside it, not beside the panel while it slides in or out.
+    void noTouchReachesTheScreenUnderTheMenu_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("an entry") << "entry";
+        QTest::newRow("the strip beside the open panel") << "hider";
+        QTest::newRow("beside the panel while it opens") << "opening";
+        QTest::newRow("beside the panel while it closes") << "closing";
+    }
+    void noTouchReachesTheScreenUnderTheMenu()
+    {
+        QFETCH(QString, where);
+        LeftMenu* menu = showMenu();
+        QVERIFY(menu);
+        QObject* screenUnder = view->find<QObject>("screenUnder");
+        const QPointF besideThePanel(menu->stageWidth() - 5.0, menu->stageHeight() / 2.0);
+        if (where == "opening") {
+            menu->open();
+            QTRY_VERIFY_WITH_TIMEOUT(menu->x() > -menu->stageWidth() / 2.0, 5000);
+            QVERIFY(!menu->hiderVisible());
+            view->press(besideThePanel);
+        } else {
+            openFully(*menu);
+            if (where == "entry") {
+                tapItem(entryView(indexOf(*menu, L::current().SETTINGS())));
+            } else if (where == "hider") {
+                view->press(besideThePanel);
+                QCOMPARE(menu->state(), MenuConstants::STATE_CLOSED);
+            } else {
+                menu->close();
+                QTRY_VERIFY_WITH_TIMEOUT(menu->x() < -menu->stageWidth() / 2.0, 5000);
+                QVERIFY(menu->x() > -menu->stageWidth());
+                view->press(besideThePanel);
+            }
+        }
+        QCOMPARE(screenUnder->property("taps").toInt(), 0);
+
+        // Once the menu is off the stage the screen takes its touches again.
+        if (menu->state() == MenuConstants::STATE_OPEN)
+            menu->close();
+        QTRY_COMPARE_WITH_TIMEOUT(menu->x(), -double(menu->stageWidth()), 5000);
+        view->press(besideThePanel);
+        QCOMPARE(screenUnder->property("taps").toInt(), 1);
     }
 
     void screenshot_data()
