@@ -2,6 +2,9 @@
 
 #include "Main.h"
 #include "data/AppState.h"
+#include "data/CompanyDataContainer.h"
+#include "data/types/Company.h"
+#include "screen/DetailScreen.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -108,6 +111,33 @@ void TourDriver::pressBackKey()
     QTest::keyClick(m_window, Qt::Key_Escape);
 }
 
+void TourDriver::tapCompanyWithOffer(QQuickItem* list)
+{
+    if (!list) {
+        fail(QStringLiteral("no company list"));
+        return;
+    }
+    const QVariantList rows = list->property("model").toList();
+    int chosen = 0;
+    for (int i = 0; i < rows.size(); ++i) {
+        const int id = rows[i].toMap().value(QStringLiteral("id")).toInt();
+        const Company* company = CompanyDataContainer::defaultInstance().getCompany(id);
+        if (company && DetailScreen::showsOfferPicture(company->offerUrl()) && !company->offerText().isEmpty()
+            && !company->info().isEmpty()) {
+            chosen = i;
+            break;
+        }
+    }
+    QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, chosen), Q_ARG(int, 1 /* Center */));
+    QQuickItem* row = nullptr;
+    QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, row), Q_ARG(int, chosen));
+    if (!row) {
+        fail(QStringLiteral("row %1 is not laid out").arg(chosen));
+        return;
+    }
+    tap(row);
+}
+
 QList<TourDriver::Step> TourDriver::mainFlows()
 {
     auto list = [](TourDriver& t) { return t.find(QStringLiteral("companyList")); };
@@ -120,12 +150,9 @@ QList<TourDriver::Step> TourDriver::mainFlows()
              QQuickItem* l = list(t);
              t.drag(l, QPointF(l->width() / 2, l->height() * 0.8), QPointF(0, -l->height() * 0.5));
          }},
+        // A company with an offer picture, so the full-screen step has something to open on every device.
         {QStringLiteral("company opened"), Main::DETAIL_SCREEN,
-         [list](TourDriver& t) {
-             QQuickItem* l = list(t);
-             t.tap(l, QPointF(l->width() / 2, l->height() * 0.3));
-         },
-         2500},
+         [list](TourDriver& t) { t.tapCompanyWithOffer(list(t)); }, 2500},
         {QStringLiteral("detail scrolled to map and news"), Main::DETAIL_SCREEN,
          [](TourDriver& t) {
              QQuickItem* column = t.find(QStringLiteral("detailColumn"));

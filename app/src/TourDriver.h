@@ -47,6 +47,9 @@ public:
     void moveHeld(QPointF delta);
     void release();
     void pressBackKey();
+    // Taps the first company of the home list whose detail has what the detail steps look at (an offer
+    // picture, its text and a description), scrolling the list to it first; the first row if none has.
+    void tapCompanyWithOffer(QQuickItem* list);
 
 signals:
     void finished(int exitCode);

@@ -103,12 +103,15 @@ void API::getShareURL(int id, AddressCallback callback)
     ServiceClient::get(request, [callback = std::move(callback)](const HttpResult& result) {
         if (!result.completed) {
             qCInfo(lcApi) << "request failed: /shareHash.php";
+            callback(QString());
             return;
         }
         // Without a hash there is no profile to point at.
         const QString hash = ReplyReader::urlVariables(result.text).value(QStringLiteral("hash"));
-        if (hash.isEmpty())
+        if (hash.isEmpty()) {
+            callback(QString());
             return;
+        }
         callback(ServiceHosts::web() + QStringLiteral("/profile/index.php?h=") +
                  ServiceRequest::encode(hash));
     });

@@ -23,7 +23,8 @@ public:
     void getOpeningHours(int id, HoursCallback callback);
     // Saves all seven days of `op`, empty ones included; `callback` learns whether the service took them.
     void setOpeningHours(int id, const OpeningHours& op, SavedCallback callback = nullptr);
-    // The public address of the company's profile page. Nothing is sent without a callback.
+    // The public address of the company's profile page, or "" when none came (a failed request, a reply
+    // without a hash), so the caller can say that sharing failed. Nothing is sent without a callback.
     void getShareURL(int id, AddressCallback callback);
 
 private:

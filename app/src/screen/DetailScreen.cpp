@@ -412,20 +412,29 @@ void DetailScreen::sharePressed()
     API::defaultInstance().getShareURL(
         viewModel->id(), [title = viewModel->name(), message = viewModel->offerText(),
                           image = viewModel->logoUrl()](const QString& address) {
+            const auto failed = [] {
+                const ILanguage& texts = L::current();
+                Tracker::sharedInstance().track(Tracker::SHARING_UNSUCCESSFUL);
+                // In place of the waiting alert, which would otherwise stand until its time-out.
+                AppState::removeAlert();
+                AppState::showAlertWithButtons(texts.SHARING_UNSUCCESSFUL(), texts.FAILED(), {texts.OK()},
+                                               {nullptr});
+            };
+            // Without a link there is nothing to share: say so rather than leave the user waiting.
+            if (address.isEmpty()) {
+                failed();
+                return;
+            }
             FacebookConnector::sharedInstance().share(
                 title, message, image, address,
                 [] {
                     const ILanguage& texts = L::current();
                     Tracker::sharedInstance().track(Tracker::SHARING_SUCCESSFUL);
+                    AppState::removeAlert();
                     AppState::showAlertWithButtons(texts.SHARING_SUCCESSFUL(), texts.SUCCESS(), {texts.OK()},
                                                    {nullptr});
                 },
-                [] {
-                    const ILanguage& texts = L::current();
-                    Tracker::sharedInstance().track(Tracker::SHARING_UNSUCCESSFUL);
-                    AppState::showAlertWithButtons(texts.SHARING_UNSUCCESSFUL(), texts.FAILED(), {texts.OK()},
-                                                   {nullptr});
-                });
+                failed);
         });
 }
 

@@ -882,6 +882,34 @@ private slots:
         QCOMPARE(shown.front().buttons, QStringList{texts.OK()});
     }
 
+    // A share that has no link to share ends in the failure alert, not in a waiting alert left standing.
+    void sharingWithoutALinkSaysItFailed_data()
+    {
+        QTest::addColumn<QString>("reply"); // null: the request fails
+        QTest::newRow("no connection") << QString();
+        QTest::newRow("no hash in the reply") << "error=1";
+    }
+    void sharingWithoutALinkSaysItFailed()
+    {
+        QFETCH(QString, reply);
+        QVERIFY(openCompany());
+        fake->http.clear();
+        fake->analytics.events.clear();
+        pressInColumn(find("shareButton"));
+        if (reply.isNull())
+            fake->http.fail(0);
+        else
+            fake->http.respond(0, reply);
+
+        const ILanguage& texts = L::current();
+        QVERIFY(fake->facebook.shares.isEmpty());
+        const auto shown = fake->alerts.visible();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.front().message, texts.SHARING_UNSUCCESSFUL());
+        QCOMPARE(shown.front().title, texts.FAILED());
+        QCOMPARE(fake->analytics.names(), (QStringList{"Share Button Clicked", "Sharing unsuccessful"}));
+    }
+
     void offerPictureFullScreen()
     {
         QVERIFY(openCompany());

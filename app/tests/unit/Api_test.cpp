@@ -171,11 +171,12 @@ private slots:
         QFETCH(QString, address);
 
         ServiceHosts::setWeb("profiles.example.com");
-        QString received;
-        API::defaultInstance().getShareURL(12, [&](const QString& a) { received = a; });
+        QStringList received;
+        API::defaultInstance().getShareURL(12, [&](const QString& a) { received.append(a); });
         QCOMPARE(fake->http.targets(), QStringList{"/shareHash.php?id=12"});
         answer(reply);
-        QCOMPARE(received, address);
+        // Once, also without a link, so the caller can tell the user.
+        QCOMPARE(received, QStringList{address});
     }
 };
 

@@ -227,3 +227,33 @@ QString CzechLanguage::TUT_NOTIF_1() const { return QStringLiteral("Dostávej ty
 QString CzechLanguage::TUT_NOTIF_2() const { return QStringLiteral("Které chceš"); }
 QString CzechLanguage::TUT_COMP_1() const { return QStringLiteral("Prezentuj"); }
 QString CzechLanguage::TUT_COMP_2() const { return QStringLiteral("Svůj podnik"); }
+
+// Browsing
+QString CzechLanguage::OPEN_NOW() const { return QStringLiteral("Otevřeno"); }
+QString CzechLanguage::CLOSED_NOW() const { return QStringLiteral("Zavřeno"); }
+QString CzechLanguage::CLOSES_AT_(const QString& time) const { return QStringLiteral("zavírá v ") + time; }
+QString CzechLanguage::OPENS_AT_(const QString& time) const { return QStringLiteral("otevře v ") + time; }
+QString CzechLanguage::OPENS_TOMORROW_AT_(const QString& time) const
+{
+    return QStringLiteral("otevře zítra v ") + time;
+}
+QString CzechLanguage::OPENS_ON_AT_(int day, const QString& time) const
+{
+    static const char* const days[] = {"v pondělí", "v úterý", "ve středu", "ve čtvrtek",
+                                       "v pátek",   "v sobotu", "v neděli"};
+    return QStringLiteral("otevře ") + QString::fromUtf8(days[qBound(0, day, 6)]) + QStringLiteral(" v ") + time;
+}
+QString CzechLanguage::NO_RATINGS_YET() const { return QStringLiteral("Zatím bez hodnocení"); }
+QString CzechLanguage::RATINGS_COUNT_(int count) const
+{
+    if (count == 1)
+        return QStringLiteral("1 hodnocení");
+    return QStringLiteral("%1 hodnocení").arg(count);
+}
+QString CzechLanguage::SEARCH_PLACEHOLDER() const { return QStringLiteral("Hledat firmy a nabídky"); }
+QString CzechLanguage::NOTHING_FOUND() const { return QStringLiteral("Nic jsme nenašli"); }
+QString CzechLanguage::NOTHING_FOUND_HINT() const
+{
+    return QStringLiteral("Zkuste jiné slovo nebo vypněte filtr nabídek práce.");
+}
+QString CzechLanguage::LIST_END() const { return QStringLiteral("To je vše v okolí"); }

@@ -147,4 +147,19 @@ public:
     QString TUT_NOTIF_2() const override;
     QString TUT_COMP_1() const override;
     QString TUT_COMP_2() const override;
+
+    // Browsing: the open-now line, ratings, search and list ends
+    QString OPEN_NOW() const override;
+    QString CLOSED_NOW() const override;
+    QString CLOSES_AT_(const QString& time) const override;
+    QString OPENS_AT_(const QString& time) const override;
+    QString OPENS_TOMORROW_AT_(const QString& time) const override;
+    // `day` 0 (Monday) to 6.
+    QString OPENS_ON_AT_(int day, const QString& time) const override;
+    QString NO_RATINGS_YET() const override;
+    QString RATINGS_COUNT_(int count) const override;
+    QString SEARCH_PLACEHOLDER() const override;
+    QString NOTHING_FOUND() const override;
+    QString NOTHING_FOUND_HINT() const override;
+    QString LIST_END() const override;
 };

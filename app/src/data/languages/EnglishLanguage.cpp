@@ -223,3 +223,30 @@ QString EnglishLanguage::TUT_NOTIF_1() const { return QStringLiteral("Get the in
 QString EnglishLanguage::TUT_NOTIF_2() const { return QStringLiteral("You want"); }
 QString EnglishLanguage::TUT_COMP_1() const { return QStringLiteral("Present"); }
 QString EnglishLanguage::TUT_COMP_2() const { return QStringLiteral("Your business"); }
+
+// Browsing
+QString EnglishLanguage::OPEN_NOW() const { return QStringLiteral("Open"); }
+QString EnglishLanguage::CLOSED_NOW() const { return QStringLiteral("Closed"); }
+QString EnglishLanguage::CLOSES_AT_(const QString& time) const { return QStringLiteral("closes at ") + time; }
+QString EnglishLanguage::OPENS_AT_(const QString& time) const { return QStringLiteral("opens at ") + time; }
+QString EnglishLanguage::OPENS_TOMORROW_AT_(const QString& time) const
+{
+    return QStringLiteral("opens tomorrow at ") + time;
+}
+QString EnglishLanguage::OPENS_ON_AT_(int day, const QString& time) const
+{
+    static const char* const days[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
+    return QStringLiteral("opens ") + QString::fromUtf8(days[qBound(0, day, 6)]) + QStringLiteral(" at ") + time;
+}
+QString EnglishLanguage::NO_RATINGS_YET() const { return QStringLiteral("No ratings yet"); }
+QString EnglishLanguage::RATINGS_COUNT_(int count) const
+{
+    return count == 1 ? QStringLiteral("1 rating") : QStringLiteral("%1 ratings").arg(count);
+}
+QString EnglishLanguage::SEARCH_PLACEHOLDER() const { return QStringLiteral("Search companies and offers"); }
+QString EnglishLanguage::NOTHING_FOUND() const { return QStringLiteral("Nothing found"); }
+QString EnglishLanguage::NOTHING_FOUND_HINT() const
+{
+    return QStringLiteral("Try another word, or turn off the job offers filter.");
+}
+QString EnglishLanguage::LIST_END() const { return QStringLiteral("That is everything around you"); }

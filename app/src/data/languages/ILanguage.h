@@ -124,6 +124,21 @@ public:
     virtual QString PROCESSING_IMAGE() const = 0;
     virtual QString UPLOADING() const = 0;
 
+    // Browsing: the open-now line, ratings, search and list ends
+    virtual QString OPEN_NOW() const = 0;
+    virtual QString CLOSED_NOW() const = 0;
+    virtual QString CLOSES_AT_(const QString& time) const = 0;
+    virtual QString OPENS_AT_(const QString& time) const = 0;
+    virtual QString OPENS_TOMORROW_AT_(const QString& time) const = 0;
+    // `day` 0 (Monday) to 6.
+    virtual QString OPENS_ON_AT_(int day, const QString& time) const = 0;
+    virtual QString NO_RATINGS_YET() const = 0;
+    virtual QString RATINGS_COUNT_(int count) const = 0;
+    virtual QString SEARCH_PLACEHOLDER() const = 0;
+    virtual QString NOTHING_FOUND() const = 0;
+    virtual QString NOTHING_FOUND_HINT() const = 0;
+    virtual QString LIST_END() const = 0;
+
     // Messages to followers
     virtual QString NOTIFY() const = 0;
     virtual QString NOTIFY_FOLLOWERS() const = 0;

@@ -194,3 +194,31 @@ QString SpanishLanguage::TUT_NOTIF_1() const { return m_czech.TUT_NOTIF_1(); }
 QString SpanishLanguage::TUT_NOTIF_2() const { return m_czech.TUT_NOTIF_2(); }
 QString SpanishLanguage::TUT_COMP_1() const { return m_czech.TUT_COMP_1(); }
 QString SpanishLanguage::TUT_COMP_2() const { return QStringLiteral("Svůj projekt"); }
+
+// Browsing
+QString SpanishLanguage::OPEN_NOW() const { return QStringLiteral("Abierto"); }
+QString SpanishLanguage::CLOSED_NOW() const { return QStringLiteral("Cerrado"); }
+QString SpanishLanguage::CLOSES_AT_(const QString& time) const { return QStringLiteral("cierra a las ") + time; }
+QString SpanishLanguage::OPENS_AT_(const QString& time) const { return QStringLiteral("abre a las ") + time; }
+QString SpanishLanguage::OPENS_TOMORROW_AT_(const QString& time) const
+{
+    return QStringLiteral("abre mañana a las ") + time;
+}
+QString SpanishLanguage::OPENS_ON_AT_(int day, const QString& time) const
+{
+    static const char* const days[] = {"el lunes", "el martes", "el miércoles", "el jueves",
+                                       "el viernes", "el sábado", "el domingo"};
+    return QStringLiteral("abre ") + QString::fromUtf8(days[qBound(0, day, 6)]) + QStringLiteral(" a las ") + time;
+}
+QString SpanishLanguage::NO_RATINGS_YET() const { return QStringLiteral("Sin valoraciones"); }
+QString SpanishLanguage::RATINGS_COUNT_(int count) const
+{
+    return count == 1 ? QStringLiteral("1 valoración") : QStringLiteral("%1 valoraciones").arg(count);
+}
+QString SpanishLanguage::SEARCH_PLACEHOLDER() const { return QStringLiteral("Buscar empresas y ofertas"); }
+QString SpanishLanguage::NOTHING_FOUND() const { return QStringLiteral("No hemos encontrado nada"); }
+QString SpanishLanguage::NOTHING_FOUND_HINT() const
+{
+    return QStringLiteral("Pruebe otra palabra o quite el filtro de ofertas de trabajo.");
+}
+QString SpanishLanguage::LIST_END() const { return QStringLiteral("Eso es todo por aquí"); }
