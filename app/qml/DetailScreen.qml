@@ -476,9 +476,11 @@ Native.DetailScreen {
 
     ScreenFrame {
         screen: root
+        titleRightInset: root.stageWidth - heart.x + 10 * root.s
     }
 
     Native.TextureButton {
+        id: heart
         objectName: "followHeart"
         visible: root.status === Native.DetailScreen.Shown
         texture: root.followed ? "heart_full" : "heart_empty"

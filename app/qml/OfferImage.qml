@@ -2,7 +2,7 @@ import QtQuick
 import Velmora.Native as Native
 
 // The placeholder until the picture has loaded; then a white area with the picture cut to 16:9 on it and
-// the plus button centred on the picture.
+// the plus button in the picture's lower right corner, where it hides nothing of the offer.
 Native.OfferImage {
     id: offer
 
@@ -51,8 +51,8 @@ Native.OfferImage {
         texture: "plusCircle"
         opacity: offer.plusOpacity
         width: offer.plusSize
-        x: (offer.width - width) / 2
-        y: (offer.cutPictureHeight - height) / 2
+        x: offer.width - width - offer.plusMargin
+        y: Math.min(offer.cutPictureHeight, offer.height) - height - offer.plusMargin
         onTriggered: offer.pressPlus()
     }
 }

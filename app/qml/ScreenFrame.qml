@@ -12,6 +12,9 @@ Item {
     property Component searchOverlay: Component { SearchOverlay { owner: frame.screen } }
 
     readonly property real s: screen.scale
+    // Room the screen keeps at the header's right end for its own controls (the detail's heart); the
+    // title ends with "…" before it.
+    property real titleRightInset: 14 * s
     readonly property int contentHeight: screen.stageHeight - screen.headerHeight - screen.footerHeight
 
     anchors.fill: parent
@@ -127,7 +130,7 @@ Item {
                 visible: text.length > 0
                 text: frame.screen.title
                 x: 56 * frame.s
-                width: parent.width - x - 14 * frame.s
+                width: parent.width - x - frame.titleRightInset
                 height: parent.height
                 verticalAlignment: Text.AlignVCenter
                 elide: Text.ElideRight

@@ -1,5 +1,7 @@
 #include "visuals/OfferImage.h"
 
+#include "data/AppState.h"
+
 #include <QLoggingCategory>
 #include <algorithm>
 
@@ -40,6 +42,11 @@ double OfferImage::scaledPictureHeight() const
 double OfferImage::shownPictureHeight() const
 {
     return loaded() ? width() * sourceRect().height() / m_loadedSize.width() : 0;
+}
+
+double OfferImage::plusSize() const
+{
+    return loaded() ? std::min(width() / 6, 56 * AppState::getScale()) : 0;
 }
 
 double OfferImage::cutPictureHeight() const

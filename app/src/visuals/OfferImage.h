@@ -22,6 +22,7 @@ class OfferImage : public QQuickItem {
     Q_PROPERTY(double cutPictureHeight READ cutPictureHeight NOTIFY cutChanged)
     // The plus button's side: a sixth of the picture's width.
     Q_PROPERTY(double plusSize READ plusSize NOTIFY cutChanged)
+    Q_PROPERTY(double plusMargin READ plusMargin NOTIFY cutChanged)
     Q_PROPERTY(double plusOpacity READ plusOpacity CONSTANT)
 
 public:
@@ -34,7 +35,10 @@ public:
     double scaledPictureHeight() const;
     double shownPictureHeight() const;
     double cutPictureHeight() const;
-    double plusSize() const { return loaded() ? width() / 6 : 0; }
+    // A sixth of the width, but never larger than a thumb needs (56 × s), so it does not hide a tablet's
+    // picture; it stands in the picture's lower right corner, `plusMargin` in from both edges.
+    double plusSize() const;
+    double plusMargin() const { return plusSize() / 4; }
     double plusOpacity() const { return 0.6; }
 
     // The height of the cut picture for a loaded picture `width` pixels wide.

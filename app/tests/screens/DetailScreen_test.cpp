@@ -955,6 +955,45 @@ private slots:
         QVERIFY(fake->alerts.visible().isEmpty());
     }
 
+    // The header's title ends with "…" before the heart, whatever the device; a name that fits stands whole.
+    // The header's title ends with "…" before the heart, whatever the device; a name that fits stands whole.
+    void titleEndsBeforeTheHeart_data()
+    {
+        QTest::addColumn<QString>("manufacturer");
+        QTest::addColumn<QSize>("resolution");
+        QTest::addColumn<double>("dpi");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("elided");
+        const QString longName = QStringLiteral("Květinářství, zahradnictví a vazba kytic Veselý a synové, "
+                                                "rozvoz po Kutné Hoře, Kolíně a okolí");
+        const QList<Profile> profiles{android, iPhone,
+                                      {QStringLiteral("phone"), QStringLiteral("Android Linux"), {1080, 1920}, 420},
+                                      {QStringLiteral("tablet"), QStringLiteral("Android Linux"), {1600, 2560}, 320}};
+        for (const Profile& p : profiles) {
+            QTest::addRow("%s, long name", qPrintable(p.name))
+                << p.manufacturer << p.resolution << p.dpi << longName << true;
+            QTest::addRow("%s, short name", qPrintable(p.name))
+                << p.manufacturer << p.resolution << p.dpi << QStringLiteral("Luna") << false;
+        }
+    }
+    void titleEndsBeforeTheHeart()
+    {
+        QFETCH(QString, manufacturer);
+        QFETCH(QSize, resolution);
+        QFETCH(double, dpi);
+        QFETCH(QString, name);
+        QFETCH(bool, elided);
+        fake->useDevice(manufacturer, resolution, dpi);
+        QVERIFY(openCompany({{"nazev", name}}));
+        QQuickItem* title = find("title");
+        QQuickItem* heart = find("followHeart");
+        const double titleRight = title->mapToScene(QPointF(title->width(), 0)).x();
+        QVERIFY2(titleRight <= heart->mapToScene(QPointF(0, 0)).x(),
+                 qPrintable(QStringLiteral("title ends at %1").arg(titleRight)));
+        QCOMPARE(title->property("truncated").toBool(), elided);
+        QCOMPARE(title->property("text").toString(), name);
+    }
+
     void screenshots_data()
     {
         QTest::addColumn<QString>("profile");

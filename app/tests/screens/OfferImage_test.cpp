@@ -1,3 +1,4 @@
+#include "data/AppState.h"
 #include "ScreenTestWindow.h"
 #include "fakes/FakePlatform.h"
 #include "utils/system/Capabilities.h"
@@ -103,7 +104,7 @@ private slots:
         QCOMPARE(offer->sourceRect(), sourceRect);
 
         const QImage shown = view->window().grabWindow();
-        const int x = width / 3; // clear of the plus button in the middle
+        const int x = width / 3; // clear of the plus button in the corner
         QVERIFY(near(shown.pixelColor(x, 2), kept));
         QVERIFY(near(shown.pixelColor(x, sourceRect.height() - 3), kept));
         for (int y = 0; y < height; ++y)
@@ -112,7 +113,8 @@ private slots:
             QVERIFY(near(shown.pixelColor(x, sourceRect.height() + whiteRows / 2), Qt::white));
     }
 
-    // The plus button: a sixth of the width, centred on the picture, at 60 %; it calls back.
+    // The plus button: a sixth of the width (at most 56 × s), in the picture's lower right corner a
+    // quarter of its size in from both edges, at 60 %; it calls back.
     void plusButtonOpensThePicture()
     {
         auto* offer =
@@ -123,12 +125,15 @@ private slots:
         QVERIFY(plus);
         QVERIFY(!plus->isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(plus->isVisible(), 10000);
-        QCOMPARE(plus->width(), 80.0);
-        QCOMPARE(plus->mapToScene(QPointF(plus->width() / 2, plus->height() / 2)), QPointF(240, 135));
+        const double size = std::min(80.0, 56 * AppState::getScale());
+        QCOMPARE(plus->width(), size);
+        QCOMPARE(plus->mapToScene(QPointF(0, 0)), QPointF(480 - size * 1.25, 270 - size * 1.25));
         QCOMPARE(plus->opacity(), 0.6);
 
         QSignalSpy pressed(offer, &OfferImage::plusPressed);
         view->press({240, 135});
+        QCOMPARE(pressed.count(), 0);
+        view->press(plus->mapToScene(QPointF(size / 2, size / 2)));
         QCOMPARE(pressed.count(), 1);
     }
 
