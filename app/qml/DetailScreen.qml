@@ -133,11 +133,25 @@ Native.DetailScreen {
                         }
                     }
 
-                    // Each day's times stand at the right end of its name's line.
+                    // Each day's times stand at the right end of its name's line; today's line is marked.
                     Item {
                         visible: root.openingHoursText.length > 0
                         width: root.logoSize
                         height: Math.max(dayNames.implicitHeight, hours.implicitHeight)
+
+                        Rectangle {
+                            objectName: "todayMark"
+                            visible: root.todayIndex >= 0
+                            readonly property real line: dayNames.lineCount > 0
+                                                         ? dayNames.contentHeight / dayNames.lineCount : 0
+                            x: -Math.round(4 * root.s)
+                            width: parent.width - 2 * x
+                            y: root.todayIndex * line
+                            height: line
+                            radius: Math.round(4 * root.s)
+                            color: Native.VelmoraTheme.accent
+                            opacity: 0.14
+                        }
 
                         Text {
                             id: dayNames
@@ -160,6 +174,18 @@ Native.DetailScreen {
                             font.pixelSize: Native.VelmoraTheme.smallTextSize
                         }
                     }
+
+                    Text {
+                        objectName: "openNow"
+                        visible: text.length > 0
+                        width: root.logoSize
+                        text: root.openNowText
+                        wrapMode: Text.WordWrap
+                        color: root.openNow ? "#2E8540" : "#C0392B"
+                        font.family: Native.VelmoraTheme.secondaryFont
+                        font.pixelSize: Native.VelmoraTheme.smallTextSize
+                        font.bold: true
+                    }
                 }
 
                 Column {
@@ -181,11 +207,29 @@ Native.DetailScreen {
                         font.bold: true
                     }
 
-                    RatingStars {
-                        objectName: "ratingStars"
-                        width: Math.floor(parent.width * 2 / 3)
-                        rating: root.score
-                        allowInteraction: true
+                    // Without ratings the stars stay to be tapped, and the line under them says so.
+                    Column {
+                        width: parent.width
+                        spacing: Math.round(4 * root.s)
+
+                        RatingStars {
+                            objectName: "ratingStars"
+                            width: Math.floor(parent.width * 2 / 3)
+                            rating: root.score
+                            allowInteraction: true
+                            opacity: root.noRatingsText.length > 0 ? 0.55 : 1
+                        }
+                        Text {
+                            objectName: "noRatings"
+                            visible: text.length > 0
+                            width: parent.width
+                            text: root.noRatingsText
+                            wrapMode: Text.WordWrap
+                            color: Native.VelmoraTheme.secondaryTextColor
+                            font.family: Native.VelmoraTheme.secondaryFont
+                            font.pixelSize: Native.VelmoraTheme.smallTextSize
+                            font.italic: true
+                        }
                     }
 
                     Button {
@@ -255,23 +299,31 @@ Native.DetailScreen {
                     y: parent.height / 2 - height
                     onTriggered: root.mapPinPressed()
                 }
+                // Nearly opaque with a soft edge, so the address reads over any map.
                 Rectangle {
                     objectName: "addressBox"
                     visible: root.addressText.length > 0
-                    anchors.left: parent.left
+                    x: Math.round(8 * root.s)
                     anchors.bottom: parent.bottom
-                    width: address.implicitWidth + 2 * root.margin
+                    anchors.bottomMargin: Math.round(8 * root.s)
+                    width: Math.min(address.implicitWidth + 2 * root.margin, parent.width / 2)
                     height: address.implicitHeight + root.margin
-                    color: "#80FFFFFF"
+                    radius: Math.round(6 * root.s)
+                    color: "#F2FFFFFF"
+                    border.color: "#22000000"
+                    border.width: 1
 
                     Text {
                         id: address
                         x: root.margin
+                        width: parent.width - 2 * root.margin
                         anchors.verticalCenter: parent.verticalCenter
                         text: root.addressText
+                        elide: Text.ElideRight
                         color: Native.VelmoraTheme.textColor
                         font.family: Native.VelmoraTheme.secondaryFont
                         font.pixelSize: Native.VelmoraTheme.smallTextSize
+                        lineHeight: 1.1
                     }
                 }
             }

@@ -1,5 +1,7 @@
 #include "screen/DetailScreen.h"
 
+#include "utils/date/OpeningStatus.h"
+
 #include "data/API.h"
 #include "data/AppState.h"
 #include "data/CompanyDataContainer.h"
@@ -14,6 +16,7 @@
 #include "platform/Platform.h"
 #include "platform/UrlOpener.h"
 #include "tracking/Tracker.h"
+#include "utils/date/OpeningStatus.h"
 #include "utils/facebook/FacebookConnector.h"
 #include "utils/string/TextHelper.h"
 #include "velmora_settings.h"
@@ -127,6 +130,7 @@ void DetailScreen::build(const OpeningHours& hours)
     AppState::platform().scheduler->cancel(m_hoursTimer);
     m_hoursTimer = 0;
     m_hours = hours;
+    m_hoursArrived = AppState::platform().scheduler->now();
     const int id = viewModel->id();
 
     AppState::notificationReadCompanyAll(id);
@@ -265,6 +269,30 @@ QString DetailScreen::dayNames() const
 double DetailScreen::score() const
 {
     return viewModel ? viewModel->score() : 0;
+}
+
+QString DetailScreen::noRatingsText() const
+{
+    // The service's mean of 1 to 5 stars is 0 (or missing) only while nobody has rated.
+    const double s = score();
+    return viewModel && !(s > 0) ? L::current().NO_RATINGS_YET() : QString();
+}
+
+QString DetailScreen::openNowText() const
+{
+    return m_hoursArrived.isValid() ? OpeningStatus::line(m_hours, m_hoursArrived) : QString();
+}
+
+bool DetailScreen::openNow() const
+{
+    const auto status = m_hoursArrived.isValid() ? OpeningStatus::at(m_hours, m_hoursArrived) : std::nullopt;
+    return status && status->open;
+}
+
+int DetailScreen::todayIndex() const
+{
+    return openingHoursText().isEmpty() || !m_hoursArrived.isValid() ? -1
+                                                                      : m_hoursArrived.date().dayOfWeek() - 1;
 }
 
 QString DetailScreen::shareText() const

@@ -37,7 +37,14 @@ class DetailScreen : public ScreenBase {
     // One line per day, laid over each other: the day names left, the times right; both empty without hours.
     Q_PROPERTY(QString dayNames READ dayNames NOTIFY contentChanged)
     Q_PROPERTY(QString openingHoursText READ openingHoursText NOTIFY contentChanged)
+    // "Otevřeno · zavírá v 19:00" at the time the hours arrived; "" when the hours do not tell.
+    Q_PROPERTY(QString openNowText READ openNowText NOTIFY contentChanged)
+    Q_PROPERTY(bool openNow READ openNow NOTIFY contentChanged)
+    // Today's line among the day names, 0 (Monday) to 6; -1 without hours.
+    Q_PROPERTY(int todayIndex READ todayIndex NOTIFY contentChanged)
     Q_PROPERTY(double score READ score NOTIFY contentChanged)
+    // Said beside the stars when nobody has rated the company yet; "" otherwise.
+    Q_PROPERTY(QString noRatingsText READ noRatingsText NOTIFY contentChanged)
     Q_PROPERTY(QString shareText READ shareText CONSTANT)
     Q_PROPERTY(QString description READ description NOTIFY contentChanged)
     Q_PROPERTY(QString mapUrl READ mapUrl NOTIFY contentChanged)
@@ -86,7 +93,11 @@ public:
     QString logoUrl() const;
     QString dayNames() const;
     QString openingHoursText() const { return m_hours.toString(); }
+    QString openNowText() const;
+    bool openNow() const;
+    int todayIndex() const;
     double score() const;
+    QString noRatingsText() const;
     QString shareText() const;
     QString description() const;
     QString mapUrl() const;
@@ -156,6 +167,7 @@ private:
     int initializationCount = 0;
     QPointer<Company> viewModel;
     OpeningHours m_hours;
+    QDateTime m_hoursArrived; // the moment the open-now line speaks of
     Scheduler::TimerId m_hoursTimer = 0;
     bool m_followed = false;
     QVariantList m_news;

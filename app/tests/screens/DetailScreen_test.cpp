@@ -882,6 +882,37 @@ private slots:
         QCOMPARE(shown.front().buttons, QStringList{texts.OK()});
     }
 
+    // Under the hours: whether it is open now (the virtual clock stands on a Monday noon), today's line
+    // marked; beside the stars, a company nobody has rated says so.
+    void openNowLineAndRatingsNote_data()
+    {
+        QTest::addColumn<QJsonValue>("rating");
+        QTest::addColumn<bool>("noRatings");
+        QTest::newRow("rated") << QJsonValue(4.67) << false;
+        QTest::newRow("not rated yet") << QJsonValue(0) << true;
+        QTest::newRow("no rating key") << QJsonValue(QJsonValue::Undefined) << true;
+    }
+    void openNowLineAndRatingsNote()
+    {
+        QFETCH(QJsonValue, rating);
+        QFETCH(bool, noRatings);
+        QJsonObject changes;
+        if (!rating.isUndefined())
+            changes.insert("hodnoceni", rating);
+        else
+            changes.insert("hodnoceni", QJsonValue::Null);
+        QVERIFY(openCompany(changes));
+        QQuickItem* line = find("openNow");
+        QVERIFY(line && line->isVisible());
+        QCOMPARE(line->property("text").toString(), QStringLiteral("Otevřeno · zavírá v 18:00"));
+        QQuickItem* mark = find("todayMark");
+        QVERIFY(mark && mark->isVisible());
+        QCOMPARE(mark->y(), 0.0);
+        QCOMPARE(find("noRatings")->isVisible(), noRatings);
+        if (noRatings)
+            QCOMPARE(find("noRatings")->property("text").toString(), L::current().NO_RATINGS_YET());
+    }
+
     // A share that has no link to share ends in the failure alert, not in a waiting alert left standing.
     void sharingWithoutALinkSaysItFailed_data()
     {
