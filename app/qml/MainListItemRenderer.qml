@@ -71,6 +71,20 @@ Native.MainListItemRenderer {
         y: name.y + name.height + 1 * row.s
         width: 84 * row.s
         rating: row.rating
+        visible: row.noRatingsText.length === 0
+    }
+    Text {
+        objectName: "noRatings"
+        visible: !stars.visible
+        x: row.textLeft
+        width: stars.width
+        anchors.verticalCenter: stars.verticalCenter
+        text: row.noRatingsText
+        color: Native.VelmoraTheme.secondaryTextColor
+        font.family: Native.VelmoraTheme.mainFont
+        font.pixelSize: Native.VelmoraTheme.badgeTextSize
+        font.italic: true
+        elide: Text.ElideRight
     }
 
     Text {

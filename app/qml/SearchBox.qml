@@ -43,7 +43,6 @@ Native.SearchBox {
         width: box.width
         height: box.height
         leftPadding: box.height * 0.45
-        rightPadding: box.height * 0.45
         verticalAlignment: TextInput.AlignVCenter
         clip: true
         opacity: background.opacity > 0 ? 1 : 0
@@ -51,12 +50,41 @@ Native.SearchBox {
         selectionColor: Native.VelmoraTheme.accent
         font.family: Native.VelmoraTheme.mainFont
         font.pixelSize: Math.round(box.height * 0.5)
+        // Room for the clear button while there is text to clear.
+        rightPadding: text.length > 0 ? box.height : box.height * 0.45
         inputMethodHints: Qt.ImhNoPredictiveText
         EnterKey.type: Qt.EnterKeySearch
         text: box.searchString
         onTextEdited: box.searchString = text
         onActiveFocusChanged: box.inputFocusChanged(activeFocus)
         onAccepted: box.returnPressed()
+    }
+
+    Text {
+        objectName: "placeholder"
+        visible: input.opacity > 0 && input.text.length === 0
+        x: input.leftPadding
+        width: box.width - x - box.height * 0.3
+        height: box.height
+        verticalAlignment: Text.AlignVCenter
+        text: box.placeholderText
+        elide: Text.ElideRight
+        color: Native.VelmoraTheme.secondaryTextColor
+        font: input.font
+    }
+
+    // Empties the box and keeps it open for the next word.
+    Native.TextureButton {
+        objectName: "clearButton"
+        visible: input.opacity > 0 && input.text.length > 0
+        texture: "cross"
+        width: Math.round(box.height * 0.42)
+        x: box.width - width - (box.height - width) / 2
+        anchors.verticalCenter: parent.verticalCenter
+        onTriggered: {
+            box.searchString = ""
+            input.forceActiveFocus()
+        }
     }
 
     ParallelAnimation {

@@ -55,6 +55,50 @@ Native.SearchOverlay {
         }
     }
 
+    // A search that found nothing says so, where the rows would be.
+    Column {
+        objectName: "nothingFound"
+        visible: overlay.nothingFound
+        x: 2 * overlay.gap
+        y: overlay.listTop + 4 * overlay.gap
+        width: overlay.width - 4 * overlay.gap
+        spacing: overlay.gap
+
+        // The white magnifier on a grey disc, for the light ground.
+        Rectangle {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: Math.round(64 * overlay.s)
+            height: width
+            radius: width / 2
+            color: Qt.darker(Native.VelmoraTheme.listBackground, 1.25)
+
+            Native.ResizableImage {
+                anchors.centerIn: parent
+                texture: "magnifier_white"
+                width: Math.round(34 * overlay.s)
+            }
+        }
+        Text {
+            width: parent.width
+            text: overlay.nothingFoundText
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            color: Native.VelmoraTheme.textColor
+            font.family: Native.VelmoraTheme.mainFont
+            font.pixelSize: Native.VelmoraTheme.titleSize
+            font.weight: Font.DemiBold
+        }
+        Text {
+            width: parent.width
+            text: overlay.nothingFoundHint
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            color: Native.VelmoraTheme.secondaryTextColor
+            font.family: Native.VelmoraTheme.mainFont
+            font.pixelSize: Native.VelmoraTheme.smallTextSize
+        }
+    }
+
     // White from the top to the search button's bottom, over the rows pulled up under it.
     Rectangle {
         id: controls

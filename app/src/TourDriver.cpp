@@ -211,7 +211,11 @@ QList<TourDriver::Step> TourDriver::mainFlows()
         {QStringLiteral("search overlay with results"), Main::HOME_SCREEN,
          [](TourDriver& t) {
              t.tap(t.find(QStringLiteral("searchBox")));
-             QTimer::singleShot(700, &t, [&t] { t.tap(t.find(QStringLiteral("searchButton"))); });
+             // Typed as a user types, so the picture shows the word and what it finds.
+             QTimer::singleShot(700, &t, [&t] {
+                 QTest::keyClicks(t.m_window, QStringLiteral("kav"));
+                 t.tap(t.find(QStringLiteral("searchButton")));
+             });
          },
          3000},
         {QStringLiteral("search result opened"), Main::DETAIL_SCREEN,

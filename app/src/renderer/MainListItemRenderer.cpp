@@ -1,6 +1,8 @@
 #include "renderer/MainListItemRenderer.h"
 
 #include "data/AppState.h"
+#include "data/languages/ILanguage.h"
+#include "data/languages/L.h"
 #include "utils/string/TextHelper.h"
 
 #include <limits>
@@ -42,6 +44,12 @@ double MainListItemRenderer::rating() const
 {
     return numberOf(m_item.value(QStringLiteral("hodnoceni")))
         .value_or(std::numeric_limits<double>::quiet_NaN());
+}
+
+QString MainListItemRenderer::noRatingsText() const
+{
+    // A mean of 1 to 5 stars is 0 (or missing) only while nobody has rated.
+    return m_item.isEmpty() || rating() > 0 ? QString() : L::current().NO_RATINGS_YET();
 }
 
 QString MainListItemRenderer::logoUrl() const

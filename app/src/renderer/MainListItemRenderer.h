@@ -14,6 +14,8 @@ class MainListItemRenderer : public QQuickItem {
     Q_PROPERTY(QString name READ name NOTIFY itemChanged)
     // 0 to 5; NaN when the company has no rating.
     Q_PROPERTY(double rating READ rating NOTIFY itemChanged)
+    // In place of five grey stars while nobody has rated the company; "" once somebody has.
+    Q_PROPERTY(QString noRatingsText READ noRatingsText NOTIFY itemChanged)
     Q_PROPERTY(QString logoUrl READ logoUrl NOTIFY itemChanged)
     Q_PROPERTY(QString distanceText READ distanceText NOTIFY itemChanged)
     Q_PROPERTY(QString offerText READ offerText NOTIFY itemChanged)
@@ -31,6 +33,7 @@ public:
     void setItem(const QVariantMap& item);
     QString name() const;
     double rating() const;
+    QString noRatingsText() const;
     QString logoUrl() const;
     // The nice distance when the row has one, then the hidden suffix for a hidden company.
     QString distanceText() const;

@@ -1,6 +1,8 @@
 #include "visuals/SearchBox.h"
 
 #include "data/AppState.h"
+#include "data/languages/ILanguage.h"
+#include "data/languages/L.h"
 #include "screen/ScreenBase.h"
 #include "utils/system/Capabilities.h"
 
@@ -79,6 +81,11 @@ void SearchBox::setFocus()
 {
     setOpened(true);
     emit openingRequested();
+}
+
+QString SearchBox::placeholderText() const
+{
+    return L::current().SEARCH_PLACEHOLDER();
 }
 
 void SearchBox::clear()

@@ -14,6 +14,8 @@ class SearchBox : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString searchString READ getSearchString WRITE setSearchString NOTIFY searchStringChanged)
+    // Shown in the open, empty box.
+    Q_PROPERTY(QString placeholderText READ placeholderText CONSTANT)
     // True from the opening animation's start until the closing animation's start.
     Q_PROPERTY(bool opened READ opened NOTIFY openedChanged)
     // Where the animations lead, in the header's coordinates (which are the stage's).
@@ -55,6 +57,7 @@ public:
     using QQuickItem::setFocus;
     // Empties the box and lets it shrink back to the magnifier.
     Q_INVOKABLE void clear();
+    QString placeholderText() const;
 
     // What the view reports.
     Q_INVOKABLE void inputFocusChanged(bool focused);

@@ -411,6 +411,53 @@ private slots:
         QCOMPARE(fake->alerts.visible().first().message, L::current().SERVER_ERROR());
     }
 
+    // Nothing is said before the first search nor while the last one failed; a search answered with no
+    // company says so, and the next one with rows takes the words away.
+    void aSearchThatFindsNothingSaysSo()
+    {
+        QVERIFY(showHome());
+        QQuickItem* nothing = view->find("nothingFound");
+        typeSearch(QStringLiteral("xyzzy"));
+        QVERIFY(!nothing->isVisible());
+        view->press(centreOf("searchButton"));
+        answerSearch(searchReply(0, 0));
+        QVERIFY(nothing->isVisible());
+        QVERIFY(shownRows().isEmpty());
+        QStringList texts;
+        for (QQuickItem* child : nothing->childItems())
+            texts.append(child->property("text").toString());
+        QVERIFY(texts.contains(L::current().NOTHING_FOUND()));
+        saveScreenshot(QStringLiteral("search-nothing-found"));
+
+        typeSearch(QStringLiteral("káva"));
+        view->press(centreOf("searchButton"));
+        answerSearch(searchReply(0, 3));
+        QVERIFY(!nothing->isVisible());
+        QCOMPARE(shownRows().size(), 3);
+    }
+
+    // The open box shows a placeholder while empty and a clear button while it holds text; the button
+    // empties it and leaves it open with the focus.
+    void placeholderAndClearButton()
+    {
+        QVERIFY(showHome());
+        view->press(centreOf("searchBox"));
+        QQuickItem* input = view->find("input");
+        QTRY_VERIFY_WITH_TIMEOUT(input->hasActiveFocus(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(view->find("placeholder")->isVisible(), 5000);
+        QVERIFY(!view->find("clearButton")->isVisible());
+        typeSearch(QStringLiteral("pekárna"));
+        QVERIFY(!view->find("placeholder")->isVisible());
+        QQuickItem* clear = view->find("clearButton");
+        QVERIFY(clear->isVisible());
+        view->press(centreOf(clear));
+        auto* box = view->find<SearchBox>("searchBox");
+        QCOMPARE(box->getSearchString(), QString());
+        QVERIFY(box->opened());
+        QVERIFY(input->hasActiveFocus());
+        QVERIFY(view->find("placeholder")->isVisible());
+    }
+
     void listReachesTheFooter_data()
     {
         QTest::addColumn<Profile>("profile");

@@ -250,7 +250,7 @@ QString CzechLanguage::RATINGS_COUNT_(int count) const
         return QStringLiteral("1 hodnocení");
     return QStringLiteral("%1 hodnocení").arg(count);
 }
-QString CzechLanguage::SEARCH_PLACEHOLDER() const { return QStringLiteral("Hledat firmy a nabídky"); }
+QString CzechLanguage::SEARCH_PLACEHOLDER() const { return QStringLiteral("Hledat…"); }
 QString CzechLanguage::NOTHING_FOUND() const { return QStringLiteral("Nic jsme nenašli"); }
 QString CzechLanguage::NOTHING_FOUND_HINT() const
 {

@@ -243,7 +243,7 @@ QString EnglishLanguage::RATINGS_COUNT_(int count) const
 {
     return count == 1 ? QStringLiteral("1 rating") : QStringLiteral("%1 ratings").arg(count);
 }
-QString EnglishLanguage::SEARCH_PLACEHOLDER() const { return QStringLiteral("Search companies and offers"); }
+QString EnglishLanguage::SEARCH_PLACEHOLDER() const { return QStringLiteral("Search…"); }
 QString EnglishLanguage::NOTHING_FOUND() const { return QStringLiteral("Nothing found"); }
 QString EnglishLanguage::NOTHING_FOUND_HINT() const
 {

@@ -215,7 +215,7 @@ QString SpanishLanguage::RATINGS_COUNT_(int count) const
 {
     return count == 1 ? QStringLiteral("1 valoración") : QStringLiteral("%1 valoraciones").arg(count);
 }
-QString SpanishLanguage::SEARCH_PLACEHOLDER() const { return QStringLiteral("Buscar empresas y ofertas"); }
+QString SpanishLanguage::SEARCH_PLACEHOLDER() const { return QStringLiteral("Buscar…"); }
 QString SpanishLanguage::NOTHING_FOUND() const { return QStringLiteral("No hemos encontrado nada"); }
 QString SpanishLanguage::NOTHING_FOUND_HINT() const
 {

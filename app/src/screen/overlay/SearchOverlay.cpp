@@ -96,6 +96,16 @@ QString SearchOverlay::searchText() const
     return L::current().SEARCH();
 }
 
+QString SearchOverlay::nothingFoundText() const
+{
+    return L::current().NOTHING_FOUND();
+}
+
+QString SearchOverlay::nothingFoundHint() const
+{
+    return L::current().NOTHING_FOUND_HINT();
+}
+
 void SearchOverlay::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
 {
     QQuickItem::geometryChange(newGeometry, oldGeometry);
@@ -127,6 +137,7 @@ void SearchOverlay::showRows(const QVariantList& rows)
 {
     // Set even when equal, so the list stands at the saved position again.
     m_rows = rows;
+    m_answered = true;
     emit dataProviderChanged();
     emit listPositionRequested(AppState::getSearchListPosition());
     AppState::removeAlert();

@@ -27,6 +27,10 @@ class SearchOverlay : public QQuickItem {
     Q_PROPERTY(double unit READ unit CONSTANT)
     Q_PROPERTY(QString jobOffersOnlyText READ jobOffersOnlyText CONSTANT)
     Q_PROPERTY(QString searchText READ searchText CONSTANT)
+    // A search of this overlay has answered with no company: the list says so.
+    Q_PROPERTY(bool nothingFound READ nothingFound NOTIFY dataProviderChanged)
+    Q_PROPERTY(QString nothingFoundText READ nothingFoundText CONSTANT)
+    Q_PROPERTY(QString nothingFoundHint READ nothingFoundHint CONSTANT)
 
 public:
     // Room left under the list for a footer that the screen builds after the overlay (× s).
@@ -48,6 +52,9 @@ public:
     double unit() const;
     QString jobOffersOnlyText() const;
     QString searchText() const;
+    bool nothingFound() const { return m_answered && m_rows.isEmpty(); }
+    QString nothingFoundText() const;
+    QString nothingFoundHint() const;
 
     // Searches for the text of the search-text source with the switch's state; the rows then show
     // scrolled to the saved search-list position.
@@ -76,6 +83,7 @@ private:
     void showRows(const QVariantList& rows);
 
     QPointer<ScreenBase> m_owner;
+    bool m_answered = false;
     QVariantList m_rows;
     bool m_jobsOnly = false;
     double m_listTop = 0;
