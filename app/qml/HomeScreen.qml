@@ -34,6 +34,22 @@ Native.HomeScreen {
             onTapped: root.itemTapped(index)
         }
 
+        // Under the last row, once the list has nothing more to bring.
+        footer: Item {
+            width: list.width
+            height: root.reachedEnd && list.count > 0 ? Math.round(56 * root.s) : 0
+            visible: height > 0
+
+            Text {
+                objectName: "listEnd"
+                anchors.centerIn: parent
+                text: root.listEndText
+                color: Native.VelmoraTheme.secondaryTextColor
+                font.family: Native.VelmoraTheme.mainFont
+                font.pixelSize: Native.VelmoraTheme.smallTextSize
+            }
+        }
+
         function report() {
             root.scrolled(contentY - originY, contentHeight, height)
         }

@@ -213,7 +213,8 @@ QList<TourDriver::Step> TourDriver::mainFlows()
              t.tap(t.find(QStringLiteral("searchBox")));
              // Typed as a user types, so the picture shows the word and what it finds.
              QTimer::singleShot(700, &t, [&t] {
-                 QTest::keyClicks(t.m_window, QStringLiteral("kav"));
+                 for (const QChar letter : QStringLiteral("kav"))
+                     QTest::sendKeyEvent(QTest::Click, t.m_window, Qt::Key_unknown, QString(letter), Qt::NoModifier);
                  t.tap(t.find(QStringLiteral("searchButton")));
              });
          },

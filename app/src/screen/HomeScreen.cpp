@@ -4,6 +4,8 @@
 #include "data/AppState.h"
 #include "data/CompanyDataContainer.h"
 #include "data/constants/MenuConstants.h"
+#include "data/languages/ILanguage.h"
+#include "data/languages/L.h"
 #include "data/types/Company.h"
 #include "data/types/JsonValue.h"
 #include "platform/Platform.h"
@@ -111,6 +113,8 @@ bool HomeScreen::movedSinceLastRequest() const
 void HomeScreen::loadList(int count)
 {
     AppState::showAlert(QString(), QString());
+    // As the catalogue counts it: the whole list again, at least a page.
+    m_requested = std::max<int>(PAGE_COUNT, int(m_items.size()) + count);
     QPointer<HomeScreen> self(this);
     AppState::loadNextItems(
         m_items, int(m_items.size()),
@@ -140,9 +144,15 @@ void HomeScreen::listLoaded(const QJsonArray& records, bool newList)
         if (const Company* company = container.getCompany(JsonValue::toInt(id)))
             m_items.append(company->listObject());
     }
+    m_reachedEnd = records.size() < m_requested;
     emit itemsChanged();
     emit listPositionRequested(AppState::getListPosition());
     setLoading(false);
+}
+
+QString HomeScreen::listEndText() const
+{
+    return L::current().LIST_END();
 }
 
 void HomeScreen::setLoading(bool loading)

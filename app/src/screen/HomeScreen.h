@@ -22,6 +22,9 @@ class HomeScreen : public ScreenBase {
     Q_PROPERTY(double refreshRatio READ refreshRatio NOTIFY pullChanged)
     Q_PROPERTY(bool loadMoreVisible READ loadMoreVisible NOTIFY pullChanged)
     Q_PROPERTY(double loadMoreRatio READ loadMoreRatio NOTIFY pullChanged)
+    // The last load brought fewer companies than it asked for: the list ends here and says so.
+    Q_PROPERTY(bool reachedEnd READ reachedEnd NOTIFY itemsChanged)
+    Q_PROPERTY(QString listEndText READ listEndText CONSTANT)
 
 public:
     static constexpr int PAGE_COUNT = 25;
@@ -36,6 +39,8 @@ public:
 
     QVariantList items() const { return m_items; }
     bool loading() const { return m_loading; }
+    bool reachedEnd() const { return m_reachedEnd; }
+    QString listEndText() const;
     bool refreshVisible() const { return m_refreshVisible; }
     double refreshRatio() const { return m_refreshRatio; }
     bool loadMoreVisible() const { return m_loadMoreVisible; }
@@ -66,6 +71,8 @@ private:
 
     QVariantList m_items;
     bool m_loading = false;
+    bool m_reachedEnd = false;
+    int m_requested = 0; // companies the running load asked for
     // Both bars start shown in full, until the view reports where the list stands.
     bool m_refreshVisible = true;
     double m_refreshRatio = 1;

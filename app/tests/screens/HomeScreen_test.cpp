@@ -797,6 +797,33 @@ private slots:
         QVERIFY(listEnd() > end);
     }
 
+    // A pull that brings no more companies than the list had leaves it saying it has reached its end; a
+    // load that brings as many as it asked for does not.
+    void listSaysWhenItHasReachedItsEnd_data()
+    {
+        QTest::addColumn<int>("answered");
+        QTest::addColumn<bool>("end");
+        QTest::newRow("nothing more") << 30 << true;
+        QTest::newRow("a few more") << 41 << true;
+        QTest::newRow("a whole page more") << 55 << false;
+    }
+    void listSaysWhenItHasReachedItsEnd()
+    {
+        QFETCH(int, answered);
+        QFETCH(bool, end);
+        storeCatalogue(companies(range(1, 30)));
+        HomeScreen* screen = showScreen();
+        QVERIFY(screen);
+        QVERIFY(!screen->reachedEnd());
+        scrollListTo(listEnd() + HomeScreen::LOAD_MORE_PULL * screen->scale());
+        QCOMPARE(pageCounts(fake->http), QList<int>{55});
+        fake->http.respond(fake->http.pendingCount() - 1, catalogueReply(companies(range(1, answered))));
+        QCOMPARE(screen->items().size(), answered);
+        QCOMPARE(screen->reachedEnd(), end);
+        scrollListTo(listEnd());
+        QTRY_COMPARE(view->find("listEnd") != nullptr && view->find("listEnd")->isVisible(), end);
+    }
+
     void listStandsAtTheTopAfterAReload()
     {
         storeCatalogue(companies(range(1, 30)));
