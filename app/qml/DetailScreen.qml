@@ -549,11 +549,17 @@ Native.DetailScreen {
         sourceComponent: FullScreenImageDisplay {
             objectName: "fullScreenImage"
             offerUrl: root.offerPictureUrl
+            closeButtonY: root.headerOffset
+            onVisibleChanged: root.fullScreenImageShown = visible
         }
     }
 
     onFullScreenImageRequested: {
         if (fullScreen.item)
             fullScreen.item.open()
+    }
+    onFullScreenImageCloseRequested: {
+        if (fullScreen.item)
+            fullScreen.item.close()
     }
 }

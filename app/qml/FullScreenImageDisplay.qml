@@ -1,12 +1,16 @@
 import QtQuick
 import Velmora.Native as Native
 
-// The veil over the whole screen and the picture on it. Two fingers pinch, spread and move the picture,
-// one finger moves it; a tap on it closes the display.
+// The veil over the whole screen and the picture on it, letterboxed. Two fingers pinch, spread and move
+// the picture, one finger moves it; a tap on it closes the display, a double tap zooms in and out; the
+// cross in the corner closes it too.
 Native.FullScreenImageDisplay {
     id: display
     width: displayWidth
     height: displayHeight
+
+    // Below the status bar where the system draws one over the app.
+    property real closeButtonY: 0
 
     Rectangle {
         anchors.fill: parent
@@ -64,8 +68,56 @@ Native.FullScreenImageDisplay {
                 display.pictureFailed(source)
         }
 
+        // A single tap waits out the double-tap interval, so a double tap does not close the picture first.
         TapHandler {
-            onTapped: display.tapped()
+            onTapped: (eventPoint, button) => {
+                if (tapCount >= 2) {
+                    singleTap.stop()
+                    display.doubleTapped(eventPoint.scenePosition)
+                } else {
+                    singleTap.restart()
+                }
+            }
+        }
+    }
+
+    Timer {
+        id: singleTap
+        interval: Qt.styleHints.mouseDoubleClickInterval
+        onTriggered: display.tapped()
+    }
+
+    // A white cross on a dark disc, clear of the picture's edge.
+    Rectangle {
+        id: closeButton
+        objectName: "fullScreenClose"
+        readonly property real size: Math.round(Math.min(display.width, display.height) / 9)
+        width: size
+        height: size
+        radius: size / 2
+        x: display.width - size - size / 3
+        y: display.closeButtonY + size / 3
+        color: closeArea.pressed ? "#99FFFFFF" : "#66000000"
+        border.color: "#CCFFFFFF"
+        border.width: Math.max(1, Math.round(size / 24))
+
+        Repeater {
+            model: [45, -45]
+            Rectangle {
+                required property int modelData
+                anchors.centerIn: parent
+                width: closeButton.size * 0.5
+                height: Math.max(2, Math.round(closeButton.size / 14))
+                radius: height / 2
+                rotation: modelData
+                color: "#FFFFFF"
+            }
+        }
+        MouseArea {
+            id: closeArea
+            anchors.fill: parent
+            anchors.margins: -closeButton.size / 4
+            onClicked: display.close()
         }
     }
 }

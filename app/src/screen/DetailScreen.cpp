@@ -200,6 +200,11 @@ void DetailScreen::addBackArrow()
 
 bool DetailScreen::backKeyPressed()
 {
+    // Over the picture the key closes the picture; the screen keeps listening for the next one.
+    if (m_fullScreenImageShown) {
+        emit fullScreenImageCloseRequested();
+        return true;
+    }
     stopListeningForKeys();
     goBack();
     return true;

@@ -24,6 +24,8 @@ class DetailScreen : public ScreenBase {
     // Why the screen shows no company (status CompanyUnknown or HoursMissing).
     Q_PROPERTY(QString failureText READ failureText NOTIFY statusChanged)
     Q_PROPERTY(bool followed READ followed NOTIFY followedChanged)
+    // The view says while the full-screen picture is up: the back key then closes only the picture.
+    Q_PROPERTY(bool fullScreenImageShown MEMBER m_fullScreenImageShown)
 
     // The column, top to bottom.
     Q_PROPERTY(bool hasOfferPicture READ hasOfferPicture NOTIFY contentChanged)
@@ -145,8 +147,9 @@ signals:
     void followedChanged();
     void contentChanged();
     void newsChanged();
-    // Asks the view to show the offer picture full screen.
+    // Asks the view to show the offer picture full screen, and to close it.
     void fullScreenImageRequested();
+    void fullScreenImageCloseRequested();
 
 protected:
     void addBackArrow() override;
@@ -170,5 +173,6 @@ private:
     QDateTime m_hoursArrived; // the moment the open-now line speaks of
     Scheduler::TimerId m_hoursTimer = 0;
     bool m_followed = false;
+    bool m_fullScreenImageShown = false;
     QVariantList m_news;
 };

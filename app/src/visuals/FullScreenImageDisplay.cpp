@@ -97,6 +97,18 @@ void FullScreenImageDisplay::tapped()
     close();
 }
 
+void FullScreenImageDisplay::doubleTapped(const QPointF& at)
+{
+    if (m_scale > 1) {
+        resetPicture();
+        return;
+    }
+    // The point under the finger stays where it is.
+    m_scale = DOUBLE_TAP_SCALE;
+    m_position = at - (at - m_position) * DOUBLE_TAP_SCALE;
+    emit pictureChanged();
+}
+
 void FullScreenImageDisplay::pictureFailed(const QString& source)
 {
     // The veil alone shows; nothing else to do.

@@ -31,7 +31,8 @@ public:
     void setOfferUrl(const QString& url);
     int displayWidth() const;
     int displayHeight() const;
-    double veilOpacity() const { return 0.8; }
+    // Black: the picture stands letterboxed, with nothing of the screen showing through.
+    double veilOpacity() const { return 1.0; }
     double pictureScale() const { return m_scale; }
     double pictureX() const { return m_position.x(); }
     double pictureY() const { return m_position.y(); }
@@ -50,6 +51,11 @@ public:
     Q_INVOKABLE void gestureUpdated(double scaleSinceStart, const QPointF& translationSinceStart);
     Q_INVOKABLE void gestureEnded();
     Q_INVOKABLE void tapped();
+    // Zooms in on the tapped point (the screen's coordinates); zoomed, back to the whole picture.
+    Q_INVOKABLE void doubleTapped(const QPointF& at);
+    // The close button and the back key.
+    Q_INVOKABLE void close();
+    static constexpr double DOUBLE_TAP_SCALE = 2.5;
     Q_INVOKABLE void pictureFailed(const QString& source);
 
     // One step of a transform: the scale is multiplied by `scaleChange`; a change of exactly 1 moves the
@@ -65,7 +71,6 @@ signals:
 private:
     void setTransforming(bool transforming);
     void resetPicture();
-    void close();
 
     QString m_offerUrl;
     double m_scale = 1;

@@ -954,7 +954,28 @@ private slots:
         QCOMPARE(fullScreen->mapToScene(QPointF(0, 0)), QPointF(0, 0));
         QCOMPARE(fullScreen->width(), double(Capabilities::screenResolutionX()));
         view->press({100, 300});
+        QTRY_VERIFY(!fullScreen->isVisible());
+    }
+
+    // Over the full-screen picture the back key closes the picture alone; the next press leaves the screen.
+    void backKeyOverThePictureClosesOnlyThePicture()
+    {
+        DetailScreen* screen = openCompany();
+        QVERIFY(screen);
+        QQuickItem* plus = find("offerPlus");
+        QTRY_VERIFY_WITH_TIMEOUT(plus->isVisible(), 10000);
+        pressInColumn(plus);
+        auto* fullScreen = view->find<FullScreenImageDisplay>("fullScreenImage");
+        QVERIFY(fullScreen->isVisible());
+        QSignalSpy events(screen, &Screen::screenEvent);
+
+        QTest::keyClick(&view->window(), Qt::Key_Escape);
         QVERIFY(!fullScreen->isVisible());
+        QCOMPARE(events.count(), 0);
+
+        QTest::keyClick(&view->window(), Qt::Key_Escape);
+        QCOMPARE(events.count(), 1);
+        QCOMPARE(events.front().front().toString(), QStringLiteral("homeScreen"));
     }
 
     void backKeyReturns_data()
@@ -986,7 +1007,6 @@ private slots:
         QVERIFY(fake->alerts.visible().isEmpty());
     }
 
-    // The header's title ends with "…" before the heart, whatever the device; a name that fits stands whole.
     // The header's title ends with "…" before the heart, whatever the device; a name that fits stands whole.
     void titleEndsBeforeTheHeart_data()
     {

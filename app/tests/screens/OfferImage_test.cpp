@@ -10,6 +10,8 @@
 #include <QPointingDevice>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QTest>
 #include <memory>
 
@@ -230,10 +232,38 @@ private slots:
         QVERIFY(display->pictureX() > 50 && display->pictureX() <= 100);
         QCOMPARE(display->pictureY(), 0.0);
 
+        // A single tap closes it once a second tap can no longer follow.
         view->press({240, 400});
-        QVERIFY(!display->isVisible());
+        QVERIFY(display->isVisible());
+        QTRY_VERIFY(!display->isVisible());
         QCOMPARE(display->pictureScale(), 1.0);
         QCOMPARE(display->pictureRect().topLeft(), QPointF(0, 0));
+    }
+
+    // A double tap zooms in on the tapped point without closing; another double tap shows it whole again.
+    // The cross closes it.
+    void doubleTapZoomsAndTheCrossCloses()
+    {
+        auto* display = qobject_cast<FullScreenImageDisplay*>(view->show(
+            "FullScreenImageDisplay { offerUrl: \"" + pictureFile(dir, {480, 270}, 270).toUtf8() + "\" }"));
+        QVERIFY(display);
+        display->open();
+        const QPoint at(120, 300);
+        QTest::mouseDClick(&view->window(), Qt::LeftButton, {}, at);
+        QCOMPARE(display->pictureScale(), FullScreenImageDisplay::DOUBLE_TAP_SCALE);
+        // The tapped point stays under the finger.
+        QCOMPARE(display->pictureRect().topLeft(), QPointF(at) * (1 - FullScreenImageDisplay::DOUBLE_TAP_SCALE));
+        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
+        QVERIFY(display->isVisible());
+
+        QTest::mouseDClick(&view->window(), Qt::LeftButton, {}, at);
+        QCOMPARE(display->pictureScale(), 1.0);
+        QCOMPARE(display->pictureRect().topLeft(), QPointF(0, 0));
+
+        QQuickItem* cross = view->find("fullScreenClose");
+        QVERIFY(cross && cross->isVisible());
+        view->press(cross->mapToScene(QPointF(cross->width() / 2, cross->height() / 2)));
+        QVERIFY(!display->isVisible());
     }
 
     // Two fingers brought together shrink the picture about the screen's centre; letting go springs back.
