@@ -37,6 +37,7 @@ void AppState::reset()
     PushNotificationHelper::reset();
     lastSearch.clear();
     searchVisible = false;
+    mapOnReturn = false;
 }
 
 double AppState::getScale()

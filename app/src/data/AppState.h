@@ -131,6 +131,8 @@ public:
     // Kept for the screen frame and the search overlay so a rebuilt screen reopens the same search.
     static QString lastSearch;
     static bool searchVisible;
+    // A company was opened from the map: the home screen built next shows the map again, as it was.
+    static bool mapOnReturn;
 
     // --- session ---------------------------------------------------------------------------------------
     static void logIn(const QString& email, const QString& pass, Callback callback = nullptr);

@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcHome, "velmora.home")
 
@@ -47,12 +48,16 @@ void HomeScreen::initialize()
 
     setSearchResult();
     setHeader([this] { emit scrollToTopRequested(); }, true, false);
-    setFooter(MenuConstants::FOOTER_LEFT_STATE);
+    // Back from a company opened on the map, the map shows again; the page keeps its own view.
+    const bool mapShown = std::exchange(AppState::mapOnReturn, false);
+    setFooter(mapShown ? MenuConstants::FOOTER_RIGHT_STATE : MenuConstants::FOOTER_LEFT_STATE);
     setMap();
     if (Footer* bar = footer()) {
         bar->leftFunction = [this] { hideMap(); };
         bar->rightFunction = [this] { showMap(); };
     }
+    if (mapShown)
+        showMap();
 
     // The menu is built even when the unread news cannot be loaded: it is the main navigation.
     QPointer<HomeScreen> self(this);

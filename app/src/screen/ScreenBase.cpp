@@ -235,6 +235,7 @@ void ScreenBase::navigateToDetail(const QString& location)
     qCDebug(lcFrame) << "map page opens company" << (isNumber ? id : 0);
     AppState::selectDetail(isNumber ? id : 0);
     AppState::setLastScreenEvent(Main::HOME_SCREEN);
+    AppState::mapOnReturn = true;
     raise(Main::DETAIL_SCREEN);
 }
 

@@ -867,6 +867,38 @@ private slots:
         QVERIFY(!screen->mapVisible());
     }
 
+    // Back from a company opened on the map the home screen shows the map again, once; back from one
+    // opened from the list it shows the list.
+    void mapShowsAgainAfterACompanyOpenedOnIt_data()
+    {
+        QTest::addColumn<bool>("fromMap");
+        QTest::newRow("opened on the map") << true;
+        QTest::newRow("opened from the list") << false;
+    }
+    void mapShowsAgainAfterACompanyOpenedOnIt()
+    {
+        QFETCH(bool, fromMap);
+        storeCatalogue(companies({1}));
+        HomeScreen* screen = showScreen();
+        QVERIFY(screen);
+        if (fromMap) {
+            screen->footer()->pressRight();
+            screen->navigateToDetail(QStringLiteral("http://127.0.0.1:8080/gm/detail/1"));
+        } else {
+            screen->itemTapped(0);
+        }
+        QCOMPARE(AppState::getSelectedDetail(), 1);
+
+        screen = showScreen();
+        QVERIFY(screen);
+        QCOMPARE(screen->mapVisible(), fromMap);
+        QCOMPARE(screen->footer()->footerState(), fromMap ? QStringLiteral("fooRight") : QStringLiteral("fooLeft"));
+
+        // Only the way back from that company: the next build shows the list.
+        screen = showScreen();
+        QVERIFY(!screen->mapVisible());
+    }
+
     // A row is white with a thin line of the list's background under it, 100 × s high.
     void rowsLeaveAThinLine_data()
     {
