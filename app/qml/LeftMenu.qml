@@ -55,7 +55,7 @@ Native.LeftMenu {
             Native.ResizableImage {
                 texture: "logotyp_yellow"
                 x: 60 * menu.unit
-                width: Math.floor(menu.stageWidth * 0.38)
+                width: Math.min(Math.floor(menu.stageWidth * 0.38), Math.floor(210 * menu.unit))
                 anchors.verticalCenter: parent.verticalCenter
             }
         }

@@ -77,7 +77,7 @@ Native.MainListItemRenderer {
         objectName: "noRatings"
         visible: !stars.visible
         x: row.textLeft
-        width: stars.width
+        width: row.textRight - distance.contentWidth - 8 * row.s - x
         anchors.verticalCenter: stars.verticalCenter
         text: row.noRatingsText
         color: Native.VelmoraTheme.secondaryTextColor

@@ -114,7 +114,8 @@ Item {
                 visible: frame.screen.hasLogo
                 texture: "logotyp_yellow"
                 x: 60 * frame.s
-                width: Math.floor(frame.screen.stageWidth * 0.38)
+                // Capped by what a phone shows, so the wordmark fits a tablet's header too.
+                width: Math.min(Math.floor(frame.screen.stageWidth * 0.38), Math.floor(210 * frame.s))
                 anchors.verticalCenter: parent.verticalCenter
 
                 MouseArea {

@@ -8,6 +8,7 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cmath>
 
 AppStateData& appStateData()
@@ -43,8 +44,17 @@ void AppState::reset()
 double AppState::getScale()
 {
     AppStateData& data = appStateData();
-    if (data.scale == 0)
-        data.scale = platform().device->screenDPI() / defaultPPI;
+    if (data.scale == 0) {
+        const double dpi = platform().device->screenDPI();
+        data.scale = dpi / defaultPPI;
+        // An iPad's points are larger than an iPhone's, so the density alone makes its texts and controls
+        // smaller in points than on a phone; there s follows the points (pixels per point, about dpi / 163)
+        // as Android's s follows its dp.
+        const QSize screen = platform().device->screenResolution();
+        const double pixelsPerPoint = std::max(1.0, std::round(dpi / 163));
+        if (isIOS() && std::min(screen.width(), screen.height()) / pixelsPerPoint >= TABLET_POINTS)
+            data.scale = std::max(data.scale, pixelsPerPoint * 160 / defaultPPI);
+    }
     return data.scale;
 }
 

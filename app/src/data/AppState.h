@@ -48,6 +48,8 @@ public:
 
     // --- screen metrics --------------------------------------------------------------------------------
     static constexpr double defaultPPI = 196;
+    // A screen whose shorter side has this many points (dp on Android) or more is a tablet.
+    static constexpr double TABLET_POINTS = 600;
     static double getScale();
     static int getStageHeight();
     static bool isIOS();

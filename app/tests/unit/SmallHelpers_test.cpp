@@ -42,6 +42,30 @@ private slots:
         QCOMPARE(AppState::getScale(), scale);
     }
 
+    // On an iPad s follows its points (two pixels each), so texts and controls are never smaller in points
+    // than on a phone; phones and Android tablets keep the density rule.
+    void tabletsNeverGetSmallerUnitsThanPhones_data()
+    {
+        QTest::addColumn<QString>("manufacturer");
+        QTest::addColumn<QSize>("resolution");
+        QTest::addColumn<double>("dpi");
+        QTest::addColumn<double>("scale");
+        QTest::newRow("iPad") << "iOS Apple" << QSize(1536, 2048) << 264.0 << 2 * 160 / 196.0;
+        QTest::newRow("iPad, landscape") << "iOS Apple" << QSize(2048, 1536) << 264.0 << 2 * 160 / 196.0;
+        QTest::newRow("iPhone") << "iOS Apple" << QSize(1170, 2532) << 460.0 << 460 / 196.0;
+        QTest::newRow("iPhone SE") << "iOS Apple" << QSize(640, 1136) << 326.0 << 326 / 196.0;
+        QTest::newRow("Android tablet") << "Android Linux" << QSize(1600, 2560) << 320.0 << 320 / 196.0;
+    }
+    void tabletsNeverGetSmallerUnitsThanPhones()
+    {
+        QFETCH(QString, manufacturer);
+        QFETCH(QSize, resolution);
+        QFETCH(double, dpi);
+        QFETCH(double, scale);
+        fake->useDevice(manufacturer, resolution, dpi);
+        QCOMPARE(AppState::getScale(), scale);
+    }
+
     void scaleIsComputedOnceAndKept()
     {
         fake->device.m_dpi = 392;
