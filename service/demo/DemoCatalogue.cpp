@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <ctime>
 
@@ -188,7 +189,13 @@ DemoCatalogue::DemoCatalogue(std::size_t companies)
     : m_total(companies)
     , m_random(20260101)
 {
-    for (const auto& town : Gazetteer::builtIn().towns()) {
+    const Gazetteer& gazetteer = Gazetteer::builtIn();
+    for (const auto& town : gazetteer.towns()) {
+        // A name that several towns share would send the company to another of them when its position
+        // is looked up from the address: such towns get no companies.
+        const auto found = gazetteer.find(town.name);
+        if (!found || found->lat != town.lat || found->lon != town.lon)
+            continue;
         const double km = GeoMath::distanceKm(50, 15, town.lat, town.lon);
         const std::string psc = std::to_string(
             10000 + static_cast<int>(std::fmod(std::abs(town.lat * 7919 + town.lon * 104729), 79999)));
@@ -200,6 +207,7 @@ DemoCatalogue::DemoCatalogue(std::size_t companies)
         m_country.push_back(p);
     }
     // Right at the default position too, so the smallest square finds companies.
+    m_nearTowns = m_near.size();
     m_near.push_back({50.0, 15.0, 2.5, "Kouřim", "281 61"});
 }
 
@@ -222,6 +230,39 @@ const DemoCatalogue::Place& DemoCatalogue::place()
     if (r < 0.12)
         return m_prague[0];
     return m_country[pick(m_country.size())];
+}
+
+const DemoCatalogue::Place& DemoCatalogue::townAt(double lat, double lon, const Place& around) const
+{
+    // Prague is one place with one town; elsewhere the nearest of the places around the default position.
+    if (around.town == "Praha" || m_near.empty())
+        return around;
+    // The towns themselves, not the extra place at the default position, which has no town centre.
+    const Place* best = &around;
+    double bestKm = std::numeric_limits<double>::infinity();
+    for (std::size_t i = 0; i < m_nearTowns; ++i) {
+        const Place& p = m_near[i];
+        const double km = GeoMath::distanceKm(lat, lon, p.lat, p.lon);
+        if (km < bestKm) {
+            bestKm = km;
+            best = &p;
+        }
+    }
+    return *best;
+}
+
+std::string DemoCatalogue::uniqueName(const std::string& prefix, const std::string& town)
+{
+    for (int attempt = 0; attempt < 12; ++attempt) {
+        std::string name = prefix + " " + kNames[pick(kNames.size())];
+        if (m_names.insert(name).second)
+            return name;
+    }
+    // Every combination is taken: the town tells them apart, then a number.
+    std::string name = prefix + " " + kNames[pick(kNames.size())] + " " + town;
+    for (int n = 2; !m_names.insert(name).second; ++n)
+        name = prefix + " " + kNames[pick(kNames.size())] + " " + town + " " + std::to_string(n);
+    return name;
 }
 
 std::vector<Category> DemoCatalogue::categories() const
@@ -262,7 +303,6 @@ bool DemoCatalogue::next(CompanyImport& out)
     const std::size_t kindIndex = pick(kKinds.size());
     const Kind& kind = kKinds[kindIndex];
     Company& c = out.company;
-    c.nazev = std::string(kind.prefix) + " " + kNames[pick(kNames.size())];
     c.categoryId = static_cast<std::int64_t>(kindIndex + 1);
     c.kategorie = kind.category;
     c.ico = std::to_string(10000000 + pick(89999999));
@@ -271,21 +311,29 @@ bool DemoCatalogue::next(CompanyImport& out)
     c.lat = where.lat + GeoMath::latitudeSpan(distance * std::sin(angle));
     c.lon = where.lon + GeoMath::longitudeSpan(distance * std::cos(angle), where.lat);
     c.ulice = std::string(kStreets[pick(kStreets.size())]) + " " + std::to_string(1 + pick(180));
-    c.mesto = where.town;
-    c.psc = where.psc;
+    const bool demoProper = n < 600 || m_total <= 1000;
+    // Among the demo proper the address names the town the company stands in; the large catalogues keep
+    // their place's town, so seeding a million companies stays quick.
+    const Place& town = demoProper ? townAt(*c.lat, *c.lon, where) : where;
+    c.mesto = town.town;
+    c.psc = town.psc;
+    c.nazev = demoProper ? uniqueName(kind.prefix, c.mesto)
+                         : std::string(kind.prefix) + " " + kNames[pick(kNames.size())];
     const std::string web = slug(c.nazev) + std::to_string(n % 97);
     c.telefon = "+420 " + std::to_string(600 + pick(200)) + " " + std::to_string(100 + pick(900)) + " " +
                 std::to_string(100 + pick(900));
     c.email = "info@" + web + ".cz";
     c.www = "www." + web + ".cz";
     c.info = kind.info;
-    c.urlImg = "/media/demo/logo/" + std::to_string(n) + ".png";
+    // Pictures with the kind's sign: a cup for a café, scissors for a hairdresser.
+    const std::string picture = std::to_string(kindIndex) + "-" + std::to_string(n) + ".png";
+    c.urlImg = "/media/demo/logo/" + picture;
     const std::time_t now = std::time(nullptr);
     if (pick(10) < 7) {
         c.nabidkaText = kind.offers[pick(kind.offers.size())];
         c.offerDate = dateText(now - static_cast<std::time_t>(pick(20 * 86400)));
         if (pick(10) < 8)
-            c.nabidkaUrl = "/media/demo/offer/" + std::to_string(n) + ".png";
+            c.nabidkaUrl = "/media/demo/offer/" + picture;
     }
     c.prace = pick(5) == 0;
     c.visible = pick(40) != 0;

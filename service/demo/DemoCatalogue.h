@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 // A believable Czech catalogue made up from word lists: companies around the app's default position
@@ -32,6 +33,10 @@ private:
         std::string town, psc;
     };
     const Place& place();
+    // The town of `near` (or of Prague) nearest to the position: the company's address is where it stands.
+    const Place& townAt(double lat, double lon, const Place& around) const;
+    // A name no company of the catalogue has yet.
+    std::string uniqueName(const std::string& prefix, const std::string& town);
     double uniform(double a, double b);
     std::size_t pick(std::size_t n);
 
@@ -39,7 +44,9 @@ private:
     std::size_t m_made = 0;
     std::mt19937_64 m_random;
     std::vector<Place> m_near;    // around (50, 15)
+    std::size_t m_nearTowns = 0;  // the towns among them, before the extra place at (50, 15)
     std::vector<Place> m_prague;  // Praha
     std::vector<Place> m_country; // every town
     std::vector<Owner> m_owners;
+    std::unordered_set<std::string> m_names;
 };

@@ -106,6 +106,12 @@ TEST(Pages, StaticMapAndDemoPicturesAreRealPngs)
               355);
     expectPng(service.get("/media/demo/logo/12.png"), 160, 160);
     expectPng(service.get("/media/demo/offer/12.png"), 480, 270);
+    // With the kind of business: its sign.
+    expectPng(service.get("/media/demo/logo/1-12.png"), 160, 160);
+    expectPng(service.get("/media/demo/offer/15-12.png"), 480, 270);
+    EXPECT_NE(service.get("/media/demo/logo/1-12.png").body, service.get("/media/demo/logo/3-12.png").body);
+    for (const char* bad : {"/media/demo/logo/16-1.png", "/media/demo/logo/-1.png", "/media/demo/logo/a-1.png"})
+        EXPECT_EQ(service.get(bad).status, 404) << bad;
     EXPECT_NE(service.get("/maps/api/staticmap?center=50,14&zoom=18&size=640x355").body,
               service.get("/maps/api/staticmap?center=49.2,16.6&zoom=18&size=640x355").body);
     for (const char* bad :

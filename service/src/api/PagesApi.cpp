@@ -263,17 +263,27 @@ Reply PagesApi::staticMap(const Request& request)
 
 Reply PagesApi::demoPicture(const Request& request)
 {
-    // logo/N.png or offer/N.png
+    // logo/N.png or offer/N.png, or with the kind of business first: logo/K-N.png
     const std::string& rest = request.rest;
     const std::size_t slash = rest.find('/');
     if (slash == std::string::npos || !rest.ends_with(".png"))
         return Reply::error(404, "no such picture");
     const std::string kind = rest.substr(0, slash);
-    const auto seed = ParamReader::parseInteger(rest.substr(slash + 1, rest.size() - slash - 5));
+    std::string number = rest.substr(slash + 1, rest.size() - slash - 5);
+    std::optional<int> business;
+    if (const std::size_t dash = number.find('-'); dash != std::string::npos) {
+        const auto k = ParamReader::parseInteger(number.substr(0, dash));
+        if (!k || *k < 0 || *k >= DemoPictures::kKinds)
+            return Reply::error(404, "no such picture");
+        business = static_cast<int>(*k);
+        number = number.substr(dash + 1);
+    }
+    const auto seed = ParamReader::parseInteger(number);
     if (!seed || *seed < 0 || *seed > kMaxId || (kind != "logo" && kind != "offer"))
         return Reply::error(404, "no such picture");
     const auto n = static_cast<std::uint32_t>(*seed);
-    return Reply::bytes(kind == "logo" ? DemoPictures::logo(n) : DemoPictures::offer(n), "image/png");
+    return Reply::bytes(kind == "logo" ? DemoPictures::logo(n, business) : DemoPictures::offer(n, business),
+                        "image/png");
 }
 
 Reply PagesApi::leaflet(const Request& request)

@@ -12,9 +12,11 @@ namespace json = boost::json;
 
 namespace {
 
-// One colour per category id, the same on every page load; the glyph is the category's initial.
-constexpr std::array<const char*, 8> kPinColours = {"#e0672b", "#2e86ab", "#3f9c35", "#a23b72",
-                                                    "#c98a00", "#5b5bd6", "#c0392b", "#16877d"};
+// One colour per category id, the same on every page load. The pin's icon is the company's logo (the
+// demo's logos are the signs of their kinds), else the category's initial.
+constexpr std::array<const char*, 16> kPinColours = {
+    "#e0672b", "#2e86ab", "#3f9c35", "#a23b72", "#c98a00", "#5b5bd6", "#c0392b", "#16877d",
+    "#8e5b3a", "#d6457a", "#4a6fa5", "#7a9a01", "#b5651d", "#6c4f9e", "#2f7d5b", "#9c2f2f"};
 
 std::string pinColour(std::int64_t categoryId)
 {
@@ -36,6 +38,7 @@ std::string MapPage::render(const View& view, const std::vector<CompanyHit>& com
         o["name"] = c.nazev;
         o["category"] = c.kategorie;
         o["colour"] = pinColour(c.categoryId);
+        o["logo"] = c.urlImg;
         o["offer"] = c.nabidkaText.empty() ? c.ulice + (c.ulice.empty() || c.mesto.empty() ? "" : ", ") + c.mesto
                                            : c.nabidkaText;
         o["rating"] = c.hodnoceni;
@@ -64,6 +67,7 @@ std::string MapPage::render(const View& view, const std::vector<CompanyHit>& com
         "border:2px solid #fff;box-shadow:0 1px 4px rgba(0,0,0,.35);display:flex;align-items:center;"
         "justify-content:center}"
         ".pin b{transform:rotate(45deg);color:#fff;font:bold 14px Helvetica,Arial,sans-serif}"
+        ".pin img{transform:rotate(45deg);width:24px;height:24px;border-radius:50%;background:#fff}"
         ".me{width:14px;height:14px;border-radius:50%;background:#2e86ab;border:3px solid #fff;"
         "box-shadow:0 0 0 6px rgba(46,134,171,.25)}"
         "#card{position:absolute;left:12px;right:12px;bottom:12px;z-index:1000;background:#fff;"
@@ -107,8 +111,11 @@ const stars = (r) => {
 const distance = (km) => km < 1 ? Math.round(km * 1000) + ' m' : km.toFixed(1).replace('.', ',') + ' km';
 for (const pin of setup.pins) {
   const initial = text((pin.category || pin.name || '?').charAt(0).toUpperCase());
+  // Only addresses of our own or of the web, so a stored logo text cannot become markup or script.
+  const logo = /^(\/|https?:\/\/)[^"'<>\s]*$/.test(pin.logo || '') ? pin.logo : '';
+  const inner = logo ? '<img alt="" src="' + logo + '">' : '<b>' + initial + '</b>';
   const marker = L.marker([pin.lat, pin.lon], {icon: glyph('<div class="pin" style="background:' +
-      pin.colour + '"><b>' + initial + '</b></div>', '', [30, 30], [15, 34]), title: pin.name}).addTo(map);
+      pin.colour + '">' + inner + '</div>', '', [30, 30], [15, 34]), title: pin.name}).addTo(map);
   marker.on('click', (e) => {
     L.DomEvent.stopPropagation(e);
     chosen = pin;
