@@ -23,11 +23,25 @@ Window {
 
         // Scaled to the stage's width and standing on its bottom edge, under the first screen.
         Image {
+            id: launch
             anchors.bottom: parent.bottom
             width: parent.width
             fillMode: Image.PreserveAspectFit
             smooth: true
             source: launchPicture
+
+            // Under the wordmark, where the picture leaves its place (584 of its 800 rows), in the
+            // interface language.
+            Text {
+                visible: launch.status === Image.Ready
+                width: parent.width
+                y: launch.paintedHeight * 584 / 800 - height * 0.78
+                horizontalAlignment: Text.AlignHCenter
+                text: launchTagline
+                color: "#D9FFFFFF"
+                font.family: "DejaVu Sans"
+                font.pixelSize: Math.round(launch.paintedHeight * 22 / 800)
+            }
         }
 
         Native.Main {

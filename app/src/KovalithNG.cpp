@@ -2,6 +2,8 @@
 
 #include "TourDriver.h"
 #include "data/AppState.h"
+#include "data/languages/ILanguage.h"
+#include "data/languages/L.h"
 #include "data/service/ServiceHosts.h"
 #include "graphics/AssetsManager.h"
 #include "platform/DeviceInfo.h"
@@ -85,6 +87,8 @@ bool KovalithNG::start()
                                 AppState::isIOS() ? QUrl() : QUrl(QStringLiteral("qrc:/imgs/") + picture));
     // The start-up loads begin before the display tree exists, as on a phone.
     AppState::initializeLocalStore();
+    // In the interface language, which the store has decided by now.
+    context->setContextProperty(QStringLiteral("launchTagline"), L::current().TAGLINE());
     QObject::connect(qApp, &QGuiApplication::applicationStateChanged, qApp, [](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)
             AppState::activated();

@@ -257,3 +257,4 @@ QString CzechLanguage::NOTHING_FOUND_HINT() const
     return QStringLiteral("Zkuste jiné slovo nebo vypněte filtr nabídek práce.");
 }
 QString CzechLanguage::LIST_END() const { return QStringLiteral("To je vše v okolí"); }
+QString CzechLanguage::TAGLINE() const { return QStringLiteral("firmy kolem vás"); }

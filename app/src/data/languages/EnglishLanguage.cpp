@@ -250,3 +250,4 @@ QString EnglishLanguage::NOTHING_FOUND_HINT() const
     return QStringLiteral("Try another word, or turn off the job offers filter.");
 }
 QString EnglishLanguage::LIST_END() const { return QStringLiteral("That is everything around you"); }
+QString EnglishLanguage::TAGLINE() const { return QStringLiteral("companies around you"); }

@@ -162,4 +162,5 @@ public:
     QString NOTHING_FOUND() const override;
     QString NOTHING_FOUND_HINT() const override;
     QString LIST_END() const override;
+    QString TAGLINE() const override;
 };

@@ -138,6 +138,8 @@ public:
     virtual QString NOTHING_FOUND() const = 0;
     virtual QString NOTHING_FOUND_HINT() const = 0;
     virtual QString LIST_END() const = 0;
+    // Under the wordmark of the launch picture.
+    virtual QString TAGLINE() const = 0;
 
     // Messages to followers
     virtual QString NOTIFY() const = 0;

@@ -222,3 +222,4 @@ QString SpanishLanguage::NOTHING_FOUND_HINT() const
     return QStringLiteral("Pruebe otra palabra o quite el filtro de ofertas de trabajo.");
 }
 QString SpanishLanguage::LIST_END() const { return QStringLiteral("Eso es todo por aquí"); }
+QString SpanishLanguage::TAGLINE() const { return QStringLiteral("empresas a su alrededor"); }

@@ -168,4 +168,5 @@ private:
     QString NOTHING_FOUND() const override;
     QString NOTHING_FOUND_HINT() const override;
     QString LIST_END() const override;
+    QString TAGLINE() const override;
 };
