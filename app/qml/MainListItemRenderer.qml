@@ -130,6 +130,12 @@ Native.MainListItemRenderer {
 
     TapHandler {
         id: tap
-        onTapped: row.tapped()
+        // A finger that travelled (a pull on the list that the list let go of while it reloaded) is no tap.
+        onTapped: (eventPoint) => {
+            const dx = eventPoint.scenePosition.x - eventPoint.scenePressPosition.x
+            const dy = eventPoint.scenePosition.y - eventPoint.scenePressPosition.y
+            if (Math.sqrt(dx * dx + dy * dy) <= Qt.styleHints.startDragDistance)
+                row.tapped()
+        }
     }
 }
