@@ -7,7 +7,11 @@ Native.MainListItemRenderer {
     id: row
 
     readonly property real s: displayScale
-    readonly property int line: Math.max(1, Math.round(s))
+    // At least one pixel of the desktop window too, which shows the stage scaled down to fit the monitor:
+    // a thinner line would drop out of the picture in places.
+    readonly property int line: Math.max(1, Math.round(s),
+                                         typeof windowScale === "number" && windowScale > 0
+                                         ? Math.ceil(1 / windowScale) : 1)
     // Whole pixels, as the frame image has them, so the picture cannot show past the frame.
     readonly property int logoSize: Math.floor(rowHeight - 20 * s)
     readonly property real textLeft: logo.x + logoSize + 12 * s

@@ -110,6 +110,9 @@ TEST(Pages, StaticMapAndDemoPicturesAreRealPngs)
     expectPng(service.get("/media/demo/logo/1-12.png"), 160, 160);
     expectPng(service.get("/media/demo/offer/15-12.png"), 480, 270);
     EXPECT_NE(service.get("/media/demo/logo/1-12.png").body, service.get("/media/demo/logo/3-12.png").body);
+    // Round logos: their corners are see-through, so no white square shows on a tinted row.
+    EXPECT_NE(service.get("/media/demo/logo/1-12.png").body.find("tRNS"), std::string::npos);
+    EXPECT_EQ(service.get("/media/demo/offer/1-12.png").body.find("tRNS"), std::string::npos);
     for (const char* bad : {"/media/demo/logo/16-1.png", "/media/demo/logo/-1.png", "/media/demo/logo/a-1.png"})
         EXPECT_EQ(service.get(bad).status, 404) << bad;
     EXPECT_NE(service.get("/maps/api/staticmap?center=50,14&zoom=18&size=640x355").body,

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // A picture of palette indices for the pictures we draw ourselves (map tiles, demo logos and offers).
@@ -17,6 +18,9 @@ public:
     int height() const { return m_height; }
     const std::vector<Color>& palette() const { return m_palette; }
     const std::vector<std::uint8_t>& pixels() const { return m_pixels; }
+    // Pixels of this palette index are see-through (a round logo's corners).
+    void setTransparent(std::uint8_t color) { m_transparent = color; }
+    std::optional<std::uint8_t> transparent() const { return m_transparent; }
 
     void fill(std::uint8_t color);
     void rect(int x, int y, int w, int h, std::uint8_t color);
@@ -31,4 +35,5 @@ private:
     int m_height;
     std::vector<Color> m_palette;
     std::vector<std::uint8_t> m_pixels;
+    std::optional<std::uint8_t> m_transparent;
 };

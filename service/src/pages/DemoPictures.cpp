@@ -199,12 +199,14 @@ std::string DemoPictures::logo(std::uint32_t seed, std::optional<int> kind)
     auto b = kColors[next(s) % kColors.size()];
     if (a.r == b.r && a.g == b.g)
         b = {255, 255, 255};
-    Canvas c(160, 160, {{255, 255, 255}, a, b, {250, 248, 240}});
+    // Round: the corners are see-through, so the logo sits on any row, also a pressed one.
+    Canvas c(160, 160, {{255, 255, 255}, a, b, {250, 248, 240}, {255, 255, 255}});
+    c.setTransparent(0);
     c.fill(0);
     c.circle(80, 80, 76, 1);
     if (kind) {
         // The kind's sign in white on the kind's colour.
-        Sign(c, 80, 80, 92, 0, 1).draw(*kind);
+        Sign(c, 80, 80, 92, 4, 1).draw(*kind);
         return PngWriter::encode(c);
     }
     switch (next(s) % 3) {

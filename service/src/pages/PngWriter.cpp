@@ -83,6 +83,12 @@ std::string PngWriter::encode(const Canvas& canvas)
         palette += static_cast<char>(c.b);
     }
     chunk(png, "PLTE", palette);
+    if (const auto see = canvas.transparent()) {
+        // Alphas of the palette entries up to the see-through one; the rest stay opaque.
+        std::string alphas(static_cast<std::size_t>(*see) + 1, '\xff');
+        alphas[*see] = '\0';
+        chunk(png, "tRNS", alphas);
+    }
     std::string raw;
     raw.reserve(static_cast<std::size_t>(canvas.height()) * (canvas.width() + 1));
     const auto& pixels = canvas.pixels();
