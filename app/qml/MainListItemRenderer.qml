@@ -24,7 +24,7 @@ Native.MainListItemRenderer {
         id: background
         width: row.width
         height: row.height - row.line
-        color: tap.pressed ? Qt.tint(Native.VelmoraTheme.rowColor, "#1A00A8D9") : Native.VelmoraTheme.rowColor
+        color: Native.VelmoraTheme.rowColor
     }
 
     Item {
@@ -130,6 +130,15 @@ Native.MainListItemRenderer {
         anchors.verticalCenter: background.verticalCenter
         width: 30 * row.s
         texture: "arrow_white"
+    }
+
+    // The pressed row's tint lies over everything, the logo frame's white corners too.
+    Rectangle {
+        objectName: "pressedTint"
+        visible: tap.pressed
+        width: background.width
+        height: background.height
+        color: "#1A00A8D9"
     }
 
     TapHandler {
