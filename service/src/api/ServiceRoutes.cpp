@@ -14,6 +14,8 @@ ServiceRoutes::ServiceRoutes(ServiceContext& context)
     , m_pictures(context)
     , m_premium(context)
     , m_followerMessage(context)
+    , m_registration(context)
+    , m_facebookLogin(context)
 {
     m_router.guard([&store = context.store]() -> std::optional<Reply> {
         if (store.reachable())
@@ -33,4 +35,6 @@ ServiceRoutes::ServiceRoutes(ServiceContext& context)
     m_pictures.install(m_router);
     m_premium.install(m_router);
     m_followerMessage.install(m_router);
+    m_registration.install(m_router);
+    m_facebookLogin.install(m_router);
 }

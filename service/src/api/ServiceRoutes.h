@@ -3,12 +3,14 @@
 #include "api/CatalogueApi.h"
 #include "api/CompanyEditApi.h"
 #include "api/CompanyInfoApi.h"
+#include "api/FacebookLoginApi.h"
 #include "api/FollowerMessageApi.h"
 #include "api/FollowingApi.h"
 #include "api/PagesApi.h"
 #include "api/PicturesApi.h"
 #include "api/PremiumApi.h"
 #include "api/RatingApi.h"
+#include "api/RegistrationApi.h"
 #include "api/ServiceContext.h"
 #include "api/SessionApi.h"
 #include "api/TrackApi.h"
@@ -33,5 +35,7 @@ private:
     PicturesApi m_pictures;
     PremiumApi m_premium;
     FollowerMessageApi m_followerMessage;
+    RegistrationApi m_registration;
+    FacebookLoginApi m_facebookLogin;
     Router m_router;
 };

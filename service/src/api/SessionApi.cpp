@@ -1,25 +1,10 @@
 #include "api/SessionApi.h"
 
+#include "api/LoginReply.h"
 #include "auth/LoginLimiter.h"
 #include "auth/PasswordHasher.h"
-#include "auth/Tokens.h"
 #include "http/ParamReader.h"
 #include "store/Store.h"
-
-#include <boost/json/array.hpp>
-
-namespace json = boost::json;
-
-namespace {
-
-Reply refused(int status = 200)
-{
-    json::object o;
-    o["success"] = false;
-    return Reply::json(o, status);
-}
-
-} // namespace
 
 void SessionApi::install(Router& router)
 {
@@ -37,7 +22,7 @@ Reply SessionApi::login(const Request& request)
 
     LoginLimiter& limiter = m_context.limiter;
     if (!limiter.allowed(email, request.peer))
-        return refused(429);
+        return LoginReply::refused(429);
     Store& store = m_context.store;
     const auto user = store.userByEmail(email);
     // A digest check runs for unknown accounts too, so timing does not tell which e-mails exist.
@@ -46,27 +31,11 @@ Reply SessionApi::login(const Request& request)
                        !user->passwordHash.empty();
     if (!valid) {
         limiter.failed(email, request.peer);
-        return refused();
+        return LoginReply::refused();
     }
     limiter.succeeded(email);
 
-    const std::string token = Tokens::newToken();
-    if (store.addLoginToken(user->id, Tokens::storedForm(token)) != StoreResult::Ok)
-        return Reply::error(503, "try again");
-    json::array ids;
-    for (const auto id : store.companyIdsOfOwner(user->id))
-        ids.push_back(id);
-    json::object u;
-    u["id"] = user->id;
-    u["jmeno"] = user->jmeno;
-    u["prijmeni"] = user->prijmeni;
-    u["email"] = user->email;
-    u["token"] = token;
-    u["ids"] = std::move(ids);
-    json::object reply;
-    reply["success"] = true;
-    reply["user"] = std::move(u);
-    return Reply::json(reply);
+    return LoginReply::accepted(store, *user);
 }
 
 Reply SessionApi::changePassword(const Request& request)

@@ -25,6 +25,17 @@ std::string Tokens::newShortToken()
     return randomHex(16);
 }
 
+std::string Tokens::newPassword(std::size_t length)
+{
+    static constexpr std::string_view kAlphabet = "abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+    if (sodium_init() < 0)
+        return {};
+    std::string password;
+    for (std::size_t i = 0; i < length; ++i)
+        password += kAlphabet[randombytes_uniform(static_cast<std::uint32_t>(kAlphabet.size()))];
+    return password;
+}
+
 std::string Tokens::storedForm(std::string_view token)
 {
     unsigned char digest[crypto_hash_sha256_BYTES];

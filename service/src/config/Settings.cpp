@@ -112,6 +112,22 @@ const std::vector<Option>& options()
              s.mailFrom = v;
              return !v.empty();
          }},
+        {"--smtp", "VELMORA_SMTP",
+         "smtp://HOST:PORT or smtps://HOST:PORT that delivers the outbox (none: mail stays there)",
+         [](Settings& s, const std::string& v) {
+             s.smtpUrl = v;
+             return v.empty() || v.starts_with("smtp://") || v.starts_with("smtps://");
+         }},
+        {"--graph-host", "VELMORA_GRAPH_HOST", "Facebook's Graph host, HOST[:PORT] (graph.facebook.com)",
+         [](Settings& s, const std::string& v) {
+             s.graphHost = v;
+             return !v.empty();
+         }},
+        {"--facebook-app-id", "VELMORA_FACEBOOK_APP_ID", "the app's Facebook application id",
+         [](Settings& s, const std::string& v) {
+             s.facebookAppId = v;
+             return !v.empty();
+         }},
         {"--trust-forwarded-for", "VELMORA_TRUST_FORWARDED_FOR",
          "1: take the client address from X-Forwarded-For (only behind our own proxy)",
          [](Settings& s, const std::string& v) {
@@ -148,6 +164,12 @@ std::optional<Settings> Settings::parse(const std::vector<std::string>& args,
             error = std::string("bad value in ") + o.env;
             return std::nullopt;
         }
+    // Secrets: never flags, so they stay out of process listings and shell histories.
+    for (const auto& [env, field] : {std::pair{"VELMORA_SMTP_USER", &Settings::smtpUser},
+                                     std::pair{"VELMORA_SMTP_PASSWORD", &Settings::smtpPassword},
+                                     std::pair{"VELMORA_FACEBOOK_APP_SECRET", &Settings::facebookAppSecret}})
+        if (const char* v = std::getenv(env))
+            s.*field = v;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (!arg.starts_with("--")) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,6 +28,17 @@ struct Settings {
     std::string leafletDir;
 #endif
     std::string mailFrom = "Velmora <no-reply@velmora.app>";
+    // Mail delivery: empty keeps every mail in the outbox for someone else to pick up. The account comes
+    // from the environment only (VELMORA_SMTP_USER, VELMORA_SMTP_PASSWORD), never from the command line.
+    std::string smtpUrl; // smtp://host:port or smtps://host:port
+    std::string smtpUser;
+    std::string smtpPassword;
+    std::chrono::milliseconds smtpFirstRetry{30000}; // doubles after each failure, up to 30 minutes
+    // Facebook login: the Graph host that checks access tokens, and our application there. The secret
+    // comes from the environment only (VELMORA_FACEBOOK_APP_SECRET).
+    std::string graphHost = "graph.facebook.com";
+    std::string facebookAppId = "1047293105628841"; // the app's build-time default
+    std::string facebookAppSecret;
     bool trustForwardedFor = false;
     // Login tokens end when unused this long, and at this age whatever their use.
     unsigned tokenIdleDays = 30;

@@ -50,6 +50,12 @@ bool ServiceHost::open(std::string& error)
     if (!m_server->listen(m_settings.listenHost, m_settings.listenPort, error))
         return false;
     m_context.mailLinkBase = m_settings.publicUrl.empty() ? address() : m_settings.publicUrl;
+    if (!m_settings.smtpUrl.empty()) {
+        m_delivery = std::make_unique<MailDelivery>(
+            m_outbox, SmtpSender({m_settings.smtpUrl, m_settings.smtpUser, m_settings.smtpPassword}),
+            m_settings.smtpFirstRetry);
+        m_outbox.setOnQueued([delivery = m_delivery.get()] { delivery->wake(); });
+    }
     return true;
 }
 
@@ -68,6 +74,9 @@ ServiceHost::~ServiceHost()
 void ServiceHost::start()
 {
     m_server->start();
+    // Mail left from an earlier run goes first.
+    if (m_delivery)
+        m_delivery->start();
     m_sweeper = std::jthread([this](std::stop_token stop) {
         std::mutex mutex;
         std::condition_variable_any wake;
@@ -87,6 +96,8 @@ void ServiceHost::stop()
 {
     m_sweeper = {};
     m_server->stop();
+    if (m_delivery)
+        m_delivery->stop();
 }
 
 void ServiceHost::runUntilSignal()

@@ -6,6 +6,7 @@
 #include "config/Settings.h"
 #include "http/AccessLog.h"
 #include "http/Server.h"
+#include "mail/MailDelivery.h"
 #include "mail/Outbox.h"
 #include "store/sqlite/SqliteStore.h"
 
@@ -45,4 +46,5 @@ private:
     std::unique_ptr<Server> m_server;
     // Frees what the caches hold past its time, also while no request comes.
     std::jthread m_sweeper;
+    std::unique_ptr<MailDelivery> m_delivery; // only with an SMTP server
 };

@@ -85,5 +85,9 @@ std::string Outbox::send(const std::string& from, const std::string& to, const s
             return {};
     }
     fs::rename(temporary, final, ec);
-    return ec ? std::string{} : final.string();
+    if (ec)
+        return {};
+    if (m_onQueued)
+        m_onQueued();
+    return final.string();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -15,8 +16,11 @@ public:
     std::string send(const std::string& from, const std::string& to, const std::string& subject,
                      const std::string& body);
     const std::string& folder() const { return m_folder; }
+    // Called after each message written (by the mail delivery, when there is one).
+    void setOnQueued(std::function<void()> onQueued) { m_onQueued = std::move(onQueued); }
 
 private:
     std::string m_folder;
     std::mutex m_mutex;
+    std::function<void()> m_onQueued;
 };

@@ -71,6 +71,16 @@ public:
     // The user of a reset token that has not expired at `now`; the token is spent by this call.
     virtual std::optional<std::int64_t> takeResetToken(const std::string& tokenHash, std::int64_t now) = 0;
 
+    // Owner accounts made from the app: Facebook links, and undoing a registration whose mail could not
+    // be queued.
+    virtual std::optional<User> userByFacebookId(const std::string& facebookId) = 0;
+    // Links the Facebook id to the user; Denied when another user has it already.
+    virtual StoreResult setFacebookId(std::int64_t userId, const std::string& facebookId) = 0;
+    virtual StoreResult removeUser(std::int64_t userId) = 0;
+    // The owners of the companies registered under this company number (0 for one without an owner);
+    // empty when no company has it.
+    virtual std::vector<std::int64_t> ownersByIco(const std::string& ico) = 0;
+
     // Ratings: one per user and company, the latest wins. Gives the company's new mean.
     virtual std::optional<double> rate(std::int64_t userId, std::int64_t companyId, int value) = 0;
 

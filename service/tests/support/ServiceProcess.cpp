@@ -20,6 +20,18 @@ ServiceProcess::~ServiceProcess()
 
 bool ServiceProcess::start(const std::vector<std::string>& args)
 {
+    std::vector<std::string> all = {VELMORA_SERVICE_BINARY};
+    all.insert(all.end(), args.begin(), args.end());
+    return spawn(std::move(all), !args.empty() && args[0] == "serve");
+}
+
+bool ServiceProcess::startProgram(std::vector<std::string> argv)
+{
+    return spawn(std::move(argv), true);
+}
+
+bool ServiceProcess::spawn(std::vector<std::string> all, bool readFirstLine)
+{
     int pipeFds[2];
     if (::pipe(pipeFds) != 0)
         return false;
@@ -27,8 +39,6 @@ bool ServiceProcess::start(const std::vector<std::string>& args)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    std::vector<std::string> all = {VELMORA_SERVICE_BINARY};
-    all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : all)
         argv.push_back(a.data());
@@ -41,7 +51,7 @@ bool ServiceProcess::start(const std::vector<std::string>& args)
         m_pid = -1;
         return false;
     }
-    if (args.empty() || args[0] != "serve")
+    if (!readFirstLine)
         return true;
     char c;
     while (::read(m_stdout, &c, 1) == 1 && c != '\n')

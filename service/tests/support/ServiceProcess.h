@@ -6,13 +6,15 @@
 #include <vector>
 
 // The real velmora-service binary as a child process, for what only a process shows: its start line,
-// its signals and a kill -9.
+// its signals and a kill -9. Also runs the stand-ins the tests talk to (startProgram).
 class ServiceProcess {
 public:
     ~ServiceProcess();
 
     // Runs the binary with `args`; for `serve`, waits for and keeps the first stdout line.
     bool start(const std::vector<std::string>& args);
+    // Runs any program (argv[0] a path), waits for and keeps its first stdout line.
+    bool startProgram(std::vector<std::string> argv);
     // Runs to the end and gives the exit code; the output is in `output()`.
     int run(const std::vector<std::string>& args);
 
@@ -23,6 +25,8 @@ public:
     int wait(); // exit code, or 128 + signal
 
 private:
+    bool spawn(std::vector<std::string> argv, bool readFirstLine);
+
     pid_t m_pid = -1;
     int m_stdout = -1;
     std::string m_firstLine;

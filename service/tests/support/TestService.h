@@ -13,7 +13,7 @@
 // A service on a free loopback port with a fresh database in its own folder, and helpers to fill it.
 class TestService {
 public:
-    // `adjust` changes the settings before the service opens.
+    // `adjust` changes the settings before the service opens (an SMTP server, a Graph host).
     explicit TestService(const std::function<void(Settings&)>& adjust = {});
     ~TestService();
 

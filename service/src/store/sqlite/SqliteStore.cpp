@@ -652,6 +652,57 @@ std::optional<std::int64_t> SqliteStore::createUser(const User& u)
     return d->lastInsertId();
 }
 
+std::optional<User> SqliteStore::userByFacebookId(const std::string& facebookId)
+{
+    auto* d = db();
+    if (!d || facebookId.empty())
+        return std::nullopt;
+    auto s = d->prepare(std::string(kUserColumns) + "WHERE facebook_id = ?1");
+    s.bind(1, facebookId);
+    if (!s.step())
+        return std::nullopt;
+    return readUser(s);
+}
+
+StoreResult SqliteStore::setFacebookId(std::int64_t userId, const std::string& facebookId)
+{
+    auto* d = db();
+    if (!d)
+        return StoreResult::Failed;
+    auto taken = d->prepare("SELECT id FROM user WHERE facebook_id = ?1 AND id <> ?2");
+    taken.bind(1, facebookId).bind(2, userId);
+    if (taken.step())
+        return StoreResult::Denied;
+    auto s = d->prepare("UPDATE user SET facebook_id = ?2 WHERE id = ?1");
+    if (!s.bind(1, userId).bind(2, facebookId).run())
+        return StoreResult::Failed;
+    return d->changes() > 0 ? StoreResult::Ok : StoreResult::NotFound;
+}
+
+StoreResult SqliteStore::removeUser(std::int64_t userId)
+{
+    auto* d = db();
+    if (!d)
+        return StoreResult::Failed;
+    auto s = d->prepare("DELETE FROM user WHERE id = ?1");
+    if (!s.bind(1, userId).run())
+        return StoreResult::Failed;
+    return d->changes() > 0 ? StoreResult::Ok : StoreResult::NotFound;
+}
+
+std::vector<std::int64_t> SqliteStore::ownersByIco(const std::string& ico)
+{
+    std::vector<std::int64_t> owners;
+    auto* d = db();
+    if (!d || ico.empty())
+        return owners;
+    auto s = d->prepare("SELECT IFNULL(owner_id, 0) FROM company WHERE ico = ?1");
+    s.bind(1, ico);
+    while (s.step())
+        owners.push_back(s.integer(0));
+    return owners;
+}
+
 StoreResult SqliteStore::setPasswordHash(std::int64_t userId, const std::string& hash)
 {
     auto* d = db();

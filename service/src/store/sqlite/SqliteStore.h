@@ -66,6 +66,10 @@ public:
     std::optional<User> userByEmail(const std::string& email) override;
     std::optional<User> user(std::int64_t id) override;
     std::optional<std::int64_t> createUser(const User& user) override;
+    std::optional<User> userByFacebookId(const std::string& facebookId) override;
+    StoreResult setFacebookId(std::int64_t userId, const std::string& facebookId) override;
+    StoreResult removeUser(std::int64_t userId) override;
+    std::vector<std::int64_t> ownersByIco(const std::string& ico) override;
     StoreResult setPasswordHash(std::int64_t userId, const std::string& hash) override;
     StoreResult addLoginToken(std::int64_t userId, const std::string& tokenHash) override;
     std::optional<std::int64_t> userByLoginToken(const std::string& tokenHash) override;

@@ -1,0 +1,90 @@
+#include "api/RegistrationApi.h"
+
+#include "auth/LoginLimiter.h"
+#include "auth/Md5.h"
+#include "auth/PasswordHasher.h"
+#include "auth/Tokens.h"
+#include "config/Settings.h"
+#include "http/ParamReader.h"
+#include "mail/EmailAddress.h"
+#include "mail/Outbox.h"
+#include "store/Store.h"
+
+#include <algorithm>
+
+namespace {
+
+Reply answer(const std::string& code)
+{
+    return Reply::form({{"registration_response", code}});
+}
+
+std::string passwordMail(const User& user, const std::string& password)
+{
+    const std::string name = user.jmeno.empty() ? std::string() : " " + user.jmeno;
+    return "Dobrý den" + name +
+           ",\n\nváš účet Velmora je připraven. Přihlaste se v aplikaci svým e-mailem a tímto heslem:\n\n    " +
+           password +
+           "\n\nHeslo si po přihlášení můžete změnit v menu aplikace (Změnit heslo).\n\n"
+           "Hello" +
+           name +
+           ",\n\nyour Velmora account is ready. Log in in the app with your e-mail and this password:\n\n    " +
+           password + "\n\nYou can change it in the app's menu after logging in.\n\nTým Velmora\n";
+}
+
+} // namespace
+
+void RegistrationApi::install(Router& router)
+{
+    router.exact("/mobileRegister.php", [this](Request& r) { return registerUser(r); });
+}
+
+Reply RegistrationApi::registerUser(const Request& request)
+{
+    ParamReader p(request.query);
+    const std::string ico = p.text("ico", 32);
+    User user;
+    user.jmeno = p.text("name", 200);
+    user.prijmeni = p.text("surname", 200);
+    user.email = p.text("email", 254);
+    user.ico = ico;
+    if (!p.ok())
+        return answer("error##" + p.error());
+    if (!EmailAddress::plausible(user.email))
+        return answer(INVALID_EMAIL);
+
+    // Every attempt counts, so nobody floods mailboxes or probes for accounts through us.
+    const std::string key = "register:" + user.email;
+    LoginLimiter& limiter = m_context.limiter;
+    if (!limiter.allowed(key, request.peer))
+        return answer("too_many_attempts");
+    limiter.failed(key, request.peer);
+
+    Store& store = m_context.store;
+    if (store.userByEmail(user.email))
+        return answer(USER_EXISTS);
+    // A company number names a company only when one has it; another user serving it is what the app
+    // reports. A company is never handed to whoever types its public number: the number stays with the
+    // account for the operator to confirm.
+    const std::vector<std::int64_t> owners = store.ownersByIco(ico);
+    const bool servedByOther = std::any_of(owners.begin(), owners.end(), [](auto id) { return id != 0; });
+
+    const std::string password = Tokens::newPassword();
+    user.passwordHash = PasswordHasher::hash(Md5::hex(password));
+    if (password.empty() || user.passwordHash.empty())
+        return Reply::error(503, "try again");
+    const auto id = store.createUser(user);
+    if (!id) {
+        // Lost a race with the same address, or the store failed.
+        return store.userByEmail(user.email) ? answer(USER_EXISTS) : Reply::error(503, "try again");
+    }
+    const Settings& settings = m_context.settings;
+    if (m_context.outbox.send(settings.mailFrom, user.email, "Velmora: vaše heslo / your password",
+                              passwordMail(user, password))
+            .empty()) {
+        // Without the mail the account could never be used; the address stays free for another try.
+        store.removeUser(*id);
+        return answer("mail_not_sent");
+    }
+    return answer(servedByOther ? NOT_ASSIGNED : ASSIGNED);
+}
