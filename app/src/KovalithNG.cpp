@@ -52,6 +52,7 @@ KovalithNG::KovalithNG(const CommandLine& options)
     platformOptions.position = m_options.position;
     platformOptions.geolocation = m_options.geolocation;
     platformOptions.analyticsUrl = ServiceHosts::analytics() + QStringLiteral("/track");
+    platformOptions.graphOrigin = ServiceHosts::graph();
     m_platform = std::make_unique<QtPlatform>(platformOptions);
     AppState::install(m_platform->platform());
     qCInfo(lcStart) << "service" << ServiceHosts::service() << "data" << m_platform->dataDir();

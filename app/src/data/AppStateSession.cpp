@@ -8,6 +8,7 @@
 #include "data/types/Company.h"
 #include "data/types/JsonValue.h"
 #include "tracking/Tracker.h"
+#include "utils/facebook/FacebookConnector.h"
 
 #include <QCryptographicHash>
 #include <QJsonArray>
@@ -188,6 +189,9 @@ void AppState::logOut()
 {
     appStateData().loggedIn = false;
     clearLoggedUser();
+    FacebookConnector& facebook = FacebookConnector::sharedInstance();
+    if (facebook.isConnected())
+        facebook.disconnect();
 }
 
 void AppState::changePassword(const QString& oldPass, const QString& newPass, Callback callback)

@@ -64,7 +64,7 @@ QtPlatform::QtPlatform(const Options& options)
     , m_analytics(std::make_unique<HttpAnalyticsClient>(*m_http, *m_scheduler, options.analyticsUrl,
                                                         QStringLiteral(VELMORA_ANALYTICS_TOKEN),
                                                         installId(m_dataDir)))
-    , m_facebook(std::make_unique<DesktopFacebookExtension>(*m_urlOpener))
+    , m_facebook(std::make_unique<DesktopFacebookExtension>(*m_urlOpener, *m_secureStore, options.graphOrigin))
 {
     m_platform.http = m_http.get();
     m_platform.scheduler = m_scheduler.get();

@@ -29,6 +29,7 @@ public:
         QString geolocation;  // "", "denied", "none" or an NMEA file
         QString analyticsUrl; // the whole address of the analytics sink
         int requestTimeoutMs = VELMORA_REQUEST_TIMEOUT_MS;
+        QString graphOrigin;  // Facebook's Graph host as an origin
     };
 
     explicit QtPlatform(const Options& options);

@@ -4,14 +4,26 @@
 #include "utils/facebook/FacebookConnector.h"
 #include "velmora_settings.h"
 
+#include "data/service/ServiceHosts.h"
+#include "fakes/GraphStandInProcess.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSignalSpy>
+#include <QUrlQuery>
 #include <QTest>
 #include <memory>
 
 using ShareStatus = FacebookExtension::ShareStatus;
+using LoginStatus = FacebookExtension::LoginStatus;
 Q_DECLARE_METATYPE(ShareStatus)
+Q_DECLARE_METATYPE(LoginStatus)
 
-// Sharing a link through the connector: over the fake extension, and over the desktop extension that opens
-// Facebook's web share dialog in the browser.
+// Logging in and sharing a link through the connector: over the fake extension, and over the desktop
+// extension, which logs in with OAuth against the Graph stand-in and opens Facebook's web share dialog in
+// the browser.
 class FacebookConnectorTest : public QObject {
     Q_OBJECT
 
@@ -34,6 +46,125 @@ class FacebookConnectorTest : public QObject {
 private slots:
     void init() { fake = std::make_unique<FakePlatform>(); }
     void cleanup() { fake.reset(); }
+
+    void connectHandsTheTokenToTheSessionOnlyAfterMe()
+    {
+        FacebookConnector& connector = FacebookConnector::sharedInstance();
+        int called = 0;
+        connector.connect([&] { ++called; });
+        QCOMPARE(fake->facebook.loginPermissions,
+                 QList<QStringList>{(QStringList{"public_profile", "user_friends", "email"})});
+        QVERIFY(fake->facebook.finishLogin(LoginStatus::Succeeded, QStringLiteral("EAAtoken1")));
+        QVERIFY(connector.isConnected());
+        QCOMPARE(connector.token(), QStringLiteral("EAAtoken1"));
+        QCOMPARE(fake->facebook.graphPaths, QStringList{QStringLiteral("/me")});
+        // Nothing goes to the service before "/me" has answered.
+        QVERIFY(fake->http.requests().isEmpty());
+        QVERIFY(fake->facebook.answerGraph(true));
+        QCOMPARE(fake->http.targets(),
+                 QStringList{QStringLiteral("/checkUserFacebook.2.0.0.php?access_token=EAAtoken1")});
+        QCOMPARE(called, 0); // the session calls it once the service has accepted the token
+    }
+
+    void aLoginThatDoesNotSucceedEndsSilently_data()
+    {
+        QTest::addColumn<LoginStatus>("status");
+        QTest::addColumn<bool>("graphOk");
+        QTest::newRow("cancelled") << LoginStatus::Cancelled << true;
+        QTest::newRow("failed") << LoginStatus::Failed << true;
+        QTest::newRow("/me failed") << LoginStatus::Succeeded << false;
+    }
+
+    void aLoginThatDoesNotSucceedEndsSilently()
+    {
+        QFETCH(LoginStatus, status);
+        QFETCH(bool, graphOk);
+        FacebookConnector& connector = FacebookConnector::sharedInstance();
+        connector.connect([] {});
+        fake->facebook.finishLogin(status);
+        fake->facebook.answerGraph(graphOk);
+        QCOMPARE(connector.isConnected(), status == LoginStatus::Succeeded);
+        QVERIFY(fake->http.requests().isEmpty());
+    }
+
+    void aLoginOfAnEarlierRunIsKnownAtCreation()
+    {
+        fake->facebook.loggedIn = true;
+        fake->facebook.token = QStringLiteral("EAAearlier");
+        FacebookConnector& connector = FacebookConnector::sharedInstance();
+        QVERIFY(connector.isConnected());
+        QCOMPARE(connector.token(), QStringLiteral("EAAearlier"));
+        connector.disconnect();
+        QVERIFY(!connector.isConnected());
+        QCOMPARE(fake->facebook.logOuts, 1);
+    }
+
+    void logOutDisconnectsFacebook_data()
+    {
+        QTest::addColumn<bool>("connected");
+        QTest::newRow("connected") << true;
+        QTest::newRow("not connected") << false;
+    }
+
+    void logOutDisconnectsFacebook()
+    {
+        QFETCH(bool, connected);
+        fake->facebook.loggedIn = connected;
+        AppState::logOut();
+        QCOMPARE(fake->facebook.logOuts, connected ? 1 : 0);
+        QVERIFY(!FacebookConnector::sharedInstance().isConnected());
+    }
+
+    // The desktop login, as a person in the browser does it: the dialog address opens, the Graph host
+    // approves and sends the browser back to the app's loopback port; the token then answers "/me" and is
+    // kept in the secure store for the next run.
+    void desktopLogsInWithOAuthAgainstTheGraphHost()
+    {
+        GraphStandInProcess graph(QStringLiteral(VELMORA_FACEBOOK_APP_ID));
+        QVERIFY(!graph.origin().isEmpty());
+        DesktopFacebookExtension desktop(fake->urlOpener, fake->secureStore, graph.origin());
+        desktop.init(QStringLiteral(VELMORA_FACEBOOK_APP_ID));
+        QVERIFY(!desktop.isLoggedIn());
+        std::optional<LoginStatus> result;
+        desktop.logIn(FacebookConnector::READ_PERMISSIONS, [&](LoginStatus status) { result = status; });
+        QTRY_COMPARE(fake->urlOpener.opened.size(), 1);
+        const QUrl dialog(fake->urlOpener.opened.first());
+        QCOMPARE(dialog.toString(QUrl::RemoveQuery), graph.origin() + QStringLiteral("/dialog/oauth"));
+        const QUrlQuery asked(dialog);
+        QCOMPARE(asked.queryItemValue(QStringLiteral("client_id")), QStringLiteral(VELMORA_FACEBOOK_APP_ID));
+        QCOMPARE(asked.queryItemValue(QStringLiteral("code_challenge_method")), QStringLiteral("S256"));
+
+        QNetworkAccessManager browser;
+        browser.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+        QNetworkReply* page = browser.get(QNetworkRequest(dialog));
+        QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 10000);
+        page->deleteLater();
+        QCOMPARE(*result, LoginStatus::Succeeded);
+        QVERIFY(desktop.accessToken().startsWith(QLatin1String("EAA")));
+        QCOMPARE(fake->secureStore.values.value(DesktopFacebookExtension::TOKEN_KEY), desktop.accessToken());
+
+        std::optional<QByteArray> me;
+        desktop.graphRequest(QStringLiteral("/me"), [&](bool ok, const QByteArray& reply) {
+            me = ok ? reply : QByteArray("failed");
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(me.has_value(), 10000);
+        QCOMPARE(QJsonDocument::fromJson(*me).object().value(QLatin1String("id")).toString(),
+                 QStringLiteral("10000000000000001"));
+
+        // The next run finds the login; a logout forgets it there too.
+        DesktopFacebookExtension nextRun(fake->urlOpener, fake->secureStore, graph.origin());
+        QVERIFY(nextRun.isLoggedIn());
+        nextRun.logOut();
+        QVERIFY(!fake->secureStore.values.contains(DesktopFacebookExtension::TOKEN_KEY));
+    }
+
+    void desktopDialogLivesOnFacebooksSiteForTheRealGraphHost()
+    {
+        QCOMPARE(DesktopFacebookExtension::dialogUrl(QStringLiteral("https://graph.facebook.com")),
+                 QStringLiteral("https://www.facebook.com/dialog/oauth"));
+        QCOMPARE(DesktopFacebookExtension::dialogUrl(QStringLiteral("http://127.0.0.1:9000")),
+                 QStringLiteral("http://127.0.0.1:9000/dialog/oauth"));
+    }
 
     void firstUseInitialisesTheExtensionOnce()
     {
@@ -143,7 +274,7 @@ private slots:
     {
         QFETCH(QString, link);
         QFETCH(QString, opened);
-        DesktopFacebookExtension desktop(fake->urlOpener);
+        DesktopFacebookExtension desktop(fake->urlOpener, fake->secureStore, QString());
         installDesktop(desktop);
         Calls calls;
         FacebookConnector::sharedInstance().share(
@@ -171,7 +302,7 @@ private slots:
         QFETCH(QString, link);
         QFETCH(int, attempts);
         fake->urlOpener.canOpen = browserOpens;
-        DesktopFacebookExtension desktop(fake->urlOpener);
+        DesktopFacebookExtension desktop(fake->urlOpener, fake->secureStore, QString());
         if (initialised)
             desktop.init(QStringLiteral(VELMORA_FACEBOOK_APP_ID));
         std::optional<ShareStatus> result;

@@ -1,6 +1,7 @@
 #include "utils/facebook/FacebookConnector.h"
 
 #include "data/AppState.h"
+#include "data/LoginManager.h"
 #include "platform/Platform.h"
 #include "velmora_settings.h"
 
@@ -35,6 +36,38 @@ void FacebookConnector::reset()
 FacebookConnector::FacebookConnector()
 {
     extension().init(QStringLiteral(VELMORA_FACEBOOK_APP_ID));
+    m_isConnected = extension().isLoggedIn();
+    if (m_isConnected)
+        m_token = extension().accessToken();
+}
+
+void FacebookConnector::connect(Callback callback)
+{
+    m_connectionCallback = std::move(callback);
+    extension().logIn(READ_PERMISSIONS, [this](FacebookExtension::LoginStatus status) {
+        if (status != FacebookExtension::LoginStatus::Succeeded) {
+            qCInfo(lcFacebookConnector) << "login did not succeed";
+            m_isConnected = false;
+            return;
+        }
+        m_isConnected = true;
+        m_token = extension().accessToken();
+        extension().graphRequest(QStringLiteral("/me"), [this](bool ok, const QByteArray&) {
+            if (!ok) {
+                qCInfo(lcFacebookConnector) << "the /me request failed";
+                return;
+            }
+            // What "/me" says is the service's to check, with the token.
+            LoginManager::defaultInstance().facebookLogin(m_token, m_connectionCallback);
+        });
+    });
+}
+
+void FacebookConnector::disconnect()
+{
+    extension().logOut();
+    m_isConnected = false;
+    m_token.clear();
 }
 
 FacebookExtension& FacebookConnector::extension()

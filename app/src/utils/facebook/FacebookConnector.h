@@ -3,10 +3,13 @@
 #include "platform/FacebookExtension.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
-// What the app does with Facebook, over the platform's Facebook extension: sharing a company's page as a
-// link. One shared instance; creating it initialises the extension with the app's application id.
+// What the app does with Facebook, over the platform's Facebook extension: logging an owner in (the
+// access token goes to the session, which checks it with the service) and sharing a company's page as a
+// link. One shared instance; creating it initialises the extension with the app's application id and
+// reads whether a login of an earlier run is still active.
 class FacebookConnector {
 public:
     using Callback = std::function<void()>;
@@ -19,6 +22,21 @@ public:
     FacebookConnector(const FacebookConnector&) = delete;
     FacebookConnector& operator=(const FacebookConnector&) = delete;
 
+    static inline const QStringList READ_PERMISSIONS{QStringLiteral("public_profile"),
+                                                     QStringLiteral("user_friends"), QStringLiteral("email")};
+
+    // Starts a Facebook login. Once Facebook has logged in and answered "/me", the token goes to the
+    // session (LoginManager::facebookLogin) with `callback`, which runs when the service has accepted it.
+    // A cancelled or failed login, or a failed "/me", ends silently. A new connect replaces the callback.
+    void connect(Callback callback);
+    // Logs out of Facebook.
+    void disconnect();
+
+    bool isConnected() const { return m_isConnected; }
+    void setIsConnected(bool connected) { m_isConnected = connected; }
+    QString token() const { return m_token; }
+    void setToken(const QString& token) { m_token = token; }
+
     // Shares the link `contentURL`, with `title`, `message` as its description and `imgURL` as its
     // picture. callbackOK runs when the share succeeded, callbackNOTOK when it failed or was cancelled;
     // each only when given.
@@ -29,4 +47,9 @@ private:
     FacebookConnector();
 
     static FacebookExtension& extension();
+    void loggedIn();
+
+    bool m_isConnected = false;
+    QString m_token;
+    Callback m_connectionCallback;
 };
