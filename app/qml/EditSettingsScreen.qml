@@ -1,0 +1,54 @@
+import QtQuick
+import QtQuick.Controls
+import Velmora.Native as Native
+
+// The language pick list, the tutorial button and the save button.
+Native.EditSettingsScreen {
+    id: root
+
+    FormPage {
+        screen: root
+
+        FormLabel {
+            s: root.scale
+            text: root.texts.LANGUAGE
+            color: "#000000"
+            font.family: "Helvetica"
+            font.weight: Font.Normal
+        }
+        ComboBox {
+            id: languages
+            objectName: "languagePicker"
+            width: parent.width
+            height: Math.round(54 * root.scale)
+            model: root.languageNames
+            currentIndex: root.languageIndex
+            onActivated: (index) => root.languageIndex = index
+            font.family: Native.VelmoraTheme.secondaryFont
+            font.pixelSize: Math.round(22 * root.scale)
+            background: Rectangle {
+                radius: 6 * root.scale
+                color: Native.VelmoraTheme.rowColor
+                border.width: Math.max(1, root.scale)
+                border.color: languages.popup.visible ? Native.VelmoraTheme.accent : Native.VelmoraTheme.delimiterColor
+            }
+        }
+        Item { width: 1; height: 18 * root.scale }
+        FormButton {
+            objectName: "tutorialButton"
+            s: root.scale
+            text: root.texts.RESET_TUTORIAL
+            color: Native.VelmoraTheme.rowColor
+            textColor: Native.VelmoraTheme.accent
+            border.width: Math.max(1, 2 * root.scale)
+            border.color: Native.VelmoraTheme.accent
+            onClicked: root.tutorialPressed()
+        }
+        FormButton {
+            objectName: "saveButton"
+            s: root.scale
+            text: root.texts.SAVE_CHANGES
+            onClicked: root.savePressed()
+        }
+    }
+}

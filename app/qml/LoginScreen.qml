@@ -1,0 +1,77 @@
+import QtQuick
+import Velmora.Native as Native
+
+// E-mail and password, the three buttons, the forgotten-password link and the version line.
+Native.LoginScreen {
+    id: root
+
+    FormPage {
+        screen: root
+
+        FormLabel { s: root.scale; text: root.texts.EMAIL + ":" }
+        FormInput {
+            objectName: "emailInput"
+            s: root.scale
+            value: root.email
+            placeholderText: "jan.novak@email.cz"
+            inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
+            onEdited: (text) => root.email = text
+        }
+        FormLabel { s: root.scale; text: root.texts.PASSWORD + ":" }
+        FormInput {
+            objectName: "passwordInput"
+            s: root.scale
+            masked: true
+            value: root.password
+            placeholderText: "********"
+            onEdited: (text) => root.password = text
+        }
+        Item { width: 1; height: 8 * root.scale }
+        FormButton {
+            objectName: "loginButton"
+            s: root.scale
+            text: root.texts.LOGIN
+            onClicked: root.loginPressed()
+        }
+        FormButton {
+            objectName: "facebookButton"
+            s: root.scale
+            text: root.texts.FACEBOOK_LOGIN
+            color: "#1877F2"
+            onClicked: root.facebookPressed()
+        }
+        FormButton {
+            objectName: "registrationButton"
+            s: root.scale
+            text: root.texts.REGISTRATION
+            color: Native.VelmoraTheme.rowColor
+            textColor: Native.VelmoraTheme.accent
+            border.width: Math.max(1, 2 * root.scale)
+            border.color: Native.VelmoraTheme.accent
+            onClicked: root.registrationPressed()
+        }
+        Text {
+            objectName: "forgottenPassword"
+            width: parent.width
+            topPadding: 14 * root.scale
+            bottomPadding: 6 * root.scale
+            horizontalAlignment: Text.AlignHCenter
+            text: root.texts.FORGOTTEN_PASSWORD
+            color: Native.VelmoraTheme.accent
+            font.family: Native.VelmoraTheme.mainFont
+            font.pixelSize: Math.round(20 * root.scale)
+            font.underline: true
+            // Reacts when the touch begins, as the link always has.
+            TapHandler { onPressedChanged: if (pressed) root.forgottenPasswordPressed() }
+        }
+        Text {
+            objectName: "versionLine"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: root.versionText
+            color: Native.VelmoraTheme.secondaryTextColor
+            font.family: Native.VelmoraTheme.mainFont
+            font.pixelSize: Math.round(18 * root.scale)
+        }
+    }
+}
