@@ -106,4 +106,17 @@ Native.HomeScreen {
     ScreenFrame {
         screen: root
     }
+
+    // On iOS below the status bar.
+    Loader {
+        active: root.tutorialVisible
+        y: root.headerOffset
+        width: root.stageWidth
+        height: root.stageHeight - root.headerOffset
+        sourceComponent: TutorialOverlay {
+            objectName: "tutorial"
+            s: root.scale
+            onClosed: root.tutorialClosed()
+        }
+    }
 }

@@ -4,6 +4,7 @@
 #include "data/ViewHistory.h"
 #include "data/languages/ILanguage.h"
 #include "data/languages/L.h"
+#include "screen/overlay/TutorialOverlay.h"
 
 EditSettingsScreen::EditSettingsScreen(QQuickItem* parent)
     : FormScreen(parent)
@@ -46,7 +47,7 @@ QVariantMap EditSettingsScreen::formTexts() const
 void EditSettingsScreen::tutorialPressed()
 {
     // A language picked but not saved is dropped.
-    ViewHistory::unregisterView(TUTORIAL_VIEW);
+    ViewHistory::unregisterView(TutorialOverlay::VIEW_NAME);
     raise(Main::HOME_SCREEN);
 }
 

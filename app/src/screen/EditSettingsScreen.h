@@ -17,8 +17,6 @@ class EditSettingsScreen : public FormScreen {
     Q_PROPERTY(int languageIndex READ languageIndex WRITE setLanguageIndex NOTIFY languageIndexChanged)
 
 public:
-    static inline const QString TUTORIAL_VIEW = QStringLiteral("tutorial");
-
     explicit EditSettingsScreen(QQuickItem* parent = nullptr);
 
     QStringList languageNames() const;

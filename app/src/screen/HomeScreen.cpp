@@ -10,6 +10,7 @@
 #include "data/types/JsonValue.h"
 #include "platform/Platform.h"
 #include "platform/Scheduler.h"
+#include "screen/overlay/TutorialOverlay.h"
 #include "tracking/Tracker.h"
 #include "utils/notifications/PushNotificationHelper.h"
 #include "visuals/Footer.h"
@@ -76,6 +77,17 @@ void HomeScreen::initialize()
     AppState::platform().scheduler->singleShot(HOME_PAGE_LOADED_MS, [] { AppState::homePageLoaded(); });
 
     trackSessionStart();
+
+    if (TutorialOverlay::takeFirstShowing()) {
+        m_tutorialVisible = true;
+        emit tutorialVisibleChanged();
+    }
+}
+
+void HomeScreen::tutorialClosed()
+{
+    m_tutorialVisible = false;
+    emit tutorialVisibleChanged();
 }
 
 void HomeScreen::buildList()

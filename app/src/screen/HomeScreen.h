@@ -25,6 +25,8 @@ class HomeScreen : public ScreenBase {
     // The last load brought fewer companies than it asked for: the list ends here and says so.
     Q_PROPERTY(bool reachedEnd READ reachedEnd NOTIFY itemsChanged)
     Q_PROPERTY(QString listEndText READ listEndText CONSTANT)
+    // The tutorial covers the screen the first time it is built (and after the settings asked for it).
+    Q_PROPERTY(bool tutorialVisible READ tutorialVisible NOTIFY tutorialVisibleChanged)
 
 public:
     static constexpr int PAGE_COUNT = 25;
@@ -45,6 +47,8 @@ public:
     double refreshRatio() const { return m_refreshRatio; }
     bool loadMoreVisible() const { return m_loadMoreVisible; }
     double loadMoreRatio() const { return m_loadMoreRatio; }
+    bool tutorialVisible() const { return m_tutorialVisible; }
+    Q_INVOKABLE void tutorialClosed();
 
     void initialize() override;
 
@@ -56,6 +60,7 @@ signals:
     void itemsChanged();
     void loadingChanged();
     void pullChanged();
+    void tutorialVisibleChanged();
     // Asks the view to scroll the list to `position` (as far as the list reaches) at once.
     void listPositionRequested(double position);
     // Asks the view to scroll the list to its top, animated.
@@ -79,4 +84,5 @@ private:
     bool m_loadMoreVisible = true;
     double m_loadMoreRatio = 1;
     double m_scrollPosition = 0;
+    bool m_tutorialVisible = false;
 };

@@ -9,6 +9,7 @@
 #include "screen/EditSettingsScreen.h"
 #include "screen/LoginScreen.h"
 #include "screen/RegistrationScreen.h"
+#include "screen/overlay/TutorialOverlay.h"
 #include "tracking/Tracker.h"
 #include "utils/facebook/FacebookConnector.h"
 
@@ -460,14 +461,14 @@ private slots:
     void aPickNotSavedIsDropped()
     {
         QFETCH(QString, control);
-        ViewHistory::registerView(EditSettingsScreen::TUTORIAL_VIEW);
+        ViewHistory::registerView(TutorialOverlay::VIEW_NAME);
         auto* screen = show<EditSettingsScreen>("EditSettingsScreen");
         QVERIFY(screen);
         screen->setLanguageIndex(1);
         tap(control);
         QCOMPARE(L::currentLanguage(), L::CZECH);
         QCOMPARE(raised(), QStringList{Main::HOME_SCREEN});
-        QCOMPARE(ViewHistory::alreadyRegistered(EditSettingsScreen::TUTORIAL_VIEW), control == "backArrow");
+        QCOMPARE(ViewHistory::alreadyRegistered(TutorialOverlay::VIEW_NAME), control == "backArrow");
     }
 };
 

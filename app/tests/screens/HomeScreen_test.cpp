@@ -6,7 +6,9 @@
 #include "data/UnreadCompanyNewsDataContainer.h"
 #include "data/languages/ILanguage.h"
 #include "data/languages/L.h"
+#include "data/ViewHistory.h"
 #include "fakes/FakePlatform.h"
+#include "screen/overlay/TutorialOverlay.h"
 #include "renderer/MainListItemRenderer.h"
 #include "screen/HomeScreen.h"
 #include "themes/VelmoraTheme.h"
@@ -256,6 +258,8 @@ private slots:
     {
         fake = std::make_unique<FakePlatform>();
         L::reset();
+        // A device past its first start: the tutorial (tested on its own) does not cover the list.
+        ViewHistory::registerView(TutorialOverlay::VIEW_NAME);
         useProfile(evenScale);
     }
 

@@ -1,0 +1,217 @@
+#include "Main.h"
+#include "ScreenTestWindow.h"
+#include "data/AppState.h"
+#include "data/ViewHistory.h"
+#include "data/languages/ILanguage.h"
+#include "data/languages/L.h"
+#include "fakes/FakePlatform.h"
+#include "screen/EditSettingsScreen.h"
+#include "screen/HomeScreen.h"
+#include "screen/overlay/HelpOverlay.h"
+#include "screen/overlay/TutorialOverlay.h"
+#include "themes/VelmoraTheme.h"
+#include "visuals/TutorialPage.h"
+
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QtWebView>
+#include <unistd.h>
+#include <memory>
+
+// The first-run tutorial over the home screen and the one-off help overlay, with their views.
+class OverlaysTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FakePlatform> fake;
+    std::unique_ptr<ScreenTestWindow> view;
+
+    HomeScreen* showHome()
+    {
+        view.reset();
+        view = std::make_unique<ScreenTestWindow>(QSize(480, 800));
+        VelmoraTheme::install(view->engine());
+        return qobject_cast<HomeScreen*>(view->show("HomeScreen { width: 480; height: 800 }"));
+    }
+
+    TutorialOverlay* tutorial() const { return view->find<TutorialOverlay>(QStringLiteral("tutorial")); }
+    QQuickItem* pager() const { return view->find(QStringLiteral("tutorialPager")); }
+
+    // Where a swipe leaves the pager: the start of page `page` (0 the first).
+    void swipeTo(int page)
+    {
+        QQuickItem* p = pager();
+        p->setProperty("contentX", p->property("originX").toDouble() + page * p->width());
+    }
+
+private slots:
+    void init()
+    {
+        fake = std::make_unique<FakePlatform>();
+        fake->useDevice(QStringLiteral("Android Linux"), {480, 800}, 240);
+        L::setEnglish();
+    }
+    void cleanup()
+    {
+        view.reset();
+        L::reset();
+        fake.reset();
+    }
+
+    void theTutorialIsShownOnceAndCountsAsSeenAtOnce()
+    {
+        QVERIFY(showHome());
+        QVERIFY(tutorial());
+        QVERIFY(ViewHistory::alreadyRegistered(TutorialOverlay::VIEW_NAME));
+        QCOMPARE(tutorial()->pages().size(), 5);
+        QCOMPARE(tutorial()->pages().first().toMap().value("topText").toString(), L::current().TUT_SEARCH_1());
+        // Left while open and built again: not again.
+        QVERIFY(showHome());
+        QVERIFY(!tutorial());
+    }
+
+    void pagesAdvanceTheIndicatorAndTheSixthPageCloses_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("indicated");
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("first") << 0 << 0 << false;
+        QTest::newRow("third") << 2 << 2 << false;
+        QTest::newRow("fifth") << 4 << 4 << false;
+        QTest::newRow("transparent sixth") << 5 << -1 << true;
+    }
+
+    void pagesAdvanceTheIndicatorAndTheSixthPageCloses()
+    {
+        QFETCH(int, page);
+        QFETCH(int, indicated);
+        QFETCH(bool, closed);
+        QVERIFY(showHome());
+        QPointer<TutorialOverlay> shown = tutorial();
+        QSignalSpy closing(shown, &TutorialOverlay::closed);
+        swipeTo(page);
+        QCOMPARE(closing.count(), closed ? 1 : 0);
+        if (!closed)
+            QCOMPARE(shown->currentPage(), indicated);
+        // Closing removes it from the home screen.
+        QTRY_COMPARE(tutorial() == nullptr, closed);
+    }
+
+    void theCloseButtonClosesIt()
+    {
+        QVERIFY(showHome());
+        QQuickItem* close = view->find(QStringLiteral("tutorialClose"));
+        QVERIFY(close && close->isVisible());
+        QCOMPARE(close->width(), 480.0 / 3);
+        view->press(close->mapToScene(QPointF(close->width() / 2, close->height() / 2)));
+        QTRY_VERIFY(!tutorial());
+        QVERIFY(!view->find<HomeScreen>(QString())->tutorialVisible());
+    }
+
+    void theSettingsBringItBackAtPageOne()
+    {
+        QVERIFY(showHome());
+        swipeTo(3);
+        QVERIFY(showHome());
+        QVERIFY(!tutorial());
+        EditSettingsScreen settings;
+        settings.tutorialPressed();
+        QVERIFY(showHome());
+        QVERIFY(tutorial());
+        QCOMPARE(tutorial()->currentPage(), 0);
+        QCOMPARE(L::currentLanguage(), L::ENGLISH);
+    }
+
+    void aPageStandsItsFrameAndScreenshotOnTheBottomEdge_data()
+    {
+        QTest::addColumn<QSizeF>("page");
+        QTest::addColumn<double>("textHeight");
+        QTest::addColumn<bool>("heightFilled");
+        QTest::newRow("phone") << QSizeF(480, 800) << 150.0 << true;
+        QTest::newRow("tablet, wide") << QSizeF(1536, 2048) << 300.0 << true;
+        QTest::newRow("low and wide") << QSizeF(800, 480) << 100.0 << true;
+        QTest::newRow("tall and narrow") << QSizeF(300, 1200) << 100.0 << false;
+    }
+
+    void aPageStandsItsFrameAndScreenshotOnTheBottomEdge()
+    {
+        QFETCH(QSizeF, page);
+        QFETCH(double, textHeight);
+        QFETCH(bool, heightFilled);
+        const QSizeF frame(640, 1024);
+        const QRectF f = TutorialPage::frameRectFor(page, textHeight, frame);
+        QCOMPARE(f.bottom(), page.height());
+        QCOMPARE(f.center().x(), page.width() / 2);
+        QCOMPARE(f.width() / f.height(), frame.width() / frame.height());
+        if (heightFilled)
+            QCOMPARE(f.height(), page.height() - textHeight);
+        else
+            QCOMPARE(f.width(), page.width());
+        const QRectF shot = TutorialPage::screenshotRectFor(page, f, QSizeF(560, 910));
+        QCOMPARE(shot.width(), TutorialPage::SCREENSHOT_WIDTH * f.width());
+        QCOMPARE(shot.height(), shot.width() * 910 / 560);
+        QCOMPARE(shot.bottom(), page.height());
+        QCOMPARE(shot.center().x(), page.width() / 2);
+    }
+
+    void theHelpBoxHangsBelowTheHandAlsoNearTheBottomEdge_data()
+    {
+        QTest::addColumn<bool>("swap");
+        QTest::newRow("hand from the left") << false;
+        QTest::newRow("hand from the right") << true;
+    }
+
+    void theHelpBoxHangsBelowTheHandAlsoNearTheBottomEdge()
+    {
+        QFETCH(bool, swap);
+        view = std::make_unique<ScreenTestWindow>(QSize(480, 800));
+        VelmoraTheme::install(view->engine());
+        QQuickItem* root = view->show(QByteArray(R"(
+            Item {
+                width: 480; height: 800
+                property int underneath: 0
+                MouseArea { anchors.fill: parent; onClicked: parent.underneath++ }
+                Rectangle { id: button; x: 400; y: 740; width: 60; height: 40 }
+                HelpOverlay {
+                    objectName: "help"
+                    width: 480; height: 800
+                    unit: 1.25
+                    target: button
+                    info: "Tap <b>here</b> to see the companies on the map, and once more to go back to the list."
+                    swap: )") + (swap ? "true" : "false") + "\n}\n}");
+        QVERIFY(root);
+        auto* help = view->find<HelpOverlay>(QStringLiteral("help"));
+        QVERIFY(help);
+        QTRY_VERIFY(help->textHeight() > 0);
+        QCOMPARE(help->anchorPoint(), QPointF(430, 760));
+        const QRectF hand = help->handRect();
+        QCOMPARE(hand.height(), 50 * 1.25);
+        QCOMPARE(hand.width() / hand.height(), 100.0 / 130);
+        QCOMPARE(hand.top(), 760 - 10 * 1.25);
+        QCOMPARE(swap ? hand.right() : hand.left(), swap ? 430 + 10 * 1.25 : 430 - 10 * 1.25);
+        const QRectF box = help->boxRect();
+        QCOMPARE(box.top(), hand.bottom());
+        QCOMPARE(box.height(), help->textHeight() + 2 * help->margin());
+        QCOMPARE(box.left(), 480 - box.right());
+        // Every touch is the hint's: the screen below gets none, and one that ends dismisses it.
+        QSignalSpy dismissed(help, &HelpOverlay::dismissed);
+        view->press(QPointF(100, 100));
+        QCOMPARE(dismissed.count(), 1);
+        QCOMPARE(root->property("underneath").toInt(), 0);
+    }
+};
+
+int main(int argc, char* argv[])
+{
+    // The home screen's map runs on Qt WebEngine, which wants both before the application exists; as root
+    // its sandbox cannot start.
+    if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QtWebView::initialize();
+    QGuiApplication app(argc, argv);
+    OverlaysTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+#include "Overlays_test.moc"
