@@ -11,6 +11,8 @@
 #include <QQmlEngineExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtWebView>
@@ -39,10 +41,13 @@ public:
     AppUnderTest(const AppUnderTest&) = delete;
     AppUnderTest& operator=(const AppUnderTest&) = delete;
 
-    // Starts the app against `serviceHost` (HOST:PORT) and waits for its window.
-    bool start(const QString& serviceHost)
+    // Starts the app against `serviceHost` (HOST:PORT) and waits for its window. Unless it is the app's
+    // first start, the device has seen the tutorial already, so the home list is not covered.
+    bool start(const QString& serviceHost, bool firstStart = false)
     {
         if (!m_dataDir.isValid())
+            return false;
+        if (!firstStart && !markTutorialSeen())
             return false;
         CommandLine options;
         options.serviceHost = serviceHost;
@@ -51,6 +56,7 @@ public:
         options.mapsSiteHost = serviceHost;
         options.analyticsHost = serviceHost;
         options.pushGateway = serviceHost;
+        options.graphHost = graphHost;
         options.dataDir = m_dataDir.filePath(QStringLiteral("app"));
         options.position = QGeoCoordinate(kLatitude, kLongitude);
         m_entry = std::make_unique<KovalithNG>(options);
@@ -66,6 +72,9 @@ public:
         m_driver = std::make_unique<TourDriver>(m_window, m_dataDir.filePath(QStringLiteral("shots")));
         return true;
     }
+
+    // Also lets a test point the app at a Graph host (the Facebook login).
+    QString graphHost;
 
     void stop()
     {
@@ -156,6 +165,14 @@ private:
                 return item;
         }
         return nullptr;
+    }
+
+    bool markTutorialSeen()
+    {
+        QDir dir(m_dataDir.filePath(QStringLiteral("app")));
+        QFile views(dir.filePath(QStringLiteral("viewsHistory.json")));
+        return dir.mkpath(QStringLiteral(".")) && views.open(QIODevice::WriteOnly) &&
+               views.write(R"({"views":{"tutorial":true}})") > 0;
     }
 
     QTemporaryDir m_dataDir;
