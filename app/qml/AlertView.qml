@@ -85,6 +85,7 @@ Native.AlertOverlay {
                             Button {
                                 required property string modelData
                                 required property int index
+                                objectName: "alertButton" + index
                                 text: modelData
                                 font.pixelSize: 20 * overlay.width / 480
                                 onClicked: overlay.press(popup.modelData.handle, index)

@@ -30,8 +30,10 @@ Rectangle {
         font.weight: Font.DemiBold
     }
 
+    // An exclusive grab: the tap is the button's alone, not also that of what lies below.
     TapHandler {
         id: tap
+        gesturePolicy: TapHandler.WithinBounds
         onTapped: button.clicked()
     }
 }

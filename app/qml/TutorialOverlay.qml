@@ -9,6 +9,11 @@ Native.TutorialOverlay {
 
     required property real s
 
+    // The home screen below takes no touch while the tutorial covers it.
+    MouseArea {
+        anchors.fill: parent
+    }
+
     ListView {
         id: pager
         objectName: "tutorialPager"

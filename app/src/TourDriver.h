@@ -32,10 +32,15 @@ public:
     void setSteps(QList<Step> steps) { m_steps = std::move(steps); }
     // The tour of the app's main flows.
     static QList<Step> mainFlows();
+    // Its part through the account screens and the settings (login, registration, password change,
+    // language and tutorial).
+    static QList<Step> accountFlows();
     void start();
 
     // Helpers for the steps.
     Main* main() const;
+    // The shown screen.
+    QQuickItem* screen() const;
     QQuickItem* find(const QString& objectName) const;
     // Taps the middle of the item (or a point in its own coordinates).
     void tap(QQuickItem* item);

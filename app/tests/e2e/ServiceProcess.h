@@ -30,8 +30,9 @@ public:
     ServiceProcess& operator=(const ServiceProcess&) = delete;
     ~ServiceProcess() { stop(); }
 
-    // Seeds and serves. False, with error() saying why, when either step fails.
-    bool start()
+    // Seeds and serves, with `environment` (the Graph host and the Facebook secret) added to the
+    // service's. False, with error() saying why, when either step fails.
+    bool start(const QProcessEnvironment& environment = {})
     {
         if (!m_dir.isValid())
             return failed(QStringLiteral("no temporary folder"));
@@ -53,6 +54,9 @@ public:
             return failed(QStringLiteral("seed-demo printed no owners: ") + seeded);
 
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QProcessEnvironment serviceEnvironment = QProcessEnvironment::systemEnvironment();
+        serviceEnvironment.insert(environment);
+        m_process.setProcessEnvironment(serviceEnvironment);
         m_process.start(executable(),
                         {QStringLiteral("serve"), QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
                          QStringLiteral("--db"), databasePath()});
@@ -91,6 +95,8 @@ public:
     QString host() const { return m_host; }
     QString origin() const { return QStringLiteral("http://") + m_host; }
     QString databasePath() const { return m_dir.filePath(QStringLiteral("service.sqlite")); }
+    // Where the service leaves its mail: beside the database.
+    QString outboxPath() const { return m_dir.filePath(QStringLiteral("outbox")); }
     // The demo owners seed-demo printed, in its order.
     QList<Owner> owners() const { return m_owners; }
 

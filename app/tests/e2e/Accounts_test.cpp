@@ -1,0 +1,279 @@
+// The owner's account end to end, against the real service and the Graph stand-in: registration with the
+// password from the mail, login, the owner's menu, a password change and the login with the new one; a
+// Facebook login through the browser; the language switched to English for the whole app.
+
+#include "AppUnderTest.h"
+#include "ServiceProcess.h"
+#include "data/AppState.h"
+#include "data/languages/ILanguage.h"
+#include "data/languages/L.h"
+#include "fakes/GraphStandInProcess.h"
+#include "screen/ChangePassScreen.h"
+#include "screen/EditSettingsScreen.h"
+#include "screen/LoginScreen.h"
+#include "screen/RegistrationScreen.h"
+#include "velmora_settings.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QtTest>
+
+// What the browser does with the Facebook login dialog: it loads the address and follows the Graph host's
+// redirect back to the app's loopback port.
+class Browser : public QObject {
+    Q_OBJECT
+
+public:
+    int pagesOpened = 0;
+
+public slots:
+    void open(const QUrl& url)
+    {
+        ++pagesOpened;
+        QNetworkRequest request(url);
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+        QNetworkReply* reply = m_network.get(request);
+        connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+    }
+
+private:
+    QNetworkAccessManager m_network;
+};
+
+class AccountsTest : public QObject {
+    Q_OBJECT
+
+    GraphStandInProcess m_graph{QStringLiteral(VELMORA_FACEBOOK_APP_ID)};
+    ServiceProcess m_service;
+    AppUnderTest m_app;
+    Browser m_browser;
+    QString m_email = QStringLiteral("nova.majitelka@velmora.test");
+    QString m_password;
+
+    // Opens the left menu (once no alert holds the screen) and gives its entry that `which` picks, once
+    // the menu has slid in.
+    QQuickItem* openMenuEntry(const std::function<bool(const QString& title)>& which)
+    {
+        QTest::qWaitFor([] { return !AppState::alertPresent(); }, AppUnderTest::kWaitMs);
+        m_app.driver().tap(m_app.find(QStringLiteral("menuButton")));
+        QQuickItem* entry = nullptr;
+        QTest::qWaitFor(
+            [&] {
+                for (int i = 0; i < 12 && !entry; ++i) {
+                    QQuickItem* e = m_app.find(QStringLiteral("entry%1").arg(i));
+                    if (e && which(e->property("title").toString()))
+                        entry = e;
+                }
+                QQuickItem* menu = m_app.find(QStringLiteral("leftMenu"));
+                return entry && menu && menu->x() == 0 && menu->opacity() == 1;
+            },
+            AppUnderTest::kWaitMs);
+        return entry;
+    }
+
+    QStringList menuTitles()
+    {
+        QStringList titles;
+        for (int i = 0; i < 12; ++i)
+            if (QQuickItem* e = m_app.find(QStringLiteral("entry%1").arg(i)))
+                titles.append(e->property("title").toString());
+        return titles;
+    }
+
+    // The session's logout, as the menu's entry runs it (the menu's own tests cover the entry; a tap on
+    // it today also reaches the list under the closing menu). The home screen is then built anew through
+    // the settings, so its menu is the logged-out one.
+    void logOut()
+    {
+        AppState::logOut();
+        QVERIFY(!AppState::loggedIn());
+        QQuickItem* settings = openMenuEntry([](const QString& t) { return t == L::current().SETTINGS(); });
+        QVERIFY(settings);
+        m_app.driver().tap(settings);
+        QVERIFY(m_app.waitForScreen(Main::SETTINGS_SCREEN));
+        tapOnScreen(QStringLiteral("backArrow"));
+        QVERIFY(m_app.waitForScreen(Main::HOME_SCREEN));
+    }
+
+    void closeMenu()
+    {
+        m_app.driver().tap(m_app.find(QStringLiteral("backArrow")));
+        QTest::qWaitFor(
+            [&] {
+                QQuickItem* menu = m_app.find(QStringLiteral("leftMenu"));
+                return !menu || menu->opacity() == 0;
+            },
+            AppUnderTest::kWaitMs);
+    }
+
+    void tapOnScreen(const QString& objectName)
+    {
+        QQuickItem* item = m_app.find(objectName);
+        QVERIFY2(item, qPrintable(objectName));
+        m_app.driver().tap(item);
+    }
+
+    void logIn(const QString& email, const QString& password)
+    {
+        QVERIFY(m_app.waitForScreen(Main::LOGIN_SCREEN));
+        auto* login = m_app.screenAs<LoginScreen>();
+        login->setEmail(email);
+        login->setPassword(password);
+        tapOnScreen(QStringLiteral("loginButton"));
+        QVERIFY(m_app.waitForScreen(Main::HOME_SCREEN));
+        QVERIFY(AppState::loggedIn());
+    }
+
+    QString passwordFromTheOutbox()
+    {
+        QString password;
+        QTest::qWaitFor(
+            [&] {
+                for (const QFileInfo& mail : QDir(m_service.outboxPath()).entryInfoList({"*.eml"}, QDir::Files)) {
+                    QFile file(mail.filePath());
+                    if (!file.open(QIODevice::ReadOnly))
+                        continue;
+                    const QString text = QString::fromUtf8(file.readAll());
+                    if (!text.contains("To: " + m_email))
+                        continue;
+                    const QRegularExpressionMatch m =
+                        QRegularExpression(QStringLiteral("\\r\\n    (\\S+)\\r\\n")).match(text);
+                    password = m.captured(1);
+                }
+                return !password.isEmpty();
+            },
+            AppUnderTest::kWaitMs);
+        return password;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(!m_graph.origin().isEmpty());
+        QProcessEnvironment facebook;
+        facebook.insert(QStringLiteral("VELMORA_GRAPH_HOST"), m_graph.host());
+        facebook.insert(QStringLiteral("VELMORA_FACEBOOK_APP_ID"), QStringLiteral(VELMORA_FACEBOOK_APP_ID));
+        facebook.insert(QStringLiteral("VELMORA_FACEBOOK_APP_SECRET"), GraphStandInProcess::APP_SECRET);
+        QVERIFY2(m_service.start(facebook), qPrintable(m_service.error()));
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), &m_browser, "open");
+        m_app.graphHost = m_graph.host();
+        QVERIFY(m_app.start(m_service.host()));
+        QVERIFY(m_app.waitForScreen(Main::HOME_SCREEN));
+        QTRY_VERIFY_WITH_TIMEOUT(!AppState::alertPresent(), AppUnderTest::kWaitMs);
+        L::setCzech();
+    }
+
+    void cleanupTestCase()
+    {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+        m_app.stop();
+        m_service.stop();
+    }
+
+    void registersAndLogsInWithThePasswordFromTheMail()
+    {
+        QQuickItem* login = openMenuEntry([](const QString& t) { return t == L::current().LOGIN(); });
+        QVERIFY(login);
+        m_app.driver().tap(login);
+        QVERIFY(m_app.waitForScreen(Main::LOGIN_SCREEN));
+        tapOnScreen(QStringLiteral("registrationButton"));
+        QVERIFY(m_app.waitForScreen(Main::REGISTRATION_SCREEN));
+        auto* registration = m_app.screenAs<RegistrationScreen>();
+        registration->setEmail(m_email);
+        registration->setFirstName(QStringLiteral("Nová"));
+        registration->setSurname(QStringLiteral("Majitelka"));
+        tapOnScreen(QStringLiteral("termsSwitch"));
+        QVERIFY(registration->termsAgreed());
+        tapOnScreen(QStringLiteral("registrationButton"));
+        // The success alert, then the login screen.
+        QVERIFY(m_app.waitForScreen(Main::LOGIN_SCREEN));
+        m_password = passwordFromTheOutbox();
+        QVERIFY(m_password.size() >= 12);
+        logIn(m_email, m_password);
+        QCOMPARE(AppState::getUserInfo()->name(), QStringLiteral("Nová"));
+    }
+
+    void theMenuShowsTheOwnersEntries()
+    {
+        QVERIFY(openMenuEntry([](const QString& t) { return t == L::current().LOGOUT(); }));
+        const QStringList titles = menuTitles();
+        QVERIFY2(titles.contains(QStringLiteral("Nová Majitelka")), qPrintable(titles.join(", ")));
+        QVERIFY(titles.contains(L::current().CHANGE_PASSWORD()));
+        QVERIFY(titles.contains(L::current().ADD_COMPANY()));
+        closeMenu();
+    }
+
+    void changesThePasswordAndLogsInWithTheNewOne()
+    {
+        QQuickItem* change =
+            openMenuEntry([](const QString& t) { return t == L::current().CHANGE_PASSWORD(); });
+        QVERIFY(change);
+        m_app.driver().tap(change);
+        QVERIFY(m_app.waitForScreen(Main::CHANGE_PASS_SCREEN));
+        auto* screen = m_app.screenAs<ChangePassScreen>();
+        screen->setCurrentPassword(m_password);
+        screen->setNewPassword(QStringLiteral("moje-nove-heslo"));
+        screen->setNewPasswordRepeat(QStringLiteral("moje-nove-heslo"));
+        tapOnScreen(QStringLiteral("changeButton"));
+        QVERIFY(m_app.waitForScreen(Main::HOME_SCREEN));
+
+        logOut();
+        QQuickItem* login = openMenuEntry([](const QString& t) { return t == L::current().LOGIN(); });
+        m_app.driver().tap(login);
+        // The old password no longer logs in; the new one does.
+        QVERIFY(m_app.waitForScreen(Main::LOGIN_SCREEN));
+        auto* loginScreen = m_app.screenAs<LoginScreen>();
+        loginScreen->setEmail(m_email);
+        loginScreen->setPassword(m_password);
+        tapOnScreen(QStringLiteral("loginButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(AppState::alertPresent() && !AppState::loggedIn(), AppUnderTest::kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!AppState::alertPresent(), AppUnderTest::kWaitMs);
+        logIn(m_email, QStringLiteral("moje-nove-heslo"));
+    }
+
+    void logsInWithFacebook()
+    {
+        logOut();
+        QQuickItem* login = openMenuEntry([](const QString& t) { return t == L::current().LOGIN(); });
+        m_app.driver().tap(login);
+        QVERIFY(m_app.waitForScreen(Main::LOGIN_SCREEN));
+        tapOnScreen(QStringLiteral("facebookButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_browser.pagesOpened, 1, AppUnderTest::kWaitMs);
+        // The success alert once the app is ready; its OK leads home.
+        QQuickItem* ok = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((ok = AppUnderTest::findIn(m_app.window()->contentItem(), "alertButton0")),
+                                 AppUnderTest::kWaitMs);
+        m_app.driver().tap(ok);
+        QVERIFY(m_app.waitForScreen(Main::HOME_SCREEN));
+        QVERIFY(AppState::loggedIn());
+        QCOMPARE(AppState::getUserInfo()->email(), QStringLiteral("petr.facebook@velmora.test"));
+        QVERIFY(openMenuEntry([](const QString& t) { return t == QStringLiteral("Petr Facebookový"); }));
+        closeMenu();
+    }
+
+    void englishSavedPutsTheWholeAppInEnglish()
+    {
+        QQuickItem* settings = openMenuEntry([](const QString& t) { return t == L::current().SETTINGS(); });
+        m_app.driver().tap(settings);
+        QVERIFY(m_app.waitForScreen(Main::SETTINGS_SCREEN));
+        m_app.screenAs<EditSettingsScreen>()->setLanguageIndex(1);
+        tapOnScreen(QStringLiteral("saveButton"));
+        QVERIFY(m_app.waitForScreen(Main::HOME_SCREEN));
+        QCOMPARE(L::currentLanguage(), L::ENGLISH);
+        QVERIFY(openMenuEntry([](const QString& t) { return t == QStringLiteral("Settings"); }));
+        const QStringList titles = menuTitles();
+        QVERIFY2(titles.contains(QStringLiteral("Logout")) && titles.contains(QStringLiteral("Change password")),
+                 qPrintable(titles.join(", ")));
+        closeMenu();
+        // Every screen opened afterwards too.
+        QQuickItem* settingsAgain = openMenuEntry([](const QString& t) { return t == QStringLiteral("Settings"); });
+        m_app.driver().tap(settingsAgain);
+        QVERIFY(m_app.waitForScreen(Main::SETTINGS_SCREEN));
+        QCOMPARE(m_app.find(QStringLiteral("title"))->property("text").toString(), QStringLiteral("Settings"));
+    }
+};
+
+VELMORA_E2E_MAIN(AccountsTest)
+#include "Accounts_test.moc"
