@@ -26,6 +26,14 @@ Native.EditSettingsScreen {
             onActivated: (index) => root.languageIndex = index
             font.family: Native.VelmoraTheme.secondaryFont
             font.pixelSize: Math.round(22 * root.scale)
+            leftPadding: 14 * root.scale
+            indicator: Text {
+                x: languages.width - width - 16 * root.scale
+                anchors.verticalCenter: parent.verticalCenter
+                text: "\u25BE"
+                color: Native.VelmoraTheme.accent
+                font.pixelSize: Math.round(26 * root.scale)
+            }
             background: Rectangle {
                 radius: 6 * root.scale
                 color: Native.VelmoraTheme.rowColor

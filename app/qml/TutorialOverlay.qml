@@ -25,18 +25,22 @@ Native.TutorialOverlay {
         interactive: true
         model: tutorial.pageCount + 1
         delegate: Item {
+            id: slot
             required property int index
             width: pager.width
             height: pager.height
 
-            TutorialPage {
-                objectName: "tutorialPage" + (index + 1)
-                visible: index < tutorial.pageCount
+            // The sixth page is the empty one.
+            Loader {
+                active: slot.index < tutorial.pageCount
                 anchors.fill: parent
-                s: tutorial.s
-                topText: visible ? tutorial.pages[index].topText : ""
-                bottomText: visible ? tutorial.pages[index].bottomText : ""
-                screenTexture: visible ? tutorial.pages[index].screenTexture : ""
+                sourceComponent: TutorialPage {
+                    objectName: "tutorialPage" + (slot.index + 1)
+                    s: tutorial.s
+                    topText: tutorial.pages[slot.index].topText
+                    bottomText: tutorial.pages[slot.index].bottomText
+                    screenTexture: tutorial.pages[slot.index].screenTexture
+                }
             }
         }
         onContentXChanged: tutorial.scrolled(contentX - originX, contentWidth - width)
@@ -49,11 +53,12 @@ Native.TutorialOverlay {
         opacity: 0.5
         y: 14 * tutorial.s
         anchors.horizontalCenter: parent.horizontalCenter
+        spacing: 10 * tutorial.s
         delegate: Rectangle {
             required property int index
-            width: 12 * tutorial.s
-            height: width
-            radius: width / 2
+            implicitWidth: 12 * tutorial.s
+            implicitHeight: implicitWidth
+            radius: implicitWidth / 2
             color: index === tutorial.currentPage ? Native.VelmoraTheme.accent : Native.VelmoraTheme.secondaryTextColor
         }
     }

@@ -15,8 +15,6 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
-#include <QtWebView>
-#include <unistd.h>
 #include <memory>
 
 // The first-run tutorial over the home screen and the one-off help overlay, with their views.
@@ -201,17 +199,6 @@ private slots:
     }
 };
 
-int main(int argc, char* argv[])
-{
-    // The home screen's map runs on Qt WebEngine, which wants both before the application exists; as root
-    // its sandbox cannot start.
-    if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QtWebView::initialize();
-    QGuiApplication app(argc, argv);
-    OverlaysTest test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+VELMORA_SCREEN_TEST_MAIN_WITH_WEBVIEW(OverlaysTest)
+
 #include "Overlays_test.moc"

@@ -7,7 +7,10 @@
 #include <QQmlEngineExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QGuiApplication>
 #include <QTest>
+#include <QtWebView>
+#include <unistd.h>
 #include <memory>
 
 // Each screen test is one executable that includes this header once.
@@ -64,3 +67,18 @@ private:
     // Goes before the window and the engine.
     std::unique_ptr<QQuickItem> m_root;
 };
+
+// The main of a screen test whose views hold the frame's map: Qt WebEngine wants both settings before the
+// application exists, and as root its sandbox cannot start.
+#define VELMORA_SCREEN_TEST_MAIN_WITH_WEBVIEW(TestClass)                                                  \
+    int main(int argc, char* argv[])                                                                      \
+    {                                                                                                     \
+        if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))                   \
+            qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");                                        \
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);                                       \
+        QtWebView::initialize();                                                                          \
+        QGuiApplication app(argc, argv);                                                                  \
+        TestClass test;                                                                                   \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                        \
+        return QTest::qExec(&test, argc, argv);                                                           \
+    }
