@@ -1,4 +1,5 @@
-// Renders every SVG of a folder at its declared size and packs them into one atlas picture with the usual
+// Renders every SVG of a folder at its declared size (and takes every PNG, the tutorial's screenshots, as
+// it is) and packs them into one atlas picture with the usual
 // atlas description: velmora-pack-atlas SVG_DIR OUT.png OUT.xml
 //
 // Shelf packing: pictures sorted by height (tallest first) fill rows left to right; of the row widths tried
@@ -31,6 +32,14 @@ struct Picture {
 
 bool render(const QFileInfo& file, Picture& picture)
 {
+    // Screenshots come as they are.
+    if (file.suffix() == QLatin1String("png")) {
+        picture.name = file.completeBaseName();
+        picture.image = QImage(file.filePath()).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        if (picture.image.isNull())
+            QTextStream(stderr) << "cannot read " << file.filePath() << "\n";
+        return !picture.image.isNull();
+    }
     QSvgRenderer renderer(file.filePath());
     if (!renderer.isValid()) {
         QTextStream(stderr) << "cannot read " << file.filePath() << "\n";
@@ -140,7 +149,7 @@ int main(int argc, char* argv[])
         return 2;
     }
     const QFileInfoList files =
-        QDir(args[1]).entryInfoList({QStringLiteral("*.svg")}, QDir::Files, QDir::Name);
+        QDir(args[1]).entryInfoList({QStringLiteral("*.svg"), QStringLiteral("*.png")}, QDir::Files, QDir::Name);
     if (files.isEmpty()) {
         QTextStream(stderr) << "no SVG files in " << args[1] << "\n";
         return 1;
