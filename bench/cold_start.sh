@@ -61,15 +61,18 @@ baseline() {
     timeout 120 "$BASELINE" "$WORK/catalogue.json"
 }
 
-# One run: "MILLISECONDS KILOBYTES" from the launch to the first list frame.
+# One run: "MILLISECONDS KILOBYTES FIRST_MILLISECONDS" from the launch to the first list frame, the
+# memory then, and from the launch to the first frame of any kind (the app's waiting screen).
 run() {
-    local start out end rss
+    local start out end rss first
     start=$(date +%s%N)
     out=$("$1" 2>>"$WORK/$1.log") || { say "$1 did not reach its first list frame:"; tail -n 20 "$WORK/$1.log" >&2; exit 1; }
     end=$(sed -n 's/^first list frame at \([0-9]*\) ns, rss \([0-9]*\) kB$/\1/p' <<<"$out")
     rss=$(sed -n 's/^first list frame at \([0-9]*\) ns, rss \([0-9]*\) kB$/\2/p' <<<"$out")
+    first=$(sed -n 's/^first frame at \([0-9]*\) ns$/\1/p' <<<"$out")
     [ -n "$end" ] || { say "$1 printed no first frame: $out"; exit 1; }
-    awk -v s="$start" -v e="$end" -v r="$rss" 'BEGIN { printf "%.1f %d\n", (e - s) / 1e6, r }'
+    awk -v s="$start" -v e="$end" -v r="$rss" -v f="${first:-$end}" \
+        'BEGIN { printf "%.1f %d %.1f\n", (e - s) / 1e6, r, (f - s) / 1e6 }'
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
@@ -90,12 +93,15 @@ appMs=$(cut -d' ' -f1 "$WORK/app.runs" | median)
 appKb=$(cut -d' ' -f2 "$WORK/app.runs" | median)
 baseMs=$(cut -d' ' -f1 "$WORK/baseline.runs" | median)
 baseKb=$(cut -d' ' -f2 "$WORK/baseline.runs" | median)
-awk -v am="$appMs" -v ak="$appKb" -v bm="$baseMs" -v bk="$baseKb" -v n="$RUNS" -v cores="$(nproc)" -v qpa="$QT_QPA_PLATFORM" 'BEGIN {
-    printf "cold start to the first frame of the home list, median of %d runs each, interleaved (%s, %d cores)\n", n, qpa, cores
-    printf "%-10s %10s %10s\n", "program", "start ms", "RSS MiB"
-    printf "%-10s %10.1f %10.1f\n", "velmora", am, ak / 1024
-    printf "%-10s %10.1f %10.1f\n", "baseline", bm, bk / 1024
+appFirst=$(cut -d' ' -f3 "$WORK/app.runs" | median)
+baseFirst=$(cut -d' ' -f3 "$WORK/baseline.runs" | median)
+awk -v am="$appMs" -v ak="$appKb" -v bm="$baseMs" -v bk="$baseKb" -v af="$appFirst" -v bf="$baseFirst" \
+    -v n="$RUNS" -v cores="$(nproc)" -v qpa="$QT_QPA_PLATFORM" -v load="$(cut -d' ' -f1 /proc/loadavg)" 'BEGIN {
+    printf "cold start to the first frame of the home list, median of %d runs each, interleaved (%s, %d cores, load %s)\n", n, qpa, cores, load
+    printf "%-10s %10s %10s %14s\n", "program", "start ms", "RSS MiB", "first frame ms"
+    printf "%-10s %10.1f %10.1f %14.1f\n", "velmora", am, ak / 1024, af
+    printf "%-10s %10.1f %10.1f %14.1f\n", "baseline", bm, bk / 1024, bf
     tr = am / bm; mr = ak / bk
-    printf "%-10s %10.2f %10.2f\n", "ratio", tr, mr
+    printf "%-10s %10.2f %10.2f %14.2f\n", "ratio", tr, mr, af / bf
     printf "targets    %10s %10s\n", (tr <= 2 ? "2.00 met" : "2.00 MISSED"), (mr <= 1.5 ? "1.50 met" : "1.50 MISSED")
 }'

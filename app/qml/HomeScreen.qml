@@ -6,7 +6,9 @@ Native.HomeScreen {
     id: root
 
     readonly property real s: root.scale
-    readonly property int listHeight: stageHeight - headerHeight - footerHeight
+    // The offline banner's height while it shows; the list starts under it.
+    readonly property int bannerHeight: root.offlineText.length > 0 ? Math.round(28 * root.s) : 0
+    readonly property int listHeight: stageHeight - headerHeight - footerHeight - bannerHeight
 
     Rectangle {
         anchors.fill: parent
@@ -16,7 +18,7 @@ Native.HomeScreen {
     ListView {
         id: list
         objectName: "companyList"
-        y: root.headerHeight
+        y: root.headerHeight + root.bannerHeight
         width: root.stageWidth
         height: root.listHeight
         model: root.items
@@ -73,9 +75,31 @@ Native.HomeScreen {
     }
 
     Rectangle {
+        objectName: "offlineBanner"
+        visible: root.bannerHeight > 0
+        y: root.headerHeight
+        width: root.stageWidth
+        height: root.bannerHeight
+        color: Native.VelmoraTheme.textColor
+
+        Text {
+            anchors.fill: parent
+            anchors.leftMargin: 14 * root.s
+            anchors.rightMargin: 14 * root.s
+            verticalAlignment: Text.AlignVCenter
+            horizontalAlignment: Text.AlignHCenter
+            elide: Text.ElideRight
+            text: root.offlineText
+            color: Native.VelmoraTheme.textOnAccent
+            font.family: Native.VelmoraTheme.mainFont
+            font.pixelSize: Native.VelmoraTheme.smallTextSize
+        }
+    }
+
+    Rectangle {
         objectName: "refreshQuad"
         visible: root.refreshVisible
-        y: root.headerHeight
+        y: root.headerHeight + root.bannerHeight
         width: root.stageWidth * root.refreshRatio
         height: 10 * root.s
         anchors.horizontalCenter: parent.horizontalCenter

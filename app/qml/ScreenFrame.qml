@@ -19,20 +19,22 @@ Item {
 
     anchors.fill: parent
 
-    // The native web view; the screen shows and hides it and tells it what to load.
+    // The native web view, made when the map is first shown; the screen shows and hides it and tells it
+    // what to load. Its view is loaded by address, so the web engine is not even loaded before then.
     Loader {
-        active: frame.screen.hasMap
+        active: frame.screen.hasMap && frame.screen.mapViewWanted
         x: 0
         y: frame.screen.headerHeight
         width: frame.screen.stageWidth
         // The footer sits 2 × s below the screen's edge, so the map reaches the footer's top.
         height: frame.contentHeight + 2 * frame.s
-        sourceComponent: MapWebView {
+        source: "MapWebView.qml"
+        onLoaded: {
             // CSS pixels as a phone's web view has them: density / 160.
-            zoomFactor: frame.s * 196 / 160
-            onLocationChanging: (location) => frame.screen.mapLocationChanged(location)
+            item.zoomFactor = frame.s * 196 / 160
+            item.locationChanging.connect(frame.screen.mapLocationChanged)
+            frame.screen.attachMapView(item)
         }
-        onLoaded: frame.screen.attachMapView(item)
     }
 
     Loader {

@@ -128,11 +128,12 @@ Main::~Main()
 void Main::componentComplete()
 {
     QQuickItem::componentComplete();
-    AppState::setScreenManager(this);
     // The first screen comes without a transition.
     m_current = WAITING_SCREEN;
     emit navigate(viewOf(WAITING_SCREEN), false, false);
     emit currentScreenChanged();
+    // After the first screen: a screen asked for meanwhile (by a push notification) replaces it at once.
+    AppState::setScreenManager(this);
 }
 
 void Main::showScreen(const QString& screen)

@@ -11,8 +11,9 @@
 #include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QQuickItem>
+#include <QEventLoop>
+#include <QMouseEvent>
 #include <QQuickWindow>
-#include <QTest>
 #include <QTimer>
 
 Q_LOGGING_CATEGORY(lcTour, "velmora.tour")
@@ -21,6 +22,8 @@ namespace {
 
 constexpr int kStepTimeoutMs = 30000;
 constexpr int kPollMs = 100;
+// Between two moves of a dragging finger.
+constexpr int kMoveMs = 20;
 
 QQuickItem* findIn(QQuickItem* root, const QString& objectName)
 {
@@ -35,6 +38,14 @@ QQuickItem* findIn(QQuickItem* root, const QString& objectName)
     return nullptr;
 }
 
+// Lets the app run for `ms` as a finger would take between two moves.
+void wait(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 } // namespace
 
 TourDriver::TourDriver(QQuickWindow* window, QString outputDir, QObject* parent)
@@ -42,6 +53,19 @@ TourDriver::TourDriver(QQuickWindow* window, QString outputDir, QObject* parent)
     , m_window(window)
     , m_dir(std::move(outputDir))
 {
+    m_clock.start();
+}
+
+void TourDriver::sendMouse(QEvent::Type type, QPointF scenePoint, Qt::MouseButtons buttons)
+{
+    if (!m_window)
+        return;
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, scenePoint, scenePoint, m_window->mapToGlobal(scenePoint), button, buttons,
+                      Qt::NoModifier);
+    // Flicks take their speed from the events' times.
+    event.setTimestamp(quint64(m_clock.elapsed()));
+    QCoreApplication::sendEvent(m_window, &event);
 }
 
 Main* TourDriver::main() const
@@ -74,7 +98,9 @@ void TourDriver::tap(QQuickItem* item, QPointF point)
         fail(QStringLiteral("nothing to tap"));
         return;
     }
-    QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, item->mapToScene(point).toPoint());
+    const QPointF at = item->mapToScene(point);
+    sendMouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+    sendMouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
 }
 
 void TourDriver::drag(QQuickItem* item, QPointF from, QPointF delta, bool hold)
@@ -83,7 +109,7 @@ void TourDriver::drag(QQuickItem* item, QPointF from, QPointF delta, bool hold)
         fail(QStringLiteral("nothing to drag"));
         return;
     }
-    QTest::mousePress(m_window, Qt::LeftButton, Qt::NoModifier, item->mapToScene(from).toPoint());
+    sendMouse(QEvent::MouseButtonPress, item->mapToScene(from), Qt::LeftButton);
     m_heldItem = item;
     m_heldPoint = from;
     m_holding = true;
@@ -98,8 +124,12 @@ void TourDriver::moveHeld(QPointF delta)
         return;
     constexpr int kMoves = 16;
     const QPointF from = m_heldPoint;
-    for (int i = 1; i <= kMoves; ++i)
-        QTest::mouseMove(m_window, m_heldItem->mapToScene(from + delta * (double(i) / kMoves)).toPoint(), 20);
+    for (int i = 1; i <= kMoves; ++i) {
+        wait(kMoveMs);
+        if (!m_heldItem)
+            return;
+        sendMouse(QEvent::MouseMove, m_heldItem->mapToScene(from + delta * (double(i) / kMoves)), Qt::LeftButton);
+    }
     m_heldPoint = from + delta;
 }
 
@@ -108,13 +138,19 @@ void TourDriver::release()
     if (!m_holding)
         return;
     m_holding = false;
-    const QPoint at = m_heldItem ? m_heldItem->mapToScene(m_heldPoint).toPoint() : QPoint();
-    QTest::mouseRelease(m_window, Qt::LeftButton, Qt::NoModifier, at, 20);
+    const QPointF at = m_heldItem ? m_heldItem->mapToScene(m_heldPoint) : QPointF();
+    wait(kMoveMs);
+    sendMouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
 }
 
 void TourDriver::pressBackKey()
 {
-    QTest::keyClick(m_window, Qt::Key_Escape);
+    if (!m_window)
+        return;
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent event(type, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_window, &event);
+    }
 }
 
 void TourDriver::tapCompanyWithOffer(QQuickItem* list)

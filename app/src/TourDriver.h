@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QList>
 #include <QObject>
 #include <QPoint>
@@ -65,12 +66,15 @@ private:
     void capture();
     void fail(const QString& why);
     void writeLog(const QString& line);
+    // Input as the window system delivers it, in scene coordinates, with the left button.
+    void sendMouse(QEvent::Type type, QPointF scenePoint, Qt::MouseButtons buttons);
 
     QPointer<QQuickWindow> m_window;
     QDir m_dir;
     QList<Step> m_steps;
     int m_index = -1;
     QElapsedTimer m_waiting;
+    QElapsedTimer m_clock; // the input events' times
     QPointer<QQuickItem> m_heldItem;
     QPointF m_heldPoint; // in the held item's coordinates
     bool m_holding = false;

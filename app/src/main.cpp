@@ -4,12 +4,12 @@
 #include "KovalithNG.h"
 #include "renderer/MainListItemRenderer.h"
 #include "utils/visuals/FirstFrameProbe.h"
+#include "utils/visuals/MapViewSetup.h"
 #include "velmora_settings.h"
 
 #include <QGuiApplication>
 #include <QQmlEngineExtensionPlugin>
 #include <QQuickWindow>
-#include <QtWebView>
 
 Q_IMPORT_QML_PLUGIN(Velmora_NativePlugin)
 Q_IMPORT_QML_PLUGIN(VelmoraPlugin)
@@ -34,9 +34,7 @@ bool homeRowsShown(QQuickWindow* window)
 
 int main(int argc, char* argv[])
 {
-    // The desktop web view runs on Qt WebEngine, which needs both before the application exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QtWebView::initialize();
+    prepareMapView();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Velmora"));
     QGuiApplication::setOrganizationName(QStringLiteral("Velmora"));

@@ -19,6 +19,8 @@ class LocalStore;
 class AlertPresenter;
 class ScreenManager;
 class QObject;
+class QDateTime;
+class StartupProgress;
 struct HttpResult;
 
 // The whole application state, as one static class. Its operations are grouped by theme, one source file
@@ -77,6 +79,13 @@ public:
     // True when a catalogue reply has arrived and every other start-up load has answered or failed; no
     // time-out.
     static bool ready();
+    // Signals the end of the start-up loads and changes of the offline state below.
+    static StartupProgress& startupProgress();
+    // True while the home list shows the catalogue stored by an earlier run because the service could not
+    // be reached at start; the start-up loads are then tried again with a growing pause until they succeed.
+    static bool offline();
+    // When the catalogue shown offline was loaded; invalid when online or not known.
+    static QDateTime offlineListTime();
     // Application activation and deactivation (analytics "Session Start" / "Session End", geolocation).
     static void activated();
     static void deactivated();
@@ -84,6 +93,9 @@ public:
     // --- local store -----------------------------------------------------------------------------------
     // The store "kovalith"; opened by initializeLocalStore (or on first use).
     static LocalStore& store();
+    // Writes the store a moment later, after the frames that show the change rather than before them;
+    // several calls meanwhile make one write.
+    static void flushStoreSoon();
     static void setListPosition(double n);
     static double getListPosition();
     static void setSearchListPosition(double n);
@@ -92,6 +104,8 @@ public:
     // --- position --------------------------------------------------------------------------------------
     static void loadPosition();
     static void savePosition();
+    // As savePosition, with the write left to flushStoreSoon.
+    static void savePositionSoon();
     static void initializeGeolocation();
     // [lat, lon]; [0, 0] when geolocation is refused, [1, 1] when the device has none.
     static QList<double> getLocation();

@@ -142,7 +142,8 @@ void applyCatalogueReply(Variant variant, const HttpResult& result, int emptyRep
     const std::optional<ReplyReader::JsonReply> reply =
         ReplyReader::listReply(result, catalogueKey, "catalogue");
     if (!reply) {
-        showServerError();
+        if (variant != Variant::Plain || !plainCatalogueFailed())
+            showServerError();
         return;
     }
     AppState::removeAlert();
@@ -150,12 +151,15 @@ void applyCatalogueReply(Variant variant, const HttpResult& result, int emptyRep
     storeList(categoriesKey, *reply, categoriesKey);
     CompanyDataContainer::defaultInstance().feed(companiesOf(*reply));
     appStateData().catalogueLoaded = true;
-    // savePosition flushes, and with it the catalogue just stored.
-    AppState::savePosition();
+    // The write, with its sync to the device, waits until the list is on screen.
+    AppState::savePositionSoon();
+    if (variant == Variant::Plain)
+        plainCatalogueStored();
     // A copy: the callback may start a load, which replaces the slot.
     const AppState::Callback pending = appStateData().pendingLoadCallback;
     if (pending)
         pending();
+    startupLoadDone();
 }
 
 void sendCatalogue(Variant variant, AppState::Callback callBack, int emptyRepeats)

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "data/LocalStore.h"
+#include "data/StartupProgress.h"
 #include "data/types/User.h"
 #include "platform/Platform.h"
 #include "platform/Scheduler.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QList>
 #include <QPointer>
@@ -33,8 +35,8 @@ struct AppStateData {
 
     // navigation
     ScreenManager* screenManager = nullptr;
+    // Shown when Main registers.
     QString screenToShow;
-    Scheduler::TimerId delayedShowTimer = 0;
     QString lastScreenEvent = QStringLiteral("homeScreen");
     bool homePageLoaded = false;
     QPointer<QObject> mapView;
@@ -45,6 +47,8 @@ struct AppStateData {
     // Credentials stay in memory only when no credential store is reachable.
     bool secureStoreAvailable = true;
     bool credentialsLoaded = false;
+    // A flush asked for after the next frames (the catalogue reply's), or 0.
+    Scheduler::TimerId deferredFlush = 0;
     double listPosition = 0;
     double searchListPosition = 0;
 
@@ -63,6 +67,15 @@ struct AppStateData {
     int selectedDetail = -1;
     // A catalogue reply has been read and stored, with or without companies.
     bool catalogueLoaded = false;
+
+    // start-up
+    std::unique_ptr<StartupProgress> startupProgress = std::make_unique<StartupProgress>();
+    // The home list shows the stored catalogue of an earlier run, loaded at offlineListTime (invalid when
+    // not known), while the start-up loads are tried again in the background.
+    bool offline = false;
+    QDateTime offlineListTime;
+    int offlineRetries = 0;
+    Scheduler::TimerId offlineRetry = 0;
 
     // session
     bool loggedIn = false;
@@ -90,4 +103,13 @@ AppStateData& appStateData();
 
 // Starts a detail load of each company as a new batch of `loads`; each load lowers the batch's count when it
 // completes or fails, so the start-up gate never waits for a company the service cannot give.
+// Every start-up load calls it when it completes: the waiting screen moves on in the same event.
+void startupLoadDone();
+// The catalogue handler's part of the offline start. A plain catalogue reply was stored: the time is kept
+// with it and an offline start ends.
+void plainCatalogueStored();
+// A plain catalogue load failed. True when the offline start handles it (the stored catalogue is shown, or
+// was already, and the loads are tried again later), so the caller shows no error.
+bool plainCatalogueFailed();
+
 void startCountedDetailLoads(OutstandingLoads AppStateData::*loads, const QList<int>& ids);

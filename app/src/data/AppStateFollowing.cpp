@@ -166,6 +166,7 @@ void AppState::loadUnreadNotifications(const QString& token, Callback callback, 
     if (token.isEmpty()) {
         // A device without a push token has no unread news, so the start-up gate must not wait for them.
         appStateData().unreadNotificationsLoaded = true;
+        startupLoadDone();
         if (callback)
             callback();
         return;
@@ -184,6 +185,7 @@ void AppState::loadUnreadNotifications(const QString& token, Callback callback, 
             UnreadCompanyNewsDataContainer::defaultInstance().feed(
                 reply->object.value(QLatin1String("id_notifikace")));
             appStateData().unreadNotificationsLoaded = true;
+            startupLoadDone();
             if (callback)
                 callback();
         });

@@ -1,33 +1,20 @@
 #include "data/AppState.h"
 #include "data/AppStateData.h"
 #include "data/ScreenManager.h"
-#include "platform/Scheduler.h"
 
 #include <QObject>
 #include <QVariant>
+#include <utility>
 
 // Screen switching for code that is not a screen, and the navigation state that outlives screens.
 
-namespace {
-
-constexpr int delayedShowIntervalMs = 200;
-
-void showWhenManagerKnown()
-{
-    AppStateData& data = appStateData();
-    if (!data.screenManager)
-        return;
-    AppState::platform().scheduler->cancel(data.delayedShowTimer);
-    data.delayedShowTimer = 0;
-    const QString screen = std::exchange(data.screenToShow, QString());
-    data.screenManager->showScreen(screen);
-}
-
-} // namespace
-
 void AppState::setScreenManager(ScreenManager* manager)
 {
-    appStateData().screenManager = manager;
+    AppStateData& data = appStateData();
+    data.screenManager = manager;
+    // A screen asked for before Main existed is shown as soon as Main registers.
+    if (manager && !data.screenToShow.isEmpty())
+        manager->showScreen(std::exchange(data.screenToShow, QString()));
 }
 
 void AppState::showScreen(const QString& screen)
@@ -37,10 +24,8 @@ void AppState::showScreen(const QString& screen)
         data.screenManager->showScreen(screen);
         return;
     }
-    // Before Main exists: the latest id wins, and one timer shows it once Main has registered.
+    // Before Main exists: the latest id wins.
     data.screenToShow = screen;
-    if (data.delayedShowTimer == 0)
-        data.delayedShowTimer = platform().scheduler->repeating(delayedShowIntervalMs, showWhenManagerKnown);
 }
 
 void AppState::setLastScreenEvent(const QString& e)

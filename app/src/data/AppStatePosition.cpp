@@ -103,13 +103,28 @@ void AppState::loadPosition()
     data.longitude = storedDegrees(longitudeKey, 180, data.longitude);
 }
 
-void AppState::savePosition()
+namespace {
+
+void storePosition()
 {
     const AppStateData& data = appStateData();
-    LocalStore& stored = store();
+    LocalStore& stored = AppState::store();
     stored.set(latitudeKey, data.latitude);
     stored.set(longitudeKey, data.longitude);
-    stored.flush();
+}
+
+} // namespace
+
+void AppState::savePosition()
+{
+    storePosition();
+    store().flush();
+}
+
+void AppState::savePositionSoon()
+{
+    storePosition();
+    flushStoreSoon();
 }
 
 void AppState::initializeGeolocation()

@@ -1,17 +1,32 @@
 #include "data/AppState.h"
 #include "data/AppStateCredentials.h"
 #include "data/AppStateData.h"
+#include "data/CompanyDataContainer.h"
+#include "data/StartupProgress.h"
 #include "platform/AnalyticsClient.h"
 #include "platform/Geolocation.h"
 #include "tracking/Tracker.h"
 #include "utils/date/DateHelper.h"
 #include "utils/notifications/PushNotificationHelper.h"
 
+#include <QLoggingCategory>
+#include <algorithm>
 #include <memory>
 
-// The start-up chain, the gate the waiting screen polls, and what activation and deactivation change.
+Q_LOGGING_CATEGORY(lcStartup, "velmora.startup")
+
+// The start-up chain, the gate of the waiting screen, the start from the stored catalogue while the service
+// cannot be reached, and what activation and deactivation change.
 
 namespace {
+
+const QString catalogueKey = QStringLiteral("kovalith");
+// When the stored catalogue was loaded (milliseconds since the epoch), for the offline banner.
+const QString catalogueTimeKey = QStringLiteral("kovalithLoadedAt");
+
+// The pause before the next try of the start-up loads while offline: doubling up to a minute.
+constexpr int firstRetryMs = 2000;
+constexpr int longestRetryMs = 60000;
 
 void restoreUser()
 {
@@ -20,13 +35,44 @@ void restoreUser()
     data.credentialsLoaded = true;
 }
 
+void scheduleRetry()
+{
+    AppStateData& data = appStateData();
+    if (data.offlineRetry != 0)
+        return;
+    const int pause = std::min<qint64>(qint64(firstRetryMs) << std::min(data.offlineRetries, 15), longestRetryMs);
+    ++data.offlineRetries;
+    qCInfo(lcStartup) << "the service cannot be reached; trying again in" << pause << "ms";
+    data.offlineRetry = AppState::platform().scheduler->singleShot(pause, [] {
+        appStateData().offlineRetry = 0;
+        AppState::loadAllData();
+    });
+}
+
+void setOffline(bool offline)
+{
+    AppStateData& data = appStateData();
+    if (data.offline == offline)
+        return;
+    data.offline = offline;
+    if (!offline) {
+        AppState::platform().scheduler->cancel(data.offlineRetry);
+        data.offlineRetry = 0;
+        data.offlineRetries = 0;
+        data.offlineListTime = QDateTime();
+    }
+    emit data.startupProgress->offlineChanged();
+}
+
 // The start-up loads that do not depend on who is logged in.
 void startSharedLoads()
 {
     AppState::loadJSON();
     // The home screen builds its menu without the news too, so a failed load does not hold the start-up.
-    AppState::loadUnreadNotifications(PushNotificationHelper::getToken(), nullptr,
-                                      [] { appStateData().unreadNotificationsLoaded = true; });
+    AppState::loadUnreadNotifications(PushNotificationHelper::getToken(), nullptr, [] {
+        appStateData().unreadNotificationsLoaded = true;
+        startupLoadDone();
+    });
     AppState::loadFavorites();
 }
 
@@ -51,6 +97,7 @@ void AppState::initializeLocalStore()
             loadJSONlogged();
             loadUserCompanies();
         }
+        startupLoadDone();
     });
     loadPosition();
     getFavorites();
@@ -76,6 +123,56 @@ bool AppState::ready()
            data.favoriteLoads.count < 1 && data.userCompanyLoads.count < 1;
 }
 
+StartupProgress& AppState::startupProgress()
+{
+    return *appStateData().startupProgress;
+}
+
+bool AppState::offline()
+{
+    return appStateData().offline;
+}
+
+QDateTime AppState::offlineListTime()
+{
+    return appStateData().offlineListTime;
+}
+
+void startupLoadDone()
+{
+    if (AppState::ready())
+        emit appStateData().startupProgress->loadsDone();
+}
+
+void plainCatalogueStored()
+{
+    AppState::store().set(catalogueTimeKey, double(AppState::platform().scheduler->now().toMSecsSinceEpoch()));
+    setOffline(false);
+}
+
+bool plainCatalogueFailed()
+{
+    AppStateData& data = appStateData();
+    if (data.offline) {
+        scheduleRetry();
+        return true;
+    }
+    // Only a start without any catalogue yet opens the stored one; later failures are the caller's to show.
+    const QJsonArray stored = AppState::getKovalith();
+    if (data.catalogueLoaded || stored.isEmpty())
+        return false;
+    const QJsonValue loadedAt = AppState::store().get(catalogueTimeKey);
+    data.offlineListTime =
+        loadedAt.isDouble() ? QDateTime::fromMSecsSinceEpoch(qint64(loadedAt.toDouble())) : QDateTime();
+    // The detail screen and the lookups find the stored companies as after a reply.
+    CompanyDataContainer::defaultInstance().feed(stored);
+    data.catalogueLoaded = true;
+    setOffline(true);
+    scheduleRetry();
+    startupLoadDone();
+    return true;
+}
+
 void startCountedDetailLoads(OutstandingLoads AppStateData::*loads, const QList<int>& ids)
 {
     OutstandingLoads& started = appStateData().*loads;
@@ -83,8 +180,10 @@ void startCountedDetailLoads(OutstandingLoads AppStateData::*loads, const QList<
     const int batch = ++started.batch;
     const auto done = [loads, batch] {
         OutstandingLoads& current = appStateData().*loads;
-        if (current.batch == batch)
-            --current.count;
+        if (current.batch != batch)
+            return;
+        --current.count;
+        startupLoadDone();
     };
     for (int id : ids)
         AppState::loadMissingDetail(

@@ -18,6 +18,8 @@ namespace {
 const QString storeName = QStringLiteral("kovalith");
 const QString loggedUserKey = QStringLiteral("loggedUser");
 const QString passHashKey = QStringLiteral("passHash");
+// Long enough for the screen that shows the change to draw its first frame on a busy phone.
+constexpr int deferredFlushMs = 1000;
 
 using Status = SecureStore::Status;
 
@@ -124,6 +126,17 @@ LocalStore& AppState::store()
     if (!data.store)
         data.store = std::make_unique<LocalStore>(*platform().store, storeName);
     return *data.store;
+}
+
+void AppState::flushStoreSoon()
+{
+    AppStateData& data = appStateData();
+    if (data.deferredFlush != 0)
+        return;
+    data.deferredFlush = platform().scheduler->singleShot(deferredFlushMs, [] {
+        appStateData().deferredFlush = 0;
+        store().flush();
+    });
 }
 
 void AppState::setListPosition(double n)

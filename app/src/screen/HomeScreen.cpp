@@ -3,6 +3,7 @@
 #include "Main.h"
 #include "data/AppState.h"
 #include "data/CompanyDataContainer.h"
+#include "data/StartupProgress.h"
 #include "data/constants/MenuConstants.h"
 #include "data/languages/ILanguage.h"
 #include "data/languages/L.h"
@@ -17,6 +18,7 @@
 
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QTimeZone>
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -46,6 +48,8 @@ HomeScreen::HomeScreen(QQuickItem* parent)
 void HomeScreen::initialize()
 {
     buildList();
+    connect(&AppState::startupProgress(), &StartupProgress::offlineChanged, this,
+            &HomeScreen::onlineStateChanged);
 
     setSearchResult();
     setHeader([this] { emit scrollToTopRequested(); }, true, false);
@@ -237,6 +241,27 @@ void HomeScreen::itemTapped(int index)
         AppState::selectDetail(id);
         self->raise(event);
     });
+}
+
+void HomeScreen::onlineStateChanged()
+{
+    // Back online: the catalogue just loaded replaces the stored one.
+    if (!AppState::offline())
+        buildList();
+    emit offlineChanged();
+}
+
+// The string tables have no text for it, so the two interface languages carry their own here.
+QString HomeScreen::offlineText() const
+{
+    if (!AppState::offline())
+        return {};
+    const bool czech = L::currentLanguage() == L::CZECH;
+    const QDateTime loadedAt = AppState::offlineListTime();
+    if (!loadedAt.isValid())
+        return QStringLiteral("Offline");
+    const QString time = loadedAt.toTimeZone(QTimeZone::systemTimeZone()).toString(QStringLiteral("HH:mm"));
+    return (czech ? QStringLiteral("Offline – seznam z %1") : QStringLiteral("Offline – list from %1")).arg(time);
 }
 
 void HomeScreen::trackSessionStart()

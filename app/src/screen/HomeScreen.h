@@ -27,6 +27,9 @@ class HomeScreen : public ScreenBase {
     Q_PROPERTY(QString listEndText READ listEndText CONSTANT)
     // The tutorial covers the screen the first time it is built (and after the settings asked for it).
     Q_PROPERTY(bool tutorialVisible READ tutorialVisible NOTIFY tutorialVisibleChanged)
+    // The banner under the header while the list is the stored one of an earlier run (the service cannot
+    // be reached): "Offline – list from HH:MM"; empty while online.
+    Q_PROPERTY(QString offlineText READ offlineText NOTIFY offlineChanged)
 
 public:
     static constexpr int PAGE_COUNT = 25;
@@ -49,6 +52,7 @@ public:
     double loadMoreRatio() const { return m_loadMoreRatio; }
     bool tutorialVisible() const { return m_tutorialVisible; }
     Q_INVOKABLE void tutorialClosed();
+    QString offlineText() const;
 
     void initialize() override;
 
@@ -61,6 +65,7 @@ signals:
     void loadingChanged();
     void pullChanged();
     void tutorialVisibleChanged();
+    void offlineChanged();
     // Asks the view to scroll the list to `position` (as far as the list reaches) at once.
     void listPositionRequested(double position);
     // Asks the view to scroll the list to its top, animated.
@@ -73,6 +78,7 @@ private:
     void setLoading(bool loading);
     bool movedSinceLastRequest() const;
     void trackSessionStart();
+    void onlineStateChanged();
 
     QVariantList m_items;
     bool m_loading = false;

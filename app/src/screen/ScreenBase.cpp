@@ -199,6 +199,7 @@ void ScreenBase::loadMapPosition()
 void ScreenBase::showMap()
 {
     m_mapVisible = true;
+    m_mapViewWanted = true;
     if (m_mapView)
         m_mapView->setProperty("visible", true);
     emit mapChanged();

@@ -16,7 +16,8 @@ class SearchBox;
 // (qml/ScreenFrame.qml, placed in the screen's own view) binds to the state these steps set.
 //
 // The frame's parts are views that tell the screen they exist: Footer and SearchBox through their `screen`
-// property (bound before any build step runs), the web view through attachMapView() once it is made.
+// property (bound before any build step runs), the web view through attachMapView() once it is made (on
+// the first showMap; the map page's address is kept until then).
 class ScreenBase : public Screen {
     Q_OBJECT
     QML_ELEMENT
@@ -44,6 +45,8 @@ class ScreenBase : public Screen {
     Q_PROPERTY(bool hasFooter READ hasFooter NOTIFY frameChanged)
     Q_PROPERTY(bool hasMap READ hasMap NOTIFY frameChanged)
     Q_PROPERTY(bool mapVisible READ mapVisible NOTIFY mapChanged)
+    // The web view is made on the first showMap: a browser engine that nobody sees would slow the start.
+    Q_PROPERTY(bool mapViewWanted READ mapViewWanted NOTIFY mapChanged)
     Q_PROPERTY(bool hasSearchResult READ hasSearchResult NOTIFY frameChanged)
     Q_PROPERTY(bool searchResultVisible READ searchResultVisible NOTIFY searchChanged)
 
@@ -75,6 +78,7 @@ public:
     bool hasFooter() const { return m_hasFooter; }
     bool hasMap() const { return m_hasMap; }
     bool mapVisible() const { return m_mapVisible; }
+    bool mapViewWanted() const { return m_mapViewWanted; }
     // The map page address last loaded (empty before loadMapPosition).
     QString mapUrl() const { return m_mapUrl; }
     bool hasSearchResult() const { return m_hasSearchResult; }
@@ -157,6 +161,7 @@ private:
     bool m_hasFooter = false;
     bool m_hasMap = false;
     bool m_mapVisible = false;
+    bool m_mapViewWanted = false;
     bool m_mapHiddenBySearch = false;
     QString m_mapUrl;
     bool m_hasSearchResult = false;

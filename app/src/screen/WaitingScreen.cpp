@@ -2,6 +2,7 @@
 
 #include "Main.h"
 #include "data/AppState.h"
+#include "data/StartupProgress.h"
 #include "data/languages/ILanguage.h"
 #include "data/languages/L.h"
 #include "platform/Platform.h"
@@ -19,6 +20,8 @@ WaitingScreen::~WaitingScreen()
 void WaitingScreen::componentComplete()
 {
     Screen::componentComplete();
+    // The loads report their end, so the screen moves on in the same event; the poll stays as a fallback.
+    connect(&AppState::startupProgress(), &StartupProgress::loadsDone, this, &WaitingScreen::poll);
     startWaiting();
 }
 
@@ -37,8 +40,9 @@ void WaitingScreen::startWaiting()
 
 void WaitingScreen::poll()
 {
-    if (!AppState::ready())
+    if (m_movedOn || !AppState::ready())
         return;
+    m_movedOn = true;
     stopTimers();
     AppState::removeAlert();
     raise(AppState::getSelectedDetail() != -1 ? Main::DETAIL_SCREEN : Main::HOME_SCREEN);

@@ -3,7 +3,8 @@
 #include "platform/Scheduler.h"
 #include "screen/Screen.h"
 
-// The splash picture and the waiting icon until the start-up loads are done; then the home screen, or the
+// The splash picture and the waiting icon until the start-up loads are done (they say so; a poll every
+// kPollMs is the fallback); then the home screen, or the
 // detail screen when a company was selected meanwhile (by a push notification). When the loads have not
 // finished after kGiveUpMs it says so and offers to try again, rather than waiting for ever.
 class WaitingScreen : public Screen {
@@ -40,4 +41,5 @@ private:
     Scheduler::TimerId m_poll = 0;
     Scheduler::TimerId m_giveUp = 0;
     bool m_stuck = false;
+    bool m_movedOn = false;
 };

@@ -6,6 +6,7 @@
 #include "TourDriver.h"
 #include "renderer/MainListItemRenderer.h"
 #include "screen/Screen.h"
+#include "utils/visuals/MapViewSetup.h"
 
 #include <QGuiApplication>
 #include <QQmlEngineExtensionPlugin>
@@ -15,7 +16,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtWebView>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -192,8 +192,7 @@ private:
         /* The test session's keyring is shared by every test of a run: a login saved there would start the  \
            other apps logged in. Without a bus the login lasts for this run, as on a desktop without one. */ \
         qputenv("DBUS_SESSION_BUS_ADDRESS", QByteArrayLiteral("unix:path=/nonexistent/velmora-e2e"));        \
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);                                          \
-        QtWebView::initialize();                                                                             \
+        prepareMapView();                                                                                    \
         QGuiApplication app(argc, argv);                                                                     \
         QGuiApplication::setApplicationName(QStringLiteral("Velmora"));                                      \
         QGuiApplication::setOrganizationName(QStringLiteral("Velmora"));                                     \

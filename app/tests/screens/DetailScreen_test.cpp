@@ -10,6 +10,7 @@
 #include "utils/facebook/FacebookConnector.h"
 #include "utils/notifications/PushNotificationHelper.h"
 #include "utils/system/Capabilities.h"
+#include "utils/visuals/MapViewSetup.h"
 #include "utils/visuals/ResizableImage.h"
 #include "velmora_settings.h"
 #include "visuals/FullScreenImageDisplay.h"
@@ -26,7 +27,6 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
-#include <QtWebView>
 #include <cmath>
 #include <memory>
 #include <unistd.h>
@@ -1102,8 +1102,7 @@ int main(int argc, char* argv[])
     // its sandbox cannot start.
     if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QtWebView::initialize();
+    prepareMapView();
     QGuiApplication app(argc, argv);
     DetailScreenTest test;
     QTEST_SET_MAIN_SOURCE_PATH

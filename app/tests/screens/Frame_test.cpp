@@ -6,6 +6,7 @@
 #include "screen/ScreenBase.h"
 #include "themes/VelmoraTheme.h"
 #include "utils/system/Capabilities.h"
+#include "utils/visuals/MapViewSetup.h"
 #include "utils/visuals/ResizableImage.h"
 #include "visuals/Footer.h"
 #include "visuals/SearchBox.h"
@@ -20,7 +21,6 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
-#include <QtWebView>
 #include <functional>
 #include <memory>
 #include <unistd.h>
@@ -365,20 +365,24 @@ private slots:
             s.setMap();
         });
         QVERIFY(screen);
+        // No web view, and no web engine, until the map is first shown.
+        QVERIFY(screen->hasMap());
+        QCOMPARE(screen->mapView(), nullptr);
+        QCOMPARE(AppState::mapView(), nullptr);
+        QCOMPARE(screen->mapUrl(), ScreenBase::mapPageUrl());
+
+        screen->showMap();
         QObject* map = screen->mapView();
         QVERIFY(map);
         QCOMPARE(AppState::mapView(), map);
+        QVERIFY(screen->mapVisible());
+        QVERIFY(map->property("visible").toBool());
         QCOMPARE(map->property("url").toUrl(), QUrl(ScreenBase::mapPageUrl()));
-        QVERIFY(!map->property("visible").toBool());
         // Between header and footer, reaching the footer's top.
         auto* mapItem = qobject_cast<QQuickItem*>(map);
         QCOMPARE(mapItem->mapToScene(QPointF(0, 0)).y(), double(screen->headerHeight()));
         QCOMPARE(mapItem->height(), screen->stageHeight() - screen->headerHeight() - screen->footerHeight() +
                                         2 * screen->scale());
-
-        screen->showMap();
-        QVERIFY(screen->mapVisible());
-        QVERIFY(map->property("visible").toBool());
         QTRY_VERIFY_WITH_TIMEOUT(
             !map->property("loading").toBool() && map->property("loadProgress").toInt() == 100, 30000);
         saveScreenshot(QStringLiteral("frame-map"));
@@ -386,6 +390,10 @@ private slots:
         screen->hideMap();
         QVERIFY(!screen->mapVisible());
         QVERIFY(!map->property("visible").toBool());
+        // Shown again, the same view.
+        screen->showMap();
+        QCOMPARE(screen->mapView(), map);
+        QVERIFY(map->property("visible").toBool());
     }
 
     void tapOnAPinOpensTheCompany()
@@ -631,7 +639,7 @@ private slots:
         QVERIFY(screen->hasSearchResult() && !screen->searchResultVisible());
         QVERIFY(screen->hasFooter());
         QCOMPARE(screen->footer()->footerState(), QString());
-        QVERIFY(screen->hasMap() && screen->mapView() && !screen->mapVisible());
+        QVERIFY(screen->hasMap() && !screen->mapVisible());
         saveScreenshot(QStringLiteral("frame-default"));
     }
 
@@ -658,8 +666,7 @@ int main(int argc, char* argv[])
     // its sandbox cannot start.
     if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QtWebView::initialize();
+    prepareMapView();
     QGuiApplication app(argc, argv);
     FrameTest test;
     QTEST_SET_MAIN_SOURCE_PATH

@@ -15,6 +15,7 @@
 #include "tracking/Tracker.h"
 #include "utils/notifications/PushNotificationHelper.h"
 #include "utils/system/Capabilities.h"
+#include "utils/visuals/MapViewSetup.h"
 #include "visuals/Footer.h"
 #include "visuals/RatingStars.h"
 
@@ -30,7 +31,6 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <QUrlQuery>
-#include <QtWebView>
 #include <algorithm>
 #include <memory>
 #include <unistd.h>
@@ -992,8 +992,7 @@ int main(int argc, char* argv[])
     // sandbox cannot start.
     if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QtWebView::initialize();
+    prepareMapView();
     QGuiApplication app(argc, argv);
     HomeScreenTest test;
     QTEST_SET_MAIN_SOURCE_PATH

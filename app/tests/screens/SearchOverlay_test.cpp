@@ -11,6 +11,7 @@
 #include "screen/overlay/SearchOverlay.h"
 #include "themes/VelmoraTheme.h"
 #include "utils/system/Capabilities.h"
+#include "utils/visuals/MapViewSetup.h"
 #include "visuals/SearchBox.h"
 
 #include <QBuffer>
@@ -22,7 +23,6 @@
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
-#include <QtWebView>
 #include <algorithm>
 #include <memory>
 #include <unistd.h>
@@ -497,8 +497,7 @@ int main(int argc, char* argv[])
     // its sandbox cannot start.
     if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QtWebView::initialize();
+    prepareMapView();
     QGuiApplication app(argc, argv);
     SearchOverlayTest test;
     QTEST_SET_MAIN_SOURCE_PATH

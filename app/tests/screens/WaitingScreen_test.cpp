@@ -70,8 +70,8 @@ private slots:
 
         AppState::selectDetail(selected);
         fake->http.replyTo(catalogue, oneCompany);
+        // The last load's answer moves the screen on in the same event, not on the next poll.
         fake->http.deliverAll();
-        fake->scheduler.advance(WaitingScreen::kPollMs);
         QCOMPARE(events->count(), 1);
         QCOMPARE(events->first().first().toString(), next);
         QVERIFY(fake->alerts.visible().isEmpty());
@@ -97,7 +97,6 @@ private slots:
         QVERIFY(fake->http.targets().filter(catalogue).size() == 1);
         fake->http.replyTo(catalogue, oneCompany);
         fake->http.deliverAll();
-        fake->scheduler.advance(WaitingScreen::kPollMs);
         QCOMPARE(events->count(), 1);
         QCOMPARE(events->first().first().toString(), Main::HOME_SCREEN);
     }

@@ -1,5 +1,7 @@
 #include "data/AppState.h"
+#include "data/CompanyDataContainer.h"
 #include "data/ScreenManager.h"
+#include "data/StartupProgress.h"
 #include "fakes/FakePlatform.h"
 #include "utils/notifications/PushNotificationHelper.h"
 
@@ -7,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QObject>
+#include <QSignalSpy>
 #include <QTest>
 #include <memory>
 
@@ -363,13 +366,11 @@ private slots:
         } else {
             fake->scheduler.advance(1000);
             QVERIFY(main.shown.isEmpty());
+            // Shown as Main registers, not on a later tick.
             AppState::setScreenManager(&main);
-            fake->scheduler.advance(199);
-            QVERIFY(main.shown.isEmpty());
-            fake->scheduler.advance(1);
             QCOMPARE(main.shown, shown);
         }
-        // Shown once; the delayed-show timer is gone.
+        // Shown once, and no timer is left.
         fake->scheduler.advance(5000);
         QCOMPARE(main.shown, shown);
         QCOMPARE(fake->scheduler.activeTimers(), 0);
@@ -416,6 +417,127 @@ private slots:
         QCOMPARE(fake->analytics.names(), (QStringList{"Session End", "Session Start"}));
         QCOMPARE(fake->analytics.events.back().properties, properties);
         QCOMPARE(fake->analytics.flushedAt, QList<int>{1});
+    }
+
+    // --- a start without the service -----------------------------------------------------------------------
+
+    // An earlier run that loaded `reply` as its catalogue `minutes` after noon; its stores stay for the next.
+    void runOnceWithCatalogue(const QString& reply, int minutes)
+    {
+        AppState::initializeLocalStore();
+        fake->scheduler.advance(minutes * 60 * 1000);
+        QVERIFY(answer(cataloguePath + "?", reply));
+        fake->scheduler.advance(60 * 1000); // the deferred write
+        const QHash<QString, QJsonObject> stores = fake->store.stores;
+        fake = std::make_unique<FakePlatform>();
+        fake->geolocation.supported = false;
+        fake->store.stores = stores;
+    }
+
+    int catalogueRequests() const { return int(fake->http.targets().filter(cataloguePath).size()); }
+
+    void aFailedCatalogueAtStartOpensTheStoredOne_data()
+    {
+        QTest::addColumn<QString>("earlierReply"); // the catalogue of the earlier run; empty: no earlier run
+        QTest::addColumn<QString>("failure");      // what the catalogue gets now; empty: an I/O error
+        QTest::addColumn<bool>("offline");
+
+        const QString stored = catalogueReply;
+        const QString errorPage = QStringLiteral("<html>502 Bad Gateway</html>");
+        QTest::newRow("stored list, no connection") << stored << QString() << true;
+        QTest::newRow("stored list, an error page") << stored << errorPage << true;
+        QTest::newRow("nothing stored, no connection") << QString() << QString() << false;
+        QTest::newRow("nothing stored, an error page") << QString() << errorPage << false;
+        QTest::newRow("an empty list stored")
+            << QStringLiteral(R"({"kovalith":[],"kategorie":[]})") << QString() << false;
+    }
+
+    void aFailedCatalogueAtStartOpensTheStoredOne()
+    {
+        QFETCH(QString, earlierReply);
+        QFETCH(QString, failure);
+        QFETCH(bool, offline);
+
+        if (!earlierReply.isEmpty())
+            runOnceWithCatalogue(earlierReply, 7);
+        QSignalSpy done(&AppState::startupProgress(), &StartupProgress::loadsDone);
+        AppState::initializeLocalStore();
+        QVERIFY(answer(cataloguePath + "?", failure.isEmpty() ? std::nullopt : std::optional(failure)));
+
+        QCOMPARE(AppState::offline(), offline);
+        QCOMPARE(AppState::ready(), offline);
+        QCOMPARE(done.count(), offline ? 1 : 0);
+        if (offline) {
+            // The list from the earlier run, known to every screen, and no error over it: the banner says it.
+            QCOMPARE(AppState::offlineListTime(), QDateTime(QDate(2026, 6, 15), QTime(12, 7)));
+            QVERIFY(CompanyDataContainer::defaultInstance().getCompany(1));
+            QCOMPARE(AppState::getKovalith().size(), 1);
+            QVERIFY(fake->alerts.visible().isEmpty());
+        } else {
+            // The waiting screen keeps waiting and offers its own retry; the loads are not tried again here.
+            QVERIFY(!AppState::offlineListTime().isValid());
+            const int requests = catalogueRequests();
+            fake->scheduler.advance(10 * 60 * 1000);
+            QCOMPARE(catalogueRequests(), requests);
+        }
+    }
+
+    void offlineTriesAgainWithAGrowingPauseUntilTheServiceAnswers()
+    {
+        runOnceWithCatalogue(catalogueReply, 7);
+        PushNotificationHelper::setToken("device-token");
+        AppState::initializeLocalStore();
+        QVERIFY(answer(cataloguePath + "?", std::nullopt));
+        QVERIFY(answer(unreadPath, std::nullopt));
+        QVERIFY(AppState::offline());
+        QSignalSpy changed(&AppState::startupProgress(), &StartupProgress::offlineChanged);
+
+        // Each try finds the service still away; the pause before the next doubles, up to a minute.
+        QList<qint64> triedAt;
+        qint64 elapsed = 0;
+        while (triedAt.size() < 7) {
+            fake->scheduler.advance(100);
+            elapsed += 100;
+            if (fake->http.pendingTargets().filter(cataloguePath).isEmpty())
+                continue;
+            triedAt.append(elapsed);
+            QVERIFY(fake->http.pendingTargets().contains(unreadPath + "?device=device-token"));
+            while (answer(cataloguePath + "?", std::nullopt) || answer(unreadPath, std::nullopt)) {
+            }
+        }
+        QCOMPARE(triedAt, (QList<qint64>{2000, 6000, 14000, 30000, 62000, 122000, 182000}));
+        QVERIFY(AppState::offline());
+        QCOMPARE(changed.count(), 0);
+        QVERIFY(fake->alerts.visible().isEmpty());
+
+        // The next try gets through: the new list replaces the stored one, and the tries stop.
+        const QString newer = QStringLiteral(
+            R"({"kovalith":[{"id":2,"nazev":"Řeznictví","distance":0.2,"gps_lat":50.08,"gps_lon":14.42}],"kategorie":[]})");
+        fake->scheduler.advance(60 * 1000);
+        QVERIFY(answer(cataloguePath + "?", newer));
+        QVERIFY(!AppState::offline());
+        QVERIFY(!AppState::offlineListTime().isValid());
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(AppState::getKovalith().size(), 1);
+        QCOMPARE(AppState::getKovalith().first().toObject().value("id").toInt(), 2);
+        const int requests = catalogueRequests();
+        fake->scheduler.advance(10 * 60 * 1000);
+        QCOMPARE(catalogueRequests(), requests);
+    }
+
+    // The write of a catalogue reply, with its sync to the device, comes after the list is shown.
+    void theCatalogueIsWrittenAfterTheReplyNotOnTheWayToTheList()
+    {
+        AppState::initializeLocalStore();
+        const int saves = fake->store.saves.value(plainStore);
+        QVERIFY(answer(cataloguePath + "?", catalogueReply));
+        QVERIFY(AppState::ready());
+        QCOMPARE(fake->store.saves.value(plainStore), saves);
+        fake->scheduler.advance(1000);
+        QCOMPARE(fake->store.saves.value(plainStore), saves + 1);
+        QCOMPARE(fake->store.stores.value(plainStore).value("kovalith").toArray().size(), 1);
+        fake->scheduler.advance(60 * 1000);
+        QCOMPARE(fake->store.saves.value(plainStore), saves + 1);
     }
 
     void navigationStateOutlivesScreens()
