@@ -857,6 +857,75 @@ private slots:
         QVERIFY(pageCounts(fake->http).isEmpty());
     }
 
+    // --- a start without the service ----------------------------------------------------------------------
+
+    // Answers the oldest waiting catalogue request with `reply`, or with an I/O error.
+    void answerCatalogue(const std::optional<QString>& reply)
+    {
+        const QStringList waiting = fake->http.pendingTargets();
+        for (int i = 0; i < waiting.size(); ++i) {
+            if (!waiting[i].startsWith(cataloguePath))
+                continue;
+            if (reply)
+                fake->http.respond(i, *reply);
+            else
+                fake->http.fail(i);
+            return;
+        }
+        QFAIL("no catalogue request waits");
+    }
+
+    void offlineStartShowsTheStoredListUnderABanner_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("banner");
+        QTest::newRow("English") << L::ENGLISH << QStringLiteral("Offline – list from 12:07");
+        QTest::newRow("Czech") << L::CZECH << QStringLiteral("Offline – seznam z 12:07");
+    }
+
+    void offlineStartShowsTheStoredListUnderABanner()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, banner);
+
+        // An earlier run loaded its catalogue at 12:07 and stored it.
+        AppState::initializeLocalStore();
+        fake->scheduler.advance(7 * 60 * 1000);
+        answerCatalogue(catalogueReply(companies({4, 2})));
+        fake->scheduler.advance(60 * 1000);
+        const QHash<QString, QJsonObject> stores = fake->store.stores;
+        fake = std::make_unique<FakePlatform>();
+        fake->store.stores = stores;
+        L::reset();
+        useProfile(evenScale);
+        L::setCurrentLanguage(language);
+
+        // This start cannot reach the service.
+        AppState::initializeLocalStore();
+        answerCatalogue(std::nullopt);
+        HomeScreen* screen = showScreen();
+        QVERIFY(screen);
+        QCOMPARE(idsOf(screen->items()), QList<int>({2, 4}));
+        QCOMPARE(screen->offlineText(), banner);
+        QQuickItem* bar = view->find("offlineBanner");
+        QVERIFY(bar && bar->isVisible());
+        QCOMPARE(bar->y(), double(screen->headerHeight()));
+        QCOMPARE(list()->y(), bar->y() + bar->height());
+        QVERIFY(fake->alerts.visible().isEmpty());
+        saveScreenshot(QStringLiteral("home-offline-") + language);
+
+        // The first try in the background fails, the second gets through: a fresh list and no banner.
+        fake->scheduler.advance(2000);
+        answerCatalogue(std::nullopt);
+        QCOMPARE(screen->offlineText(), banner);
+        fake->scheduler.advance(4000);
+        answerCatalogue(catalogueReply(companies({7, 3})));
+        QCOMPARE(idsOf(screen->items()), QList<int>({3, 7}));
+        QCOMPARE(screen->offlineText(), QString());
+        QVERIFY(!bar->isVisible());
+        QCOMPARE(list()->y(), double(screen->headerHeight()));
+    }
+
     void footerHalvesShowAndHideTheMap()
     {
         storeCatalogue(companies({1}));

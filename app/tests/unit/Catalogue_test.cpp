@@ -1,5 +1,6 @@
 #include "data/AppState.h"
 #include "data/CompanyDataContainer.h"
+#include "data/LocalStore.h"
 #include "data/UnreadCompanyNewsDataContainer.h"
 #include "data/languages/ILanguage.h"
 #include "data/languages/L.h"
@@ -219,19 +220,25 @@ private slots:
         QCOMPARE(calls, int(userIds.size()));
     }
 
-    void replyIsStoredFedAndFlushedBeforeTheCallback_data()
+    void replyIsStoredAndFedBeforeTheCallbackAndWrittenAfter_data()
     {
         QTest::addColumn<bool>("viaLoggedLoad");
         QTest::addColumn<QString>("key");
         QTest::newRow("plain") << false << "kovalith";
         QTest::newRow("logged") << true << "kovalithLogged";
     }
-    void replyIsStoredFedAndFlushedBeforeTheCallback()
+    // The store holds the reply when the callback runs; the device copy is written a moment later, after the
+    // list has been drawn, so the write's sync is not on the way to the list.
+    void replyIsStoredAndFedBeforeTheCallbackAndWrittenAfter()
     {
         QFETCH(bool, viaLoggedLoad);
         QFETCH(QString, key);
-        QJsonObject flushedAtCallback;
-        const auto callback = [&] { flushedAtCallback = stored(); };
+        QJsonArray storedAtCallback;
+        QJsonObject onDeviceAtCallback;
+        const auto callback = [&] {
+            storedAtCallback = AppState::store().get(key).toArray();
+            onDeviceAtCallback = stored();
+        };
         if (viaLoggedLoad)
             AppState::loadJSONlogged(callback);
         else
@@ -240,8 +247,11 @@ private slots:
         // Nobody is logged in, so the variant's own request goes last.
         fake->http.respond(fake->http.pendingCount() - 1, replyWith({4, 9}));
 
-        QCOMPARE(idsOf(flushedAtCallback.value(key).toArray()), (QList<int>{4, 9}));
-        QCOMPARE(flushedAtCallback.value("kategorie").toArray().size(), 1);
+        QCOMPARE(idsOf(storedAtCallback), (QList<int>{4, 9}));
+        QVERIFY(!onDeviceAtCallback.contains(key));
+        fake->scheduler.advance(1000);
+        QCOMPARE(idsOf(stored().value(key).toArray()), (QList<int>{4, 9}));
+        QCOMPARE(stored().value("kategorie").toArray().size(), 1);
         QCOMPARE(stored().value("gps_lat").toDouble(), 50.0);
         QCOMPARE(stored().value("gps_lon").toDouble(), 15.0);
         QCOMPARE(idsOf(CompanyDataContainer::defaultInstance().getAll()), (QList<int>{4, 9}));
@@ -251,7 +261,7 @@ private slots:
                  QString("Restaurace"));
     }
 
-    void theCatalogueIsOnDiskAsItArrivedBeforeTheCallback()
+    void theCatalogueIsOnDiskAsItArrived()
     {
         QTemporaryDir dir;
         JsonFileStoreBackend disk(dir.path());
@@ -261,15 +271,13 @@ private slots:
         const QByteArray companies =
             "[ {\"id\": \"4\", \"nazev\": \"Kav\\u00e1rna\", \"gps_lat\": 50.08, \"gps_lon\": 14.42},\n"
             "  {\"id\": 9, \"nazev\": \"Pek\u00e1rna\", \"gps_lat\": 50.1, \"gps_lon\": 14.5} ]";
-        QJsonObject onDisk;
-        QByteArray file;
-        AppState::loadJSON([&] {
-            onDisk = JsonFileStoreBackend(dir.path()).load("kovalith");
-            QFile written(disk.pathOf("kovalith"));
-            QVERIFY(written.open(QIODevice::ReadOnly));
-            file = written.readAll();
-        });
+        AppState::loadJSON();
         fake->http.respond(0, QString::fromUtf8("{\"kategorie\": [], \"kovalith\": " + companies + "}"));
+        fake->scheduler.advance(1000);
+        const QJsonObject onDisk = JsonFileStoreBackend(dir.path()).load("kovalith");
+        QFile written(disk.pathOf("kovalith"));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QByteArray file = written.readAll();
 
         // The list as it arrived, not written out again; read back, it is the list the reply held.
         QVERIFY2(file.contains(companies), file.constData());
@@ -301,7 +309,7 @@ private slots:
         fake->http.respond(last, "");
         QCOMPARE(fake->http.targets().last(), target);
         fake->http.respond(fake->http.pendingCount() - 1, replyWith({6}));
-        QCOMPARE(idsOf(stored().value(key).toArray()), QList<int>{6});
+        QCOMPARE(idsOf(AppState::store().get(key).toArray()), QList<int>{6});
         if (!viaLoggedLoad) {
             // The logged reply of the same load runs the slot the repeat emptied.
             fake->http.respond(0, replyWith({6}));
