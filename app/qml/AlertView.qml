@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Velmora.Native as Native
 
 // The alert slot's pop-ups: the waiting icon and modal alerts, newest on top; touches stop here.
@@ -82,13 +81,16 @@ Native.AlertOverlay {
                         spacing: parent.spacing
                         Repeater {
                             model: popup.modelData.buttons
-                            Button {
+                            Loader {
                                 required property string modelData
                                 required property int index
                                 objectName: "alertButton" + index
-                                text: modelData
-                                font.pixelSize: 20 * overlay.width / 480
-                                onClicked: overlay.press(popup.modelData.handle, index)
+                                source: "KitButton.qml"
+                                onLoaded: {
+                                    item.text = modelData
+                                    item.font.pixelSize = 20 * overlay.width / 480
+                                    item.clicked.connect(() => overlay.press(popup.modelData.handle, index))
+                                }
                             }
                         }
                     }

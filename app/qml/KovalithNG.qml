@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import QtQuick.Window
 import Velmora
 import Velmora.Native as Native
@@ -49,7 +49,8 @@ Window {
             objectName: "main"
             anchors.fill: parent
 
-            StackView {
+            // The template alone: the navigator draws nothing of its own, so no control style is loaded.
+            T.StackView {
                 id: navigator
                 anchors.fill: parent
                 // The shown screen takes the keys, so the device back key (Escape on the desktop) reaches it.
@@ -62,8 +63,8 @@ Window {
             }
 
             onNavigate: (view, back, animated) => {
-                navigator.replace(view, {}, !animated ? StackView.Immediate
-                                                      : back ? StackView.PopTransition : StackView.PushTransition)
+                navigator.replace(view, {}, !animated ? T.StackView.Immediate
+                                                      : back ? T.StackView.PopTransition : T.StackView.PushTransition)
                 main.screenCreated(navigator.currentItem)
             }
         }

@@ -8,8 +8,6 @@ Item {
     id: frame
 
     required property Native.ScreenBase screen
-    // The search overlay's view, made once the screen builds its overlay; shown while the search is open.
-    property Component searchOverlay: Component { SearchOverlay { owner: frame.screen } }
 
     readonly property real s: screen.scale
     // Room the screen keeps at the header's right end for its own controls (the detail's heart); the
@@ -37,13 +35,18 @@ Item {
         }
     }
 
+    // The search overlay's view, made when the screen first shows its overlay and kept; shown while the
+    // search is open. Loaded by address, so its controls (Qt Quick Controls) are not loaded before then.
     Loader {
-        active: frame.screen.hasSearchResult && frame.searchOverlay !== null
+        active: frame.screen.hasSearchResult && frame.screen.searchResultWanted
         visible: frame.screen.searchResultVisible
         y: frame.screen.headerHeight
         width: frame.screen.stageWidth
         height: frame.contentHeight
-        sourceComponent: frame.searchOverlay
+        onActiveChanged: {
+            if (active)
+                setSource("SearchOverlay.qml", { owner: frame.screen })
+        }
     }
 
     Item {

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Velmora.Native as Native
 
 // The splash picture while the start-up loads run; the waiting icon comes from the alert slot.
@@ -29,11 +28,16 @@ Native.WaitingScreen {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
         }
-        Button {
+        Loader {
+            objectName: "tryAgainButton"
             anchors.horizontalCenter: parent.horizontalCenter
-            text: screen.tryAgainText
-            font.pixelSize: 22 * screen.width / 480
-            onClicked: screen.tryAgain()
+            active: screen.stuck
+            source: "KitButton.qml"
+            onLoaded: {
+                item.text = screen.tryAgainText
+                item.font.pixelSize = 22 * screen.width / 480
+                item.clicked.connect(screen.tryAgain)
+            }
         }
     }
 }

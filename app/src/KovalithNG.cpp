@@ -73,6 +73,7 @@ bool KovalithNG::start()
     const double fit = std::min(
         {1.0, double(available.width()) / stage.width(), double(available.height()) / stage.height()});
     Capabilities::setStageSize(stage);
+    m_atlasDecoded = AssetsManager::decodeDefaultInBackground();
     AssetsManager::registerProviders(m_engine);
     VelmoraTheme::install(m_engine);
     QQmlContext* context = m_engine.rootContext();

@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 
 #include <QQmlApplicationEngine>
+#include <future>
 #include <memory>
 
 class QtPlatform;
@@ -20,5 +21,7 @@ public:
 private:
     CommandLine m_options;
     std::unique_ptr<QtPlatform> m_platform;
+    // The icon atlas, decoded while the start-up loads run.
+    std::future<void> m_atlasDecoded;
     QQmlApplicationEngine m_engine;
 };

@@ -53,18 +53,18 @@ TourDriver::TourDriver(QQuickWindow* window, QString outputDir, QObject* parent)
     , m_window(window)
     , m_dir(std::move(outputDir))
 {
-    m_clock.start();
 }
 
-void TourDriver::sendMouse(QEvent::Type type, QPointF scenePoint, Qt::MouseButtons buttons)
+void TourDriver::sendMouse(QEvent::Type type, QPointF scenePoint, Qt::MouseButtons buttons, int afterMs)
 {
     if (!m_window)
         return;
     const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
     QMouseEvent event(type, scenePoint, scenePoint, m_window->mapToGlobal(scenePoint), button, buttons,
                       Qt::NoModifier);
-    // Flicks take their speed from the events' times.
-    event.setTimestamp(quint64(m_clock.elapsed()));
+    // Flicks take their speed from the events' times: a steady finger, however busy the machine is.
+    m_timestamp += afterMs;
+    event.setTimestamp(m_timestamp);
     QCoreApplication::sendEvent(m_window, &event);
 }
 
@@ -99,8 +99,8 @@ void TourDriver::tap(QQuickItem* item, QPointF point)
         return;
     }
     const QPointF at = item->mapToScene(point);
-    sendMouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
-    sendMouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
+    sendMouse(QEvent::MouseButtonPress, at, Qt::LeftButton, 1);
+    sendMouse(QEvent::MouseButtonRelease, at, Qt::NoButton, 1);
 }
 
 void TourDriver::drag(QQuickItem* item, QPointF from, QPointF delta, bool hold)
@@ -109,7 +109,7 @@ void TourDriver::drag(QQuickItem* item, QPointF from, QPointF delta, bool hold)
         fail(QStringLiteral("nothing to drag"));
         return;
     }
-    sendMouse(QEvent::MouseButtonPress, item->mapToScene(from), Qt::LeftButton);
+    sendMouse(QEvent::MouseButtonPress, item->mapToScene(from), Qt::LeftButton, 1);
     m_heldItem = item;
     m_heldPoint = from;
     m_holding = true;
@@ -128,7 +128,8 @@ void TourDriver::moveHeld(QPointF delta)
         wait(kMoveMs);
         if (!m_heldItem)
             return;
-        sendMouse(QEvent::MouseMove, m_heldItem->mapToScene(from + delta * (double(i) / kMoves)), Qt::LeftButton);
+        sendMouse(QEvent::MouseMove, m_heldItem->mapToScene(from + delta * (double(i) / kMoves)), Qt::LeftButton,
+                  kMoveMs);
     }
     m_heldPoint = from + delta;
 }
@@ -140,7 +141,7 @@ void TourDriver::release()
     m_holding = false;
     const QPointF at = m_heldItem ? m_heldItem->mapToScene(m_heldPoint) : QPointF();
     wait(kMoveMs);
-    sendMouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
+    sendMouse(QEvent::MouseButtonRelease, at, Qt::NoButton, kMoveMs);
 }
 
 void TourDriver::pressBackKey()

@@ -66,15 +66,16 @@ private:
     void capture();
     void fail(const QString& why);
     void writeLog(const QString& line);
-    // Input as the window system delivers it, in scene coordinates, with the left button.
-    void sendMouse(QEvent::Type type, QPointF scenePoint, Qt::MouseButtons buttons);
+    // Input as the window system delivers it, in scene coordinates, with the left button; its time is
+    // `afterMs` after the event before.
+    void sendMouse(QEvent::Type type, QPointF scenePoint, Qt::MouseButtons buttons, int afterMs);
 
     QPointer<QQuickWindow> m_window;
     QDir m_dir;
     QList<Step> m_steps;
     int m_index = -1;
     QElapsedTimer m_waiting;
-    QElapsedTimer m_clock; // the input events' times
+    quint64 m_timestamp = 0; // of the last input event, in ms
     QPointer<QQuickItem> m_heldItem;
     QPointF m_heldPoint; // in the held item's coordinates
     bool m_holding = false;

@@ -35,6 +35,8 @@ AssetsManager::AssetsManager(const QString& descriptionPath)
             const QString picture = QFileInfo(descriptionPath).dir().filePath(imagePath);
             if (!m_image.load(picture))
                 qCCritical(lcAssets) << "cannot read the atlas picture" << picture;
+            // The form textures are made from: they then share these pixels instead of converting a copy.
+            m_image.convertTo(QImage::Format_ARGB32_Premultiplied);
             continue; // into its regions
         }
         if (xml.name() == QLatin1String("SubTexture")) {
@@ -67,6 +69,12 @@ AssetsManager& AssetsManager::tutorialInstance()
 {
     static AssetsManager instance(QStringLiteral(":/atlases/tutorial_screens.xml"));
     return instance;
+}
+
+std::future<void> AssetsManager::decodeDefaultInBackground()
+{
+    // A first use on the GUI thread meanwhile waits for this one (the instance is a function static).
+    return std::async(std::launch::async, [] { defaultInstance(); });
 }
 
 AssetsManager* AssetsManager::forProvider(const QString& id)

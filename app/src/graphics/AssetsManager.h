@@ -8,6 +8,7 @@
 #include <QMutex>
 #include <QString>
 #include <QStringList>
+#include <future>
 
 class QQmlEngine;
 class QQuickWindow;
@@ -26,6 +27,8 @@ public:
     static AssetsManager& defaultInstance();
     // The tutorial's screenshots.
     static AssetsManager& tutorialInstance();
+    // Decodes defaultInstance's picture on a worker thread while the app starts; the future ends with it.
+    static std::future<void> decodeDefaultInBackground();
     // The atlas behind an image provider id ("assets" or "tutorial"); null for any other.
     static AssetsManager* forProvider(const QString& id);
     // Serves image://assets/NAME and image://tutorial/NAME to the engine's views.

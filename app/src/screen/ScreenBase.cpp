@@ -138,6 +138,7 @@ void ScreenBase::setSearchResult()
 {
     m_hasSearchResult = true;
     m_searchResultVisible = AppState::searchVisible;
+    m_searchResultWanted = m_searchResultWanted || m_searchResultVisible;
     emit frameChanged();
     emit searchChanged();
 }
@@ -147,6 +148,7 @@ void ScreenBase::showSearchResult()
     AppState::searchVisible = true;
     if (m_hasSearchResult && !m_searchResultVisible) {
         m_searchResultVisible = true;
+        m_searchResultWanted = true;
         emit searchChanged();
     }
     if (m_mapVisible) {

@@ -49,6 +49,8 @@ class ScreenBase : public Screen {
     Q_PROPERTY(bool mapViewWanted READ mapViewWanted NOTIFY mapChanged)
     Q_PROPERTY(bool hasSearchResult READ hasSearchResult NOTIFY frameChanged)
     Q_PROPERTY(bool searchResultVisible READ searchResultVisible NOTIFY searchChanged)
+    // The overlay's view is made when the search is first shown, and kept.
+    Q_PROPERTY(bool searchResultWanted READ searchResultWanted NOTIFY searchChanged)
 
 public:
     static constexpr int kMapZoom = 16;
@@ -83,6 +85,7 @@ public:
     QString mapUrl() const { return m_mapUrl; }
     bool hasSearchResult() const { return m_hasSearchResult; }
     bool searchResultVisible() const { return m_searchResultVisible; }
+    bool searchResultWanted() const { return m_searchResultWanted; }
 
     // The frame's parts, once their views exist (null without a view).
     Footer* footer() const;
@@ -166,6 +169,7 @@ private:
     QString m_mapUrl;
     bool m_hasSearchResult = false;
     bool m_searchResultVisible = false;
+    bool m_searchResultWanted = false;
     bool m_listensForKeys = false;
     mutable int m_headerHeight = -1;
     QPointer<Footer> m_footer;
