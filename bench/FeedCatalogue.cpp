@@ -1,5 +1,7 @@
-// Feeding a catalogue reply of 500 companies (parse, records, container, store write to a JSON file) side
-// by side with the bare QJsonDocument parse of the same bytes.
+// Feeding a catalogue reply of 500 companies (parse, records, container, store) side by side with the bare
+// QJsonDocument parse of the same bytes: the work between the reply and the list it shows. The store's
+// write to a JSON file (with its sync to the device) follows a moment later, after the list is drawn; it is
+// timed on its own (WriteCatalogue).
 
 #include "data/AppState.h"
 #include "data/CompanyDataContainer.h"
@@ -86,6 +88,8 @@ void FeedCatalogue(benchmark::State& state, bool freshContainer)
     AppState::install(platform);
     for (auto _ : state) {
         state.PauseTiming();
+        // The write the previous reply left for later.
+        fake.scheduler.advance(60 * 1000);
         if (freshContainer)
             CompanyDataContainer::defaultInstance().clear();
         AppState::loadJSON();
@@ -97,10 +101,31 @@ void FeedCatalogue(benchmark::State& state, bool freshContainer)
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 
+// The write that follows a reply: the stored catalogue to its JSON file, synced to the device.
+void WriteCatalogue(benchmark::State& state)
+{
+    const QString text = QString::fromUtf8(replyBytes());
+    QTemporaryDir dataDir;
+    JsonFileStoreBackend fileStore(dataDir.path());
+    FakePlatform fake;
+    Platform platform = fake.platform();
+    platform.store = &fileStore;
+    AppState::install(platform);
+    for (auto _ : state) {
+        state.PauseTiming();
+        AppState::loadJSON();
+        fake.http.respond(0, text);
+        state.ResumeTiming();
+        fake.scheduler.advance(60 * 1000);
+    }
+    state.SetBytesProcessed(state.iterations() * replyBytes().size());
+}
+
 } // namespace
 
 BENCHMARK(BareParse)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FeedCatalogue, reload, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FeedCatalogue, fresh, true)->Unit(benchmark::kMillisecond);
+BENCHMARK(WriteCatalogue)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

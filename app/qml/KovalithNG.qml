@@ -21,14 +21,15 @@ Window {
         transform: Scale { xScale: window.width / stageWidth; yScale: window.height / stageHeight }
         clip: true
 
-        // Scaled to the stage's width and standing on its bottom edge, under the first screen.
+        // Scaled to the stage's width and standing on its bottom edge, until Main shows its first screen.
+        // Main is made in the same frame here, so the picture is not even read then.
         Image {
             id: launch
             anchors.bottom: parent.bottom
             width: parent.width
             fillMode: Image.PreserveAspectFit
             smooth: true
-            source: launchPicture
+            source: main.currentScreen.length > 0 ? "" : launchPicture
 
             // Under the wordmark, where the picture leaves its place (584 of its 800 rows), in the
             // interface language.

@@ -35,8 +35,6 @@ AssetsManager::AssetsManager(const QString& descriptionPath)
             const QString picture = QFileInfo(descriptionPath).dir().filePath(imagePath);
             if (!m_image.load(picture))
                 qCCritical(lcAssets) << "cannot read the atlas picture" << picture;
-            // The form textures are made from: they then share these pixels instead of converting a copy.
-            m_image.convertTo(QImage::Format_ARGB32_Premultiplied);
             continue; // into its regions
         }
         if (xml.name() == QLatin1String("SubTexture")) {

@@ -7,15 +7,32 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLoggingCategory>
+#include <cstddef>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcTheme, "velmora.theme")
 
 namespace {
 
-const char* const bundledFonts[] = {
-    ":/fonts/OpenSans-Regular.ttf",       ":/fonts/OpenSans-Semibold.ttf",   ":/fonts/OpenSans-Bold.ttf",
-    ":/fonts/LiberationSans-Regular.ttf", ":/fonts/LiberationSans-Bold.ttf",
+const char* const mainFonts[] = {
+    ":/fonts/OpenSans-Regular.ttf",
+    ":/fonts/OpenSans-Semibold.ttf",
+    ":/fonts/OpenSans-Bold.ttf",
 };
+// Only the company detail uses the secondary style: its fonts are read when a view first asks for it.
+const char* const secondaryFonts[] = {
+    ":/fonts/LiberationSans-Regular.ttf",
+    ":/fonts/LiberationSans-Bold.ttf",
+};
+
+template <std::size_t N>
+void addFonts(const char* const (&paths)[N])
+{
+    for (const char* path : paths) {
+        if (QFontDatabase::addApplicationFont(QString::fromLatin1(path)) < 0)
+            qCWarning(lcTheme) << "font not bundled:" << path;
+    }
+}
 
 int sized(double units)
 {
@@ -37,12 +54,17 @@ void VelmoraTheme::loadFonts()
     if (loaded)
         return;
     loaded = true;
-    for (const char* path : bundledFonts) {
-        if (QFontDatabase::addApplicationFont(QString::fromLatin1(path)) < 0)
-            qCWarning(lcTheme) << "font not bundled:" << path;
-    }
+    addFonts(mainFonts);
     QFont::insertSubstitution(MAIN_FONT, MAIN_FONT_FAMILY);
     QFont::insertSubstitution(SECONDARY_FONT, SECONDARY_FONT_FAMILY);
+}
+
+QString VelmoraTheme::secondaryFont() const
+{
+    static bool loaded = false;
+    if (!std::exchange(loaded, true))
+        addFonts(secondaryFonts);
+    return SECONDARY_FONT;
 }
 
 void VelmoraTheme::install(QQmlEngine& /*engine*/)

@@ -56,7 +56,8 @@ public:
     QColor rowColor() const { return QColor(0xFFFFFF); }
     QColor listBackground() const { return QColor(0xE4E8EB); }
     QString mainFont() const { return MAIN_FONT; }
-    QString secondaryFont() const { return SECONDARY_FONT; }
+    // Reads the secondary style's fonts on first use.
+    QString secondaryFont() const;
     int titleSize() const;
     int textSize() const;
     int smallTextSize() const;
