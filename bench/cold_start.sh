@@ -77,10 +77,11 @@ run() {
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-# A first run of each, not counted: the app's data folder then holds the catalogue and position of a
-# previous start, as on a phone that has run the app before, and both programs' files are in the page cache.
-run app >/dev/null
-run baseline >/dev/null
+# A first run of each, not counted in the medians: the app's data folder then holds the catalogue and
+# position of a previous start, as on a phone that has run the app before, and both programs' files are in
+# the page cache, so the counted runs are warm starts.
+firstApp=$(run app)
+firstBaseline=$(run baseline)
 say "$RUNS runs of each, interleaved"
 : >"$WORK/app.runs"
 : >"$WORK/baseline.runs"
@@ -104,4 +105,9 @@ awk -v am="$appMs" -v ak="$appKb" -v bm="$baseMs" -v bk="$baseKb" -v af="$appFir
     tr = am / bm; mr = ak / bk
     printf "%-10s %10.2f %10.2f %14.2f\n", "ratio", tr, mr, af / bf
     printf "targets    %10s %10s\n", (tr <= 2 ? "2.00 met" : "2.00 MISSED"), (mr <= 1.5 ? "1.50 met" : "1.50 MISSED")
+}'
+read -r fam fak _ <<<"$firstApp"
+read -r fbm fbk _ <<<"$firstBaseline"
+awk -v am="$fam" -v ak="$fak" -v bm="$fbm" -v bk="$fbk" 'BEGIN {
+    printf "first run (empty data folder): velmora %.1f ms %.1f MiB, baseline %.1f ms %.1f MiB\n", am, ak / 1024, bm, bk / 1024
 }'
