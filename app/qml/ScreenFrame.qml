@@ -43,9 +43,14 @@ Item {
         y: frame.screen.headerHeight
         width: frame.screen.stageWidth
         height: frame.contentHeight
+        // Made at the full height under the header, as before the screen had its footer; the overlay
+        // takes the footer's room off when the Loader then gives it its height.
         onActiveChanged: {
             if (active)
-                setSource("SearchOverlay.qml", { owner: frame.screen })
+                setSource("SearchOverlay.qml", {
+                    owner: frame.screen,
+                    height: frame.screen.stageHeight - frame.screen.headerHeight
+                })
         }
     }
 

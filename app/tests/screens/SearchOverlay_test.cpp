@@ -133,7 +133,8 @@ class SearchOverlayTest : public QObject {
     void typeSearch(const QString& text)
     {
         view->press(centreOf("searchBox"));
-        QTRY_VERIFY_WITH_TIMEOUT(overlay()->isVisible(), 5000);
+        // The overlay's view is made when the search first opens.
+        QTRY_VERIFY_WITH_TIMEOUT(overlay() && overlay()->isVisible(), 5000);
         QQuickItem* input = view->find("input");
         QTRY_VERIFY_WITH_TIMEOUT(input->hasActiveFocus(), 5000);
         QTest::keyClick(&view->window(), Qt::Key_A, Qt::ControlModifier);
@@ -276,9 +277,9 @@ private slots:
         QFETCH(Profile, profile);
         useProfile(profile);
         QVERIFY(showHome());
+        typeSearch(QStringLiteral("káva"));
         // Empty until the first search.
         QVERIFY(overlay()->dataProvider().isEmpty());
-        typeSearch(QStringLiteral("káva"));
         view->press(centreOf("searchButton"));
         answerSearch(searchReply(0, 6));
 
@@ -470,6 +471,7 @@ private slots:
         QFETCH(Profile, profile);
         useProfile(profile);
         QVERIFY(showHome());
+        typeSearch(QString());
         const QQuickItem* footer = view->find("footer");
         QVERIFY(footer->isVisible());
         QCOMPARE(results()->mapToScene(QPointF(0, results()->height())).y(), footer->mapToScene({}).y());
