@@ -74,27 +74,36 @@ void BareParse(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 
+// The app over the fakes, with its stores in JSON files in a temporary folder, as on the device.
+struct AppOnFileStores {
+    QTemporaryDir dataDir;
+    JsonFileStoreBackend fileStore{dataDir.path()};
+    FakePlatform fake;
+
+    AppOnFileStores()
+    {
+        Platform platform = fake.platform();
+        platform.store = &fileStore;
+        AppState::install(platform);
+    }
+};
+
 // The plain catalogue reply as the app takes it, into a store written to a file as on the device.
 // `freshContainer`: every company makes a new record; otherwise the held records are updated in place.
 void FeedCatalogue(benchmark::State& state, bool freshContainer)
 {
     const QByteArray& bytes = replyBytes();
     const QString text = QString::fromUtf8(bytes);
-    QTemporaryDir dataDir;
-    JsonFileStoreBackend fileStore(dataDir.path());
-    FakePlatform fake;
-    Platform platform = fake.platform();
-    platform.store = &fileStore;
-    AppState::install(platform);
+    AppOnFileStores app;
     for (auto _ : state) {
         state.PauseTiming();
         // The write the previous reply left for later.
-        fake.scheduler.advance(60 * 1000);
+        app.fake.scheduler.advance(60 * 1000);
         if (freshContainer)
             CompanyDataContainer::defaultInstance().clear();
         AppState::loadJSON();
         state.ResumeTiming();
-        fake.http.respond(0, text);
+        app.fake.http.respond(0, text);
     }
     if (CompanyDataContainer::defaultInstance().getAll().size() != companyCount)
         state.SkipWithError("the reply was not fed");
@@ -105,18 +114,13 @@ void FeedCatalogue(benchmark::State& state, bool freshContainer)
 void WriteCatalogue(benchmark::State& state)
 {
     const QString text = QString::fromUtf8(replyBytes());
-    QTemporaryDir dataDir;
-    JsonFileStoreBackend fileStore(dataDir.path());
-    FakePlatform fake;
-    Platform platform = fake.platform();
-    platform.store = &fileStore;
-    AppState::install(platform);
+    AppOnFileStores app;
     for (auto _ : state) {
         state.PauseTiming();
         AppState::loadJSON();
-        fake.http.respond(0, text);
+        app.fake.http.respond(0, text);
         state.ResumeTiming();
-        fake.scheduler.advance(60 * 1000);
+        app.fake.scheduler.advance(60 * 1000);
     }
     state.SetBytesProcessed(state.iterations() * replyBytes().size());
 }

@@ -109,3 +109,18 @@ void RecordingHttpClient::clear()
     m_pending.clear();
     m_scripts.clear();
 }
+
+bool RecordingHttpClient::respondToOldest(const QString& target, const std::optional<QString>& reply)
+{
+    const QStringList waiting = pendingTargets();
+    for (int i = 0; i < waiting.size(); ++i) {
+        if (!waiting[i].startsWith(target))
+            continue;
+        if (reply)
+            respond(i, *reply);
+        else
+            fail(i);
+        return true;
+    }
+    return false;
+}

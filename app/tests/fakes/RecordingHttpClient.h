@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 // An HttpClient that records every request and answers from a script. Requests wait until the test
 // delivers them (deliver(), deliverAll()), so the order of replies is the test's to choose. A scripted
@@ -41,6 +42,9 @@ public:
     // Answers the waiting request `index` (0: the oldest) with a reply or an I/O error, script or not.
     void respond(int index, const QString& text, int status = 200);
     void fail(int index, const QString& error = QStringLiteral("Connection refused"));
+    // Answers the oldest waiting request whose target starts with `target`: with `reply`, or an I/O error
+    // when there is none. False when no such request waits.
+    bool respondToOldest(const QString& target, const std::optional<QString>& reply);
 
     void clear();
 

@@ -862,17 +862,7 @@ private slots:
     // Answers the oldest waiting catalogue request with `reply`, or with an I/O error.
     void answerCatalogue(const std::optional<QString>& reply)
     {
-        const QStringList waiting = fake->http.pendingTargets();
-        for (int i = 0; i < waiting.size(); ++i) {
-            if (!waiting[i].startsWith(cataloguePath))
-                continue;
-            if (reply)
-                fake->http.respond(i, *reply);
-            else
-                fake->http.fail(i);
-            return;
-        }
-        QFAIL("no catalogue request waits");
+        QVERIFY2(fake->http.respondToOldest(cataloguePath, reply), "no catalogue request waits");
     }
 
     void offlineStartShowsTheStoredListUnderABanner_data()

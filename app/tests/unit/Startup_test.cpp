@@ -135,17 +135,7 @@ class StartupTest : public QObject {
     // False when none waits.
     bool answer(const QString& target, const std::optional<QString>& reply)
     {
-        const QStringList waiting = fake->http.pendingTargets();
-        for (int i = 0; i < waiting.size(); ++i) {
-            if (!waiting[i].startsWith(target))
-                continue;
-            if (reply)
-                fake->http.respond(i, *reply);
-            else
-                fake->http.fail(i);
-            return true;
-        }
-        return false;
+        return fake->http.respondToOldest(target, reply);
     }
 
     void storeSession(const QList<int>& favorites, const std::optional<QList<int>>& userIds)
