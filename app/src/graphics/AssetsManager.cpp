@@ -21,7 +21,8 @@ const QString tutorialProvider = QStringLiteral("tutorial");
 
 } // namespace
 
-AssetsManager::AssetsManager(const QString& descriptionPath)
+AssetsManager::AssetsManager(const QString& descriptionPath, AssetsManager& (*fallback)())
+    : m_fallback(fallback)
 {
     QFile file(descriptionPath);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -59,7 +60,13 @@ AssetsManager::~AssetsManager()
 
 AssetsManager& AssetsManager::defaultInstance()
 {
-    static AssetsManager instance(QStringLiteral(":/atlases/velmora_assets.xml"));
+    static AssetsManager instance(QStringLiteral(":/atlases/velmora_assets.xml"), &picturesInstance);
+    return instance;
+}
+
+AssetsManager& AssetsManager::picturesInstance()
+{
+    static AssetsManager instance(QStringLiteral(":/atlases/velmora_pictures.xml"));
     return instance;
 }
 
@@ -93,6 +100,8 @@ void AssetsManager::registerProviders(QQmlEngine& engine)
 AtlasRegion AssetsManager::getTexture(const QString& name) const
 {
     const auto it = m_regions.constFind(name);
+    if (it == m_regions.constEnd() && m_fallback)
+        return m_fallback().getTexture(name);
     if (it == m_regions.constEnd() || m_image.isNull()) {
         qCCritical(lcAssets).noquote() << "AssetsManager -> texture'" + name + "' is null. Deal with it!";
         return {};
@@ -102,7 +111,7 @@ AtlasRegion AssetsManager::getTexture(const QString& name) const
 
 QStringList AssetsManager::names() const
 {
-    return m_regions.keys();
+    return m_regions.keys() + (m_fallback ? m_fallback().names() : QStringList());
 }
 
 QSGTexture* AssetsManager::texture(QQuickWindow* window) const

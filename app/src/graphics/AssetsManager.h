@@ -15,15 +15,17 @@ class QQuickWindow;
 class QSGTexture;
 
 // One image atlas: a picture with named regions, read from its atlas description (the XML file that names
-// the picture beside it). The app has two, each made on first use.
+// the picture beside it). The app has three, each made on first use: the icons, the large pictures (the
+// detail's and the tutorial overlay's, which the home list does not need) and the tutorial's screenshots.
 class AssetsManager {
 public:
-    explicit AssetsManager(const QString& descriptionPath);
+    // A name the atlas lacks is looked up in `fallback`'s atlas, when there is one.
+    explicit AssetsManager(const QString& descriptionPath, AssetsManager& (*fallback)() = nullptr);
     ~AssetsManager();
     AssetsManager(const AssetsManager&) = delete;
     AssetsManager& operator=(const AssetsManager&) = delete;
 
-    // Every icon of the app.
+    // Every icon and picture of the app: the icons' atlas, and the large pictures' behind it.
     static AssetsManager& defaultInstance();
     // The tutorial's screenshots.
     static AssetsManager& tutorialInstance();
@@ -34,8 +36,10 @@ public:
     // Serves image://assets/NAME and image://tutorial/NAME to the engine's views.
     static void registerProviders(QQmlEngine& engine);
 
-    // The region of that name; an invalid region (and an error in the log) for a name the atlas lacks.
+    // The region of that name; an invalid region (and an error in the log) for a name the atlas (and its
+    // fallback) lacks.
     AtlasRegion getTexture(const QString& name) const;
+    // The regions' names, the fallback's included.
     QStringList names() const;
     const QImage& image() const { return m_image; }
 
@@ -51,8 +55,11 @@ private:
 
     void dropTexture(QQuickWindow* window) const;
 
+    static AssetsManager& picturesInstance();
+
     QImage m_image;
     QHash<QString, QRect> m_regions;
+    AssetsManager& (*m_fallback)() = nullptr;
     // Each window renders on its own thread.
     mutable QMutex m_texturesMutex;
     mutable QHash<QQuickWindow*, WindowTexture> m_textures;

@@ -34,10 +34,7 @@ const QStringList mainAtlasNames = {"logotyp_yellow",
                                     "star_empty",
                                     "heart_full",
                                     "heart_empty",
-                                    "circle_huge",
-                                    "blurOffer",
                                     "plusCircle",
-                                    "blurMap",
                                     "pin",
                                     "phone",
                                     "email",
@@ -62,8 +59,9 @@ const QStringList mainAtlasNames = {"logotyp_yellow",
                                     "camera",
                                     "globe",
                                     "clock",
-                                    "monkeyYellow",
-                                    "tutorialOverlay"};
+                                    "monkeyYellow"};
+// The large pictures, in an atlas of their own behind the icons'.
+const QStringList picturesAtlasNames = {"circle_huge", "blurOffer", "blurMap", "tutorialOverlay"};
 const QStringList tutorialAtlasNames = {"search", "map", "fav", "notif", "comp"};
 
 struct Region {
@@ -129,6 +127,7 @@ private slots:
     void atlasHoldsExactlyTheNamesTheAppAsksFor();
     void atlasRegionsKeepApart_data();
     void atlasRegionsKeepApart();
+    void iconsAtlasServesTheLargePicturesToo();
     void unknownNameLogsAndShowsNothing();
     void imageProviderServesRegions_data();
     void imageProviderServesRegions();
@@ -349,6 +348,8 @@ void VisualBlocksTest::atlasHoldsExactlyTheNamesTheAppAsksFor_data()
     QTest::addColumn<QStringList>("names");
     QTest::newRow("velmora_assets") << ":/atlases/velmora_assets.xml"
                                     << "velmora_assets.png" << mainAtlasNames;
+    QTest::newRow("velmora_pictures") << ":/atlases/velmora_pictures.xml"
+                                      << "velmora_pictures.png" << picturesAtlasNames;
     QTest::newRow("tutorial_screens") << ":/atlases/tutorial_screens.xml"
                                       << "tutorial_screens.png" << tutorialAtlasNames;
 }
@@ -378,10 +379,27 @@ void VisualBlocksTest::atlasHoldsExactlyTheNamesTheAppAsksFor()
     }
 }
 
+// Screens ask the icons' atlas for every name; the large pictures come from their own atlas, which the
+// home list never needs.
+void VisualBlocksTest::iconsAtlasServesTheLargePicturesToo()
+{
+    AssetsManager& icons = AssetsManager::defaultInstance();
+    for (const QString& name : picturesAtlasNames) {
+        const AtlasRegion region = icons.getTexture(name);
+        QVERIFY2(region.isValid(), qPrintable(name));
+        QVERIFY2(region.atlas() != &icons, qPrintable(name));
+        QVERIFY2(hasVisiblePixels(region.image()), qPrintable(name + " is blank"));
+        QVERIFY(icons.names().contains(name));
+    }
+    QCOMPARE(icons.getTexture(QStringLiteral("heart_full")).atlas(), &icons);
+    QVERIFY(!icons.getTexture(QStringLiteral("noSuchIcon")).isValid());
+}
+
 void VisualBlocksTest::atlasRegionsKeepApart_data()
 {
     QTest::addColumn<QString>("description");
     QTest::newRow("velmora_assets") << ":/atlases/velmora_assets.xml";
+    QTest::newRow("velmora_pictures") << ":/atlases/velmora_pictures.xml";
     QTest::newRow("tutorial_screens") << ":/atlases/tutorial_screens.xml";
 }
 
