@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Templates as T
 import QtQuick.Window
 import Velmora
 import Velmora.Native as Native
@@ -50,24 +49,65 @@ Window {
             objectName: "main"
             anchors.fill: parent
 
-            // The template alone: the navigator draws nothing of its own, so no control style is loaded.
-            T.StackView {
+            // The screen stack: the shown screen and, while a slide runs, the one it replaces. Plain items
+            // and animators, so no control library is loaded for it.
+            FocusScope {
                 id: navigator
+                objectName: "navigator"
                 anchors.fill: parent
                 // The shown screen takes the keys, so the device back key (Escape on the desktop) reaches it.
                 focus: true
 
-                pushEnter: Transition { XAnimator { from: navigator.width; to: 0; duration: 300; easing.type: Easing.OutCubic } }
-                pushExit: Transition { XAnimator { from: 0; to: -navigator.width; duration: 300; easing.type: Easing.OutCubic } }
-                popEnter: Transition { XAnimator { from: -navigator.width; to: 0; duration: 300; easing.type: Easing.OutCubic } }
-                popExit: Transition { XAnimator { from: 0; to: navigator.width; duration: 300; easing.type: Easing.OutCubic } }
+                property Item current: null
+                property Item leaving: null
+                readonly property bool busy: slide.running
+
+                function dropLeaving() {
+                    if (leaving) {
+                        leaving.destroy()
+                        leaving = null
+                    }
+                }
+
+                // Builds the screen of `view` and slides it in from the right (from the left going back),
+                // or shows it at once; gives the new screen.
+                function show(view, back, animated) {
+                    if (slide.running)
+                        slide.complete()
+                    dropLeaving()
+                    const component = Qt.createComponent(view)
+                    if (component.status !== Component.Ready) {
+                        console.warn("cannot build the screen", view, component.errorString())
+                        return null
+                    }
+                    const slides = animated && current !== null
+                    const next = component.createObject(navigator, { x: slides ? (back ? -width : width) : 0 })
+                    next.width = Qt.binding(() => navigator.width)
+                    next.height = Qt.binding(() => navigator.height)
+                    next.focus = true
+                    leaving = current
+                    current = next
+                    if (slides) {
+                        enter.target = next
+                        enter.from = next.x
+                        exit.target = leaving
+                        exit.to = back ? width : -width
+                        slide.start()
+                    } else {
+                        dropLeaving()
+                    }
+                    return next
+                }
+
+                ParallelAnimation {
+                    id: slide
+                    XAnimator { id: enter; to: 0; duration: 300; easing.type: Easing.OutCubic }
+                    XAnimator { id: exit; from: 0; duration: 300; easing.type: Easing.OutCubic }
+                    onStopped: navigator.dropLeaving()
+                }
             }
 
-            onNavigate: (view, back, animated) => {
-                navigator.replace(view, {}, !animated ? T.StackView.Immediate
-                                                      : back ? T.StackView.PopTransition : T.StackView.PushTransition)
-                main.screenCreated(navigator.currentItem)
-            }
+            onNavigate: (view, back, animated) => main.screenCreated(navigator.show(view, back, animated))
         }
 
         AlertView {

@@ -158,13 +158,7 @@ public:
 private:
     QQuickItem* stackView() const
     {
-        if (!main())
-            return nullptr;
-        for (QQuickItem* item : main()->findChildren<QQuickItem*>()) {
-            if (item->inherits("QQuickStackView"))
-                return item;
-        }
-        return nullptr;
+        return main() ? main()->findChild<QQuickItem*>(QStringLiteral("navigator")) : nullptr;
     }
 
     bool markTutorialSeen()
