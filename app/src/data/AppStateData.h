@@ -69,6 +69,8 @@ struct AppStateData {
     bool catalogueLoaded = false;
 
     // start-up
+    // initializeLocalStore has run: a catalogue that fails before any has arrived is the start's.
+    bool startupBegun = false;
     std::unique_ptr<StartupProgress> startupProgress = std::make_unique<StartupProgress>();
     // The home list shows the stored catalogue of an earlier run, loaded at offlineListTime (invalid when
     // not known), while the start-up loads are tried again in the background.

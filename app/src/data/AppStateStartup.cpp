@@ -88,6 +88,7 @@ QJsonObject sessionProperties()
 
 void AppState::initializeLocalStore()
 {
+    appStateData().startupBegun = true;
     store();
     // The secure store answers later; the loads that need the user wait for it, the others do not.
     auto loadsStarted = std::make_shared<bool>(false);
@@ -159,7 +160,7 @@ bool plainCatalogueFailed()
     }
     // Only a start without any catalogue yet opens the stored one; later failures are the caller's to show.
     const QJsonArray stored = AppState::getKovalith();
-    if (data.catalogueLoaded || stored.isEmpty())
+    if (!data.startupBegun || data.catalogueLoaded || stored.isEmpty())
         return false;
     const QJsonValue loadedAt = AppState::store().get(catalogueTimeKey);
     data.offlineListTime =
