@@ -144,6 +144,18 @@ void TourDriver::release()
     sendMouse(QEvent::MouseButtonRelease, at, Qt::NoButton, kMoveMs);
 }
 
+void TourDriver::typeText(const QString& text)
+{
+    if (!m_window)
+        return;
+    for (const QChar letter : text) {
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent event(type, Qt::Key_unknown, Qt::NoModifier, QString(letter));
+            QCoreApplication::sendEvent(m_window, &event);
+        }
+    }
+}
+
 void TourDriver::pressBackKey()
 {
     if (!m_window)
@@ -259,8 +271,7 @@ QList<TourDriver::Step> TourDriver::mainFlows()
              t.tap(t.find(QStringLiteral("searchBox")));
              // Typed as a user types, so the picture shows the word and what it finds.
              QTimer::singleShot(700, &t, [&t] {
-                 for (const QChar letter : QStringLiteral("kav"))
-                     QTest::sendKeyEvent(QTest::Click, t.m_window, Qt::Key_unknown, QString(letter), Qt::NoModifier);
+                 t.typeText(QStringLiteral("kav"));
                  t.tap(t.find(QStringLiteral("searchButton")));
              });
          },

@@ -53,6 +53,8 @@ public:
     void moveHeld(QPointF delta);
     void release();
     void pressBackKey();
+    // Types `text` into the item with the keyboard focus, a key press and release per letter.
+    void typeText(const QString& text);
     // Taps the first company of the home list whose detail has what the detail steps look at (an offer
     // picture, its text and a description), scrolling the list to it first; the first row if none has.
     void tapCompanyWithOffer(QQuickItem* list);
