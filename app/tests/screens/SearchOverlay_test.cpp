@@ -417,8 +417,10 @@ private slots:
     void aSearchThatFindsNothingSaysSo()
     {
         QVERIFY(showHome());
-        QQuickItem* nothing = view->find("nothingFound");
         typeSearch(QStringLiteral("xyzzy"));
+        // The overlay's view exists once the search has opened.
+        QQuickItem* nothing = view->find("nothingFound");
+        QVERIFY(nothing);
         QVERIFY(!nothing->isVisible());
         view->press(centreOf("searchButton"));
         answerSearch(searchReply(0, 0));
