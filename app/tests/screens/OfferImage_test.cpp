@@ -277,14 +277,12 @@ private slots:
         QTRY_VERIFY(display->isVisible());
 
         QTest::touchEvent(&view->window(), touch).press(0, {140, 400}).press(1, {340, 400});
-        double lowest = 1;
-        for (int step = 1; step <= 10; ++step) {
+        for (int step = 1; step <= 10; ++step)
             QTest::touchEvent(&view->window(), touch)
                 .move(0, {140 + 5 * step, 400})
                 .move(1, {340 - 5 * step, 400});
-            lowest = std::min(lowest, display->pictureScale());
-        }
-        QVERIFY2(lowest < 0.9, qPrintable(QString::number(lowest)));
+        // Qt Quick may hold touch moves back until the next frame: wait for it with the fingers down.
+        QTRY_VERIFY2(display->pictureScale() < 0.9, qPrintable(QString::number(display->pictureScale())));
         QCOMPARE(display->pictureRect().center(), QPointF(240, 400));
         QTest::touchEvent(&view->window(), touch).release(0, {190, 400}).release(1, {290, 400});
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "graphics/AssetsManager.h"
+#include "utils/visuals/MapViewSetup.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -9,7 +10,6 @@
 #include <QQuickWindow>
 #include <QGuiApplication>
 #include <QTest>
-#include <QtWebView>
 #include <unistd.h>
 #include <memory>
 
@@ -75,8 +75,7 @@ private:
     {                                                                                                     \
         if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))                   \
             qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");                                        \
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);                                       \
-        QtWebView::initialize();                                                                          \
+        prepareMapView();                                                                                 \
         QGuiApplication app(argc, argv);                                                                  \
         TestClass test;                                                                                   \
         QTEST_SET_MAIN_SOURCE_PATH                                                                        \
