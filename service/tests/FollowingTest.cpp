@@ -87,6 +87,19 @@ TEST_F(Following, DeviceRegistrationTakesItsValuesFromThePath)
     EXPECT_EQ(service.get("/PUSH/api/0/phone/android/t").status, 404);
 }
 
+TEST_F(Following, ADesktopRegistrationTurnsEveryRowOfItsTokenToTheBroker)
+{
+    // A desktop window showing an iPhone follows as iOS, one showing an Android phone as Android.
+    ASSERT_EQ(service.get("/saveFavorites.php?zaznam[]=1&token=desk-1&os=iOS").status, 200);
+    ASSERT_EQ(service.get("/saveFavorites.php?zaznam[]=1&token=desk-1&os=Android").status, 200);
+    EXPECT_EQ(service.getJson("/PUSH/api/0/device/desktop/desk-1").at("success"), true);
+    EXPECT_EQ(service.sqlValue("SELECT group_concat(push_platform) FROM device WHERE token = 'desk-1'"),
+              "desktop,desktop");
+    // A token names the device's broker topic: no wildcards, no levels.
+    for (const char* bad : {"a%2Fb", "a%2Bb", "a%23b", "a%20b"})
+        EXPECT_EQ(service.get(std::string("/PUSH/api/0/device/desktop/") + bad).status, 400) << bad;
+}
+
 class BadFollowingInput : public testing::TestWithParam<const char*> {};
 
 TEST_P(BadFollowingInput, Gets400AndWritesNothing)

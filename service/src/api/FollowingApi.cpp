@@ -3,6 +3,7 @@
 #include "api/MySqlTime.h"
 #include "http/ParamReader.h"
 #include "http/QueryParser.h"
+#include "push/MqttTransport.h"
 #include "store/Store.h"
 
 #include <boost/json/array.hpp>
@@ -177,9 +178,12 @@ Reply FollowingApi::registerDevice(const Request& request)
     const std::string& token = segments[3];
     if (!userId || *userId < 0 || *userId > kMaxId)
         return Reply::error(400, "bad user id");
-    if (platform != "android" && platform != "ios")
-        return Reply::error(400, "platform is android or ios");
+    if (platform != "android" && platform != "ios" && platform != "desktop")
+        return Reply::error(400, "platform is android, ios or desktop");
     if (!isDeviceToken(token) || token.size() > kMaxTokenBytes)
         return Reply::error(400, "bad device token");
+    // A desktop device's token names its topic at the broker.
+    if (platform == "desktop" && MqttTransport::topicOf(token).empty())
+        return Reply::error(400, "a desktop token is letters, digits and - _ . : only");
     return stored(m_context.store.registerDevice(token, platform, *userId));
 }

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sched.h>
 #include <thread>
@@ -149,6 +150,73 @@ const std::vector<Option>& options()
          [](Settings& s, const std::string& v) {
              return parseCount(v, 1, 1000000, s.connectionsPerAddress);
          }},
+        {"--push-broker", "VELMORA_PUSH_BROKER",
+         "MQTT broker for desktop devices, mqtt://HOST:PORT (none: desktop devices are not sent to)",
+         [](Settings& s, const std::string& v) {
+             constexpr std::string_view scheme = "mqtt://";
+             if (!v.starts_with(scheme))
+                 return false;
+             const std::string rest = v.substr(scheme.size());
+             const std::size_t colon = rest.rfind(':');
+             s.pushBrokerHost = rest.substr(0, colon);
+             if (s.pushBrokerHost.size() > 2 && s.pushBrokerHost.front() == '[' && s.pushBrokerHost.back() == ']')
+                 s.pushBrokerHost = s.pushBrokerHost.substr(1, s.pushBrokerHost.size() - 2);
+             s.pushBrokerPort = 1883;
+             return !s.pushBrokerHost.empty() &&
+                    (colon == std::string::npos || parsePort(rest.substr(colon + 1), s.pushBrokerPort));
+         }},
+        {"--push-broker-user", "VELMORA_PUSH_BROKER_USER", "the service's user at the broker (velmora-service)",
+         [](Settings& s, const std::string& v) {
+             s.pushBrokerUser = v;
+             return !v.empty();
+         }},
+        {"--push-broker-password-file", "VELMORA_PUSH_BROKER_PASSWORD_FILE",
+         "file holding that user's password (else VELMORA_PUSH_BROKER_PASSWORD)",
+         [](Settings& s, const std::string& v) {
+             s.pushBrokerPasswordFile = v;
+             return true;
+         }},
+        {"--fcm-credentials-file", "VELMORA_FCM_CREDENTIALS_FILE",
+         "FCM service account key (JSON) for Android devices (none: they are not sent to)",
+         [](Settings& s, const std::string& v) {
+             s.fcmCredentialsFile = v;
+             return true;
+         }},
+        {"--fcm-url", "VELMORA_FCM_URL", "the FCM HTTP v1 API (https://fcm.googleapis.com)",
+         [](Settings& s, const std::string& v) {
+             s.fcmUrl = v;
+             while (!s.fcmUrl.empty() && s.fcmUrl.back() == '/')
+                 s.fcmUrl.pop_back();
+             return v.starts_with("https://") || v.starts_with("http://");
+         }},
+        {"--apns-key-file", "VELMORA_APNS_KEY_FILE", "APNs signing key (.p8) for iOS devices (none: not sent to)",
+         [](Settings& s, const std::string& v) {
+             s.apnsKeyFile = v;
+             return true;
+         }},
+        {"--apns-key-id", "VELMORA_APNS_KEY_ID", "the id of that key",
+         [](Settings& s, const std::string& v) {
+             s.apnsKeyId = v;
+             return true;
+         }},
+        {"--apns-team-id", "VELMORA_APNS_TEAM_ID", "the Apple developer team id",
+         [](Settings& s, const std::string& v) {
+             s.apnsTeamId = v;
+             return true;
+         }},
+        {"--apns-topic", "VELMORA_APNS_TOPIC", "the app's bundle id (app.velmora)",
+         [](Settings& s, const std::string& v) {
+             s.apnsTopic = v;
+             return !v.empty();
+         }},
+        {"--apns-url", "VELMORA_APNS_URL",
+         "APNs (https://api.push.apple.com; https://api.sandbox.push.apple.com for development builds)",
+         [](Settings& s, const std::string& v) {
+             s.apnsUrl = v;
+             while (!s.apnsUrl.empty() && s.apnsUrl.back() == '/')
+                 s.apnsUrl.pop_back();
+             return v.starts_with("https://") || v.starts_with("http://");
+         }},
     };
     return list;
 }
@@ -228,6 +296,21 @@ std::string Settings::outboxDir() const
     const std::filesystem::path dbPath(db);
     return (dbPath.has_parent_path() ? dbPath.parent_path() / "outbox" : std::filesystem::path("outbox"))
         .string();
+}
+
+std::optional<std::string> Settings::pushBrokerPassword(std::string& error) const
+{
+    if (pushBrokerPasswordFile.empty()) {
+        const char* v = std::getenv("VELMORA_PUSH_BROKER_PASSWORD");
+        return std::string(v ? v : "");
+    }
+    std::ifstream in(pushBrokerPasswordFile);
+    std::string password;
+    if (!in || !std::getline(in, password)) {
+        error = "cannot read the broker password from " + pushBrokerPasswordFile;
+        return std::nullopt;
+    }
+    return password;
 }
 
 unsigned Settings::workerThreads() const

@@ -49,11 +49,29 @@ struct Settings {
     unsigned searchCacheMiB = 32;
     unsigned connectionsPerAddress = 256;
 
+    // Push delivery. The broker for desktop devices (empty: none), its service user, and that user's
+    // password from VELMORA_PUSH_BROKER_PASSWORD or a file: never a flag, which any local user can read.
+    std::string pushBrokerHost;
+    std::uint16_t pushBrokerPort = 1883;
+    std::string pushBrokerUser = "velmora-service";
+    std::string pushBrokerPasswordFile;
+    // Android devices through FCM: the service account's key file (empty: none) and the API's address.
+    std::string fcmCredentialsFile;
+    std::string fcmUrl = "https://fcm.googleapis.com";
+    // iOS devices through APNs: the team's .p8 signing key (empty: none), its ids and the app's topic.
+    std::string apnsKeyFile;
+    std::string apnsKeyId;
+    std::string apnsTeamId;
+    std::string apnsTopic = "app.velmora";
+    std::string apnsUrl = "https://api.push.apple.com";
+
     // Reads `args` (the words after the command) over the environment; `positional` receives the rest.
     static std::optional<Settings> parse(const std::vector<std::string>& args,
                                          std::vector<std::string>& positional, std::string& error);
     static std::string help();
     std::string outboxDir() const;
+    // The broker password (see above); nothing with `error` set when the file cannot be read.
+    std::optional<std::string> pushBrokerPassword(std::string& error) const;
     // `threads`, or the CPUs of the process's affinity mask (a container or taskset gives fewer than the
     // machine has).
     unsigned workerThreads() const;

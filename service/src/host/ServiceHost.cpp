@@ -2,12 +2,36 @@
 
 #include "geo/Gazetteer.h"
 #include "http/PublicUrl.h"
+#include "push/ApnsTransport.h"
+#include "push/FcmTransport.h"
+#include "push/MqttTransport.h"
 
 #include <condition_variable>
 #include <csignal>
 #include <malloc.h>
 #include <mutex>
 #include <pthread.h>
+
+namespace {
+
+// Threads started in its scope leave SIGTERM and SIGINT to the thread that waits for them.
+class StopSignalsBlocked {
+public:
+    StopSignalsBlocked()
+    {
+        sigset_t signals;
+        sigemptyset(&signals);
+        sigaddset(&signals, SIGTERM);
+        sigaddset(&signals, SIGINT);
+        pthread_sigmask(SIG_BLOCK, &signals, &m_previous);
+    }
+    ~StopSignalsBlocked() { pthread_sigmask(SIG_SETMASK, &m_previous, nullptr); }
+
+private:
+    sigset_t m_previous;
+};
+
+} // namespace
 
 ServiceHost::ServiceHost(Settings settings)
     : m_settings(std::move(settings))
@@ -56,6 +80,38 @@ bool ServiceHost::open(std::string& error)
             m_settings.smtpFirstRetry);
         m_outbox.setOnQueued([delivery = m_delivery.get()] { delivery->wake(); });
     }
+    return openPush(error);
+}
+
+bool ServiceHost::openPush(std::string& error)
+{
+    std::vector<std::unique_ptr<PushTransport>> transports;
+    if (!m_settings.pushBrokerHost.empty()) {
+        const auto password = m_settings.pushBrokerPassword(error);
+        if (!password)
+            return false;
+        MqttTransport::Options mqtt;
+        mqtt.host = m_settings.pushBrokerHost;
+        mqtt.port = m_settings.pushBrokerPort;
+        mqtt.user = m_settings.pushBrokerUser;
+        mqtt.password = *password;
+        StopSignalsBlocked blocked; // the client's network thread starts here
+        transports.push_back(std::make_unique<MqttTransport>(std::move(mqtt)));
+    }
+    if (!m_settings.fcmCredentialsFile.empty()) {
+        auto fcm = std::make_unique<FcmTransport>(FcmTransport::Options{m_settings.fcmUrl, m_settings.fcmCredentialsFile});
+        if (!fcm->load(error))
+            return false;
+        transports.push_back(std::move(fcm));
+    }
+    if (!m_settings.apnsKeyFile.empty()) {
+        auto apns = std::make_unique<ApnsTransport>(ApnsTransport::Options{
+            m_settings.apnsUrl, m_settings.apnsKeyFile, m_settings.apnsKeyId, m_settings.apnsTeamId, m_settings.apnsTopic});
+        if (!apns->load(error))
+            return false;
+        transports.push_back(std::move(apns));
+    }
+    m_push = std::make_unique<DeliveryWorker>(m_store, std::move(transports), DeliveryWorker::Options{});
     return true;
 }
 
@@ -77,6 +133,7 @@ void ServiceHost::start()
     // Mail left from an earlier run goes first.
     if (m_delivery)
         m_delivery->start();
+    m_push->start();
     m_sweeper = std::jthread([this](std::stop_token stop) {
         std::mutex mutex;
         std::condition_variable_any wake;
@@ -98,6 +155,7 @@ void ServiceHost::stop()
     m_server->stop();
     if (m_delivery)
         m_delivery->stop();
+    m_push->stop();
 }
 
 void ServiceHost::runUntilSignal()

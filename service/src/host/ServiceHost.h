@@ -8,6 +8,7 @@
 #include "http/Server.h"
 #include "mail/MailDelivery.h"
 #include "mail/Outbox.h"
+#include "push/DeliveryWorker.h"
 #include "store/sqlite/SqliteStore.h"
 
 #include <memory>
@@ -24,6 +25,7 @@ public:
     // Opens the database and binds the port; false with `error` set when either fails.
     bool open(std::string& error);
     ~ServiceHost();
+    // The HTTP threads, mail and push delivery, the cache sweeper.
     void start();
     void stop();
     void join() { m_server->join(); }
@@ -36,6 +38,8 @@ public:
     const Settings& settings() const { return m_settings; }
 
 private:
+    bool openPush(std::string& error);
+
     Settings m_settings;
     SqliteStore m_store;
     LoginLimiter m_limiter{LoginLimiter::Limits{}};
@@ -47,4 +51,5 @@ private:
     // Frees what the caches hold past its time, also while no request comes.
     std::jthread m_sweeper;
     std::unique_ptr<MailDelivery> m_delivery; // only with an SMTP server
+    std::unique_ptr<DeliveryWorker> m_push;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/PushDelivery.h"
 #include "store/Records.h"
 
 #include <cstdint>
@@ -115,4 +116,12 @@ public:
     virtual SentMessage sendToFollowers(std::int64_t companyId, const std::string& message,
                                         const std::string& payload, std::int64_t at, std::int64_t since,
                                         std::int64_t maxMessages) = 0;
+
+    // Push delivery (the delivery worker). Takes up to `limit` queued deliveries of `platform` that are due
+    // at `now`, those whose earlier claim ran out included, and marks them in flight until `leaseUntil`.
+    virtual std::vector<PushDelivery> claimPushDeliveries(const std::string& platform, std::int64_t now,
+                                                          std::int64_t leaseUntil, std::size_t limit) = 0;
+    // Writes what became of claimed deliveries, all in one transaction.
+    virtual StoreResult finishPushDeliveries(const std::vector<PushDeliveryOutcome>& outcomes,
+                                             std::int64_t now) = 0;
 };

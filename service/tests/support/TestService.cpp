@@ -1,10 +1,12 @@
 #include "support/TestService.h"
 
+#include "api/MySqlTime.h"
 #include "auth/Md5.h"
 #include "auth/PasswordHasher.h"
 #include "store/Store.h"
 
 #include <atomic>
+#include <ctime>
 #include <boost/json/parse.hpp>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -162,4 +164,22 @@ std::string TestService::sqlValue(const std::string& statement)
 {
     const auto rows = sql(statement);
     return rows.empty() || rows[0].empty() ? std::string{} : rows[0][0];
+}
+
+TestService::OwnedCompany TestService::premiumCompanyWithOwner()
+{
+    const auto owner = addUser("owner@test.cz", "heslo-owner");
+    Company c = company("Pekárna", 50, 15);
+    c.ownerId = owner;
+    c.premiumEndDate = MySqlTime::format(std::time(nullptr) + 86400);
+    return {addCompany(c), login("owner%40test.cz", "heslo-owner")};
+}
+
+void TestService::registerAndFollow(const std::string& platform, const std::string& device, std::int64_t companyId)
+{
+    EXPECT_EQ(get("/PUSH/api/0/device/" + platform + "/" + device).status, 200);
+    // The app names its system in follows: an iPhone "iOS", Android and the desktop build "Android".
+    const std::string os = platform == "ios" ? "iOS" : "Android";
+    EXPECT_EQ(get("/saveFavorites.php?zaznam[]=" + std::to_string(companyId) + "&token=" + device + "&os=" + os).status,
+              200);
 }

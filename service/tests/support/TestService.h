@@ -37,6 +37,15 @@ public:
 
     static Company company(const std::string& name, double lat, double lon);
 
+    // A premium company and its owner's login token: what a message to followers needs.
+    struct OwnedCompany {
+        std::int64_t id = 0;
+        std::string loginToken;
+    };
+    OwnedCompany premiumCompanyWithOwner();
+    // A device registered for push on `platform` (android, ios, desktop) that follows `companyId`.
+    void registerAndFollow(const std::string& platform, const std::string& device, std::int64_t companyId);
+
     // Straight SQL on the service's database file, beside the service: what the tests look at (or undo)
     // below the store's interface. Each row's columns as text.
     std::vector<std::vector<std::string>> sql(const std::string& statement);

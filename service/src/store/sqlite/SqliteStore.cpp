@@ -538,6 +538,16 @@ StoreResult SqliteStore::registerDevice(const std::string& token, const std::str
     auto* d = db();
     if (!d)
         return StoreResult::Failed;
+    if (platform == "desktop") {
+        // A desktop build follows under the system its device profile shows; the broker reaches it under
+        // either, so every row of the token turns to the broker.
+        auto s = d->prepare("UPDATE device SET push_platform = 'desktop', user_id = "
+                            "(SELECT id FROM user WHERE id = ?2), registered_at = unixepoch() WHERE token = ?1");
+        if (!s.bind(1, token).bind(2, userId).run())
+            return StoreResult::Failed;
+        if (d->changes() > 0)
+            return StoreResult::Ok;
+    }
     const std::string os = platform == "ios" ? "iOS" : "Android";
     auto s = d->prepare("INSERT INTO device (token, os, push_platform, user_id) "
                         "VALUES (?1, ?2, ?3, (SELECT id FROM user WHERE id = ?4)) "

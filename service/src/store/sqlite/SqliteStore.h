@@ -98,6 +98,11 @@ public:
                                 const std::string& payload, std::int64_t at, std::int64_t since,
                                 std::int64_t maxMessages) override;
 
+    // Push delivery (SqlitePushDeliveries.cpp).
+    std::vector<PushDelivery> claimPushDeliveries(const std::string& platform, std::int64_t now,
+                                                  std::int64_t leaseUntil, std::size_t limit) override;
+    StoreResult finishPushDeliveries(const std::vector<PushDeliveryOutcome>& outcomes, std::int64_t now) override;
+
 private:
     using Candidate = PositionIndex::Candidate;
     using Filter = PositionIndex::Filter;

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "push/PushTransport.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class Store;
+
+// Sends the push outbox: claims due deliveries of each transport that can send, hands them over, and
+// writes what became of them. One thread; several service instances on one database each run one, the
+// claim's lease keeps them apart.
+class DeliveryWorker {
+public:
+    struct Options {
+        // Each batch costs two transactions and a wait for the broker's last acknowledgement: at 100,000
+        // deliveries 5,000 a batch handed over nearly twice as fast as 1,000.
+        std::size_t batch = 5000;
+        std::int64_t leaseSeconds = 60;  // a claim older than this was lost with its worker
+        std::int64_t firstPauseSeconds = 2; // after the first failed attempt; doubled after each further one
+        std::int64_t longestPauseSeconds = 3600;
+        int maxAttempts = 12;
+        std::chrono::milliseconds idlePoll{250};
+    };
+
+    // The pause before attempt `attempts + 1` of a delivery that has failed `attempts` times.
+    static std::int64_t pauseAfter(int attempts, const Options& options);
+
+    DeliveryWorker(Store& store, std::vector<std::unique_ptr<PushTransport>> transports, Options options);
+    ~DeliveryWorker();
+    DeliveryWorker(const DeliveryWorker&) = delete;
+    DeliveryWorker& operator=(const DeliveryWorker&) = delete;
+
+    void start();
+    void stop();
+    // One round over every transport; the number of deliveries handed over. The thread runs these.
+    std::size_t runOnce();
+    bool empty() const { return m_transports.empty(); }
+
+private:
+    void run();
+
+    Store& m_store;
+    std::vector<std::unique_ptr<PushTransport>> m_transports;
+    Options m_options;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_stopping = false;
+    std::thread m_thread;
+};

@@ -1,0 +1,132 @@
+#include "push/MqttTransport.h"
+
+#include <cstdio>
+#include <mosquitto.h>
+
+namespace {
+
+// The library's global state, set up once for the process.
+void initLibrary()
+{
+    static const int once = mosquitto_lib_init();
+    (void)once;
+}
+
+} // namespace
+
+std::string MqttTransport::topicOf(const std::string& token)
+{
+    if (token.empty() || token.size() > 200)
+        return {};
+    for (const char c : token) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                           c == '-' || c == '_' || c == '.' || c == ':';
+        if (!plain)
+            return {};
+    }
+    return kTopicPrefix + token;
+}
+
+MqttTransport::MqttTransport(Options options)
+    : m_options(std::move(options))
+{
+    initLibrary();
+    // A clean session: what the service has not seen acknowledged it queues again itself.
+    m_client = mosquitto_new(m_options.clientId.c_str(), true, this);
+    if (!m_client)
+        return;
+    mosquitto_username_pw_set(m_client, m_options.user.c_str(), m_options.password.c_str());
+    mosquitto_connect_callback_set(m_client, &MqttTransport::onConnect);
+    mosquitto_disconnect_callback_set(m_client, &MqttTransport::onDisconnect);
+    mosquitto_publish_callback_set(m_client, &MqttTransport::onPublish);
+    // No cap on messages awaiting their acknowledgement: a batch goes out in one stream.
+    mosquitto_max_inflight_messages_set(m_client, 0);
+    mosquitto_reconnect_delay_set(m_client, 1, 30, true);
+    // A broker that is down now is tried again by the network thread, with a growing pause.
+    mosquitto_connect_async(m_client, m_options.host.c_str(), m_options.port, 30);
+    mosquitto_loop_start(m_client);
+}
+
+MqttTransport::~MqttTransport()
+{
+    if (!m_client)
+        return;
+    mosquitto_disconnect(m_client);
+    mosquitto_loop_stop(m_client, false);
+    mosquitto_destroy(m_client);
+}
+
+bool MqttTransport::available()
+{
+    std::lock_guard lock(m_mutex);
+    return m_connected;
+}
+
+std::vector<PushAnswer> MqttTransport::send(const std::vector<PushDelivery>& batch)
+{
+    const PushAnswer unacknowledged{PushAnswer::Kind::Retry, 0, "no acknowledgement from the broker"};
+    std::vector<PushAnswer> answers(batch.size(), unacknowledged);
+    {
+        std::lock_guard lock(m_mutex);
+        m_waiting.clear();
+        m_early.clear();
+        m_answers = &answers;
+    }
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        const std::string topic = topicOf(batch[i].token);
+        if (topic.empty()) {
+            answers[i] = {PushAnswer::Kind::Rejected, 0, "the token cannot name a topic"};
+            continue;
+        }
+        int mid = 0;
+        const int rc = mosquitto_publish(m_client, &mid, topic.c_str(), static_cast<int>(batch[i].payload.size()),
+                                         batch[i].payload.data(), 1, false);
+        std::lock_guard lock(m_mutex);
+        if (rc != MOSQ_ERR_SUCCESS)
+            answers[i] = {PushAnswer::Kind::Retry, 0, std::string("publish: ") + mosquitto_strerror(rc)};
+        else if (m_early.erase(mid)) // acknowledged already, on the network thread
+            answers[i] = {PushAnswer::Kind::Sent, 0, {}};
+        else
+            m_waiting.emplace(mid, i);
+    }
+    std::unique_lock lock(m_mutex);
+    m_changed.wait_for(lock, m_options.ackTimeout, [&] { return m_waiting.empty() || !m_connected; });
+    m_waiting.clear();
+    m_answers = nullptr;
+    return answers;
+}
+
+void MqttTransport::onConnect(mosquitto*, void* self, int rc)
+{
+    auto* t = static_cast<MqttTransport*>(self);
+    std::lock_guard lock(t->m_mutex);
+    t->m_connected = rc == 0;
+    if (rc != 0 && t->m_lastRefusal != mosquitto_connack_string(rc)) {
+        // Once per kind of refusal (a wrong password is not worth a line a second).
+        t->m_lastRefusal = mosquitto_connack_string(rc);
+        std::fprintf(stderr, "push broker refused the connection: %s\n", t->m_lastRefusal.c_str());
+    }
+    t->m_changed.notify_all();
+}
+
+void MqttTransport::onDisconnect(mosquitto*, void* self, int)
+{
+    auto* t = static_cast<MqttTransport*>(self);
+    std::lock_guard lock(t->m_mutex);
+    t->m_connected = false;
+    t->m_changed.notify_all();
+}
+
+void MqttTransport::onPublish(mosquitto*, void* self, int mid)
+{
+    auto* t = static_cast<MqttTransport*>(self);
+    std::lock_guard lock(t->m_mutex);
+    if (const auto it = t->m_waiting.find(mid); it != t->m_waiting.end()) {
+        (*t->m_answers)[it->second] = {PushAnswer::Kind::Sent, 0, {}};
+        t->m_waiting.erase(it);
+        if (t->m_waiting.empty())
+            t->m_changed.notify_all();
+    } else {
+        t->m_early.insert(mid);
+    }
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "store/PushDelivery.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// What a transport says about one delivery it was given.
+struct PushAnswer {
+    enum class Kind {
+        Sent,         // taken for good by the broker or push service
+        Retry,        // not now (connection lost, throttled, the service's own error): the worker tries later
+        Unregistered, // the token is no longer valid: the device is dropped
+        Rejected,     // refused as malformed: trying again cannot help
+    };
+    Kind kind = Kind::Retry;
+    std::int64_t retryAfterSeconds = 0; // the service's own wish for Retry, 0: the worker's growing pause
+    std::string error;
+};
+
+// One way of reaching devices (the broker for desktop devices, FCM, APNs). The delivery worker hands it
+// batches of deliveries of its platform from its one thread.
+class PushTransport {
+public:
+    virtual ~PushTransport() = default;
+    // The `push_platform` of the devices it reaches.
+    virtual std::string platform() const = 0;
+    // False while it cannot send at all (the broker is unreachable): its deliveries then stay queued
+    // untouched instead of spending their attempts.
+    virtual bool available() = 0;
+    // One answer per delivery, in order.
+    virtual std::vector<PushAnswer> send(const std::vector<PushDelivery>& batch) = 0;
+};

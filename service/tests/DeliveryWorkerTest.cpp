@@ -1,0 +1,93 @@
+// What the delivery worker writes for each answer of a transport, over the real store.
+#include "push/DeliveryWorker.h"
+#include "support/TestService.h"
+
+#include <ctime>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A transport that answers every delivery as told and notes what it was given.
+class ScriptedTransport : public PushTransport {
+public:
+    explicit ScriptedTransport(PushAnswer answer)
+        : m_answer(std::move(answer))
+    {
+    }
+    std::string platform() const override { return "android"; }
+    bool available() override { return true; }
+    std::vector<PushAnswer> send(const std::vector<PushDelivery>& batch) override
+    {
+        given.insert(given.end(), batch.begin(), batch.end());
+        return std::vector<PushAnswer>(batch.size(), m_answer);
+    }
+    std::vector<PushDelivery> given;
+
+private:
+    PushAnswer m_answer;
+};
+
+struct AnswerCase {
+    const char* name;
+    PushAnswer answer;
+    const char* row; // state|attempts|last_error, or "gone" when the device was dropped
+    std::int64_t pause; // seconds until the next attempt for a retry
+};
+
+class DeliveryOutcome : public testing::TestWithParam<AnswerCase> {};
+
+TEST_P(DeliveryOutcome, IsWrittenToTheOutbox)
+{
+    TestService service;
+    const auto company = service.addCompany(TestService::company("Pekárna", 50, 15));
+    ASSERT_EQ(service.get("/saveFavorites.php?zaznam[]=" + std::to_string(company) + "&token=fcm-1&os=Android").status,
+              200);
+    ASSERT_EQ(service.store().sendToFollowers(company, "ahoj", "{}", std::time(nullptr), 0, 10).result,
+              StoreResult::Ok);
+
+    auto transport = std::make_unique<ScriptedTransport>(GetParam().answer);
+    auto* seen = transport.get();
+    std::vector<std::unique_ptr<PushTransport>> transports;
+    transports.push_back(std::move(transport));
+    DeliveryWorker worker(service.store(), std::move(transports), DeliveryWorker::Options{});
+    const std::int64_t before = std::time(nullptr);
+    ASSERT_EQ(worker.runOnce(), 1u);
+    ASSERT_EQ(seen->given.size(), 1u);
+    EXPECT_EQ(seen->given[0].token, "fcm-1");
+    EXPECT_EQ(worker.runOnce(), 0u) << "nothing is due again at once";
+
+    if (std::string(GetParam().row) == "gone") {
+        EXPECT_EQ(service.sqlValue("SELECT COUNT(*) FROM device") + service.sqlValue("SELECT COUNT(*) FROM follow") +
+                      service.sqlValue("SELECT COUNT(*) FROM push_outbox"),
+                  "000");
+        return;
+    }
+    EXPECT_EQ(service.sqlValue("SELECT state || '|' || attempts || '|' || last_error FROM push_outbox"),
+              GetParam().row);
+    if (GetParam().pause) {
+        const auto next = std::stoll(service.sqlValue("SELECT next_attempt_at FROM push_outbox"));
+        EXPECT_GE(next, before + GetParam().pause);
+        EXPECT_LE(next, std::time(nullptr) + GetParam().pause);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, DeliveryOutcome,
+    testing::Values(AnswerCase{"Sent", {PushAnswer::Kind::Sent, 0, {}}, "sent|1|", 0},
+                    AnswerCase{"Retry", {PushAnswer::Kind::Retry, 0, "503"}, "pending|1|503", 2},
+                    AnswerCase{"Throttled", {PushAnswer::Kind::Retry, 120, "429"}, "pending|1|429", 120},
+                    AnswerCase{"Rejected", {PushAnswer::Kind::Rejected, 0, "400"}, "failed|1|400", 0},
+                    AnswerCase{"Unregistered", {PushAnswer::Kind::Unregistered, 0, "gone"}, "gone", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DeliveryPause, DoublesFromTheFirstPauseUpToTheLongest)
+{
+    DeliveryWorker::Options o;
+    o.firstPauseSeconds = 2;
+    o.longestPauseSeconds = 60;
+    const std::vector<std::pair<int, std::int64_t>> table = {{1, 2}, {2, 4}, {3, 8}, {5, 32}, {6, 60}, {40, 60}};
+    for (const auto& [attempts, pause] : table)
+        EXPECT_EQ(DeliveryWorker::pauseAfter(attempts, o), pause) << attempts;
+}
+
+} // namespace

@@ -1,0 +1,230 @@
+// Push delivery to desktop devices through a real, private Mosquitto broker.
+#include "support/Eventually.h"
+#include "http/QueryParser.h"
+#include "support/BrokerProcess.h"
+#include "support/MqttDevice.h"
+#include "support/ServiceProcess.h"
+#include "support/TestService.h"
+
+#include <csignal>
+#include <ctime>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The app's notification handler: the payload split at every double quote, the piece two places after
+// "alert" is the message and the one two places after "id" the company id.
+std::pair<std::string, std::int64_t> asTheAppReadsIt(const std::string& payload)
+{
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    for (std::size_t quote; (quote = payload.find('"', start)) != std::string::npos; start = quote + 1)
+        pieces.push_back(payload.substr(start, quote - start));
+    pieces.push_back(payload.substr(start));
+    std::pair<std::string, std::int64_t> found{"", 0};
+    for (std::size_t i = 0; i + 2 < pieces.size(); ++i) {
+        if (pieces[i] == "alert")
+            found.first = pieces[i + 2];
+        if (pieces[i] == "id")
+            found.second = std::atoll(pieces[i + 2].c_str());
+    }
+    return found;
+}
+
+std::filesystem::path brokerFolder()
+{
+    static int counter = 0;
+    auto folder = std::filesystem::temp_directory_path() /
+                  ("velmora-broker-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+class PushDelivery : public testing::Test {
+protected:
+    PushDelivery()
+        : folder(brokerFolder())
+        , broker(folder)
+    {
+        for (const auto& device : kDevices)
+            broker.addDevice(device, passwordOf(device));
+    }
+    ~PushDelivery() override
+    {
+        service.reset();
+        broker.stop();
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+
+    static std::string passwordOf(const std::string& device) { return "pw-" + device; }
+
+    // The service in this process, sending to the broker unless told not to.
+    void startService(bool sending = true)
+    {
+        service = std::make_unique<TestService>([&](Settings& s) {
+            if (!sending)
+                return;
+            s.pushBrokerHost = "127.0.0.1";
+            s.pushBrokerPort = broker.port();
+            s.pushBrokerPasswordFile = broker.servicePasswordFile().string();
+        });
+        const auto owned = service->premiumCompanyWithOwner();
+        company = owned.id;
+        token = owned.loginToken;
+    }
+
+    void registerAndFollow(const std::string& device) { service->registerAndFollow("desktop", device, company); }
+
+    HttpClient::Response send(HttpClient& http, const std::string& message)
+    {
+        return http.get("/sendNotification.php?zaznam_id=" + std::to_string(company) +
+                        "&message=" + QueryParser::encode(message) + "&token=" + token);
+    }
+
+    std::int64_t count(const std::string& where)
+    {
+        return std::stoll(service->sqlValue("SELECT COUNT(*) FROM push_outbox WHERE " + where));
+    }
+
+    static constexpr const char* kDevices[] = {"desk-a", "desk-b", "desk-c"};
+    std::filesystem::path folder;
+    BrokerProcess broker;
+    std::unique_ptr<TestService> service;
+    std::int64_t company = 0;
+    std::string token;
+};
+
+TEST_F(PushDelivery, ReachesTheDeviceTopicWithAlertAndIdAsTheAppReadsThem)
+{
+    ASSERT_TRUE(broker.start());
+    startService();
+    registerAndFollow("desk-a");
+    MqttDevice device("desk-a", passwordOf("desk-a"), broker.port());
+    ASSERT_TRUE(device.connectToOwnTopic());
+
+    const std::string text = "Čerstvé koláče & buchty + káva #dnes";
+    ASSERT_EQ(send(service->http(), text).status, 200);
+    const auto got = device.waitFor(1);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(asTheAppReadsIt(got[0]), std::make_pair(text, company));
+    ASSERT_TRUE(eventually([&] { return count("state = 'sent'") == 1; }));
+    EXPECT_EQ(service->sqlValue("SELECT delivered FROM device_news"), "1");
+}
+
+TEST_F(PushDelivery, TheBrokerLetsADeviceReadItsOwnTopicOnlyAndNobodyIn)
+{
+    ASSERT_TRUE(broker.start());
+    startService();
+    registerAndFollow("desk-a");
+    MqttDevice owner("desk-a", passwordOf("desk-a"), broker.port());
+    ASSERT_TRUE(owner.connectToOwnTopic());
+    // The broker grants the subscriptions but hands nothing over that the user may not read.
+    MqttDevice stranger("desk-b", passwordOf("desk-b"), broker.port());
+    ASSERT_TRUE(stranger.connect("velmora/device/desk-a"));
+    MqttDevice wildcard("desk-c", passwordOf("desk-c"), broker.port());
+    ASSERT_TRUE(wildcard.connect("velmora/device/#"));
+
+    ASSERT_EQ(send(service->http(), "jen pro desk-a").status, 200);
+    ASSERT_EQ(owner.waitFor(1).size(), 1u);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(stranger.received().empty());
+    EXPECT_TRUE(wildcard.received().empty());
+
+    MqttDevice wrongPassword("desk-a", "guess", broker.port());
+    EXPECT_FALSE(wrongPassword.connect({}));
+    MqttDevice anonymous("nobody", "", broker.port());
+    EXPECT_FALSE(anonymous.connect({}));
+}
+
+TEST_F(PushDelivery, AnOfflineDeviceGetsItWhenItConnectsAgain)
+{
+    ASSERT_TRUE(broker.start());
+    startService();
+    registerAndFollow("desk-a");
+    MqttDevice device("desk-a", passwordOf("desk-a"), broker.port());
+    ASSERT_TRUE(device.connectToOwnTopic());
+    device.disconnect();
+
+    ASSERT_EQ(send(service->http(), "Polední menu").status, 200);
+    ASSERT_TRUE(eventually([&] { return count("state = 'sent'") == 1; }));
+    EXPECT_TRUE(device.received().empty());
+    ASSERT_TRUE(device.connect({})); // the session resumes: no new subscription
+    const auto got = device.waitFor(1);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(asTheAppReadsIt(got[0]).first, "Polední menu");
+}
+
+TEST_F(PushDelivery, SentWhileTheBrokerIsDownArrivesOnceItIsBackNothingLost)
+{
+    ASSERT_TRUE(broker.start());
+    startService();
+    std::vector<std::unique_ptr<MqttDevice>> devices;
+    for (const auto& name : kDevices) {
+        registerAndFollow(name);
+        devices.push_back(std::make_unique<MqttDevice>(name, passwordOf(name), broker.port()));
+        ASSERT_TRUE(devices.back()->connectToOwnTopic());
+        devices.back()->disconnect();
+    }
+    broker.stop();
+
+    ASSERT_EQ(send(service->http(), "první").status, 200);
+    ASSERT_EQ(send(service->http(), "druhá").status, 200);
+    std::this_thread::sleep_for(1s);
+    // Queued untouched while there is nobody to hand them to.
+    EXPECT_EQ(count("state = 'pending' AND attempts = 0"), 6);
+
+    ASSERT_TRUE(broker.start());
+    ASSERT_TRUE(eventually([&] { return count("state = 'sent'") == 6; }, 60s));
+    for (auto& device : devices) {
+        ASSERT_TRUE(device->connect({}));
+        auto got = device->waitFor(2);
+        std::this_thread::sleep_for(300ms); // room for a duplicate to show
+        got = device->received();
+        ASSERT_EQ(got.size(), 2u);
+        EXPECT_EQ(asTheAppReadsIt(got[0]).first, "první");
+        EXPECT_EQ(asTheAppReadsIt(got[1]).first, "druhá");
+    }
+}
+
+TEST_F(PushDelivery, AServiceKilledBetweenCommitAndSendDeliversOnceAfterItsRestart)
+{
+    ASSERT_TRUE(broker.start());
+    startService(false); // prepares and looks; the service processes send
+    registerAndFollow("desk-a");
+    MqttDevice device("desk-a", passwordOf("desk-a"), broker.port());
+    ASSERT_TRUE(device.connectToOwnTopic());
+    device.disconnect();
+    broker.stop();
+
+    const auto db = (service->folder() / "service.sqlite").string();
+    const std::vector<std::string> serve = {"serve", "--listen", "127.0.0.1:0", "--db", db,
+                                            "--push-broker", broker.url(), "--push-broker-password-file",
+                                            broker.servicePasswordFile().string()};
+    {
+        ServiceProcess first;
+        ASSERT_TRUE(first.start(serve));
+        HttpClient http(first.port());
+        ASSERT_EQ(send(http, "po restartu").status, 200);
+        first.signal(SIGKILL);
+        first.wait();
+    }
+    EXPECT_EQ(count("state = 'pending'"), 1);
+
+    ASSERT_TRUE(broker.start());
+    ASSERT_TRUE(device.connect({}));
+    ServiceProcess second;
+    ASSERT_TRUE(second.start(serve));
+    ASSERT_TRUE(eventually([&] { return count("state = 'sent'") == 1; }));
+    device.waitFor(1);
+    std::this_thread::sleep_for(300ms);
+    const auto got = device.received();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(asTheAppReadsIt(got[0]).first, "po restartu");
+}
+
+} // namespace
