@@ -44,6 +44,12 @@ Company* CompanyDataContainer::getCompany(int idCompany)
     return nullptr;
 }
 
+Company* CompanyDataContainer::find(int idCompany) const
+{
+    const auto found = m_companies.find(idCompany);
+    return found != m_companies.end() ? found->second.get() : nullptr;
+}
+
 Company* CompanyDataContainer::getSelectedCompany()
 {
     return getCompany(AppState::getSelectedDetail());

@@ -23,6 +23,8 @@ public:
     bool fed() const { return m_fed; }
     // The held record, or nullptr; an id not held yet starts loading that company.
     Company* getCompany(int idCompany);
+    // The held record, or nullptr; loads nothing (for callers that load with their own callbacks).
+    Company* find(int idCompany) const;
     Company* getSelectedCompany();
     // Every held record, by ascending id (callers sort).
     QList<Company*> getAll() const;

@@ -1,0 +1,77 @@
+import QtQuick
+import QtQuick.Controls
+import Velmora.Native as Native
+
+// The company's tiles, rows of one or two centred in the page; while the record loads only the header and
+// the waiting icon, after a failed load a message with a retry.
+Native.EditItemHubScreen {
+    id: root
+
+    readonly property real s: root.scale
+    readonly property int tileWidth: Math.floor(root.stageWidth / 4 - 20 * s)
+
+    EditorPage {
+        screen: root
+        visible: root.status === Native.EditItemHubScreen.Shown
+
+        Item { width: 1; height: Math.round(4 * root.s) }
+
+        Repeater {
+            model: root.tiles
+            delegate: Item {
+                required property var modelData
+                width: parent.width
+                height: row.height
+
+                Row {
+                    id: row
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    spacing: Math.round(root.stageWidth / 6)
+
+                    Repeater {
+                        model: modelData
+                        delegate: Item {
+                            required property var modelData
+                            width: root.tileWidth
+                            height: tile.height + tile.gap + tile.caption.height + Math.round(18 * root.s)
+
+                            Native.TextureLabelButton {
+                                id: tile
+                                objectName: "tile_" + modelData.action
+                                texture: modelData.icon
+                                label: modelData.label
+                                width: root.tileWidth
+                                gap: Math.round(6 * root.s)
+                                onTriggered: root.tap(modelData.action)
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Column {
+        objectName: "hubFailure"
+        visible: root.status === Native.EditItemHubScreen.Failed
+        anchors.centerIn: parent
+        width: root.stageWidth * 0.8
+        spacing: Math.round(16 * root.s)
+
+        EditorLabel {
+            s: root.s
+            text: root.failureText
+            horizontalAlignment: Text.AlignHCenter
+        }
+        EditorButton {
+            objectName: "hubRetry"
+            s: root.s
+            text: root.retryText
+            onClicked: root.retry()
+        }
+    }
+
+    ScreenFrame {
+        screen: root
+    }
+}

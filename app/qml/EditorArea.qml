@@ -1,0 +1,59 @@
+import QtQuick
+import QtQuick.Controls
+
+// A labelled multi-line input of the editing screens, 98 × scale high, a thin line along its left and
+// bottom edges. Typing stops at `maximumLength` characters.
+Column {
+    id: area
+
+    property real s: 1
+    property alias label: caption.text
+    property string value
+    property int maximumLength: 1000
+    property int fontSize: 20
+    property alias inputName: input.objectName
+    signal edited(string text)
+
+    width: parent ? parent.width : 0
+    spacing: Math.round(4 * s)
+
+    EditorLabel {
+        id: caption
+        s: area.s
+    }
+    Item {
+        width: area.width
+        height: Math.round(98 * area.s)
+
+        ScrollView {
+            anchors.fill: parent
+            anchors.leftMargin: Math.max(1, Math.round(area.s))
+            TextArea {
+                id: input
+                text: area.value
+                wrapMode: TextEdit.Wrap
+                font.family: "Helvetica"
+                font.pixelSize: Math.round(area.fontSize * area.s)
+                color: "#000000"
+                background: null
+                onTextChanged: {
+                    if (length > area.maximumLength)
+                        remove(area.maximumLength, length)
+                    else
+                        area.edited(text)
+                }
+            }
+        }
+        Rectangle {
+            width: Math.max(1, Math.round(area.s))
+            height: parent.height
+            color: "#9A9A9A"
+        }
+        Rectangle {
+            y: parent.height - height
+            width: parent.width
+            height: Math.max(1, Math.round(area.s))
+            color: "#9A9A9A"
+        }
+    }
+}

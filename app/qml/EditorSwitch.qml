@@ -1,0 +1,60 @@
+import QtQuick
+import QtQuick.Controls
+import Velmora.Native as Native
+
+// A switch with its caption on the right, as the editing screens use it.
+Item {
+    id: row
+
+    property real s: 1
+    property alias caption: label.text
+    property bool checked
+    property alias switchName: toggle.objectName
+    property alias enabledSwitch: toggle.enabled
+    property int fontSize: 20
+    signal toggled(bool checked)
+
+    width: parent ? parent.width : 0
+    height: Math.round(44 * s)
+
+    Switch {
+        id: toggle
+        width: Math.round(52 * row.s)
+        height: Math.round(28 * row.s)
+        anchors.verticalCenter: parent.verticalCenter
+        padding: 0
+        checked: row.checked
+        onToggled: row.toggled(checked)
+
+        indicator: Rectangle {
+            width: toggle.width
+            height: toggle.height
+            radius: height / 2
+            opacity: toggle.enabled ? 1 : 0.4
+            color: toggle.checked ? Native.VelmoraTheme.accent : Native.VelmoraTheme.listBackground
+            border.width: toggle.checked ? 0 : Math.max(1, Math.round(row.s))
+            border.color: Qt.darker(Native.VelmoraTheme.listBackground, 1.15)
+            Behavior on color { ColorAnimation { duration: 150 } }
+
+            Rectangle {
+                x: toggle.checked ? parent.width - width - 2 * row.s : 2 * row.s
+                anchors.verticalCenter: parent.verticalCenter
+                width: parent.height - 4 * row.s
+                height: width
+                radius: width / 2
+                color: "#FFFFFF"
+                border.width: Math.max(1, Math.round(row.s / 2))
+                border.color: "#D0D0D0"
+                Behavior on x { NumberAnimation { duration: 150 } }
+            }
+        }
+    }
+    EditorLabel {
+        id: label
+        s: row.s
+        x: toggle.width + Math.round(12 * row.s)
+        width: row.width - x
+        font.pixelSize: Math.round(row.fontSize * row.s)
+        anchors.verticalCenter: parent.verticalCenter
+    }
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "screen/EditingScreen.h"
+
+// The terms of premium and the owner's request for it. The service answers whether it granted ten free
+// days; the premium end date itself comes back with the reloaded record.
+class ActivatePremiumScreen : public EditingScreen {
+    Q_OBJECT
+    QML_ELEMENT
+
+    Q_PROPERTY(bool requested READ requested NOTIFY requestedChanged)
+
+public:
+    static inline const QString PATH = QStringLiteral("/requestActivatePremium.php");
+
+    explicit ActivatePremiumScreen(QQuickItem* parent = nullptr);
+
+    // True once the owner has confirmed; the button then does nothing.
+    bool requested() const { return m_paymentAlertAlreadyAccepted; }
+
+    Q_INVOKABLE void paymentAlert();
+    void paymentAlertAccepted();
+    void paymentAlertRejected();
+
+signals:
+    void requestedChanged();
+
+protected:
+    QVariantMap texts() const override;
+    QString screenTitle() const override;
+    void build() override;
+
+private:
+    void track(const QString& event) const;
+    void sendRequest();
+    void showResponse(bool freeDays);
+
+    bool m_paymentAlertAlreadyAccepted = false;
+};

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "screen/EditingScreen.h"
+
+#include <QVariantList>
+
+// The owner's entry into editing one company: tiles that open each editor, the premium request, the
+// message to followers and the public detail. The edited company comes from AppState::getEditedId; when
+// the store does not hold it yet, the hub shows its header with the waiting icon and loads it, and a load
+// that fails ends in a message with a retry.
+class EditItemHubScreen : public EditingScreen {
+    Q_OBJECT
+    QML_ELEMENT
+
+    Q_PROPERTY(Status status READ status NOTIFY statusChanged)
+    Q_PROPERTY(QString failureText READ failureText CONSTANT)
+    Q_PROPERTY(QString retryText READ retryText CONSTANT)
+    // Rows of tiles, top to bottom; each tile: icon (atlas region), label, action (for tap()).
+    Q_PROPERTY(QVariantList tiles READ tiles NOTIFY statusChanged)
+
+public:
+    enum class Status { Loading, Shown, Failed };
+    Q_ENUM(Status)
+
+    explicit EditItemHubScreen(QQuickItem* parent = nullptr);
+
+    Status status() const { return m_status; }
+    QString failureText() const;
+    QString retryText() const;
+    QVariantList tiles() const { return m_tiles; }
+
+    // Runs the tile handler named by a tile's action.
+    Q_INVOKABLE void tap(const QString& action);
+    // After a failed load: load the record again.
+    Q_INVOKABLE void retry();
+
+    // The tile handlers.
+    void activatePremium();
+    void sendPush();
+    void setOffer();
+    void selectPic();
+    void selectSocial();
+    void setContact();
+    void setGeo();
+    void setCompany();
+    void showOpeningHours();
+    void showDetail();
+
+signals:
+    void statusChanged();
+
+protected:
+    QString screenTitle() const override;
+    QString backTarget() const override;
+    void build() override;
+
+private:
+    void loadRecord();
+    // Builds the title and the tiles from the record; premium is judged now, once.
+    void readyToDisplay();
+    void setStatus(Status status);
+    static void showBusyAlert();
+
+    Status m_status = Status::Loading;
+    bool m_premiumActive = false;
+    QVariantList m_tiles;
+};
