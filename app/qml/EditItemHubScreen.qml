@@ -33,7 +33,7 @@ Native.EditItemHubScreen {
                         delegate: Item {
                             required property var modelData
                             width: root.tileWidth
-                            height: tile.height + tile.gap + tile.caption.height + Math.round(18 * root.s)
+                            height: tile.height + tile.gap + (tile.caption ? tile.caption.height : 0) + Math.round(18 * root.s)
 
                             Native.TextureLabelButton {
                                 id: tile
