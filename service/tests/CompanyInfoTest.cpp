@@ -67,6 +67,19 @@ TEST_F(CompanyInfo, OnlyTheOwnersLoginTokenMayWriteHours)
         service.getJson("/api/get/opening-hours/" + std::to_string(company)).at("data").as_array().empty());
 }
 
+TEST_F(CompanyInfo, AnHoursTextMayBeAsLongAsTheAppsInputs)
+{
+    const std::string token = service.login("owner%40test.cz", "heslo123");
+    // 200 characters of two bytes each ("č" is %C4%8D) are taken whole; one more is refused.
+    std::string longest;
+    for (int i = 0; i < 200; ++i)
+        longest += "%C4%8D";
+    EXPECT_EQ(service.getJson(week(token, company, longest)).at("success"), "true");
+    const auto saved = service.getJson("/api/get/opening-hours/" + std::to_string(company));
+    EXPECT_EQ(saved.at("data").as_array()[0].at("from").as_string().size(), 400u);
+    EXPECT_EQ(service.getJson(week(token, company, longest + "x"), 400).at("success"), "false");
+}
+
 TEST_F(CompanyInfo, HoursOfUnknownOrNonNumericCompaniesAreFalse)
 {
     EXPECT_EQ(service.getJson("/api/get/opening-hours/999", 404).at("success"), "false");

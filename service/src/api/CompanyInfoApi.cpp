@@ -1,6 +1,7 @@
 #include "api/CompanyInfoApi.h"
 
 #include "auth/OwnerCheck.h"
+#include "api/OwnerRequest.h"
 #include "auth/Tokens.h"
 #include "http/ParamReader.h"
 #include "store/Store.h"
@@ -70,8 +71,8 @@ Reply CompanyInfoApi::saveOpeningHours(const Request& request)
     std::vector<OpeningDay> week(7);
     for (int day = 0; day < 7; ++day) {
         const std::string prefix = "data[" + std::to_string(day) + "]";
-        week[day].from = p.text(prefix + "[from]", kMaxTimeBytes);
-        week[day].until = p.text(prefix + "[until]", kMaxTimeBytes);
+        week[day].from = OwnerRequest::text(p, prefix + "[from]", kMaxTimeCharacters);
+        week[day].until = OwnerRequest::text(p, prefix + "[until]", kMaxTimeCharacters);
     }
     if (!p.ok())
         return answer(false, 400);

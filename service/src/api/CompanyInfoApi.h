@@ -6,7 +6,8 @@
 // Opening hours (read by anyone, written by the owner), the share hash and a company's news.
 class CompanyInfoApi {
 public:
-    static constexpr std::size_t kMaxTimeBytes = 32;
+    // As long as the app's inputs let an owner type.
+    static constexpr std::size_t kMaxTimeCharacters = 200;
     static constexpr std::size_t kNewsLimit = 50;
 
     explicit CompanyInfoApi(ServiceContext& context)

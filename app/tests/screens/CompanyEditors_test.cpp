@@ -1,0 +1,477 @@
+#include "ScreenTestWindow.h"
+#include "Main.h"
+#include "data/AppState.h"
+#include "data/languages/L.h"
+#include "fakes/OwnerFixture.h"
+#include "screen/ActivatePremiumScreen.h"
+#include "screen/EditAddressScreen.h"
+#include "screen/EditBasicInfoScreen.h"
+#include "screen/EditContactsScreen.h"
+#include "screen/EditOpeningHoursScreen.h"
+#include "screen/EditSocialScreen.h"
+#include "screen/NewItemScreen.h"
+#include "screen/SendPushScreen.h"
+#include "tracking/Tracker.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+const QString detailPath = QStringLiteral("/json_detail.2.0.1.php?id=12");
+const QString emptyWeek = QStringLiteral(R"({"success":"true","data":[]})");
+
+QQuickItem* itemNamed(QQuickItem* item, const QString& name)
+{
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem* child : item->childItems()) {
+        if (QQuickItem* found = itemNamed(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// The company editors: what each save sends, and each outcome: alerts, the reload and the way back to
+// the hub; the address editor's position, the opening hours, the message to followers, the premium
+// request and a new company.
+class CompanyEditorsTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<FakePlatform> fake;
+    std::unique_ptr<EditingScreen> screen;
+    std::unique_ptr<QSignalSpy> events;
+
+    template <class T> T* show()
+    {
+        auto* made = new T;
+        screen.reset(made);
+        events = std::make_unique<QSignalSpy>(made, &Screen::screenEvent);
+        static_cast<QQmlParserStatus&>(*made).classBegin();
+        static_cast<QQmlParserStatus&>(*made).componentComplete();
+        return made;
+    }
+    QStringList raised() const
+    {
+        QStringList ids;
+        for (const QList<QVariant>& event : *events)
+            ids.append(event.first().toString());
+        return ids;
+    }
+    // The one save request sent.
+    QString saveTarget() const
+    {
+        const QStringList saves = fake->http.targets().filter("/mobileEdit");
+        return saves.size() == 1 ? saves.first() : QString("%1 saves").arg(saves.size());
+    }
+    bool waitingIconUp() const
+    {
+        const auto visible = fake->alerts.visible();
+        return visible.size() == 1 && visible.front().waitingIcon;
+    }
+
+private slots:
+    void init()
+    {
+        fake = std::make_unique<FakePlatform>();
+        fake->useDevice("Android Linux", {480, 800}, 240);
+        L::setEnglish();
+        OwnerFixture::logIn(*fake);
+        OwnerFixture::storeCompany();
+        AppState::setEditedId(OwnerFixture::companyId);
+    }
+    void cleanup()
+    {
+        events.reset();
+        screen.reset();
+        fake.reset();
+    }
+
+    void basicInformationSavesWithVisibility_data()
+    {
+        QTest::addColumn<bool>("hide");
+        QTest::addColumn<bool>("jobs");
+        QTest::addColumn<QString>("tail");
+        QTest::newRow("hidden, no jobs") << true << false << "&prace=0&twitter=&state=invisible&token=owner-token";
+        QTest::newRow("shown, jobs") << false << true << "&prace=1&twitter=&state=visible&token=owner-token";
+    }
+    void basicInformationSavesWithVisibility()
+    {
+        QFETCH(bool, hide);
+        QFETCH(bool, jobs);
+        QFETCH(QString, tail);
+        auto* basic = show<EditBasicInfoScreen>();
+        QCOMPARE(basic->property("nazev").toString(), QString("Pekárna"));
+        QVERIFY(!basic->property("hidden").toBool());
+        basic->setProperty("nazev", "Pekárna & syn = rodina");
+        basic->setProperty("hidden", hide);
+        basic->setProperty("jobs", jobs);
+        basic->saveInfo();
+        QVERIFY(waitingIconUp());
+        const QString target = saveTarget();
+        QVERIFY2(target.startsWith("/mobileEdit2.0.5.php?itemId=12&nazev=Pek%C3%A1rna%20%26%20syn%20%3D%20rodina"
+                                   "&ulice="),
+                 qPrintable(target));
+        // The description left alone goes as the record holds it.
+        QVERIFY(target.contains("&popis=Chl%C3%A9b&"));
+        QVERIFY2(target.endsWith("&instagram=" + tail), qPrintable(target));
+    }
+
+    void aHiddenCompanyStartsWithTheHideSwitchOn()
+    {
+        OwnerFixture::storeCompany(OwnerFixture::company({{"stav", "invisible"}, {"prace", "0"}}));
+        auto* basic = show<EditBasicInfoScreen>();
+        QVERIFY(basic->property("hidden").toBool());
+        QCOMPARE(basic->prace(), QString("0"));
+    }
+
+    void basicInformationOutcomes()
+    {
+        auto* basic = show<EditBasicInfoScreen>();
+        basic->saveInfo();
+        fake->http.respond(0, "anything");
+        // Saved: the alert with OK, the reload already on its way, the hub only after OK.
+        QCOMPARE(fake->alerts.visible().size(), 1);
+        QCOMPARE(fake->alerts.visible().front().title, QString("Successfully saved"));
+        QCOMPARE(fake->alerts.visible().front().buttons, QStringList{"OK"});
+        QCOMPARE(fake->http.pendingTargets(), QStringList{detailPath});
+        QVERIFY(raised().isEmpty());
+        fake->alerts.press(0);
+        QCOMPARE(raised(), QStringList{Main::EDIT_ITEM_HUB_SCREEN});
+
+        // Failed: a timed failure alert; the screen stays and can save again.
+        events->clear();
+        fake->http.clear();
+        basic->saveInfo();
+        fake->http.fail(0);
+        QCOMPARE(fake->alerts.visible().size(), 1);
+        QCOMPARE(fake->alerts.visible().front().title, QString("Failed"));
+        fake->scheduler.advance(1500);
+        QVERIFY(fake->alerts.visible().isEmpty());
+        QVERIFY(raised().isEmpty());
+        basic->saveInfo();
+        QCOMPARE(fake->http.targets().filter("/mobileEdit").size(), 2);
+    }
+
+    void contactsAndSocialWaitForTheReload_data()
+    {
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<int>("duration");
+        QTest::newRow("contacts") << "contacts" << 18001;
+        QTest::newRow("social") << "social" << 1500;
+    }
+    void contactsAndSocialWaitForTheReload()
+    {
+        QFETCH(QString, editor);
+        QFETCH(int, duration);
+        const auto save = [&] {
+            if (editor == "contacts") {
+                auto* contacts = show<EditContactsScreen>();
+                QCOMPARE(contacts->property("phone").toString(), QString("+420 777 123 456"));
+                contacts->setProperty("phone", "+420 602 000 111");
+                contacts->saveInfo();
+                QVERIFY(saveTarget().contains("&telefon=%5B%21PLUS%21%5D420%20602%20000%20111&email="));
+            } else {
+                auto* social = show<EditSocialScreen>();
+                social->setProperty("twitter", "https://twitter.com/pekarna?a=1&b=2");
+                social->saveInfo();
+                QVERIFY(saveTarget().endsWith("&twitter=https%3A%2F%2Ftwitter.com%2Fpekarna%3Fa%3D1%26b%3D2"
+                                              "&token=owner-token"));
+            }
+            QVERIFY(saveTarget().startsWith("/mobileEdit2.0.4.php?"));
+        };
+
+        // Saved and reloaded: the Czech title in English too, then the hub once the reload is in.
+        save();
+        fake->http.respond(0, "");
+        QCOMPARE(fake->alerts.visible().size(), 1);
+        QCOMPARE(fake->alerts.visible().front().title, EditContactsScreen::SAVED_TITLE);
+        QVERIFY(raised().isEmpty());
+        fake->http.respond(0, OwnerFixture::detailReply());
+        QVERIFY(fake->alerts.visible().isEmpty());
+        QCOMPARE(raised(), QStringList{Main::EDIT_ITEM_HUB_SCREEN});
+
+        // A reload that never comes: the alert lasts its time and the screen stays.
+        fake->http.clear();
+        save();
+        fake->http.respond(0, "");
+        fake->scheduler.advance(duration - 1);
+        QCOMPARE(fake->alerts.visible().size(), 1);
+        fake->scheduler.advance(1);
+        QVERIFY(fake->alerts.visible().isEmpty());
+        QVERIFY(raised().isEmpty());
+
+        // Failed: the Czech failure title for 1500 ms.
+        fake->http.clear();
+        save();
+        fake->http.fail(0);
+        QCOMPARE(fake->alerts.visible().front().title, EditContactsScreen::FAILED_TITLE);
+        fake->scheduler.advance(1500);
+        QVERIFY(fake->alerts.visible().isEmpty());
+        QVERIFY(raised().isEmpty());
+    }
+
+    void addressRefreshTakesThePosition_data()
+    {
+        QTest::addColumn<bool>("supported");
+        QTest::addColumn<bool>("muted");
+        QTest::addColumn<QString>("lat");
+        QTest::addColumn<QString>("lon");
+        QTest::newRow("position") << true << false << "49.1951" << "16.6068";
+        QTest::newRow("refused") << true << true << "0" << "0";
+        QTest::newRow("no geolocation") << false << false << "1" << "1";
+    }
+    void addressRefreshTakesThePosition()
+    {
+        QFETCH(bool, supported);
+        QFETCH(bool, muted);
+        QFETCH(QString, lat);
+        QFETCH(QString, lon);
+        fake->geolocation.supported = supported;
+        fake->geolocation.muted = muted;
+        AppState::initializeGeolocation();
+        fake->geolocation.report(49.1951, 16.6068);
+        auto* address = show<EditAddressScreen>();
+        QCOMPARE(address->property("lat").toString(), QString("50.0606153"));
+        address->getGPS();
+        QCOMPARE(address->property("lat").toString(), lat);
+        QCOMPARE(address->property("lon").toString(), lon);
+        QVERIFY(fake->http.targets().filter("/mobileEdit").isEmpty());
+    }
+
+    void addressSavesAsTypedThenWaitsForTheReload()
+    {
+        auto* address = show<EditAddressScreen>();
+        address->setProperty("street", "Dlouhá 83");
+        address->setProperty("psc", "110 00");
+        address->setProperty("lat", "50,1");
+        address->saveInfo();
+        QVERIFY2(saveTarget().contains("&ulice=Dlouh%C3%A1%2083&mesto=Kou%C5%99im&psc=110%2000&"), qPrintable(saveTarget()));
+        QVERIFY(saveTarget().contains("&gps_lat=50%2C1&gps_lon=14.4564978&"));
+        fake->http.respond(0, "");
+        QCOMPARE(fake->alerts.visible().front().title, QString("Successfully saved"));
+        QVERIFY(raised().isEmpty());
+        fake->http.respond(0, OwnerFixture::detailReply());
+        QCOMPARE(raised(), QStringList{Main::EDIT_ITEM_HUB_SCREEN});
+    }
+
+    void openingHoursKeepWhatIsTyped()
+    {
+        auto* hours = show<EditOpeningHoursScreen>();
+        QVERIFY(!hours->hoursReady());
+        fake->http.respond(0, emptyWeek);
+        QVERIFY(hours->hoursReady());
+        QCOMPARE(hours->times(), QStringList(14, QString()));
+        QCOMPARE(hours->dayLabels().first(), QString("Monday:"));
+        hours->setTime(0, "8:00");
+        hours->setTime(1, "16.30");
+        hours->setTime(13, "by appointment");
+        hours->setTime(2, QString(250, 'x'));
+        hours->saveInfo();
+        QVERIFY(waitingIconUp());
+        const QString target = fake->http.targets().last();
+        QVERIFY2(target.startsWith("/api/set/opening-hours/token=owner-token&zaznam=12&data[0][from]=8%3A00"
+                                   "&data[0][until]=16.30&data[1][from]=" + QString(200, 'x') + "&data[1][until]=&"),
+                 qPrintable(target));
+        QVERIFY(target.endsWith("&data[6][from]=&data[6][until]=by%20appointment"));
+    }
+
+    void openingHoursResultsReturnToTheHub_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("saved") << R"({"success":"true"})" << "Successfully saved";
+        QTest::newRow("refused") << R"({"success":"false"})" << "Failed";
+    }
+    void openingHoursResultsReturnToTheHub()
+    {
+        QFETCH(QString, reply);
+        QFETCH(QString, message);
+        auto* hours = show<EditOpeningHoursScreen>();
+        fake->http.respond(0, emptyWeek);
+        hours->saveInfo();
+        fake->http.respond(0, reply);
+        QCOMPARE(fake->alerts.visible().size(), 1);
+        QCOMPARE(fake->alerts.visible().front().title, QString("Opening hours"));
+        QCOMPARE(fake->alerts.visible().front().message, message);
+        fake->alerts.press(0);
+        QCOMPARE(raised(), QStringList{Main::EDIT_ITEM_HUB_SCREEN});
+    }
+
+    void aMessageNeedsText()
+    {
+        auto* push = show<SendPushScreen>();
+        push->sendNotification();
+        QCOMPARE(fake->alerts.visible().front().message, QString("The message has to contain some text"));
+        QVERIFY(fake->http.targets().filter("/sendNotification").isEmpty());
+        QVERIFY(raised().isEmpty());
+    }
+
+    void aMessageGoesWholeAndTheHubOpensAtOnce_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("encoded");
+        QTest::newRow("spaces only") << "   " << "%20%20%20";
+        QTest::newRow("& # +") << "Koláče & buchty #1 + káva" << "Kol%C3%A1%C4%8De%20%26%20buchty%20%231%20%2B%20k%C3%A1va";
+    }
+    void aMessageGoesWholeAndTheHubOpensAtOnce()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, encoded);
+        auto* push = show<SendPushScreen>();
+        push->setProperty("input", text);
+        push->sendNotification();
+        QCOMPARE(raised(), QStringList{Main::EDIT_ITEM_HUB_SCREEN});
+        QCOMPARE(fake->http.pendingTargets(),
+                 QStringList{"/sendNotification.php?zaznam_id=12&message=" + encoded + "&token=owner-token"});
+        screen.reset(); // the hub replaces the screen before the service answers
+        fake->http.respond(0, R"({"success":true})");
+        QCOMPARE(fake->alerts.visible().size(), 1);
+        QCOMPARE(fake->alerts.visible().front().message, QString("Text message sent"));
+    }
+
+    void premiumRequest_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<bool>("trialLine");
+        QTest::newRow("granted") << "free10days=TRUE" << true;
+        QTest::newRow("lower case is not") << "free10days=true" << false;
+        QTest::newRow("absent") << "" << false;
+    }
+    void premiumRequest()
+    {
+        QFETCH(QString, reply);
+        QFETCH(bool, trialLine);
+        fake->analytics.events.clear(); // the owner's login
+        auto* premium = show<ActivatePremiumScreen>();
+        QCOMPARE(fake->analytics.names(), QStringList{Tracker::PREMIUM_SCREEN_DISPLAYED});
+        const QJsonObject properties = fake->analytics.events.first().properties;
+        QCOMPARE(properties.value(Tracker::COMPANY_ID).toInt(), 12);
+        QCOMPARE(properties.value(Tracker::COMPANY_NAME).toString(), QString("Pekárna"));
+        QCOMPARE(properties.value(Tracker::USER_EMAIL).toString(), QString("majitel@velmora.test"));
+
+        // No: nothing sent, and the button works again.
+        premium->paymentAlert();
+        QCOMPARE(fake->alerts.visible().front().buttons, (QStringList{"Yes", "No"}));
+        fake->alerts.press(1);
+        QVERIFY(fake->http.targets().filter("/requestActivatePremium").isEmpty());
+        QVERIFY(!premium->requested());
+
+        premium->paymentAlert();
+        fake->alerts.press(0);
+        QVERIFY(premium->requested());
+        QCOMPARE(fake->analytics.names(),
+                 (QStringList{Tracker::PREMIUM_SCREEN_DISPLAYED, Tracker::ACTIVATE_PREMIUM_BUTTON_CLICKED,
+                              Tracker::PAYMENT_ALERT_REJECTED, Tracker::ACTIVATE_PREMIUM_BUTTON_CLICKED,
+                              Tracker::PAYMENT_ALERT_ACCEPTED}));
+        QCOMPARE(fake->http.pendingTargets(),
+                 QStringList{"/requestActivatePremium.php?ico=12345678&token=owner-token"});
+        QCOMPARE(fake->alerts.visible().front().message, QString("Thank you for your interest. Wait for activation"));
+        // A second tap does nothing, not even an event.
+        premium->paymentAlert();
+        QCOMPARE(fake->analytics.events.size(), 5);
+
+        fake->http.respond(0, reply);
+        QVERIFY(raised().isEmpty());
+        fake->http.respond(0, OwnerFixture::detailReply(OwnerFixture::company({{"premiumEndDate", "2026-06-25 12:00:00"}})));
+        const auto final = fake->alerts.visible();
+        QCOMPARE(final.size(), 1);
+        QCOMPARE(final.front().title, QString("Premium"));
+        QCOMPARE(final.front().message.endsWith("We activated 10 days premium for free to try it out."), trialLine);
+        fake->alerts.press(0);
+        QCOMPARE(raised(), QStringList{Main::EDIT_ITEM_HUB_SCREEN});
+    }
+
+    void aNewCompanyEndsOnItsHub()
+    {
+        auto* add = show<NewItemScreen>();
+        add->setProperty("nazev", "Kavárna");
+        add->setProperty("ico", "11223344");
+        add->setProperty("popis", "Káva");
+        add->setProperty("jobs", true);
+        add->saveInfo();
+        QVERIFY(waitingIconUp());
+        QCOMPARE(fake->http.pendingTargets(),
+                 QStringList{"/mobileUpload2.0.2.php?nazev=Kav%C3%A1rna&ico=11223344&popis=K%C3%A1va&prace=1&userId=5"
+                             "&token=owner-token"});
+        fake->http.respond(0, "ulozeno=1&id=345");
+        QCOMPARE(fake->alerts.visible().front().title, QString("Successfully saved"));
+        QCOMPARE(fake->http.pendingTargets(), QStringList{"/json_detail.2.0.1.php?id=345"});
+        QVERIFY(raised().isEmpty());
+        fake->http.respond(0, OwnerFixture::detailReply(OwnerFixture::company({{"id", 345}})));
+        QCOMPARE(raised(), QStringList{Main::EDIT_ITEM_HUB_SCREEN});
+        QCOMPARE(AppState::getEditedId(), 345);
+        QVERIFY(fake->alerts.visible().isEmpty());
+        // The login is asked again, so the new company joins the owner's list.
+        QCOMPARE(fake->http.pendingTargets().filter("/checkUserHash").size(), 1);
+    }
+
+    void aNewCompanyThatIsNotCreatedKeepsTheForm_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<bool>("ioError");
+        QTest::newRow("refused") << "ulozeno=0" << false;
+        QTest::newRow("created without an id") << "ulozeno=1" << false;
+        QTest::newRow("I/O error") << "" << true;
+    }
+    void aNewCompanyThatIsNotCreatedKeepsTheForm()
+    {
+        QFETCH(QString, reply);
+        QFETCH(bool, ioError);
+        auto* add = show<NewItemScreen>();
+        add->setProperty("nazev", "Kavárna");
+        add->saveInfo();
+        if (ioError)
+            fake->http.fail(0);
+        else
+            fake->http.respond(0, reply);
+        QCOMPARE(fake->alerts.visible().front().title, QString("Failed"));
+        QCOMPARE(add->property("nazev").toString(), QString("Kavárna"));
+        QVERIFY(raised().isEmpty());
+        add->backClick();
+        QCOMPARE(raised(), QStringList{Main::HOME_SCREEN});
+    }
+
+    // Every editor's view loads, shows its save button and starts from the record.
+    void viewsLoad_data()
+    {
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("basic") << "EditBasicInfoScreen" << "saveButton" << "nameInput" << "Pekárna";
+        QTest::newRow("contacts") << "EditContactsScreen" << "saveButton" << "phoneInput" << "+420 777 123 456";
+        QTest::newRow("social") << "EditSocialScreen" << "saveButton" << "facebookInput" << "";
+        QTest::newRow("address") << "EditAddressScreen" << "saveButton" << "zipInput" << "281 61";
+        QTest::newRow("hours") << "EditOpeningHoursScreen" << "saveButton" << "from0" << "";
+        QTest::newRow("message") << "SendPushScreen" << "sendButton" << "messageInput" << "";
+        QTest::newRow("premium") << "ActivatePremiumScreen" << "sendButton" << "" << "";
+        QTest::newRow("new company") << "NewItemScreen" << "saveButton" << "icoInput" << "";
+    }
+    void viewsLoad()
+    {
+        QFETCH(QString, view);
+        QFETCH(QString, button);
+        QFETCH(QString, input);
+        QFETCH(QString, shown);
+        fake->http.replyTo("/api/get/opening-hours/", emptyWeek, true);
+        ScreenTestWindow window;
+        QQuickItem* root = window.show(view.toUtf8() + " { width: 480; height: 800 }");
+        QVERIFY(root);
+        fake->http.deliverAll();
+        window.window().grabWindow();
+        QQuickItem* save = itemNamed(root, button);
+        QVERIFY(save && save->isVisible() && save->height() > 0);
+        if (!input.isEmpty()) {
+            QQuickItem* field = itemNamed(root, input);
+            QVERIFY(field && field->isVisible());
+            QCOMPARE(field->property("text").toString(), shown);
+        }
+        QVERIFY(qobject_cast<ScreenBase*>(root)->hasBackArrow());
+    }
+};
+
+QTEST_MAIN(CompanyEditorsTest)
+#include "CompanyEditors_test.moc"
