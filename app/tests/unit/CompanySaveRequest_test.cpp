@@ -1,4 +1,5 @@
 #include "data/service/CompanySaveRequest.h"
+#include "data/service/ServiceClient.h"
 #include "data/types/Company.h"
 #include "fakes/OwnerFixture.h"
 
@@ -100,6 +101,18 @@ private slots:
         QFETCH(QString, text);
         const Company record(OwnerFixture::company({{"gps_lat", latitude}}));
         QCOMPARE(CompanySaveRequest(record).gpsLat, text);
+    }
+
+    void aPictureSaveIsAPostThatKeepsItsQuery()
+    {
+        const Company record(OwnerFixture::company());
+        const ServiceRequest save = CompanySaveRequest(record).build(CompanySaveRequest::Variant::ProfilePicture);
+        ServiceClient::post(save, ServiceRequest::query({}).add("img", "/9j/4AAQ+x=="), [](const HttpResult&) {});
+        const auto& sent = fake->http.requests();
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.first().method, QString("POST"));
+        QCOMPARE(sent.first().target, save.target());
+        QCOMPARE(sent.first().body, QByteArray("img=%2F9j%2F4AAQ%2Bx%3D%3D"));
     }
 
     void aRecordWithoutValuesSendsEveryKeyEmpty()

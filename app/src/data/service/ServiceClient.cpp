@@ -19,8 +19,7 @@ void ServiceClient::send(const ServiceRequest& request)
     get(request, [](const HttpResult&) {});
 }
 
-void ServiceClient::post(const ServiceRequest& request, HttpClient::Completion done)
+void ServiceClient::post(const ServiceRequest& request, const ServiceRequest& form, HttpClient::Completion done)
 {
-    AppState::platform().http->post(ServiceHosts::service() + request.path(), request.formBody(),
-                                    std::move(done));
+    AppState::platform().http->post(urlOf(request), form.formBody(), std::move(done));
 }

@@ -13,5 +13,7 @@ public:
     static void get(const ServiceRequest& request, HttpClient::Completion done);
     // For the requests whose reply nobody reads.
     static void send(const ServiceRequest& request);
-    static void post(const ServiceRequest& request, HttpClient::Completion done);
+    // A form POST to the request's whole address, its query kept (the picture uploads); `form` gives the
+    // body's pairs (application/x-www-form-urlencoded).
+    static void post(const ServiceRequest& request, const ServiceRequest& form, HttpClient::Completion done);
 };
