@@ -10,10 +10,15 @@ Native.ActivatePremiumScreen {
     EditorPage {
         screen: root
 
-        Native.ResizableImage {
-            texture: "premium"
-            width: Math.round(90 * root.s)
-            anchors.horizontalCenter: parent.horizontalCenter
+        Item {
+            width: parent.width
+            height: Math.round(90 * root.s)
+            Native.ResizableImage {
+                texture: "premium"
+                x: Math.round((parent.width - width) / 2)
+                width: parent.height
+                height: parent.height
+            }
         }
         EditorLabel {
             s: root.s

@@ -36,6 +36,9 @@ public:
     // Its part through the account screens and the settings (login, registration, password change,
     // language and tutorial).
     static QList<Step> accountFlows();
+    // An owner's flows: the demo owner of VELMORA_TOUR_LOGIN, whom the account flows have logged
+    // in: the edit hub of the first own company and every editor it opens. Empty without the variable.
+    static QList<Step> ownerFlows();
     void start();
 
     // Helpers for the steps.

@@ -6,6 +6,7 @@
 #include "screen/ActivatePremiumScreen.h"
 #include "screen/EditAddressScreen.h"
 #include "screen/EditBasicInfoScreen.h"
+#include "screen/EditCompanyOfferScreen.h"
 #include "screen/EditContactsScreen.h"
 #include "screen/EditOpeningHoursScreen.h"
 #include "screen/EditSocialScreen.h"
@@ -43,6 +44,7 @@ class CompanyEditorsTest : public QObject {
     std::unique_ptr<FakePlatform> fake;
     std::unique_ptr<EditingScreen> screen;
     std::unique_ptr<QSignalSpy> events;
+    std::unique_ptr<ScreenTestWindow> window;
 
     template <class T> T* show()
     {
@@ -73,6 +75,7 @@ class CompanyEditorsTest : public QObject {
     }
 
 private slots:
+    void cleanupTestCase() { window.reset(); }
     void init()
     {
         fake = std::make_unique<FakePlatform>();
@@ -300,6 +303,75 @@ private slots:
         QCOMPARE(raised(), QStringList{Main::EDIT_ITEM_HUB_SCREEN});
     }
 
+    void offerSaveThenTheMessage_data()
+    {
+        QTest::addColumn<bool>("premium");
+        QTest::addColumn<bool>("toggle");
+        QTest::addColumn<bool>("ioError");
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<bool>("messageSent");
+        QTest::newRow("premium, followers told") << true << true << false
+                                                 << QStringList{"Uploading", "Sending message", "Text message sent"}
+                                                 << true;
+        QTest::newRow("premium, switch off") << true << false << false
+                                             << QStringList{"Uploading", "Successfully saved"} << false;
+        QTest::newRow("premium ran out: switch off and disabled")
+            << false << true << false << QStringList{"Uploading", "Successfully saved"} << false;
+        QTest::newRow("failed save tells nobody") << true << true << true << QStringList{"Uploading", "Failed"}
+                                                  << false;
+    }
+    void offerSaveThenTheMessage()
+    {
+        QFETCH(bool, premium);
+        QFETCH(bool, toggle);
+        QFETCH(bool, ioError);
+        QFETCH(QStringList, titles);
+        QFETCH(bool, messageSent);
+        OwnerFixture::storeCompany(
+            OwnerFixture::company({{"premiumEndDate", premium ? "2026-07-01 00:00:00" : "2026-06-01 00:00:00"}}));
+        auto* offer = show<EditCompanyOfferScreen>();
+        QCOMPARE(offer->pushAllowed(), premium);
+        QCOMPARE(offer->property("pushToggle").toBool(), premium);
+        QCOMPARE(offer->property("nabidka").toString(), QString("Koláče"));
+        offer->setProperty("pushToggle", toggle);
+        offer->setProperty("nabidka", "Čerstvé koláče & káva");
+        offer->saveInfo();
+        QVERIFY(AppState::isUploadingOffer());
+        QVERIFY(!offer->saveEnabled());
+        const auto& sent = fake->http.requests().last();
+        QCOMPARE(sent.method, QString("GET"));
+        QVERIFY(sent.body.isEmpty());
+        QVERIFY2(sent.target.startsWith("/mobileEdit2.0.7.php?itemId=12&"), qPrintable(sent.target));
+        QVERIFY(sent.target.contains("&nabidka-text=%C4%8Cerstv%C3%A9%20kol%C3%A1%C4%8De%20%26%20k%C3%A1va&"));
+        QVERIFY(sent.target.endsWith("&twitter=&second=1&date=1&token=owner-token"));
+        // Leaving the screen does not stop the save; the hub's flag stays until it ends.
+        screen.reset();
+        QVERIFY(fake->http.targets().filter("/sendNotification").isEmpty());
+        if (ioError)
+            fake->http.fail(0);
+        else
+            fake->http.respond(0, "");
+        QVERIFY(!AppState::isUploadingOffer());
+        if (messageSent) {
+            QCOMPARE(fake->http.pendingTargets().filter("/sendNotification").first(),
+                     QString("/sendNotification.php?zaznam_id=12&message=%C4%8Cerstv%C3%A9%20kol%C3%A1%C4%8De%20%26"
+                             "%20k%C3%A1va&token=owner-token"));
+            fake->http.respond(fake->http.pendingTargets().indexOf(
+                                   fake->http.pendingTargets().filter("/sendNotification").first()),
+                               R"({"success":true})");
+        } else {
+            QVERIFY(fake->http.targets().filter("/sendNotification").isEmpty());
+        }
+        QStringList shown;
+        for (const auto& alert : fake->alerts.shown) {
+            if (!alert.waitingIcon)
+                shown.append(alert.title);
+        }
+        QCOMPARE(shown, titles);
+        QCOMPARE(fake->alerts.visible().size(), 1);
+        QCOMPARE(fake->alerts.visible().front().message, QString("Current offer"));
+    }
+
     void aMessageNeedsText()
     {
         auto* push = show<SendPushScreen>();
@@ -449,6 +521,7 @@ private slots:
         QTest::newRow("message") << "SendPushScreen" << "sendButton" << "messageInput" << "";
         QTest::newRow("premium") << "ActivatePremiumScreen" << "sendButton" << "" << "";
         QTest::newRow("new company") << "NewItemScreen" << "saveButton" << "icoInput" << "";
+        QTest::newRow("offer") << "EditCompanyOfferScreen" << "saveButton" << "offerInput" << "Koláče";
     }
     void viewsLoad()
     {
@@ -457,11 +530,13 @@ private slots:
         QFETCH(QString, input);
         QFETCH(QString, shown);
         fake->http.replyTo("/api/get/opening-hours/", emptyWeek, true);
-        ScreenTestWindow window;
-        QQuickItem* root = window.show(view.toUtf8() + " { width: 480; height: 800 }");
+        // One window and engine for every row, as the app has them; each row's view replaces the last.
+        if (!window)
+            window = std::make_unique<ScreenTestWindow>();
+        QQuickItem* root = window->show(view.toUtf8() + " { width: 480; height: 800 }");
         QVERIFY(root);
         fake->http.deliverAll();
-        window.window().grabWindow();
+        window->window().grabWindow();
         QQuickItem* save = itemNamed(root, button);
         QVERIFY(save && save->isVisible() && save->height() > 0);
         if (!input.isEmpty()) {

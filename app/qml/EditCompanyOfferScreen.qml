@@ -1,0 +1,65 @@
+import QtQuick
+import QtQuick.Controls
+import Velmora.Native as Native
+
+// The offer text in a tinted box, the followers switch and Save.
+Native.EditCompanyOfferScreen {
+    id: root
+
+    readonly property real s: root.scale
+
+    EditorPage {
+        id: page
+        screen: root
+
+        EditorLabel {
+            s: root.s
+            text: root.texts.label
+        }
+        Rectangle {
+            width: page.contentWidth
+            height: Math.round(100 * root.s)
+            color: Native.VelmoraTheme.listBackground
+            radius: Math.round(4 * root.s)
+
+            ScrollView {
+                anchors.fill: parent
+                TextArea {
+                    objectName: "offerInput"
+                    text: root.nabidka
+                    padding: Math.round(10 * root.s)
+                    wrapMode: TextEdit.Wrap
+                    font.family: "Helvetica"
+                    font.pixelSize: Math.round(20 * root.s)
+                    color: "#000000"
+                    background: null
+                    onTextChanged: {
+                        if (length > 1000)
+                            remove(1000, length)
+                        else
+                            root.nabidka = text
+                    }
+                }
+            }
+        }
+        EditorSwitch {
+            s: root.s
+            switchName: "pushToggle"
+            caption: root.texts.notify
+            checked: root.pushToggle
+            enabledSwitch: root.pushAllowed
+            onToggled: (checked) => root.pushToggle = checked
+        }
+        EditorButton {
+            objectName: "saveButton"
+            s: root.s
+            enabled: root.saveEnabled
+            text: root.texts.save
+            onClicked: root.saveInfo()
+        }
+    }
+
+    ScreenFrame {
+        screen: root
+    }
+}
