@@ -23,16 +23,6 @@ namespace {
 const QString detailPath = QStringLiteral("/json_detail.2.0.1.php?id=12");
 const QString emptyWeek = QStringLiteral(R"({"success":"true","data":[]})");
 
-QQuickItem* itemNamed(QQuickItem* item, const QString& name)
-{
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem* child : item->childItems()) {
-        if (QQuickItem* found = itemNamed(child, name))
-            return found;
-    }
-    return nullptr;
-}
 
 } // namespace
 
@@ -537,10 +527,10 @@ private slots:
         QVERIFY(root);
         fake->http.deliverAll();
         window->window().grabWindow();
-        QQuickItem* save = itemNamed(root, button);
+        QQuickItem* save = ScreenTestWindow::itemNamed(root, button);
         QVERIFY(save && save->isVisible() && save->height() > 0);
         if (!input.isEmpty()) {
-            QQuickItem* field = itemNamed(root, input);
+            QQuickItem* field = ScreenTestWindow::itemNamed(root, input);
             QVERIFY(field && field->isVisible());
             QCOMPARE(field->property("text").toString(), shown);
         }

@@ -14,17 +14,6 @@ namespace {
 const QString busy = QStringLiteral("<busy>");
 const QString detailPath = QStringLiteral("/json_detail.2.0.1.php?id=12");
 
-// Repeater delegates are items of the scene but no QObject children, so they are searched as items.
-QQuickItem* itemNamed(QQuickItem* item, const QString& name)
-{
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem* child : item->childItems()) {
-        if (QQuickItem* found = itemNamed(child, name))
-            return found;
-    }
-    return nullptr;
-}
 
 } // namespace
 
@@ -238,10 +227,10 @@ private slots:
         QVERIFY(view);
         QSignalSpy raised(view, &Screen::screenEvent);
         window.window().grabWindow();
-        QQuickItem* tile = itemNamed(root, "tile_setGeo");
+        QQuickItem* tile = ScreenTestWindow::itemNamed(root, "tile_setGeo");
         QVERIFY(tile && tile->width() > 0 && tile->isVisible());
-        QVERIFY(itemNamed(root, "tile_showDetail"));
-        QVERIFY(itemNamed(root, "tile_activatePremium"));
+        QVERIFY(ScreenTestWindow::itemNamed(root, "tile_showDetail"));
+        QVERIFY(ScreenTestWindow::itemNamed(root, "tile_activatePremium"));
         window.press(tile->mapToScene(QPointF(tile->width() / 2, tile->height() / 2)));
         QTRY_COMPARE(raised.count(), 1);
         QCOMPARE(raised.first().first().toString(), Main::EDIT_COMPANY_ADDRESS_SCREEN);

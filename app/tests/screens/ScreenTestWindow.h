@@ -55,6 +55,18 @@ public:
         return m_root ? m_root->findChild<T*>(objectName) : nullptr;
     }
 
+    // Repeater delegates are items of the scene but no QObject children of it, so they are found as items.
+    static QQuickItem* itemNamed(QQuickItem* item, const QString& name)
+    {
+        if (item->objectName() == name)
+            return item;
+        for (QQuickItem* child : item->childItems()) {
+            if (QQuickItem* found = itemNamed(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+
     // A tap (press and release) at a point of the window.
     void press(const QPointF& point) { QTest::mouseClick(&m_window, Qt::LeftButton, {}, point.toPoint()); }
 
