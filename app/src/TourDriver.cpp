@@ -386,7 +386,7 @@ QList<TourDriver::Step> TourDriver::ownerFlows()
     const auto tile = [](const char* action) {
         return [action](TourDriver& t) { t.tap(t.find(QStringLiteral("tile_") + QLatin1String(action))); };
     };
-    const auto back = [](TourDriver& t) { t.pressBackKey(); };
+    const auto back = [](TourDriver& t) { t.tap(t.find(QStringLiteral("backArrow"))); };
     QList<Step> steps{
         {QStringLiteral("edit hub"), Main::EDIT_ITEM_HUB_SCREEN,
          [](TourDriver& t) {
