@@ -17,7 +17,8 @@ protected:
     ApnsDelivery()
         : keys(TestKeyPair::p256())
         , apns(keys.publicPem)
-        , keyFile(std::filesystem::temp_directory_path() / ("velmora-apns-" + std::to_string(::getpid()) + ".p8"))
+        , keyFile(std::filesystem::temp_directory_path() /
+                  ("velmora-apns-" + std::to_string(::getpid()) + ".p8"))
     {
         std::ofstream(keyFile) << keys.privatePem;
         service = std::make_unique<TestService>([this](Settings& s) {
@@ -27,9 +28,7 @@ protected:
             s.apnsTopic = "app.velmora";
             s.apnsUrl = apns.url();
         });
-        const auto owned = service->premiumCompanyWithOwner();
-        company = owned.id;
-        token = owned.loginToken;
+        owned = service->premiumCompanyWithOwner();
     }
     ~ApnsDelivery() override
     {
@@ -37,32 +36,20 @@ protected:
         std::filesystem::remove(keyFile);
     }
 
-    void send(const std::string& message)
-    {
-        ASSERT_EQ(service->get("/sendNotification.php?zaznam_id=" + std::to_string(company) + "&message=" + message +
-                               "&token=" + token)
-                      .status,
-                  200);
-    }
-
-    std::string row(const std::string& device)
-    {
-        return service->sqlValue("SELECT o.state || '|' || o.attempts || '|' || o.last_error FROM push_outbox o "
-                                 "JOIN device d ON d.id = o.device_id WHERE d.token = '" + device + "'");
-    }
+    void send(const std::string& message) { service->sendToFollowers(owned, message); }
+    std::string row(const std::string& device) { return service->outboxRow(device); }
 
     TestKeyPair keys;
     ApnsStandIn apns;
     std::filesystem::path keyFile;
     std::unique_ptr<TestService> service;
-    std::int64_t company = 0;
-    std::string token;
+    TestService::OwnedCompany owned;
 };
 
 TEST_F(ApnsDelivery, PostsTheNotificationOverHttp2WithASignedProviderToken)
 {
     const std::string device = "a1b2c3d4e5f60718293a4b5c6d7e8f90a1b2c3d4e5f60718293a4b5c6d7e8f90";
-    service->registerAndFollow("ios", device, company);
+    service->registerAndFollow("ios", device, owned.id);
     send("Dnes+kol%C3%A1%C4%8De");
     ASSERT_TRUE(eventually([&] { return row(device) == "sent|1|"; })) << row(device);
 
@@ -77,13 +64,13 @@ TEST_F(ApnsDelivery, PostsTheNotificationOverHttp2WithASignedProviderToken)
     EXPECT_EQ(seen[0].status, 200) << "the stand-in verified the ES256 provider token";
     const auto body = json::parse(seen[0].body);
     EXPECT_EQ(body.at("aps").at("alert").as_string(), "Dnes koláče");
-    EXPECT_EQ(body.at("id").as_string(), std::to_string(company));
+    EXPECT_EQ(body.at("id").as_string(), std::to_string(owned.id));
 }
 
 TEST_F(ApnsDelivery, DropsUnregisteredDevicesAndRetriesThrottledOnesLater)
 {
-    service->registerAndFollow("ios", "dead0001", company);
-    service->registerAndFollow("ios", "beef0001", company);
+    service->registerAndFollow("ios", "dead0001", owned.id);
+    service->registerAndFollow("ios", "beef0001", owned.id);
     send("ahoj");
     ASSERT_TRUE(eventually([&] { return row("beef0001") == "pending|1|HTTP 429 TooManyRequests"; }))
         << row("beef0001");

@@ -36,9 +36,7 @@ protected:
             s.fcmCredentialsFile = file.string();
             s.fcmUrl = fcm.url();
         });
-        const auto owned = service->premiumCompanyWithOwner();
-        company = owned.id;
-        token = owned.loginToken;
+        owned = service->premiumCompanyWithOwner();
     }
     ~FcmDelivery() override
     {
@@ -46,28 +44,19 @@ protected:
         std::filesystem::remove(keyFile);
     }
 
-    void registerAndFollow(const std::string& device) { service->registerAndFollow("android", device, company); }
-
-    void send(const std::string& message)
+    void registerAndFollow(const std::string& device)
     {
-        ASSERT_EQ(service->get("/sendNotification.php?zaznam_id=" + std::to_string(company) + "&message=" + message +
-                               "&token=" + token)
-                      .status,
-                  200);
+        service->registerAndFollow("android", device, owned.id);
     }
 
-    std::string row(const std::string& device)
-    {
-        return service->sqlValue("SELECT o.state || '|' || o.attempts || '|' || o.last_error FROM push_outbox o "
-                                 "JOIN device d ON d.id = o.device_id WHERE d.token = '" + device + "'");
-    }
+    void send(const std::string& message) { service->sendToFollowers(owned, message); }
+    std::string row(const std::string& device) { return service->outboxRow(device); }
 
     TestKeyPair keys;
     FcmStandIn fcm;
     std::filesystem::path keyFile;
     std::unique_ptr<TestService> service;
-    std::int64_t company = 0;
-    std::string token;
+    TestService::OwnedCompany owned;
 };
 
 TEST_F(FcmDelivery, SendsTheHttpV1RequestWithATokenFromTheServiceAccount)
@@ -89,7 +78,7 @@ TEST_F(FcmDelivery, SendsTheHttpV1RequestWithATokenFromTheServiceAccount)
     const auto message = json::parse(send.body).at("message");
     EXPECT_EQ(message.at("token").as_string(), "fcm-ok");
     EXPECT_EQ(message.at("data").at("alert").as_string(), "Dnes koláče");
-    EXPECT_EQ(message.at("data").at("id").as_string(), std::to_string(company));
+    EXPECT_EQ(message.at("data").at("id").as_string(), std::to_string(owned.id));
     EXPECT_EQ(message.at("notification").at("body").as_string(), "Dnes koláče");
 }
 
@@ -105,7 +94,8 @@ TEST_F(FcmDelivery, DropsUnregisteredDevicesAndRetriesThrottledOnesLater)
     EXPECT_EQ(service->sqlValue("SELECT COUNT(*) FROM device WHERE token = 'unregistered-1'"), "0");
     EXPECT_EQ(service->sqlValue("SELECT COUNT(*) FROM follow"), "2");
     // Not at once: after the first pause (longer than the 1 s the stand-in asked for).
-    const auto next = std::stoll(service->sqlValue("SELECT next_attempt_at FROM push_outbox WHERE last_error <> ''"));
+    const auto next =
+        std::stoll(service->sqlValue("SELECT next_attempt_at FROM push_outbox WHERE last_error <> ''"));
     EXPECT_GE(next, sentAt + 2);
     ASSERT_TRUE(eventually([&] { return row("throttled-1") == "sent|2|"; })) << row("throttled-1");
 }

@@ -6,8 +6,8 @@
 #include "store/Store.h"
 
 #include <atomic>
-#include <ctime>
 #include <boost/json/parse.hpp>
+#include <ctime>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -175,11 +175,29 @@ TestService::OwnedCompany TestService::premiumCompanyWithOwner()
     return {addCompany(c), login("owner%40test.cz", "heslo-owner")};
 }
 
-void TestService::registerAndFollow(const std::string& platform, const std::string& device, std::int64_t companyId)
+void TestService::registerAndFollow(const std::string& platform, const std::string& device,
+                                    std::int64_t companyId)
 {
     EXPECT_EQ(get("/PUSH/api/0/device/" + platform + "/" + device).status, 200);
     // The app names its system in follows: an iPhone "iOS", Android and the desktop build "Android".
     const std::string os = platform == "ios" ? "iOS" : "Android";
-    EXPECT_EQ(get("/saveFavorites.php?zaznam[]=" + std::to_string(companyId) + "&token=" + device + "&os=" + os).status,
+    EXPECT_EQ(
+        get("/saveFavorites.php?zaznam[]=" + std::to_string(companyId) + "&token=" + device + "&os=" + os)
+            .status,
+        200);
+}
+
+void TestService::sendToFollowers(const OwnedCompany& company, const std::string& message)
+{
+    EXPECT_EQ(get("/sendNotification.php?zaznam_id=" + std::to_string(company.id) + "&message=" + message +
+                  "&token=" + company.loginToken)
+                  .status,
               200);
+}
+
+std::string TestService::outboxRow(const std::string& device)
+{
+    return sqlValue("SELECT o.state || '|' || o.attempts || '|' || o.last_error FROM push_outbox o "
+                    "JOIN device d ON d.id = o.device_id WHERE d.token = '" +
+                    device + "'");
 }

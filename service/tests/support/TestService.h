@@ -45,6 +45,10 @@ public:
     OwnedCompany premiumCompanyWithOwner();
     // A device registered for push on `platform` (android, ios, desktop) that follows `companyId`.
     void registerAndFollow(const std::string& platform, const std::string& device, std::int64_t companyId);
+    // The owner's message to the company's followers, which must be accepted.
+    void sendToFollowers(const OwnedCompany& company, const std::string& message);
+    // The outbox row of the device as "state|attempts|last error".
+    std::string outboxRow(const std::string& device);
 
     // Straight SQL on the service's database file, beside the service: what the tests look at (or undo)
     // below the store's interface. Each row's columns as text.
