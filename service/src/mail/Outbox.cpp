@@ -1,6 +1,7 @@
 #include "mail/Outbox.h"
 
 #include "auth/Tokens.h"
+#include "encoding/Base64.h"
 
 #include <ctime>
 #include <filesystem>
@@ -14,32 +15,6 @@ std::string headerSafe(const std::string& text)
     std::string out;
     for (const char c : text)
         out += (c == '\r' || c == '\n') ? ' ' : c;
-    return out;
-}
-
-std::string base64(const std::string& data)
-{
-    static constexpr char kTable[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    std::size_t i = 0;
-    for (; i + 2 < data.size(); i += 3) {
-        const unsigned v = (static_cast<unsigned char>(data[i]) << 16) |
-                           (static_cast<unsigned char>(data[i + 1]) << 8) |
-                           static_cast<unsigned char>(data[i + 2]);
-        out += kTable[(v >> 18) & 63];
-        out += kTable[(v >> 12) & 63];
-        out += kTable[(v >> 6) & 63];
-        out += kTable[v & 63];
-    }
-    if (i < data.size()) {
-        unsigned v = static_cast<unsigned char>(data[i]) << 16;
-        if (i + 1 < data.size())
-            v |= static_cast<unsigned char>(data[i + 1]) << 8;
-        out += kTable[(v >> 18) & 63];
-        out += kTable[(v >> 12) & 63];
-        out += i + 1 < data.size() ? kTable[(v >> 6) & 63] : '=';
-        out += '=';
-    }
     return out;
 }
 
@@ -62,7 +37,7 @@ std::string Outbox::send(const std::string& from, const std::string& to, const s
     std::string message;
     message += "From: " + headerSafe(from) + "\r\n";
     message += "To: " + headerSafe(to) + "\r\n";
-    message += "Subject: =?UTF-8?B?" + base64(subject) + "?=\r\n";
+    message += "Subject: =?UTF-8?B?" + Base64::encode(subject) + "?=\r\n";
     message += std::string("Date: ") + date + "\r\n";
     message += "Message-ID: <" + id + "@velmora>\r\n";
     message += "MIME-Version: 1.0\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Transfer-Encoding: "
