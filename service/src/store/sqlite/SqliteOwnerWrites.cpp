@@ -1,4 +1,4 @@
-// The owner's writes: company save and creation, pictures, premium, messages to followers.
+// The owner's writes: company save and creation, premium, messages to followers.
 #include "store/sqlite/SqliteStore.h"
 #include "store/sqlite/Transaction.h"
 
@@ -10,15 +10,6 @@ Statement& bindTextOrNull(Statement& s, int index, const std::string& value, boo
 }
 
 } // namespace
-
-bool SqliteStore::storePicture(const Picture& p)
-{
-    // The same bytes give the same hash: a second upload of one picture keeps one copy.
-    auto s = db()->prepare("INSERT INTO picture (hash, content_type, width, height, bytes) "
-                           "VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT (hash) DO NOTHING");
-    s.bind(1, p.hash).bind(2, p.contentType).bind(3, p.width).bind(4, p.height);
-    return s.bindBlob(5, p.bytes).run();
-}
 
 StoreResult SqliteStore::saveCompany(const Company& c, const CompanyWrite& write)
 {
@@ -82,19 +73,6 @@ std::optional<std::int64_t> SqliteStore::createCompany(const Company& company)
     if (!tx.commit())
         return std::nullopt;
     return item.company.id;
-}
-
-std::optional<Picture> SqliteStore::picture(const std::string& hash)
-{
-    auto* d = db();
-    if (!d)
-        return std::nullopt;
-    auto s = d->prepare("SELECT hash, content_type, width, height, bytes FROM picture WHERE hash = ?1");
-    s.bind(1, hash);
-    if (!s.step())
-        return std::nullopt;
-    return Picture{s.text(0), s.text(1), static_cast<int>(s.integer(2)), static_cast<int>(s.integer(3)),
-                   s.blob(4)};
 }
 
 std::optional<bool> SqliteStore::requestPremium(std::int64_t companyId, std::int64_t userId,

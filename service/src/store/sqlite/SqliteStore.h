@@ -90,13 +90,15 @@ public:
     // Owner writes (SqliteOwnerWrites.cpp).
     StoreResult saveCompany(const Company& company, const CompanyWrite& write) override;
     std::optional<std::int64_t> createCompany(const Company& company) override;
-    std::optional<Picture> picture(const std::string& hash) override;
     std::optional<bool> requestPremium(std::int64_t companyId, std::int64_t userId,
                                        const std::string& freeEnd) override;
     StoreResult setPremiumEnd(std::int64_t companyId, const std::string& end) override;
     SentMessage sendToFollowers(std::int64_t companyId, const std::string& message,
                                 const std::string& payload, std::int64_t at, std::int64_t since,
                                 std::int64_t maxMessages) override;
+
+    // Pictures (SqlitePictures.cpp).
+    std::optional<Picture> picture(const std::string& hash) override;
 
     // Push delivery (SqlitePushDeliveries.cpp).
     std::vector<PushDelivery> claimPushDeliveries(const std::string& platform, std::int64_t now,

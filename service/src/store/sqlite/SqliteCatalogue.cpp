@@ -1,0 +1,386 @@
+// The catalogue: categories, nearest-first and search, company records, opening hours, sharing, ratings.
+#include "store/sqlite/SqliteStore.h"
+
+#include "geo/GeoMath.h"
+#include "store/sqlite/Transaction.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <numbers>
+#include <numeric>
+#include <unordered_map>
+
+namespace {
+
+constexpr std::string_view kCompanyColumns =
+    "SELECT c.id, c.ico, c.nazev, IFNULL(c.category_id, 0), IFNULL(k.nazev, ''), c.telefon, c.email, c.www, "
+    "c.nabidka_text, c.nabidka_url, c.info, c.url_img, c.gps_lat, c.gps_lon, c.ulice, c.mesto, c.psc, "
+    "c.prace, c.visible, IFNULL(c.premium_end, ''), IFNULL(c.offer_date, ''), c.rating, c.twitter, "
+    "c.facebook, c.insta, IFNULL(c.owner_id, 0) FROM company c LEFT JOIN category k ON k.id = c.category_id ";
+
+Company readCompany(const Statement& s)
+{
+    Company c;
+    c.id = s.integer(0);
+    c.ico = s.text(1);
+    c.nazev = s.text(2);
+    c.categoryId = s.integer(3);
+    c.kategorie = s.text(4);
+    c.telefon = s.text(5);
+    c.email = s.text(6);
+    c.www = s.text(7);
+    c.nabidkaText = s.text(8);
+    c.nabidkaUrl = s.text(9);
+    c.info = s.text(10);
+    c.urlImg = s.text(11);
+    c.lat = s.optionalReal(12);
+    c.lon = s.optionalReal(13);
+    c.ulice = s.text(14);
+    c.mesto = s.text(15);
+    c.psc = s.text(16);
+    c.prace = s.integer(17) != 0;
+    c.visible = s.integer(18) != 0;
+    c.premiumEndDate = s.text(19);
+    c.offerDate = s.text(20);
+    c.hodnoceni = s.real(21);
+    c.twitter = s.text(22);
+    c.facebook = s.text(23);
+    c.insta = s.text(24);
+    c.ownerId = s.integer(25);
+    return c;
+}
+
+bool hasPosition(const Company& c)
+{
+    return c.lat && c.lon && *c.lat != 0 && *c.lon != 0;
+}
+
+// Words of the search text as FTS5 prefix strings: `"praha"* "pek"*`. Every word is quoted, so no
+// text can reach the FTS5 query syntax; punctuation, Latin-1 signs and the general punctuation block
+// (dashes, quotes) separate words like spaces do, so each string is one token.
+std::string ftsQuery(const std::string& text)
+{
+    std::string query;
+    std::string word;
+    int words = 0;
+    auto flush = [&] {
+        if (!word.empty() && words < 8) {
+            if (!query.empty())
+                query += ' ';
+            query += '"' + word + "\"*";
+            ++words;
+        }
+        word.clear();
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+        if (c == 0xC2 && next >= 0xA0 && next <= 0xBF) {
+            flush();
+            ++i;
+        } else if (c == 0xE2 && (next == 0x80 || next == 0x81) && i + 2 < text.size()) {
+            flush();
+            i += 2;
+        } else if (c >= 0x80 || std::isalnum(c)) {
+            word += text[i];
+        } else {
+            flush();
+        }
+    }
+    flush();
+    return query;
+}
+
+} // namespace
+
+std::vector<Category> SqliteStore::categories()
+{
+    std::vector<Category> out;
+    auto* d = db();
+    if (!d)
+        return out;
+    auto s = d->prepare("SELECT id, nazev FROM category ORDER BY id");
+    while (s.step())
+        out.push_back({s.integer(0), s.text(1)});
+    return out;
+}
+
+std::vector<CompanyHit> SqliteStore::hits(const std::vector<Candidate>& candidates, const Box& box)
+{
+    std::vector<std::int64_t> ids;
+    ids.reserve(candidates.size());
+    for (const auto& c : candidates)
+        ids.push_back(c.id);
+    std::vector<CompanyHit> out;
+    for (auto& company : companies(ids)) {
+        // Distances from the rows themselves, exact whatever the index held.
+        if (!company.visible || !hasPosition(company))
+            continue;
+        const double km = GeoMath::distanceKm(box.centerLat, box.centerLon, *company.lat, *company.lon);
+        out.push_back({std::move(company), km});
+    }
+    // The candidates come nearly in order: sort positions, not the records, and move each once.
+    std::vector<std::size_t> order(out.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&out](std::size_t a, std::size_t b) { return out[a].distanceKm < out[b].distanceKm; });
+    std::vector<CompanyHit> sorted;
+    sorted.reserve(out.size());
+    for (const auto i : order)
+        sorted.push_back(std::move(out[i]));
+    return sorted;
+}
+
+std::vector<CompanyHit> SqliteStore::nearest(const Box& box, std::size_t offset, std::size_t limit)
+{
+    auto ids = m_positions.nearest(box, offset + limit, {});
+    if (offset >= ids.size())
+        return {};
+    ids.erase(ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(offset));
+    return hits(ids, box);
+}
+
+std::vector<CompanyHit> SqliteStore::search(const SearchQuery& query)
+{
+    const Filter filter{query.jobsOnly, query.categoryId};
+    const std::string words = ftsQuery(query.text);
+    if (words.empty())
+        return hits(m_positions.nearest(query.box, query.limit, filter), query.box);
+    auto* d = db();
+    if (!d || query.limit == 0)
+        return {};
+    // The index gives the matching ids in ascending order; their positions come from memory.
+    const std::uint64_t generation = m_generation.load();
+    auto matches = m_matches.find(words, generation);
+    if (!matches) {
+        auto ids = std::make_shared<std::vector<std::int64_t>>();
+        auto s = d->prepare("SELECT rowid FROM company_fts WHERE company_fts MATCH ?1");
+        s.bind(1, words);
+        while (s.step())
+            ids->push_back(s.integer(0));
+        matches = ids;
+        m_matches.put(words, generation, *matches);
+    }
+    const std::vector<std::int64_t>& ids = **matches;
+    const Box& box = query.box;
+    const double dLat = GeoMath::latitudeSpan(box.halfSideKm);
+    const double dLon = GeoMath::longitudeSpan(box.halfSideKm, box.centerLat);
+    // Ranked by a flat-earth distance, which needs no trigonometry per match; the half again as many
+    // kept absorb its error before hits() orders them by great-circle distance.
+    const double kmPerDegree = 1.0 / GeoMath::latitudeSpan(1.0);
+    const double lonScale = std::cos(box.centerLat * std::numbers::pi / 180.0);
+    std::vector<Candidate> found;
+    m_positions.forEach(ids, [&](const PositionIndex::Entry& e) {
+        const double dy = e.lat - box.centerLat, dx = e.lon - box.centerLon;
+        if (std::abs(dy) > dLat || std::abs(dx) > dLon)
+            return;
+        if ((filter.jobsOnly && !e.jobs) || (filter.categoryId && e.categoryId != *filter.categoryId))
+            return;
+        found.push_back({e.id, kmPerDegree * std::sqrt(dy * dy + dx * dx * lonScale * lonScale)});
+    });
+    const std::size_t keep = std::min(query.limit + query.limit / 2, found.size());
+    std::partial_sort(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(keep), found.end(),
+                      [](const Candidate& a, const Candidate& b) {
+                          return a.distanceKm < b.distanceKm || (a.distanceKm == b.distanceKm && a.id < b.id);
+                      });
+    found.resize(keep);
+    auto result = hits(found, box);
+    if (result.size() > query.limit)
+        result.resize(query.limit);
+    return result;
+}
+
+std::optional<Company> SqliteStore::company(std::int64_t id)
+{
+    auto* d = db();
+    if (!d)
+        return std::nullopt;
+    auto s = d->prepare(std::string(kCompanyColumns) + "WHERE c.id = ?1");
+    s.bind(1, id);
+    if (!s.step())
+        return std::nullopt;
+    return readCompany(s);
+}
+
+std::vector<Company> SqliteStore::companies(const std::vector<std::int64_t>& ids)
+{
+    std::vector<Company> out;
+    auto* d = db();
+    if (!d || ids.empty())
+        return out;
+    // One statement reads them all, in one snapshot: the ids go in as a bound JSON array.
+    std::string list = "[";
+    for (const auto id : ids) {
+        if (list.size() > 1)
+            list += ',';
+        list += std::to_string(id);
+    }
+    list += ']';
+    auto s = d->prepare(std::string(kCompanyColumns) + "WHERE c.id IN (SELECT value FROM json_each(?1))");
+    s.bind(1, list);
+    std::unordered_map<std::int64_t, Company> byId;
+    byId.reserve(ids.size());
+    while (s.step()) {
+        Company c = readCompany(s);
+        const auto id = c.id;
+        byId.emplace(id, std::move(c));
+    }
+    out.reserve(byId.size());
+    for (const auto id : ids)
+        if (auto it = byId.find(id); it != byId.end()) {
+            out.push_back(std::move(it->second));
+            byId.erase(it); // each once, in the order asked
+        }
+    return out;
+}
+
+std::vector<Company> SqliteStore::companiesOfOwner(std::int64_t userId)
+{
+    std::vector<Company> out;
+    auto* d = db();
+    if (!d || userId <= 0)
+        return out;
+    auto s = d->prepare(std::string(kCompanyColumns) + "WHERE c.owner_id = ?1 ORDER BY c.id");
+    s.bind(1, userId);
+    while (s.step())
+        out.push_back(readCompany(s));
+    return out;
+}
+
+std::vector<std::int64_t> SqliteStore::companyIdsOfOwner(std::int64_t userId)
+{
+    std::vector<std::int64_t> out;
+    auto* d = db();
+    if (!d)
+        return out;
+    auto s = d->prepare("SELECT id FROM company WHERE owner_id = ?1 ORDER BY id");
+    s.bind(1, userId);
+    while (s.step())
+        out.push_back(s.integer(0));
+    return out;
+}
+
+void SqliteStore::indexCompany(const Company& c, bool fresh)
+{
+    // The search index follows the rows by itself (triggers of the schema); the positions are in memory.
+    ++m_generation;
+    if (fresh)
+        return;
+    m_positions.erase(c.id);
+    if (c.visible && hasPosition(c))
+        m_positions.put({c.id, static_cast<float>(*c.lat), static_cast<float>(*c.lon),
+                         static_cast<std::int32_t>(c.categoryId), c.prace});
+}
+
+bool SqliteStore::setMissingPosition(std::int64_t id, double lat, double lon)
+{
+    auto* d = db();
+    if (!d)
+        return false;
+    Transaction tx(*d);
+    if (!tx.active())
+        return false;
+    auto s =
+        d->prepare("UPDATE company SET gps_lat = ?2, gps_lon = ?3, updated_at = unixepoch() "
+                   "WHERE id = ?1 AND (gps_lat IS NULL OR gps_lon IS NULL OR gps_lat = 0 OR gps_lon = 0)");
+    if (!s.bind(1, id).bind(2, lat).bind(3, lon).run() || d->changes() == 0)
+        return false;
+    const auto c = company(id);
+    if (!c)
+        return false;
+    indexCompany(*c, false);
+    return tx.commit();
+}
+
+std::optional<std::vector<OpeningDay>> SqliteStore::openingHours(std::int64_t companyId)
+{
+    auto* d = db();
+    if (!d)
+        return std::nullopt;
+    auto exists = d->prepare("SELECT 1 FROM company WHERE id = ?1");
+    if (!exists.bind(1, companyId).step())
+        return std::nullopt;
+    std::vector<OpeningDay> week;
+    auto s = d->prepare("SELECT from_text, until_text FROM opening_hours WHERE company_id = ?1 ORDER BY day");
+    s.bind(1, companyId);
+    while (s.step())
+        week.push_back({s.text(0), s.text(1)});
+    return week;
+}
+
+StoreResult SqliteStore::saveOpeningHours(std::int64_t companyId, const std::vector<OpeningDay>& week)
+{
+    auto* d = db();
+    if (!d)
+        return StoreResult::Failed;
+    Transaction tx(*d);
+    if (!tx.active())
+        return StoreResult::Failed;
+    auto exists = d->prepare("SELECT 1 FROM company WHERE id = ?1");
+    if (!exists.bind(1, companyId).step())
+        return StoreResult::NotFound;
+    auto clear = d->prepare("DELETE FROM opening_hours WHERE company_id = ?1");
+    if (!clear.bind(1, companyId).run())
+        return StoreResult::Failed;
+    for (std::size_t day = 0; day < week.size() && day < 7; ++day) {
+        auto s = d->prepare("INSERT INTO opening_hours (company_id, day, from_text, until_text) "
+                            "VALUES (?1, ?2, ?3, ?4)");
+        s.bind(1, companyId).bind(2, static_cast<std::int64_t>(day)).bind(3, week[day].from);
+        if (!s.bind(4, week[day].until).run())
+            return StoreResult::Failed;
+    }
+    return tx.commit() ? StoreResult::Ok : StoreResult::Failed;
+}
+
+std::string SqliteStore::shareHash(std::int64_t companyId, const std::string& fresh)
+{
+    auto* d = db();
+    if (!d)
+        return {};
+    auto set = d->prepare("UPDATE company SET share_hash = ?2 WHERE id = ?1 AND share_hash IS NULL");
+    set.bind(1, companyId).bind(2, fresh).run();
+    auto get = d->prepare("SELECT share_hash FROM company WHERE id = ?1");
+    get.bind(1, companyId);
+    return get.step() ? get.text(0) : std::string{};
+}
+
+std::optional<std::int64_t> SqliteStore::companyByShareHash(const std::string& hash)
+{
+    auto* d = db();
+    if (!d)
+        return std::nullopt;
+    auto s = d->prepare("SELECT id FROM company WHERE share_hash = ?1");
+    s.bind(1, hash);
+    if (!s.step())
+        return std::nullopt;
+    return s.integer(0);
+}
+
+std::optional<double> SqliteStore::rate(std::int64_t userId, std::int64_t companyId, int value)
+{
+    auto* d = db();
+    if (!d)
+        return std::nullopt;
+    Transaction tx(*d);
+    if (!tx.active())
+        return std::nullopt;
+    auto upsert = d->prepare("INSERT INTO rating (user_id, company_id, value) "
+                             "SELECT u.id, c.id, ?3 FROM user u, company c WHERE u.id = ?1 AND c.id = ?2 "
+                             "ON CONFLICT (user_id, company_id) DO UPDATE SET value = excluded.value, "
+                             "rated_at = unixepoch()");
+    if (!upsert.bind(1, userId).bind(2, companyId).bind(3, value).run() || d->changes() == 0)
+        return std::nullopt;
+    auto mean =
+        d->prepare("UPDATE company SET rating = (SELECT AVG(value) FROM rating WHERE company_id = ?1) "
+                   "WHERE id = ?1 RETURNING rating");
+    mean.bind(1, companyId);
+    if (!mean.step())
+        return std::nullopt;
+    const double result = mean.real(0);
+    mean.run();
+    if (!tx.commit())
+        return std::nullopt;
+    ++m_generation;
+    return result;
+}
