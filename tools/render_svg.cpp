@@ -1,4 +1,6 @@
 // Renders one SVG picture into a PNG at the size asked for (the app's pictures are drawn as SVG sources).
+// With a colour, every `currentColor` of the source is drawn in it, so one source gives an icon's forms.
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -10,11 +12,19 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QStringList args = QGuiApplication::arguments();
-    if (args.size() != 5) {
-        QTextStream(stderr) << "usage: velmora-render-svg IN.svg OUT.png WIDTH HEIGHT\n";
+    if (args.size() != 5 && args.size() != 6) {
+        QTextStream(stderr) << "usage: velmora-render-svg IN.svg OUT.png WIDTH HEIGHT [#RRGGBB]\n";
         return 2;
     }
-    QSvgRenderer renderer(args[1]);
+    QFile source(args[1]);
+    if (!source.open(QIODevice::ReadOnly)) {
+        QTextStream(stderr) << "cannot read " << args[1] << "\n";
+        return 1;
+    }
+    QByteArray svg = source.readAll();
+    if (args.size() == 6)
+        svg.replace("currentColor", args[5].toLatin1());
+    QSvgRenderer renderer(svg);
     if (!renderer.isValid()) {
         QTextStream(stderr) << "cannot read " << args[1] << "\n";
         return 1;

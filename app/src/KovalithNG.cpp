@@ -10,6 +10,8 @@
 #include "platform/QtPlatform.h"
 #include "themes/VelmoraTheme.h"
 #include "utils/system/Capabilities.h"
+#include "utils/notifications/LocalNotificationHelper.h"
+#include "utils/notifications/PushNotificationHelper.h"
 #include "utils/system/LaunchPicture.h"
 
 #include <QGuiApplication>
@@ -39,6 +41,13 @@ void applyHosts(const CommandLine& options)
     }
 }
 
+// The first thing the app does: push registration (its connection is made off the main thread).
+void startNotifications()
+{
+    PushNotificationHelper::registerDevice();
+    LocalNotificationHelper::initMe();
+}
+
 } // namespace
 
 KovalithNG::KovalithNG(const CommandLine& options)
@@ -53,6 +62,7 @@ KovalithNG::KovalithNG(const CommandLine& options)
     platformOptions.geolocation = m_options.geolocation;
     platformOptions.analyticsUrl = ServiceHosts::analytics() + QStringLiteral("/track");
     platformOptions.graphOrigin = ServiceHosts::graph();
+    platformOptions.pushGateway = ServiceHosts::pushGateway();
     m_platform = std::make_unique<QtPlatform>(platformOptions);
     AppState::install(m_platform->platform());
     qCInfo(lcStart) << "service" << ServiceHosts::service() << "data" << m_platform->dataDir();
@@ -62,6 +72,7 @@ KovalithNG::~KovalithNG() = default;
 
 bool KovalithNG::start()
 {
+    startNotifications();
     const DeviceInfo& device = *AppState::platform().device;
     const QSize stage(device.screenResolution().width(), AppState::getStageHeight());
     // The window shows the phone's stage scaled to fit the monitor.

@@ -79,6 +79,8 @@ public:
     // True when a catalogue reply has arrived and every other start-up load has answered or failed; no
     // time-out.
     static bool ready();
+    // True while the start-up is still reading the stored login from the credential store.
+    static bool credentialsPending();
     // Signals the end of the start-up loads and changes of the offline state below.
     static StartupProgress& startupProgress();
     // True while the home list shows the catalogue stored by an earlier run because the service could not

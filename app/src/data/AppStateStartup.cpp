@@ -94,6 +94,7 @@ void AppState::initializeLocalStore()
     auto loadsStarted = std::make_shared<bool>(false);
     loadCredentials([loadsStarted] {
         restoreUser();
+        emit appStateData().startupProgress->credentialsLoaded();
         if (*loadsStarted && loggedIn()) {
             loadJSONlogged();
             loadUserCompanies();
@@ -117,6 +118,12 @@ void AppState::loadAllData()
 }
 
 // A start-up that does not finish is the waiting screen's to handle: it offers to call loadAllData again.
+bool AppState::credentialsPending()
+{
+    const AppStateData& data = appStateData();
+    return data.startupBegun && !data.credentialsLoaded;
+}
+
 bool AppState::ready()
 {
     const AppStateData& data = appStateData();

@@ -15,4 +15,6 @@ signals:
     void loadsDone();
     // AppState::offline() changed; when it turns false the stored catalogue has just been replaced.
     void offlineChanged();
+    // The stored login has been read at start (AppState::credentialsPending() turned false).
+    void credentialsLoaded();
 };

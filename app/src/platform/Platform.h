@@ -9,6 +9,7 @@ class Geolocation;
 class UrlOpener;
 class AnalyticsClient;
 class FacebookExtension;
+class PushExtension;
 
 // The device capabilities the app runs on, installed once at start (AppState::install). The Qt build
 // fills it with the implementations beside the interfaces; tests with the fakes.
@@ -22,4 +23,5 @@ struct Platform {
     UrlOpener* urlOpener = nullptr;
     AnalyticsClient* analytics = nullptr;
     FacebookExtension* facebook = nullptr;
+    PushExtension* push = nullptr;
 };

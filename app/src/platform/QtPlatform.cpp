@@ -2,6 +2,7 @@
 
 #include "platform/DesktopDeviceInfo.h"
 #include "platform/DesktopFacebookExtension.h"
+#include "platform/DesktopPushExtension.h"
 #include "platform/HttpAnalyticsClient.h"
 #include "platform/JsonFileStoreBackend.h"
 #include "platform/KeychainSecureStore.h"
@@ -65,6 +66,10 @@ QtPlatform::QtPlatform(const Options& options)
                                                         QStringLiteral(VELMORA_ANALYTICS_TOKEN),
                                                         installId(m_dataDir)))
     , m_facebook(std::make_unique<DesktopFacebookExtension>(*m_urlOpener, *m_secureStore, options.graphOrigin))
+    // The device account's password only from the environment: a command line is visible to every local user.
+    , m_push(std::make_unique<DesktopPushExtension>(*m_store, options.pushGateway,
+                                                    QStringLiteral(VELMORA_PUSH_GATEWAY_USER),
+                                                    qEnvironmentVariable("VELMORA_PUSH_GATEWAY_PASSWORD")))
 {
     m_platform.http = m_http.get();
     m_platform.scheduler = m_scheduler.get();
@@ -75,6 +80,7 @@ QtPlatform::QtPlatform(const Options& options)
     m_platform.urlOpener = m_urlOpener.get();
     m_platform.analytics = m_analytics.get();
     m_platform.facebook = m_facebook.get();
+    m_platform.push = m_push.get();
 }
 
 QtPlatform::~QtPlatform() = default;

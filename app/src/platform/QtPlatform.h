@@ -17,6 +17,7 @@ class QtGeolocation;
 class QtUrlOpener;
 class HttpAnalyticsClient;
 class DesktopFacebookExtension;
+class DesktopPushExtension;
 
 // Owns the Qt implementations of every capability and hands them out as a Platform.
 class QtPlatform {
@@ -30,6 +31,7 @@ public:
         QString analyticsUrl; // the whole address of the analytics sink
         int requestTimeoutMs = VELMORA_REQUEST_TIMEOUT_MS;
         QString graphOrigin;  // Facebook's Graph host as an origin
+        QString pushGateway;  // the push gateway (the MQTT broker) as an origin
     };
 
     explicit QtPlatform(const Options& options);
@@ -49,5 +51,6 @@ private:
     std::unique_ptr<QtUrlOpener> m_urlOpener;
     std::unique_ptr<HttpAnalyticsClient> m_analytics;
     std::unique_ptr<DesktopFacebookExtension> m_facebook;
+    std::unique_ptr<DesktopPushExtension> m_push;
     Platform m_platform;
 };

@@ -237,9 +237,14 @@ void ScreenBase::navigateToDetail(const QString& location)
     const int id = last.toInt(&isNumber);
     qCDebug(lcFrame) << "map page opens company" << (isNumber ? id : 0);
     AppState::selectDetail(isNumber ? id : 0);
+    rememberMapReturn();
+    raise(Main::DETAIL_SCREEN);
+}
+
+void ScreenBase::rememberMapReturn()
+{
     AppState::setLastScreenEvent(Main::HOME_SCREEN);
     AppState::mapOnReturn = true;
-    raise(Main::DETAIL_SCREEN);
 }
 
 void ScreenBase::setMenu()

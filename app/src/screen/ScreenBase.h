@@ -148,6 +148,8 @@ protected:
     // Called by setHeader when a back arrow is asked for. The frame's own adds none; a screen shows its
     // arrow with showBackArrow, saying where it leads.
     virtual void addBackArrow() {}
+    // Where the detail opened from the map page returns: home, with the map shown again.
+    virtual void rememberMapReturn();
     void showBackArrow(std::function<void()> onTap);
 
 private:

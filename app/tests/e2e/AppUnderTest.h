@@ -55,7 +55,7 @@ public:
         options.mapsHost = serviceHost;
         options.mapsSiteHost = serviceHost;
         options.analyticsHost = serviceHost;
-        options.pushGateway = serviceHost;
+        options.pushGateway = pushGateway;
         options.graphHost = graphHost;
         options.dataDir = m_dataDir.filePath(QStringLiteral("app"));
         options.position = QGeoCoordinate(kLatitude, kLongitude);
@@ -73,8 +73,10 @@ public:
         return true;
     }
 
-    // Also lets a test point the app at a Graph host (the Facebook login).
+    // Also lets a test point the app at a Graph host (the Facebook login) and at a push broker (HOST:PORT;
+    // none: the device registers but receives nothing).
     QString graphHost;
+    QString pushGateway;
 
     void stop()
     {

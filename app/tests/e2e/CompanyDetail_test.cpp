@@ -17,9 +17,6 @@
 
 namespace {
 
-// The device's push token; the service keys what a device follows by it.
-const QString kDevice = QStringLiteral("e2e-device-1");
-
 // Scrolls the flickable so that `item`, inside it, lies wholly in its view.
 void bringIntoView(QQuickItem* flickable, QQuickItem* item)
 {
@@ -39,10 +36,11 @@ private slots:
     void initTestCase()
     {
         QVERIFY2(m_service.start(), qPrintable(m_service.error()));
-        // What push registration gives a phone; the desktop build does not register yet.
-        PushNotificationHelper::setToken(kDevice);
         QVERIFY(m_app.start(m_service.host()));
         QVERIFY(m_app.waitForScreen(Main::HOME_SCREEN));
+        // The token the app's push registration made for this device.
+        QTRY_VERIFY(!PushNotificationHelper::getToken().isEmpty());
+        m_device = PushNotificationHelper::getToken();
         QTRY_VERIFY_WITH_TIMEOUT(!AppState::alertPresent(), AppUnderTest::kWaitMs);
     }
 
@@ -153,7 +151,7 @@ private:
         return ServiceDatabase(m_service.databasePath())
             .integer("SELECT count(*) FROM follow JOIN device ON device.id = follow.device_id "
                      "WHERE device.token = ? AND follow.company_id = ?",
-                     {kDevice, m_companyId})
+                     {m_device, m_companyId})
             .value_or(-1);
     }
 
@@ -169,6 +167,8 @@ private:
     ServiceProcess m_service;
     AppUnderTest m_app;
     int m_companyId = 0;
+    // The device's push token; the service keys what a device follows by it.
+    QString m_device;
     QString m_companyName;
 };
 

@@ -3,6 +3,7 @@
 #include "fakes/FakeDeviceInfo.h"
 #include "fakes/FakeFacebookExtension.h"
 #include "fakes/FakeGeolocation.h"
+#include "fakes/FakePushExtension.h"
 #include "fakes/FakeSecureStore.h"
 #include "fakes/MemoryStoreBackend.h"
 #include "fakes/RecordingAlertPresenter.h"
@@ -31,11 +32,12 @@ public:
     RecordingUrlOpener urlOpener;
     RecordingAnalyticsClient analytics;
     FakeFacebookExtension facebook;
+    FakePushExtension push;
     // Installed as AppState's alert presenter.
     RecordingAlertPresenter alerts;
 
     // Imitates a device: its system, screen in pixels and density, and the stage that fills the screen.
     void useDevice(const QString& manufacturer, const QSize& resolution, double dpi);
 
-    Platform platform() { return {&http, &scheduler, &device, &store, &secureStore, &geolocation, &urlOpener, &analytics, &facebook}; }
+    Platform platform() { return {&http, &scheduler, &device, &store, &secureStore, &geolocation, &urlOpener, &analytics, &facebook, &push}; }
 };

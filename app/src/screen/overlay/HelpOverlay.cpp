@@ -7,7 +7,15 @@ HelpOverlay::HelpOverlay(QQuickItem* parent)
 
 void HelpOverlay::setTarget(QQuickItem* target)
 {
+    if (m_target)
+        disconnect(m_target, nullptr, this, nullptr);
     m_target = target;
+    // A target inside a row or strip takes its place when that lays out.
+    if (target) {
+        for (auto changed : {&QQuickItem::xChanged, &QQuickItem::yChanged, &QQuickItem::widthChanged,
+                             &QQuickItem::heightChanged})
+            connect(target, changed, this, &HelpOverlay::layoutChanged);
+    }
     emit layoutChanged();
 }
 
@@ -53,8 +61,13 @@ QPointF HelpOverlay::anchorPoint() const
 {
     if (!m_target)
         return {};
-    // The target's centre: its place within its parent plus half its size.
-    return {m_target->x() + m_target->width() / 2, m_target->y() + m_target->height() / 2};
+    // The target's centre: its place within its parent plus half its size. A target nested deeper than
+    // the overlay's own level (a button in a header's strip) is found where it shows, in the overlay's
+    // coordinates.
+    const QPointF centre(m_target->width() / 2, m_target->height() / 2);
+    if (m_target->window() && m_target->window() == window() && m_target->parentItem() != parentItem())
+        return m_target->mapToItem(this, centre);
+    return {m_target->x() + centre.x(), m_target->y() + centre.y()};
 }
 
 QRectF HelpOverlay::handRect() const

@@ -1,0 +1,159 @@
+#include "screen/FavoritesScreen.h"
+
+#include "Main.h"
+#include "data/AppState.h"
+#include "data/ViewHistory.h"
+#include "data/service/ServiceClient.h"
+#include "data/types/JsonValue.h"
+#include "platform/Platform.h"
+#include "platform/UrlOpener.h"
+#include "screen/overlay/HelpOverlay.h"
+#include "velmora_settings.h"
+
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QSet>
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcFavorites, "velmora.favorites")
+
+namespace {
+
+// The distance cut, not rounded, to whole hundredths.
+QString distanceText(const QJsonValue& distance)
+{
+    const double km = JsonValue::toReal(distance);
+    if (std::isnan(km))
+        return JsonValue::toText(distance);
+    return QString::number(std::trunc(km * 100) / 100, 'f', 2);
+}
+
+} // namespace
+
+FavoritesScreen::FavoritesScreen(QQuickItem* parent)
+    : TabbedScreen(FAVORITES_TAB, parent)
+{
+}
+
+void FavoritesScreen::build()
+{
+    syncThenList();
+    // Registered before it shows: the hint counts as seen even if the app closes under it.
+    if (!ViewHistory::alreadyRegistered(HelpOverlay::FAVORITES_MAP)) {
+        ViewHistory::registerView(HelpOverlay::FAVORITES_MAP);
+        m_helpWanted = true;
+        emit helpWantedChanged();
+    }
+}
+
+void FavoritesScreen::syncThenList()
+{
+    const QList<int> favorites = AppState::getFavorites();
+    if (favorites.isEmpty()) {
+        buildList();
+        return;
+    }
+    const QStringList tokenOS = AppState::getTokenOS();
+    ServiceRequest sync = ServiceRequest::query(QStringLiteral("/syncFavs.php"))
+                              .add(QStringLiteral("token"), tokenOS[0])
+                              .add(QStringLiteral("os"), tokenOS[1]);
+    for (int id : favorites)
+        sync.add(QStringLiteral("favs[]"), id);
+    QPointer<FavoritesScreen> self(this);
+    ServiceClient::get(sync, [self](const HttpResult& result) {
+        // The reply is not read; a failed sync still lists what this device follows.
+        if (!result.completed)
+            qCInfo(lcFavorites) << "the favorites sync failed";
+        if (self)
+            self->buildList();
+    });
+}
+
+QVariantList FavoritesScreen::rowsOf(const QJsonArray& catalogue)
+{
+    QVariantList rows;
+    QSet<int> taken;
+    for (const QJsonValue& value : catalogue) {
+        const QJsonObject company = value.toObject();
+        const double id = JsonValue::toReal(company.value(QLatin1String("id")));
+        if (std::isnan(id) || !AppState::isFavorite(int(id)) || taken.contains(int(id)))
+            continue;
+        taken.insert(int(id));
+        rows.append(QVariantMap{
+            {QStringLiteral("text"), JsonValue::toText(company.value(QLatin1String("nazev")))},
+            {QStringLiteral("imgUrl"), JsonValue::toText(company.value(QLatin1String("url_img")))},
+            {QStringLiteral("category"), JsonValue::toText(company.value(QLatin1String("kategorie")))},
+            {QStringLiteral("distance"), distanceText(company.value(QLatin1String("distance")))},
+            {QStringLiteral("id"), int(id)},
+            {QStringLiteral("event"), Main::DETAIL_SCREEN},
+            {QStringLiteral("empty"), QString()},
+        });
+    }
+    return rows;
+}
+
+void FavoritesScreen::buildList()
+{
+    // A device that has never had a logged-in load lists from the plain catalogue, which holds the
+    // followed companies too, rather than showing none.
+    QJsonArray catalogue = AppState::getKovalithLogged();
+    if (catalogue.isEmpty())
+        catalogue = AppState::getKovalith();
+    m_items = AppState::sortByDistance(rowsOf(catalogue), false, false);
+    m_listReady = true;
+    emit itemsChanged();
+    if (!m_refreshVisible) {
+        m_refreshVisible = true;
+        emit refreshVisibleChanged();
+    }
+}
+
+void FavoritesScreen::rowTapped(int index)
+{
+    if (index < 0 || index >= m_items.size())
+        return;
+    const QVariantMap item = m_items.at(index).toMap();
+    const QString event = item.value(QStringLiteral("event")).toString();
+    if (event.isEmpty())
+        return;
+    AppState::selectDetail(item.value(QStringLiteral("id")).toInt());
+    AppState::setLastScreenEvent(Main::FAVORITES_SCREEN);
+    raise(event);
+}
+
+void FavoritesScreen::refreshPressed()
+{
+    if (!m_refreshVisible)
+        return;
+    m_refreshVisible = false;
+    emit refreshVisibleChanged();
+    QPointer<FavoritesScreen> self(this);
+    AppState::loadJSONlogged([self] {
+        if (self)
+            self->syncThenList();
+    });
+}
+
+void FavoritesScreen::favoritesMapPressed()
+{
+    // No screen has this id: the screen stays.
+    raise(Main::FAVORITES_MAP_SCREEN);
+}
+
+QString FavoritesScreen::invitationUrl()
+{
+    return QStringLiteral("mailto:?subject=") + INVITATION_SUBJECT + QStringLiteral("&body=") + INVITATION_BODY +
+           QStringLiteral(VELMORA_APP_SITE_HOST);
+}
+
+void FavoritesScreen::sharePressed()
+{
+    AppState::platform().urlOpener->open(invitationUrl());
+}
+
+void FavoritesScreen::helpDismissed()
+{
+    m_helpWanted = false;
+    emit helpWantedChanged();
+}

@@ -1,0 +1,513 @@
+#include "ScreenTestWindow.h"
+#include "Main.h"
+#include "data/AppState.h"
+#include "data/LocalStore.h"
+#include "data/ViewHistory.h"
+#include "fakes/FakePlatform.h"
+#include "fakes/RecordingScreenManager.h"
+#include "screen/FavoritesScreen.h"
+#include "screen/MapScreen.h"
+#include "screen/UserListScreen.h"
+#include "screen/UserScreen.h"
+#include "screen/overlay/HelpOverlay.h"
+#include "utils/notifications/PushNotificationHelper.h"
+#include "velmora_settings.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QKeyEvent>
+#include <QSignalSpy>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+QJsonObject company(int id, const QString& name, double distance)
+{
+    return {{"id", id},          {"nazev", name},  {"url_img", QString("/logo/%1.png").arg(id)},
+            {"kategorie", "Pekárna"}, {"distance", distance}, {"hodnoceni", 4}, {"nabidkaText", "Koláče"}};
+}
+
+// The stored catalogues as a load leaves them.
+void storeCatalogues(const QJsonArray& logged, const QJsonArray& plain = {})
+{
+    AppState::store().set("kovalithLogged", logged);
+    AppState::store().set("kovalith", plain);
+}
+
+void follow(const QList<int>& ids)
+{
+    QJsonArray list;
+    for (int id : ids)
+        list.append(id);
+    AppState::store().set("favorites", list);
+    AppState::getFavorites();
+}
+
+// Builds a screen as the navigator does, without its view.
+template <class T> std::unique_ptr<T> build()
+{
+    auto screen = std::make_unique<T>();
+    static_cast<QQmlParserStatus&>(*screen).classBegin();
+    static_cast<QQmlParserStatus&>(*screen).componentComplete();
+    return screen;
+}
+
+QStringList raised(const QSignalSpy& events)
+{
+    QStringList ids;
+    for (const QList<QVariant>& event : events)
+        ids.append(event.first().toString());
+    return ids;
+}
+
+QStringList names(const QVariantList& rows)
+{
+    QStringList list;
+    for (const QVariant& row : rows)
+        list.append(row.toMap().value("text").toString());
+    return list;
+}
+
+} // namespace
+
+// The tabbed screens (favorites, the owner's section and company list) and the map screen.
+class TabbedScreensTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FakePlatform> fake;
+
+    void logInOwner(const QJsonArray& companyIds)
+    {
+        const QJsonObject user{{"id", 5}, {"jmeno", "Jana"}, {"email", "majitel@velmora.test"},
+                               {"token", "owner-token"}, {"ids", companyIds}};
+        fake->http.replyTo("/checkUserHash", QString::fromUtf8(QJsonDocument(QJsonObject{{"success", true}, {"user", user}})
+                                                                   .toJson(QJsonDocument::Compact)));
+        AppState::logIn("majitel@velmora.test", "heslo");
+        fake->http.deliverAll();
+        fake->http.clear();
+        QVERIFY(AppState::loggedIn());
+    }
+
+private slots:
+    void init()
+    {
+        fake = std::make_unique<FakePlatform>();
+        fake->useDevice("Android Linux", {480, 800}, 240);
+        // The hint is the subject of its own case.
+        ViewHistory::registerView(HelpOverlay::FAVORITES_MAP);
+    }
+
+    // --- favorites ------------------------------------------------------------------------------------
+
+    void theSyncTellsTheWholeFollowedListThenTheRowsShow()
+    {
+        PushNotificationHelper::setToken("desktop-ab12");
+        storeCatalogues({company(3, "Kavárna", 1.239), company(7, "Pekárna", 0.5), company(9, "Nesledovaná", 0.1)});
+        follow({7, 3});
+        auto screen = build<FavoritesScreen>();
+        QCOMPARE(fake->http.targets(), QStringList{"/syncFavs.php?token=desktop-ab12&os=Android&favs[]=7&favs[]=3"});
+        QVERIFY(!screen->listReady());
+        QVERIFY(screen->items().isEmpty());
+
+        fake->http.respond(0, "anything");
+        QVERIFY(screen->listReady());
+        QCOMPARE(names(screen->items()), (QStringList{"Pekárna", "Kavárna"}));
+        const QVariantMap row = screen->items().at(1).toMap();
+        QCOMPARE(row, (QVariantMap{{"text", "Kavárna"}, {"imgUrl", "/logo/3.png"}, {"category", "Pekárna"},
+                                   {"distance", "1.23"}, {"id", 3}, {"event", "detailScreen"}, {"empty", ""}}));
+    }
+
+    void theSyncWithoutATokenSendsNull()
+    {
+        follow({4});
+        auto screen = build<FavoritesScreen>();
+        QCOMPARE(fake->http.targets(), QStringList{"/syncFavs.php?token=null&os=Android&favs[]=4"});
+    }
+
+    void aFailedSyncStillLists()
+    {
+        storeCatalogues({company(7, "Pekárna", 0.5)});
+        follow({7});
+        auto screen = build<FavoritesScreen>();
+        fake->http.fail(0);
+        QCOMPARE(names(screen->items()), QStringList{"Pekárna"});
+    }
+
+    void rows_data()
+    {
+        QTest::addColumn<QList<int>>("followed");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<bool>("synced");
+        QTest::newRow("nothing followed: no sync, no rows") << QList<int>{} << QStringList{} << false;
+        QTest::newRow("followed twice, one row") << QList<int>{7, 7} << QStringList{"Pekárna"} << true;
+        QTest::newRow("not in the catalogue, no row") << QList<int>{7, 40} << QStringList{"Pekárna"} << true;
+        QTest::newRow("nearest first") << QList<int>{7, 3, 8} << QStringList{"Pekárna", "Kavárna", "Daleko"} << true;
+    }
+    void rows()
+    {
+        QFETCH(QList<int>, followed);
+        QFETCH(QStringList, rows);
+        QFETCH(bool, synced);
+        // Company 7 twice in the catalogue too.
+        storeCatalogues({company(8, "Daleko", 12.5), company(3, "Kavárna", 1.2), company(7, "Pekárna", 0.5),
+                         company(7, "Pekárna", 0.5)});
+        follow(followed);
+        auto screen = build<FavoritesScreen>();
+        QCOMPARE(fake->http.pendingCount(), synced ? 1 : 0);
+        fake->http.deliverAll();
+        if (synced)
+            fake->http.respond(0, "");
+        QCOMPARE(names(screen->items()), rows);
+        for (const QVariant& row : screen->items()) {
+            // No rating, offer or visibility: five empty stars and no offer line.
+            QVERIFY(!row.toMap().contains("hodnoceni"));
+            QVERIFY(!row.toMap().contains("nabidkaText"));
+        }
+    }
+
+    void withoutALoggedCatalogueThePlainOneLists()
+    {
+        storeCatalogues({}, {company(7, "Pekárna", 0.5)});
+        follow({7});
+        auto screen = build<FavoritesScreen>();
+        fake->http.respond(0, "");
+        QCOMPARE(names(screen->items()), QStringList{"Pekárna"});
+    }
+
+    void aTappedRowOpensItsDetailAndComesBackHere()
+    {
+        storeCatalogues({company(7, "Pekárna", 0.5)});
+        follow({7});
+        auto screen = build<FavoritesScreen>();
+        fake->http.respond(0, "");
+        QSignalSpy events(screen.get(), &Screen::screenEvent);
+        screen->rowTapped(0);
+        QCOMPARE(raised(events), QStringList{"detailScreen"});
+        QCOMPARE(AppState::getSelectedDetail(), 7);
+        QCOMPARE(AppState::getLastScreenEvent(), QString("favoritesScreen"));
+    }
+
+    void theHelpOverlayShowsOnce()
+    {
+        ViewHistory::unregisterView(HelpOverlay::FAVORITES_MAP);
+        auto first = build<FavoritesScreen>();
+        QVERIFY(first->helpWanted());
+        // Registered as it shows.
+        QVERIFY(ViewHistory::alreadyRegistered(HelpOverlay::FAVORITES_MAP));
+        first->helpDismissed();
+        QVERIFY(!first->helpWanted());
+        auto second = build<FavoritesScreen>();
+        QVERIFY(!second->helpWanted());
+    }
+
+    void refreshReloadsTheLoggedCatalogueAndListsAgain()
+    {
+        storeCatalogues({company(7, "Pekárna", 0.5)});
+        follow({7, 3});
+        auto screen = build<FavoritesScreen>();
+        fake->http.respond(0, "");
+        QCOMPARE(names(screen->items()), QStringList{"Pekárna"});
+        fake->http.clear();
+
+        screen->refreshPressed();
+        QVERIFY(!screen->refreshVisible());
+        const QJsonObject reply{{"kovalith", QJsonArray{company(3, "Kavárna", 0.2), company(7, "Pekárna", 0.5)}}};
+        fake->http.replyTo("/json.2.0.5.php", QString::fromUtf8(QJsonDocument(reply).toJson(QJsonDocument::Compact)),
+                           true);
+        fake->http.replyTo("/syncFavs.php", QString(), true);
+        fake->http.replyTo("/mobileLocalize.php", QString(), true);
+        fake->http.deliverAll();
+        // The sync again, then the rows of the new catalogue.
+        QVERIFY(fake->http.targets().filter("/syncFavs.php").size() >= 1);
+        QCOMPARE(names(screen->items()), (QStringList{"Kavárna", "Pekárna"}));
+        QVERIFY(screen->refreshVisible());
+    }
+
+    void theInvitationMail()
+    {
+        auto screen = build<FavoritesScreen>();
+        screen->sharePressed();
+        QCOMPARE(fake->urlOpener.opened,
+                 QStringList{QStringLiteral("mailto:?subject=Vyzkousejte aplikaci Kovalith®&body=Vyzkousejte "
+                                            "aplikaci Kovalith®  ve svem smartphonu. Stahnete si ji nyni z webu ") +
+                             VELMORA_APP_SITE_HOST});
+    }
+
+    // --- tabs -----------------------------------------------------------------------------------------
+
+    void tabs_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<bool>("loggedIn");
+        QTest::addColumn<QStringList>("raised");
+        const QStringList none;
+        QTest::newRow("favorites: map") << "favorites" << 1 << false << QStringList{"mapScreen"};
+        QTest::newRow("favorites: search, no screen") << "favorites" << 2 << false << QStringList{"searchScreen"};
+        QTest::newRow("favorites: itself") << "favorites" << 3 << false << none;
+        QTest::newRow("favorites: account, guest") << "favorites" << 4 << false << QStringList{"loginScreen"};
+        QTest::newRow("favorites: account, owner") << "favorites" << 4 << true << QStringList{"userScreen"};
+        QTest::newRow("favorites: map-button, no screen") << "favoritesMap" << -1 << false << QStringList{"favoritesMapScreen"};
+        QTest::newRow("user: map") << "user" << 1 << true << QStringList{"mapScreen"};
+        QTest::newRow("user: search, no screen") << "user" << 2 << true << QStringList{"searchScreen"};
+        QTest::newRow("user: favorites") << "user" << 3 << true << QStringList{"favoritesScreen"};
+        QTest::newRow("user: itself") << "user" << 4 << true << none;
+    }
+    void tabs()
+    {
+        QFETCH(QString, screen);
+        QFETCH(int, tab);
+        QFETCH(bool, loggedIn);
+        QFETCH(QStringList, raised);
+        if (loggedIn)
+            logInOwner({12});
+        std::unique_ptr<TabbedScreen> shown;
+        if (screen == "user")
+            shown = build<UserScreen>();
+        else
+            shown = build<FavoritesScreen>();
+        QSignalSpy events(shown.get(), &Screen::screenEvent);
+        if (tab < 0) {
+            static_cast<FavoritesScreen*>(shown.get())->favoritesMapPressed();
+        } else {
+            shown->tabTouched(tab);
+            // The marker goes to the touched tab whatever follows.
+            QCOMPARE(shown->selectedTab(), tab);
+        }
+        QCOMPARE(::raised(events), raised);
+        // Raising an id without a screen leaves it in place: the navigator finds no view for it.
+        for (const QString& id : raised)
+            if (id == "searchScreen" || id == "favoritesMapScreen")
+                QVERIFY(Main::viewOf(id).isEmpty());
+    }
+
+    void theHomeTabShowsTheWaitingIconFirst()
+    {
+        auto screen = build<UserScreen>();
+        QSignalSpy events(screen.get(), &Screen::screenEvent);
+        screen->tabTouched(TabbedScreen::HOME_TAB);
+        QCOMPARE(fake->alerts.messages(), QStringList{"<waiting>"});
+        QVERIFY(events.isEmpty());
+        fake->scheduler.advance(200);
+        QCOMPARE(raised(events), QStringList{"homeScreen"});
+    }
+
+    void theHomeTabDoesNothingUnderAnotherAlert()
+    {
+        auto screen = build<FavoritesScreen>();
+        AppState::showAlert("Chyba", "Pozor", 5000);
+        QSignalSpy events(screen.get(), &Screen::screenEvent);
+        screen->tabTouched(TabbedScreen::HOME_TAB);
+        fake->scheduler.advance(1000);
+        QVERIFY(events.isEmpty());
+    }
+
+    // --- the owner's section ---------------------------------------------------------------------------
+
+    void theUserScreenClearsAnAlertAndReadsTheSameInEveryLanguage()
+    {
+        AppState::showAlert("", "");
+        auto screen = build<UserScreen>();
+        QVERIFY(!AppState::alertPresent());
+        QCOMPARE(screen->selectedTab(), int(TabbedScreen::ACCOUNT_TAB));
+        QCOMPARE(screen->stripTitle(), QString("Sekce pro obchodníky"));
+        QCOMPARE(UserScreen::buttonLabels(),
+                 (QStringList{"Moje firmy", "Přidat firmu", "Změnit heslo", "Odhlásit"}));
+        QCOMPARE(UserScreen::versionLine(), "Kovalith " + QCoreApplication::applicationVersion());
+    }
+
+    void theUserScreensButtons_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("raised");
+        QTest::newRow("Moje firmy") << 0 << "userListScreen";
+        QTest::newRow("Přidat firmu") << 1 << "newItemScreen";
+        QTest::newRow("Změnit heslo") << 2 << "changePassScreen";
+        QTest::newRow("Odhlásit") << 3 << "loginScreen";
+    }
+    void theUserScreensButtons()
+    {
+        QFETCH(int, button);
+        QFETCH(QString, raised);
+        logInOwner({12});
+        auto screen = build<UserScreen>();
+        QSignalSpy events(screen.get(), &Screen::screenEvent);
+        screen->buttonPressed(button);
+        QCOMPARE(::raised(events), QStringList{raised});
+        QCOMPARE(AppState::loggedIn(), button != 3);
+    }
+
+    void theBackKeys_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("raised");
+        QTest::newRow("favorites") << "favorites" << "homeScreen";
+        QTest::newRow("user") << "user" << "homeScreen";
+        QTest::newRow("company list") << "list" << "userScreen";
+    }
+    void theBackKeys()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, raised);
+        std::unique_ptr<TabbedScreen> shown;
+        if (screen == "favorites")
+            shown = build<FavoritesScreen>();
+        else if (screen == "user")
+            shown = build<UserScreen>();
+        else
+            shown = build<UserListScreen>();
+        QSignalSpy events(shown.get(), &Screen::screenEvent);
+        QVERIFY(shown->listensForKeys());
+        QKeyEvent back(QEvent::KeyPress, Qt::Key_Back, Qt::NoModifier);
+        QCoreApplication::sendEvent(shown.get(), &back);
+        QVERIFY(back.isAccepted());
+        QCOMPARE(::raised(events), QStringList{raised});
+        // No longer listening: a second press is the system's.
+        QKeyEvent again(QEvent::KeyPress, Qt::Key_Back, Qt::NoModifier);
+        QCoreApplication::sendEvent(shown.get(), &again);
+        QCOMPARE(events.count(), 1);
+    }
+
+    void theCompanyListIsNearestFirstWithoutDistanceLast()
+    {
+        logInOwner({12, 13, 14, 15});
+        QJsonObject noDistance = company(15, "Bez polohy", 0);
+        noDistance.remove("distance");
+        storeCatalogues({company(12, "Daleko", 9.5), noDistance, company(13, "Blízko", 0.3),
+                         company(99, "Cizí", 0.1), company(14, "Středně", 2.0)});
+        auto screen = build<UserListScreen>();
+        QCOMPARE(names(screen->items()), (QStringList{"Blízko", "Středně", "Daleko", "Bez polohy"}));
+    }
+
+    void anOwnerWithoutCompaniesInTheCatalogueSeesAnEmptyList()
+    {
+        logInOwner({12});
+        storeCatalogues({company(99, "Cizí", 0.1)});
+        auto screen = build<UserListScreen>();
+        QVERIFY(screen->items().isEmpty());
+    }
+
+    void aTappedCompanyOpensItsEditHub()
+    {
+        logInOwner({12, 13});
+        storeCatalogues({company(12, "Daleko", 9.5), company(13, "Blízko", 0.3)});
+        RecordingScreenManager navigator;
+        AppState::setScreenManager(&navigator);
+        auto screen = build<UserListScreen>();
+        screen->rowSelected(1);
+        QCOMPARE(AppState::getEditedId(), 12);
+        QCOMPARE(AppState::getLastScreenEvent(), QString("userListScreen"));
+        QCOMPARE(navigator.shown, QStringList{"editItemHubScreen"});
+        // Still selected: the same row again does nothing.
+        screen->rowSelected(1);
+        QCOMPARE(navigator.shown.size(), 1);
+        AppState::setScreenManager(nullptr);
+    }
+
+    // --- the views ------------------------------------------------------------------------------------
+
+    void theViewsLoadWithTheirPictures_data()
+    {
+        QTest::addColumn<QByteArray>("view");
+        QTest::addColumn<QStringList>("items");
+        QTest::newRow("favorites") << QByteArray("FavoritesScreen { width: 480; height: 800 }")
+                                   << QStringList{"tabStrip", "titleStrip", "refreshButton", "favoritesMapButton",
+                                                  "shareButton", "companyList"};
+        QTest::newRow("user") << QByteArray("UserScreen { width: 480; height: 800 }")
+                              << QStringList{"tabStrip", "userButton0", "userButton3", "versionLine"};
+        QTest::newRow("company list") << QByteArray("UserListScreen { width: 480; height: 800 }")
+                                      << QStringList{"backButton", "titleStrip", "companyList", "emptyNote"};
+    }
+    void theViewsLoadWithTheirPictures()
+    {
+        QFETCH(QByteArray, view);
+        QFETCH(QStringList, items);
+        ScreenTestWindow window;
+        QQuickItem* root = window.show(view);
+        QVERIFY(root);
+        for (const QString& name : items) {
+            QQuickItem* item = ScreenTestWindow::itemNamed(root, name);
+            QVERIFY2(item && item->isVisible(), qPrintable(name));
+            if (item->inherits("QQuickImage"))
+                QTRY_COMPARE(item->property("status").toInt(), 1); // Image.Ready
+        }
+        QQuickItem* logo = ScreenTestWindow::itemNamed(root, "headerLogo");
+        QTRY_COMPARE(logo->property("status").toInt(), 1);
+    }
+
+    void aTouchedTabTakesTheMarker()
+    {
+        ScreenTestWindow window;
+        QQuickItem* root = window.show("UserScreen { width: 480; height: 800 }");
+        QVERIFY(root);
+        QQuickItem* marker = ScreenTestWindow::itemNamed(root, "tabMarker");
+        QQuickItem* search = ScreenTestWindow::itemNamed(root, "searchTab");
+        QCOMPARE(marker->x(), 4 * 480.0 / 5);
+        QSignalSpy events(root, SIGNAL(screenEvent(QString)));
+        window.press(search->mapToScene(QPointF(search->width() / 2, search->height() / 2)));
+        QCOMPARE(marker->x(), 2 * 480.0 / 5);
+        QCOMPARE(events.count(), 1);
+    }
+
+    void theHelpPointsAtTheFavoritesMapButton()
+    {
+        ViewHistory::unregisterView(HelpOverlay::FAVORITES_MAP);
+        ScreenTestWindow window;
+        QQuickItem* root = window.show("FavoritesScreen { width: 480; height: 800 }");
+        QVERIFY(root);
+        auto* help = qobject_cast<HelpOverlay*>(ScreenTestWindow::itemNamed(root, "favoritesHelp"));
+        QVERIFY(help);
+        QQuickItem* button = ScreenTestWindow::itemNamed(root, "favoritesMapButton");
+        const QPointF centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
+        QTRY_COMPARE(help->mapToScene(help->anchorPoint()), centre);
+        QVERIFY(help->swap());
+        QCOMPARE(help->info(), QString("Své oblíbené podniky si můžeš zobrazit na mapě."));
+        // A touch on it ends it and reaches nothing below.
+        QSignalSpy events(root, SIGNAL(screenEvent(QString)));
+        window.press(centre);
+        QTRY_VERIFY(!ScreenTestWindow::itemNamed(root, "favoritesHelp"));
+        QCOMPARE(events.count(), 0);
+    }
+
+    // --- the map screen -------------------------------------------------------------------------------
+
+    void theMapScreenShowsTheMapAtOnceAndComesBackFromTheDetail()
+    {
+        ScreenTestWindow window;
+        auto* screen = qobject_cast<MapScreen*>(window.show("MapScreen { width: 480; height: 800 }"));
+        QVERIFY(screen);
+        QVERIFY(screen->mapVisible());
+        QTRY_VERIFY(screen->mapView());
+        QCOMPARE(AppState::mapView(), screen->mapView());
+        QCOMPARE(screen->mapView()->property("url").toUrl(), QUrl(ScreenBase::mapPageUrl()));
+        QVERIFY(!screen->hasBackArrow());
+        QVERIFY(!screen->hasMenu());
+        QSignalSpy events(screen, &Screen::screenEvent);
+        screen->navigateToDetail("http://127.0.0.1:8080/gm/detail/42");
+        QCOMPARE(raised(events), QStringList{"detailScreen"});
+        QCOMPARE(AppState::getSelectedDetail(), 42);
+        QCOMPARE(AppState::getLastScreenEvent(), QString("mapScreen"));
+        QVERIFY(!screen->mapView()->property("visible").toBool());
+        QVERIFY(!AppState::mapOnReturn);
+        screen->navigateToDetail("http://127.0.0.1:8080/gm/detail/abc");
+        QCOMPARE(AppState::getSelectedDetail(), 0);
+    }
+
+    void theMapScreensBackKeyLeadsHome()
+    {
+        ScreenTestWindow window;
+        auto* screen = qobject_cast<MapScreen*>(window.show("MapScreen { width: 480; height: 800 }"));
+        QVERIFY(screen);
+        QSignalSpy events(screen, &Screen::screenEvent);
+        QKeyEvent back(QEvent::KeyPress, Qt::Key_Back, Qt::NoModifier);
+        QCoreApplication::sendEvent(screen, &back);
+        QCOMPARE(raised(events), QStringList{"homeScreen"});
+        QVERIFY(!screen->mapVisible());
+    }
+};
+
+VELMORA_SCREEN_TEST_MAIN_WITH_WEBVIEW(TabbedScreensTest)
+#include "TabbedScreens_test.moc"
