@@ -116,7 +116,7 @@ bool KovalithNG::start()
     if (!m_options.tourDir.isEmpty()) {
         auto* window = qobject_cast<QQuickWindow*>(m_engine.rootObjects().front());
         auto* tour = new TourDriver(window, m_options.tourDir, &m_engine);
-        tour->setSteps(TourDriver::mainFlows() + TourDriver::ownerFlows());
+        tour->setSteps(TourDriver::flowsFromEnvironment());
         QObject::connect(tour, &TourDriver::finished, qApp, [](int code) { QCoreApplication::exit(code); });
         tour->start();
     }

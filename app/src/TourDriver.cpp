@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QQuickWindow>
 #include <QTimer>
+#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcTour, "velmora.tour")
 
@@ -418,6 +419,106 @@ QList<TourDriver::Step> TourDriver::ownerFlows()
     steps.append({Main::NEW_ITEM_SCREEN, Main::NEW_ITEM_SCREEN,
                   [](TourDriver&) { AppState::showScreen(Main::NEW_ITEM_SCREEN); }, 1200});
     return steps;
+}
+
+// --- push and the tabbed screens ----------------------------------------------------------------------
+
+int TourDriver::ownPremiumCompany()
+{
+    QList<int> ids = AppState::getUserCompanyIDs();
+    std::sort(ids.begin(), ids.end());
+    for (int id : ids) {
+        const Company* company = CompanyDataContainer::defaultInstance().find(id);
+        if (company && company->premiumActive())
+            return id;
+    }
+    return 0;
+}
+
+namespace {
+
+// Opens the message screen of the owner's premium company with `text` typed in.
+void typeFollowerMessage(TourDriver& t, const QString& text, bool follow)
+{
+    const int company = TourDriver::ownPremiumCompany();
+    if (company == 0) {
+        t.tap(nullptr);
+        return;
+    }
+    if (follow && !AppState::isFavorite(company))
+        AppState::pushFavorite(company);
+    AppState::setEditedId(company);
+    AppState::showScreen(Main::SEND_PUSH_SCREEN);
+    QTimer::singleShot(900, &t, [&t, text] {
+        if (QQuickItem* screen = t.screen())
+            screen->setProperty("input", text);
+    });
+}
+
+} // namespace
+
+QList<TourDriver::Step> TourDriver::pushAndTabbedFlows()
+{
+    if (qEnvironmentVariable("VELMORA_TOUR_LOGIN").split(QLatin1Char(' ')).size() != 2)
+        return {};
+    return {
+        {QStringLiteral("message to the followers"), Main::SEND_PUSH_SCREEN,
+         [](TourDriver& t) { typeFollowerMessage(t, QStringLiteral("Dnes čerstvé koláče za polovic!"), true); },
+         1500},
+        // The message comes back to this device, which follows the company: the question over home.
+        {QStringLiteral("question over the home screen"), Main::HOME_SCREEN,
+         [](TourDriver& t) {
+             t.tap(t.find(QStringLiteral("sendButton")));
+             QTimer::singleShot(1200, &t, [] { AppState::showScreen(Main::HOME_SCREEN); });
+         },
+         4000},
+        {QStringLiteral("the notified company"), Main::DETAIL_SCREEN,
+         [](TourDriver& t) { t.tap(t.find(QStringLiteral("alertButton0"))); }, 2000},
+        {QStringLiteral("favorites with the hint"), Main::FAVORITES_SCREEN,
+         [](TourDriver&) { AppState::showScreen(Main::FAVORITES_SCREEN); }, 2000},
+        {QStringLiteral("favorites"), Main::FAVORITES_SCREEN,
+         [](TourDriver& t) { t.tap(t.find(QStringLiteral("favoritesHelp"))); }, 1200},
+        {QStringLiteral("map screen"), Main::MAP_SCREEN,
+         [](TourDriver& t) { t.tap(t.find(QStringLiteral("mapTab"))); }, 3000},
+        {QStringLiteral("user screen"), Main::USER_SCREEN,
+         [](TourDriver&) { AppState::showScreen(Main::USER_SCREEN); }, 1200},
+        {QStringLiteral("owner's company list"), Main::USER_LIST_SCREEN,
+         [](TourDriver& t) { t.tap(t.find(QStringLiteral("userButton0"))); }, 1500},
+        {QStringLiteral("user screen again"), Main::USER_SCREEN,
+         [](TourDriver& t) { t.tap(t.find(QStringLiteral("backButton"))); }, 1200},
+    };
+}
+
+QList<TourDriver::Step> TourDriver::messageFlows()
+{
+    const QStringList owner = qEnvironmentVariable("VELMORA_TOUR_LOGIN").split(QLatin1Char(' '));
+    if (owner.size() != 2)
+        return {};
+    const QString message = qEnvironmentVariable("VELMORA_TOUR_MESSAGE");
+    return {
+        {QStringLiteral("home"), Main::HOME_SCREEN, nullptr, 300},
+        {QStringLiteral("login"), Main::LOGIN_SCREEN, [](TourDriver&) { AppState::showScreen(Main::LOGIN_SCREEN); }},
+        {QStringLiteral("owner logged in"), Main::HOME_SCREEN,
+         [owner](TourDriver& t) {
+             t.screen()->setProperty("email", owner[0]);
+             t.screen()->setProperty("password", owner[1]);
+             // Pressed as its button does, also while an alert of the start still covers the screen.
+             QMetaObject::invokeMethod(t.screen(), "loginPressed");
+         },
+         2500},
+        {QStringLiteral("message typed"), Main::SEND_PUSH_SCREEN,
+         [message](TourDriver& t) { typeFollowerMessage(t, message, false); }, 1500},
+        // The confirmation comes over the hub once the service has taken the message.
+        {QStringLiteral("message sent"), Main::EDIT_ITEM_HUB_SCREEN,
+         [](TourDriver& t) { t.tap(t.find(QStringLiteral("sendButton"))); }, 2500},
+    };
+}
+
+QList<TourDriver::Step> TourDriver::flowsFromEnvironment()
+{
+    if (qEnvironmentVariable("VELMORA_TOUR_FLOWS") == QLatin1String("message"))
+        return messageFlows();
+    return mainFlows() + ownerFlows() + pushAndTabbedFlows();
 }
 
 void TourDriver::start()

@@ -39,6 +39,17 @@ public:
     // An owner's flows: the demo owner of VELMORA_TOUR_LOGIN, whom the account flows have logged
     // in: the edit hub of the first own company and every editor it opens. Empty without the variable.
     static QList<Step> ownerFlows();
+    // Push and the tabbed screens, after the owner's flows: the owner follows the own premium company and
+    // messages its followers from the app, the question comes up over the home screen and opens the
+    // company; then favorites with the hint, the map screen, the user screen and the company list.
+    static QList<Step> pushAndTabbedFlows();
+    // Only what an owner's second app does in the two-app test: log in (VELMORA_TOUR_LOGIN) and send
+    // VELMORA_TOUR_MESSAGE to the followers of the own premium company.
+    static QList<Step> messageFlows();
+    // The steps `velmora --tour` runs: messageFlows() when VELMORA_TOUR_FLOWS is "message", else the tour.
+    static QList<Step> flowsFromEnvironment();
+    // The logged-in owner's company with premium running and the lowest id; 0 without one.
+    static int ownPremiumCompany();
     void start();
 
     // Helpers for the steps.

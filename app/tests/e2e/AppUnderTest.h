@@ -4,6 +4,7 @@
 #include "KovalithNG.h"
 #include "Main.h"
 #include "TourDriver.h"
+#include "data/AppState.h"
 #include "renderer/MainListItemRenderer.h"
 #include "screen/Screen.h"
 #include "utils/visuals/MapViewSetup.h"
@@ -62,6 +63,7 @@ public:
         m_entry = std::make_unique<KovalithNG>(options);
         if (!m_entry->start())
             return false;
+        m_window = nullptr;
         for (QWindow* window : QGuiApplication::topLevelWindows()) {
             auto* quick = qobject_cast<QQuickWindow*>(window);
             if (quick && quick->findChild<Main*>())
@@ -78,10 +80,12 @@ public:
     QString graphHost;
     QString pushGateway;
 
+    // Closes the app; a later start() is the next start of the same device (its data folder kept).
     void stop()
     {
         m_driver.reset();
         m_entry.reset();
+        AppState::reset();
     }
 
     QQuickWindow* window() const { return m_window; }

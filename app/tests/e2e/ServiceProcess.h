@@ -31,8 +31,8 @@ public:
     ~ServiceProcess() { stop(); }
 
     // Seeds and serves, with `environment` (the Graph host and the Facebook secret) added to the
-    // service's. False, with error() saying why, when either step fails.
-    bool start(const QProcessEnvironment& environment = {})
+    // service's and `serveArguments` after its own. False, with error() saying why, when either step fails.
+    bool start(const QProcessEnvironment& environment = {}, const QStringList& serveArguments = {})
     {
         if (!m_dir.isValid())
             return failed(QStringLiteral("no temporary folder"));
@@ -58,8 +58,9 @@ public:
         serviceEnvironment.insert(environment);
         m_process.setProcessEnvironment(serviceEnvironment);
         m_process.start(executable(),
-                        {QStringLiteral("serve"), QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
-                         QStringLiteral("--db"), databasePath()});
+                        QStringList{QStringLiteral("serve"), QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
+                                    QStringLiteral("--db"), databasePath()} +
+                            serveArguments);
         if (!m_process.waitForStarted(kStartMs))
             return failed(QStringLiteral("serve did not start: ") + m_process.errorString());
         // Its first line names the port it bound.
