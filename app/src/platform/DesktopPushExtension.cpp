@@ -9,7 +9,9 @@
 #include <QMetaObject>
 #include <QRandomGenerator>
 #include <QUrl>
+#include <algorithm>
 #include <array>
+#include <chrono>
 
 Q_LOGGING_CATEGORY(lcDesktopPush, "velmora.push.desktop")
 
@@ -57,6 +59,11 @@ DesktopPushExtension::DesktopPushExtension(StoreBackend& store, QString gateway,
 
 DesktopPushExtension::~DesktopPushExtension()
 {
+    {
+        const std::lock_guard lock(m_stopMutex);
+        m_stopping = true;
+    }
+    m_stopWanted.notify_all();
     if (m_starter.joinable())
         m_starter.join();
     if (m_client) {
@@ -158,12 +165,21 @@ void DesktopPushExtension::connectInBackground()
         mqtt->disconnect_callback_set(client, &DesktopPushExtension::onDisconnect);
         mqtt->subscribe_callback_set(client, &DesktopPushExtension::onSubscribe);
         mqtt->message_callback_set(client, &DesktopPushExtension::onMessage);
-        // A first connect that fails is tried again by the loop like a lost connection.
-        const int connected = mqtt->connect_async(client, gateway.host.toUtf8().constData(), gateway.port,
-                                                  KEEP_ALIVE_S);
-        if (connected != MOSQ_ERR_SUCCESS)
+        // libmosquitto's loop takes over lost connections, not a first connect that failed: those are
+        // tried again here.
+        for (unsigned pause = FIRST_RECONNECT_S;; pause = std::min(2 * pause, LONGEST_RECONNECT_S)) {
+            const int connected = mqtt->connect_async(client, gateway.host.toUtf8().constData(), gateway.port,
+                                                      KEEP_ALIVE_S);
+            if (connected == MOSQ_ERR_SUCCESS)
+                break;
             report(true, QStringLiteral("the push gateway cannot be reached: %1")
                              .arg(QString::fromUtf8(mqtt->strerror(connected))));
+            std::unique_lock lock(m_stopMutex);
+            if (m_stopWanted.wait_for(lock, std::chrono::seconds(pause), [this] { return m_stopping; })) {
+                mqtt->destroy(client);
+                return;
+            }
+        }
         m_client = client;
         if (mqtt->loop_start(client) != MOSQ_ERR_SUCCESS)
             report(false, QStringLiteral("the MQTT client's thread cannot start"));

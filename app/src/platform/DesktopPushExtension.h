@@ -3,6 +3,8 @@
 #include "platform/PushExtension.h"
 
 #include <QString>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 class StoreBackend;
@@ -13,8 +15,9 @@ struct mosquitto_message;
 // once (128 random bits) and kept in the store "velmora_push", so the device keeps its topic across starts.
 // The client id is the token and the session persistent (clean session off), subscribed with QoS 1 to
 // velmora/device/TOKEN: what the service sends while the app is closed waits at the broker and arrives at
-// the next start. libmosquitto's own thread keeps the connection, reconnecting after 1 s, then twice as
-// long each time up to a minute; its events come to the main thread.
+// the next start. Until the first connect succeeds the starting thread tries again after 1 s, then twice as
+// long each time up to a minute; after that libmosquitto's own thread keeps the connection with the same
+// pauses. Its events come to the main thread.
 //
 // The connection starts on a thread of its own: loading libmosquitto (and the OpenSSL it brings) and the
 // first connect stay off the path to the first frame.
@@ -66,4 +69,8 @@ private:
     // Written by the starting thread, read after it has been joined.
     mosquitto* m_client = nullptr;
     std::thread m_starter;
+    // Ends the starting thread's pause between first connects.
+    std::mutex m_stopMutex;
+    std::condition_variable m_stopWanted;
+    bool m_stopping = false;
 };
