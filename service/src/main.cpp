@@ -5,7 +5,8 @@
 #include "demo/DemoCatalogue.h"
 #include "host/ServiceHost.h"
 #include "store/sqlite/Migrations.h"
-#include "store/sqlite/SqliteStore.h"
+#include "store/StoreOpener.h"
+#include "store/postgres/PgMigrations.h"
 
 #include <charconv>
 #include <chrono>
@@ -21,7 +22,8 @@ void usage()
 {
     std::cout << "Usage: velmora-service COMMAND [OPTIONS]\n\n"
                  "Commands:\n"
-                 "  serve --listen HOST:PORT --db FILE [--access-log FILE]   answer the app's requests\n"
+                 "  serve --listen HOST:PORT --db FILE|postgresql://… [--access-log FILE]\n"
+                 "                                         answer the app's requests\n"
                  "  seed-demo --db FILE [--companies N]    fill an empty database with the demo catalogue\n"
                  "  import --db FILE DATA.json             load categories, users and companies\n"
                  "  migrate --db FILE                      bring the database schema up to date\n"
@@ -32,18 +34,14 @@ void usage()
               << Settings::help();
 }
 
-int openStore(SqliteStore& store, const Settings& settings)
+// The store of a one-off command, which uses one connection; empty after saying why not.
+std::unique_ptr<Store> openStore(const Settings& settings)
 {
-    if (settings.db.empty()) {
-        std::cerr << "no database given (--db FILE)\n";
-        return 2;
-    }
     std::string error;
-    if (!store.open(settings.db, error)) {
+    auto store = StoreOpener::open(settings, 1, error);
+    if (!store)
         std::cerr << error << "\n";
-        return 1;
-    }
-    return 0;
+    return store;
 }
 
 // Every connection and every thread's database takes descriptors; the soft limit is often far below what
@@ -92,9 +90,10 @@ int seedDemo(const Settings& settings, const std::vector<std::string>& rest)
             return 2;
         }
     }
-    SqliteStore store;
-    if (const int rc = openStore(store, settings))
-        return rc;
+    const auto opened = openStore(settings);
+    if (!opened)
+        return 1;
+    Store& store = *opened;
     if (const auto existing = store.companyCount(); existing > 0) {
         std::cerr << "the database already holds " << existing << " companies; seed an empty one\n";
         return 1;
@@ -139,9 +138,10 @@ int import(const Settings& settings, const std::vector<std::string>& rest)
         std::cerr << rest[0] << ": " << error << "\n";
         return 1;
     }
-    SqliteStore store;
-    if (const int rc = openStore(store, settings))
-        return rc;
+    const auto opened = openStore(settings);
+    if (!opened)
+        return 1;
+    Store& store = *opened;
     std::size_t next = 0;
     const auto result = store.importCatalogue(catalogue.categories, catalogue.users,
                                               [&](CompanyImport& c) {
@@ -184,9 +184,10 @@ int premium(const Settings& settings, const std::vector<std::string>& rest)
         std::cerr << "--until takes YYYY-MM-DD or YYYY-MM-DD HH:MM:SS\n";
         return 2;
     }
-    SqliteStore store;
-    if (const int rc = openStore(store, settings))
-        return rc;
+    const auto opened = openStore(settings);
+    if (!opened)
+        return 1;
+    Store& store = *opened;
     switch (store.setPremiumEnd(id, endText)) {
     case StoreResult::Ok:
         std::cout << "company " << id << " has premium until " << endText << "\n";
@@ -226,11 +227,11 @@ int main(int argc, char** argv)
     if (command == "premium")
         return premium(*settings, rest);
     if (command == "migrate") {
-        SqliteStore store;
-        const int rc = openStore(store, *settings);
-        if (rc == 0)
-            std::cout << "schema at version " << Migrations::latest() << "\n";
-        return rc;
+        if (!openStore(*settings))
+            return 1;
+        std::cout << "schema at version "
+                  << (StoreOpener::isPostgres(settings->db) ? PgMigrations::latest() : Migrations::latest()) << "\n";
+        return 0;
     }
     std::cerr << "unknown command " << command << "\n";
     usage();

@@ -50,7 +50,8 @@ const std::vector<Option>& options()
                  s.listenHost = s.listenHost.substr(1, s.listenHost.size() - 2);
              return parsePort(v.substr(colon + 1), s.listenPort);
          }},
-        {"--db", "VELMORA_DB", "the SQLite database file",
+        {"--db", "VELMORA_DB",
+         "the SQLite database file, or postgresql://USER@HOST:PORT/NAME (the password from PGPASSWORD or pgpass)",
          [](Settings& s, const std::string& v) {
              s.db = v;
              return !v.empty();
@@ -65,6 +66,9 @@ const std::vector<Option>& options()
         {"--page-cache-mib", "VELMORA_PAGE_CACHE_MIB",
          "database page cache in MiB, shared by all threads (64)",
          [](Settings& s, const std::string& v) { return parseCount(v, 1, 65536, s.pageCacheMiB); }},
+        {"--db-connections", "VELMORA_DB_CONNECTIONS",
+         "PostgreSQL connections of this instance (one per worker thread and one more)",
+         [](Settings& s, const std::string& v) { return parseCount(v, 1, 1000, s.dbConnections); }},
         {"--mmap-mib", "VELMORA_MMAP_MIB",
          "MiB of the database file read through a memory map (0: none); faster reads, counted as resident",
          [](Settings& s, const std::string& v) { return parseCount(v, 0, 1048576, s.mmapMiB); }},
@@ -293,6 +297,8 @@ std::string Settings::outboxDir() const
 {
     if (!outbox.empty())
         return outbox;
+    if (db.find("://") != std::string::npos)
+        return "outbox";
     const std::filesystem::path dbPath(db);
     return (dbPath.has_parent_path() ? dbPath.parent_path() / "outbox" : std::filesystem::path("outbox"))
         .string();

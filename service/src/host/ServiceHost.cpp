@@ -5,6 +5,7 @@
 #include "push/ApnsTransport.h"
 #include "push/FcmTransport.h"
 #include "push/MqttTransport.h"
+#include "store/StoreOpener.h"
 
 #include <condition_variable>
 #include <csignal>
@@ -36,16 +37,11 @@ private:
 ServiceHost::ServiceHost(Settings settings)
     : m_settings(std::move(settings))
     , m_outbox(m_settings.outboxDir())
-    , m_context{m_store, m_settings, m_limiter, Gazetteer::builtIn(), m_outbox}
 {
 }
 
 bool ServiceHost::open(std::string& error)
 {
-    if (m_settings.db.empty()) {
-        error = "no database given (--db FILE)";
-        return false;
-    }
     if (m_settings.publicUrl.empty() && !PublicUrl::isLoopback(m_settings.listenHost)) {
         error = "serving on " + m_settings.listenHost +
                 " needs --public-url: links in mails are built from it, never from a request's Host";
@@ -53,18 +49,16 @@ bool ServiceHost::open(std::string& error)
     }
     const unsigned threads = m_settings.workerThreads();
     // Every worker thread has its connection, and the main thread one more.
-    m_store.setPageCacheKiB(std::size_t{m_settings.pageCacheMiB} * 1024 / (threads + 1));
-    m_store.setMemoryMapBytes(std::uint64_t{m_settings.mmapMiB} << 20);
-    if (!m_store.open(m_settings.db, error))
+    m_store = StoreOpener::open(m_settings, threads + 1, error);
+    if (!m_store)
         return false;
-    m_store.setSearchCacheLimit(std::size_t(m_settings.searchCacheMiB) * 1024 * 1024);
-    m_store.setTokenLimits(
-        {std::int64_t(m_settings.tokenIdleDays) * 86400, std::int64_t(m_settings.tokenLifetimeDays) * 86400});
+    m_context = std::make_unique<ServiceContext>(
+        ServiceContext{*m_store, m_settings, m_limiter, Gazetteer::builtIn(), m_outbox});
     if (!m_settings.accessLog.empty() && !m_accessLog.open(m_settings.accessLog)) {
         error = "cannot write the access log " + m_settings.accessLog;
         return false;
     }
-    m_routes = std::make_unique<ServiceRoutes>(m_context);
+    m_routes = std::make_unique<ServiceRoutes>(*m_context);
     ServerOptions options;
     options.threads = threads;
     options.trustForwardedFor = m_settings.trustForwardedFor;
@@ -73,7 +67,7 @@ bool ServiceHost::open(std::string& error)
     m_server = std::make_unique<Server>(m_routes->router(), m_accessLog, options);
     if (!m_server->listen(m_settings.listenHost, m_settings.listenPort, error))
         return false;
-    m_context.mailLinkBase = m_settings.publicUrl.empty() ? address() : m_settings.publicUrl;
+    m_context->mailLinkBase = m_settings.publicUrl.empty() ? address() : m_settings.publicUrl;
     if (!m_settings.smtpUrl.empty()) {
         m_delivery = std::make_unique<MailDelivery>(
             m_outbox, SmtpSender({m_settings.smtpUrl, m_settings.smtpUser, m_settings.smtpPassword}),
@@ -111,7 +105,7 @@ bool ServiceHost::openPush(std::string& error)
             return false;
         transports.push_back(std::move(apns));
     }
-    m_push = std::make_unique<DeliveryWorker>(m_store, std::move(transports), DeliveryWorker::Options{});
+    m_push = std::make_unique<DeliveryWorker>(*m_store, std::move(transports), DeliveryWorker::Options{});
     return true;
 }
 
@@ -143,7 +137,7 @@ void ServiceHost::start()
             if (stop.stop_requested())
                 return;
             // The freed pages go back to the system, so the resident size falls after a burst.
-            if (m_routes->sweepCaches() + m_store.sweepCaches() > 0)
+            if (m_routes->sweepCaches() + m_store->sweepCaches() > 0)
                 malloc_trim(0);
         }
     });

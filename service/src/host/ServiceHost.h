@@ -9,7 +9,7 @@
 #include "mail/MailDelivery.h"
 #include "mail/Outbox.h"
 #include "push/DeliveryWorker.h"
-#include "store/sqlite/SqliteStore.h"
+#include "store/Store.h"
 
 #include <memory>
 #include <string>
@@ -34,18 +34,18 @@ public:
 
     std::uint16_t port() const { return m_server->port(); }
     std::string address() const;
-    Store& store() { return m_store; }
+    Store& store() { return *m_store; }
     const Settings& settings() const { return m_settings; }
 
 private:
     bool openPush(std::string& error);
 
     Settings m_settings;
-    SqliteStore m_store;
+    std::unique_ptr<Store> m_store;
     LoginLimiter m_limiter{LoginLimiter::Limits{}};
     Outbox m_outbox;
     AccessLog m_accessLog;
-    ServiceContext m_context;
+    std::unique_ptr<ServiceContext> m_context;
     std::unique_ptr<ServiceRoutes> m_routes;
     std::unique_ptr<Server> m_server;
     // Frees what the caches hold past its time, also while no request comes.

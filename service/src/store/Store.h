@@ -9,11 +9,19 @@
 #include <string>
 #include <vector>
 
-// Everything the endpoints keep and ask for. SQLite implements it now; PostgreSQL can implement the same
-// for several instances. No method throws: a failure comes back as an empty result or StoreResult::Failed.
+// Everything the endpoints keep and ask for: SQLite for one instance, PostgreSQL for several. No method throws: a failure comes back as an empty result or StoreResult::Failed.
 class Store {
 public:
+    // How long a login token lives: unused, and at most.
+    struct TokenLimits {
+        std::int64_t idleSeconds = 30 * 24 * 3600;
+        std::int64_t lifetimeSeconds = 180 * 24 * 3600;
+    };
+
     virtual ~Store() = default;
+    void setTokenLimits(TokenLimits limits) { m_tokenLimits = limits; }
+    // Frees what the store's caches hold past its time; the number freed.
+    virtual std::size_t sweepCaches() { return 0; }
 
     // Whether the calling thread can use the store now (a connection opens, the schema is there). When it
     // cannot, every answer would be an empty success; the service says 503 instead.
@@ -124,4 +132,7 @@ public:
     // Writes what became of claimed deliveries, all in one transaction.
     virtual StoreResult finishPushDeliveries(const std::vector<PushDeliveryOutcome>& outcomes,
                                              std::int64_t now) = 0;
+
+protected:
+    TokenLimits m_tokenLimits;
 };

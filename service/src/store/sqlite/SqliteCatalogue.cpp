@@ -2,10 +2,11 @@
 #include "store/sqlite/SqliteStore.h"
 
 #include "geo/GeoMath.h"
+#include "store/RowOrder.h"
+#include "store/SearchWords.h"
 #include "store/sqlite/Transaction.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <numbers>
 #include <numeric>
@@ -56,39 +57,16 @@ bool hasPosition(const Company& c)
     return c.lat && c.lon && *c.lat != 0 && *c.lon != 0;
 }
 
-// Words of the search text as FTS5 prefix strings: `"praha"* "pek"*`. Every word is quoted, so no
-// text can reach the FTS5 query syntax; punctuation, Latin-1 signs and the general punctuation block
-// (dashes, quotes) separate words like spaces do, so each string is one token.
+// The search words as FTS5 prefix strings: `"praha"* "pek"*`. Every word is quoted, so no text can
+// reach the FTS5 query syntax; the words hold no quote.
 std::string ftsQuery(const std::string& text)
 {
     std::string query;
-    std::string word;
-    int words = 0;
-    auto flush = [&] {
-        if (!word.empty() && words < 8) {
-            if (!query.empty())
-                query += ' ';
-            query += '"' + word + "\"*";
-            ++words;
-        }
-        word.clear();
-    };
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
-        if (c == 0xC2 && next >= 0xA0 && next <= 0xBF) {
-            flush();
-            ++i;
-        } else if (c == 0xE2 && (next == 0x80 || next == 0x81) && i + 2 < text.size()) {
-            flush();
-            i += 2;
-        } else if (c >= 0x80 || std::isalnum(c)) {
-            word += text[i];
-        } else {
-            flush();
-        }
+    for (const auto& word : SearchWords::of(text)) {
+        if (!query.empty())
+            query += ' ';
+        query += '"' + word + "\"*";
     }
-    flush();
     return query;
 }
 
@@ -226,13 +204,7 @@ std::vector<Company> SqliteStore::companies(const std::vector<std::int64_t>& ids
         const auto id = c.id;
         byId.emplace(id, std::move(c));
     }
-    out.reserve(byId.size());
-    for (const auto id : ids)
-        if (auto it = byId.find(id); it != byId.end()) {
-            out.push_back(std::move(it->second));
-            byId.erase(it); // each once, in the order asked
-        }
-    return out;
+    return RowOrder::asAsked(ids, byId);
 }
 
 std::vector<Company> SqliteStore::companiesOfOwner(std::int64_t userId)

@@ -1,24 +1,16 @@
 // Importing a catalogue: categories, owners and companies with their hours, news and ratings in one transaction.
 #include "store/sqlite/SqliteStore.h"
 
+#include "store/RowOrder.h"
 #include "store/sqlite/Transaction.h"
 
 #include <cstdio>
-#include <unordered_map>
 
 bool SqliteStore::insertCompany(CompanyImport& item)
 {
     auto* d = db();
     Company& c = item.company;
-    if (!item.ratings.empty()) {
-        std::unordered_map<std::int64_t, int> latest;
-        for (const auto& [userId, value] : item.ratings)
-            latest[userId] = value;
-        double sum = 0;
-        for (const auto& [userId, value] : latest)
-            sum += value;
-        c.hodnoceni = sum / static_cast<double>(latest.size());
-    }
+    c.hodnoceni = RowOrder::importedRating(item);
     auto s = d->prepare("INSERT INTO company (id, ico, nazev, category_id, telefon, email, www, "
                         "nabidka_text, nabidka_url, info, "
                         "url_img, gps_lat, gps_lon, ulice, mesto, psc, prace, visible, premium_end, "

@@ -14,14 +14,9 @@
 // The store on one SQLite file: one connection per thread, all opened on the same file in WAL mode.
 class SqliteStore : public Store {
 public:
-    struct TokenLimits {
-        std::int64_t idleSeconds = 30 * 24 * 3600;
-        std::int64_t lifetimeSeconds = 180 * 24 * 3600;
-    };
-    void setTokenLimits(TokenLimits limits) { m_tokenLimits = limits; }
     void setSearchCacheLimit(std::size_t bytes) { m_matches.setLimit(bytes); }
-    // Frees the search matches past their time; the number freed.
-    std::size_t sweepCaches() { return m_matches.sweep(); }
+    // Frees the search matches past their time.
+    std::size_t sweepCaches() override { return m_matches.sweep(); }
 
     // Opens the file and brings its schema up to date; false with `error` set when it cannot.
     bool open(const std::string& path, std::string& error);
@@ -128,7 +123,6 @@ private:
     std::vector<std::unique_ptr<SqliteConnection>> m_connections;
     PositionIndex m_positions;
     std::atomic<std::uint64_t> m_generation{0};
-    TokenLimits m_tokenLimits;
     // The matching ids of recent search words: popular words are asked from many places.
     using Matches = std::shared_ptr<const std::vector<std::int64_t>>;
     GenerationCache<Matches> m_matches{std::size_t(32) * 1024 * 1024, std::chrono::seconds(2),

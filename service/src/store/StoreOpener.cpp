@@ -1,0 +1,65 @@
+#include "store/StoreOpener.h"
+
+#include "config/Settings.h"
+#include "store/postgres/PgStore.h"
+#include "store/sqlite/SqliteStore.h"
+
+#include <libpq-fe.h>
+
+namespace {
+
+// A password in the address would stand in the process list and the shell history: libpq takes it
+// from PGPASSWORD or the pgpass file instead.
+bool hasPassword(const std::string& uri, std::string& error)
+{
+    char* parseError = nullptr;
+    PQconninfoOption* options = PQconninfoParse(uri.c_str(), &parseError);
+    if (!options) {
+        error = std::string("the database address is not valid: ") + (parseError ? parseError : "");
+        PQfreemem(parseError);
+        return true;
+    }
+    bool found = false;
+    for (auto* o = options; o->keyword; ++o)
+        if (std::string_view(o->keyword) == "password" && o->val && *o->val)
+            found = true;
+    PQconninfoFree(options);
+    if (found)
+        error = "the database address holds a password; give it in PGPASSWORD or a pgpass file instead";
+    return found;
+}
+
+} // namespace
+
+bool StoreOpener::isPostgres(const std::string& db)
+{
+    return db.starts_with("postgresql://") || db.starts_with("postgres://");
+}
+
+std::unique_ptr<Store> StoreOpener::open(const Settings& settings, unsigned connections, std::string& error)
+{
+    if (settings.db.empty()) {
+        error = "no database given (--db FILE or --db postgresql://…)";
+        return nullptr;
+    }
+    const Store::TokenLimits limits{std::int64_t(settings.tokenIdleDays) * 86400,
+                                    std::int64_t(settings.tokenLifetimeDays) * 86400};
+    if (isPostgres(settings.db)) {
+        if (hasPassword(settings.db, error))
+            return nullptr;
+        auto store = std::make_unique<PgStore>();
+        const unsigned size = settings.dbConnections ? settings.dbConnections : connections;
+        if (!store->open(settings.db, size, error))
+            return nullptr;
+        store->setTokenLimits(limits);
+        return store;
+    }
+    auto store = std::make_unique<SqliteStore>();
+    store->setPageCacheKiB(std::size_t{settings.pageCacheMiB} * 1024 / (connections ? connections : 1));
+    store->setMemoryMapBytes(std::uint64_t{settings.mmapMiB} << 20);
+    if (!store->open(settings.db, error))
+        return nullptr;
+    store->setSearchCacheLimit(std::size_t(settings.searchCacheMiB) * 1024 * 1024);
+    store->setTokenLimits(limits);
+    return store;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "store/Store.h"
+
+#include <memory>
+#include <string>
+
+struct Settings;
+
+// The store the settings name: a PostgreSQL database for a postgresql:// (or postgres://) address,
+// otherwise a SQLite file; opened, its schema brought up to date, tuned by the settings.
+namespace StoreOpener {
+bool isPostgres(const std::string& db);
+// `connections`: how many the caller's threads may use at once (a PostgreSQL pool is sized by it).
+std::unique_ptr<Store> open(const Settings& settings, unsigned connections, std::string& error);
+} // namespace StoreOpener

@@ -1,0 +1,286 @@
+// The catalogue: categories, nearest-first and search, company records, opening hours, sharing, ratings.
+#include "store/postgres/PgStore.h"
+
+#include "geo/GeoMath.h"
+#include "store/RowOrder.h"
+#include "store/SearchWords.h"
+#include "store/postgres/PgCompanyRows.h"
+#include "store/postgres/PgTransaction.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace {
+
+// Nearest first by the GiST index, within the square around the centre ($1 lat, $2 lon; $3..$6 its
+// sides), optionally jobs only ($7) and one category ($8); ties by id, as the SQLite store orders them.
+constexpr std::string_view kWithin =
+    "WHERE c.geog IS NOT NULL AND c.gps_lat BETWEEN $3 AND $4 AND c.gps_lon BETWEEN $5 AND $6 "
+    "AND ($7 = 0 OR c.prace = 1) AND ($8::bigint IS NULL OR c.category_id = $8) ";
+constexpr std::string_view kNearestFirst =
+    "ORDER BY c.geog <-> ST_SetSRID(ST_MakePoint($2, $1), 4326)::geography, c.id LIMIT $9 OFFSET $10";
+// Each search word ($11) a prefix of a word of the company, folded as the index folds its words.
+constexpr std::string_view kMatching =
+    "AND c.search @@ (SELECT string_agg(quote_literal(velmora_fold(w)) || ':*', ' & ')::tsquery "
+    "FROM unnest($11::text[]) AS w) ";
+
+PgParams boxParams(const Box& box, bool jobsOnly, std::optional<std::int64_t> categoryId, std::size_t limit,
+                   std::size_t offset)
+{
+    const double dLat = GeoMath::latitudeSpan(box.halfSideKm);
+    const double dLon = GeoMath::longitudeSpan(box.halfSideKm, box.centerLat);
+    PgParams p;
+    p.add(box.centerLat).add(box.centerLon);
+    p.add(box.centerLat - dLat).add(box.centerLat + dLat).add(box.centerLon - dLon).add(box.centerLon + dLon);
+    p.add(jobsOnly).add(categoryId).add(limit).add(offset);
+    return p;
+}
+
+// A text[] literal: every element quoted, quotes and backslashes escaped.
+std::string textArray(const std::vector<std::string>& items)
+{
+    std::string out = "{";
+    for (const auto& item : items) {
+        if (out.size() > 1)
+            out += ',';
+        out += '"';
+        for (const char c : item) {
+            if (c == '"' || c == '\\')
+                out += '\\';
+            out += c;
+        }
+        out += '"';
+    }
+    return out + "}";
+}
+
+std::string idArray(const std::vector<std::int64_t>& ids)
+{
+    std::string out = "{";
+    for (const auto id : ids) {
+        if (out.size() > 1)
+            out += ',';
+        out += std::to_string(id);
+    }
+    return out + "}";
+}
+
+} // namespace
+
+std::vector<Category> PgStore::categories()
+{
+    std::vector<Category> out;
+    auto db = m_pool.acquire();
+    if (!db)
+        return out;
+    const auto r = db->query("SELECT id, nazev FROM category ORDER BY id");
+    for (int i = 0; i < r.rows(); ++i)
+        out.push_back({r.integer(i, 0), r.text(i, 1)});
+    return out;
+}
+
+std::vector<CompanyHit> PgStore::hits(const PgResult& rows, const Box& box)
+{
+    std::vector<CompanyHit> out;
+    out.reserve(static_cast<std::size_t>(rows.rows()));
+    for (int i = 0; i < rows.rows(); ++i) {
+        Company c = PgCompanyRows::read(rows, i);
+        const double km = GeoMath::distanceKm(box.centerLat, box.centerLon, *c.lat, *c.lon);
+        out.push_back({std::move(c), km});
+    }
+    // The same distances as the SQLite store's: the database's own only ordered the rows.
+    std::stable_sort(out.begin(), out.end(),
+                     [](const CompanyHit& a, const CompanyHit& b) { return a.distanceKm < b.distanceKm; });
+    return out;
+}
+
+std::vector<CompanyHit> PgStore::nearest(const Box& box, std::size_t offset, std::size_t limit)
+{
+    auto db = m_pool.acquire();
+    if (!db || limit == 0 || box.halfSideKm <= 0)
+        return {};
+    static const std::string sql = std::string(PgCompanyRows::kSelect) + std::string(kWithin) +
+                                   std::string(kNearestFirst);
+    return hits(db->query(sql, boxParams(box, false, std::nullopt, limit, offset)), box);
+}
+
+std::vector<CompanyHit> PgStore::search(const SearchQuery& query)
+{
+    const auto words = SearchWords::of(query.text);
+    auto db = m_pool.acquire();
+    if (!db || query.limit == 0 || query.box.halfSideKm <= 0)
+        return {};
+    auto params = boxParams(query.box, query.jobsOnly, query.categoryId, query.limit, 0);
+    if (words.empty()) {
+        static const std::string sql = std::string(PgCompanyRows::kSelect) + std::string(kWithin) +
+                                       std::string(kNearestFirst);
+        return hits(db->query(sql, params), query.box);
+    }
+    static const std::string sql = std::string(PgCompanyRows::kSelect) + std::string(kWithin) +
+                                   std::string(kMatching) + std::string(kNearestFirst);
+    return hits(db->query(sql, params.add(textArray(words))), query.box);
+}
+
+std::optional<Company> PgStore::companyOn(PgConnection& db, std::int64_t id)
+{
+    static const std::string sql = std::string(PgCompanyRows::kSelect) + "WHERE c.id = $1";
+    const auto r = db.query(sql, PgParams().add(id));
+    if (r.empty())
+        return std::nullopt;
+    return PgCompanyRows::read(r, 0);
+}
+
+std::optional<Company> PgStore::company(std::int64_t id)
+{
+    auto db = m_pool.acquire();
+    if (!db)
+        return std::nullopt;
+    return companyOn(*db, id);
+}
+
+std::vector<Company> PgStore::companies(const std::vector<std::int64_t>& ids)
+{
+    std::vector<Company> out;
+    auto db = m_pool.acquire();
+    if (!db || ids.empty())
+        return out;
+    static const std::string sql = std::string(PgCompanyRows::kSelect) + "WHERE c.id = ANY($1::bigint[])";
+    const auto r = db->query(sql, PgParams().add(idArray(ids)));
+    std::unordered_map<std::int64_t, Company> byId;
+    byId.reserve(static_cast<std::size_t>(r.rows()));
+    for (int i = 0; i < r.rows(); ++i) {
+        Company c = PgCompanyRows::read(r, i);
+        const auto id = c.id;
+        byId.emplace(id, std::move(c));
+    }
+    return RowOrder::asAsked(ids, byId);
+}
+
+std::vector<Company> PgStore::companiesOfOwner(std::int64_t userId)
+{
+    std::vector<Company> out;
+    auto db = m_pool.acquire();
+    if (!db || userId <= 0)
+        return out;
+    static const std::string sql = std::string(PgCompanyRows::kSelect) + "WHERE c.owner_id = $1 ORDER BY c.id";
+    const auto r = db->query(sql, PgParams().add(userId));
+    for (int i = 0; i < r.rows(); ++i)
+        out.push_back(PgCompanyRows::read(r, i));
+    return out;
+}
+
+std::vector<std::int64_t> PgStore::companyIdsOfOwner(std::int64_t userId)
+{
+    std::vector<std::int64_t> out;
+    auto db = m_pool.acquire();
+    if (!db)
+        return out;
+    const auto r = db->query("SELECT id FROM company WHERE owner_id = $1 ORDER BY id", PgParams().add(userId));
+    for (int i = 0; i < r.rows(); ++i)
+        out.push_back(r.integer(i, 0));
+    return out;
+}
+
+bool PgStore::setMissingPosition(std::int64_t id, double lat, double lon)
+{
+    auto db = m_pool.acquire();
+    if (!db)
+        return false;
+    const auto r = db->query("UPDATE company SET gps_lat = $2, gps_lon = $3, updated_at = unixepoch() WHERE id = $1 "
+                             "AND (gps_lat IS NULL OR gps_lon IS NULL OR gps_lat = 0 OR gps_lon = 0)",
+                             PgParams().add(id).add(lat).add(lon));
+    if (!r.ok() || r.affected() == 0)
+        return false;
+    ++m_generation;
+    return true;
+}
+
+std::optional<std::vector<OpeningDay>> PgStore::openingHours(std::int64_t companyId)
+{
+    auto db = m_pool.acquire();
+    if (!db)
+        return std::nullopt;
+    if (db->query("SELECT 1 FROM company WHERE id = $1", PgParams().add(companyId)).empty())
+        return std::nullopt;
+    std::vector<OpeningDay> week;
+    const auto r = db->query("SELECT from_text, until_text FROM opening_hours WHERE company_id = $1 ORDER BY day",
+                             PgParams().add(companyId));
+    for (int i = 0; i < r.rows(); ++i)
+        week.push_back({r.text(i, 0), r.text(i, 1)});
+    return week;
+}
+
+StoreResult PgStore::saveOpeningHours(std::int64_t companyId, const std::vector<OpeningDay>& week)
+{
+    auto db = m_pool.acquire();
+    if (!db)
+        return StoreResult::Failed;
+    PgTransaction tx(*db);
+    if (!tx.active())
+        return StoreResult::Failed;
+    // The company's row locked: two saves of one week follow each other instead of mixing.
+    const auto exists = db->query("SELECT 1 FROM company WHERE id = $1 FOR UPDATE", PgParams().add(companyId));
+    if (!exists.ok())
+        return StoreResult::Failed;
+    if (exists.empty())
+        return StoreResult::NotFound;
+    if (!db->query("DELETE FROM opening_hours WHERE company_id = $1", PgParams().add(companyId)).ok())
+        return StoreResult::Failed;
+    for (std::size_t day = 0; day < week.size() && day < 7; ++day) {
+        const auto r = db->query(
+            "INSERT INTO opening_hours (company_id, day, from_text, until_text) VALUES ($1, $2, $3, $4)",
+            PgParams().add(companyId).add(day).add(week[day].from).add(week[day].until));
+        if (!r.ok())
+            return StoreResult::Failed;
+    }
+    return tx.commit() ? StoreResult::Ok : StoreResult::Failed;
+}
+
+std::string PgStore::shareHash(std::int64_t companyId, const std::string& fresh)
+{
+    auto db = m_pool.acquire();
+    if (!db)
+        return {};
+    db->query("UPDATE company SET share_hash = $2 WHERE id = $1 AND share_hash IS NULL",
+              PgParams().add(companyId).add(fresh));
+    const auto r = db->query("SELECT share_hash FROM company WHERE id = $1", PgParams().add(companyId));
+    return r.empty() || r.isNull(0, 0) ? std::string{} : r.text(0, 0);
+}
+
+std::optional<std::int64_t> PgStore::companyByShareHash(const std::string& hash)
+{
+    auto db = m_pool.acquire();
+    if (!db)
+        return std::nullopt;
+    const auto r = db->query("SELECT id FROM company WHERE share_hash = $1", PgParams().add(hash));
+    if (r.empty())
+        return std::nullopt;
+    return r.integer(0, 0);
+}
+
+std::optional<double> PgStore::rate(std::int64_t userId, std::int64_t companyId, int value)
+{
+    auto db = m_pool.acquire();
+    if (!db)
+        return std::nullopt;
+    PgTransaction tx(*db);
+    if (!tx.active())
+        return std::nullopt;
+    // The company's row locked first, so each mean counts every rating committed before it.
+    if (db->query("SELECT 1 FROM company WHERE id = $1 FOR UPDATE", PgParams().add(companyId)).empty())
+        return std::nullopt;
+    const auto upsert = db->query("INSERT INTO rating (user_id, company_id, value) "
+                                  "SELECT u.id, c.id, $3 FROM \"user\" u, company c WHERE u.id = $1 AND c.id = $2 "
+                                  "ON CONFLICT (user_id, company_id) DO UPDATE SET value = excluded.value, "
+                                  "rated_at = unixepoch()",
+                                  PgParams().add(userId).add(companyId).add(value));
+    if (!upsert.ok() || upsert.affected() == 0)
+        return std::nullopt;
+    const auto mean = db->query("UPDATE company SET rating = (SELECT AVG(value::float8) FROM rating WHERE company_id = $1) "
+                                "WHERE id = $1 RETURNING rating",
+                                PgParams().add(companyId));
+    if (mean.empty() || !tx.commit())
+        return std::nullopt;
+    ++m_generation;
+    return mean.real(0, 0);
+}

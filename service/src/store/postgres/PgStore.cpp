@@ -1,0 +1,106 @@
+// The store's connections, the listener for other instances' changes, analytics events and the company count.
+#include "store/postgres/PgStore.h"
+
+#include "store/postgres/PgMigrations.h"
+#include "store/postgres/PgTransaction.h"
+
+#include <cstdio>
+#include <sys/select.h>
+
+PgStore::~PgStore()
+{
+    m_listener = {};
+}
+
+bool PgStore::open(const std::string& uri, std::size_t connections, std::string& error)
+{
+    m_uri = uri;
+    m_pool.configure(uri, connections);
+    auto db = m_pool.acquire();
+    if (!db) {
+        error = "cannot connect to the database " + uri;
+        return false;
+    }
+    if (!PgMigrations::apply(*db, error))
+        return false;
+    m_listener = std::jthread([this](std::stop_token stop) { listen(stop); });
+    return true;
+}
+
+bool PgStore::reachable()
+{
+    auto db = m_pool.acquire();
+    return db && db->query("SELECT 1").ok();
+}
+
+// A connection of its own that waits for the database's word that the catalogue changed. While it is
+// down nothing is heard, so every reconnection counts as a change.
+void PgStore::listen(std::stop_token stop)
+{
+    while (!stop.stop_requested()) {
+        PgConnection db;
+        std::string error;
+        if (!db.open(m_uri, error) || !db.exec("LISTEN velmora_catalogue")) {
+            for (int i = 0; i < 10 && !stop.stop_requested(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            continue;
+        }
+        ++m_generation;
+        while (!stop.stop_requested() && PQstatus(db.handle()) == CONNECTION_OK) {
+            const int socket = PQsocket(db.handle());
+            fd_set readable;
+            FD_ZERO(&readable);
+            FD_SET(socket, &readable);
+            timeval wait{0, 100 * 1000}; // how soon a stop is seen
+            if (select(socket + 1, &readable, nullptr, nullptr, &wait) < 0)
+                break;
+            if (!PQconsumeInput(db.handle()))
+                break;
+            bool changed = false;
+            while (PGnotify* note = PQnotifies(db.handle())) {
+                changed = true;
+                PQfreemem(note);
+            }
+            if (changed)
+                ++m_generation;
+        }
+    }
+}
+
+StoreResult PgStore::recordEvents(const std::vector<AnalyticsEvent>& events)
+{
+    auto db = m_pool.acquire();
+    if (!db)
+        return StoreResult::Failed;
+    PgTransaction tx(*db);
+    if (!tx.active())
+        return StoreResult::Failed;
+    for (const auto& e : events) {
+        const auto r = db->query(
+            "INSERT INTO analytics_event (name, distinct_id, time, properties) VALUES ($1, $2, $3, $4)",
+            PgParams().add(e.name).add(e.distinctId).add(e.time).add(e.propertiesJson));
+        if (!r.ok())
+            return StoreResult::Failed;
+    }
+    return tx.commit() ? StoreResult::Ok : StoreResult::Failed;
+}
+
+std::int64_t PgStore::companyCount()
+{
+    auto db = m_pool.acquire();
+    if (!db)
+        return 0;
+    const auto r = db->query("SELECT COUNT(*) FROM company");
+    return r.ok() && !r.empty() ? r.integer(0, 0) : 0;
+}
+
+bool PgStore::catchUpIdentity(PgConnection& db, const char* table)
+{
+    // The table name comes from our code only, never from input.
+    const std::string quoted = std::string("\"") + table + "\"";
+    return db
+        .query("SELECT setval(pg_get_serial_sequence($1, 'id'), COALESCE((SELECT MAX(id) FROM " + quoted +
+                   "), 0) + 1, false)",
+               PgParams().add(quoted))
+        .ok();
+}

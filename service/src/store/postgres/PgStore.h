@@ -1,0 +1,120 @@
+#pragma once
+
+#include "store/Store.h"
+#include "store/postgres/PgPool.h"
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+// The store on a PostgreSQL database that several instances share. Nothing of the catalogue is kept in
+// memory: positions are a PostGIS column with a GiST index, search words a tsvector with a GIN index,
+// so every instance answers from the same rows. The catalogue generation moves on this instance's own
+// writes at once and on everyone's through a notification the database sends after each change.
+class PgStore : public Store {
+public:
+    PgStore() = default;
+    ~PgStore() override;
+    PgStore(const PgStore&) = delete;
+    PgStore& operator=(const PgStore&) = delete;
+
+    // Connects with at most `connections` connections, brings the schema up to date and starts
+    // listening for other instances' changes; false with `error` set when it cannot.
+    bool open(const std::string& uri, std::size_t connections, std::string& error);
+
+    bool reachable() override;
+
+    std::vector<Category> categories() override;
+    std::vector<CompanyHit> nearest(const Box& box, std::size_t offset, std::size_t limit) override;
+    std::vector<CompanyHit> search(const SearchQuery& query) override;
+    std::optional<Company> company(std::int64_t id) override;
+    std::vector<Company> companies(const std::vector<std::int64_t>& ids) override;
+    std::vector<Company> companiesOfOwner(std::int64_t userId) override;
+    std::vector<std::int64_t> companyIdsOfOwner(std::int64_t userId) override;
+    bool setMissingPosition(std::int64_t id, double lat, double lon) override;
+
+    std::optional<std::vector<OpeningDay>> openingHours(std::int64_t companyId) override;
+    StoreResult saveOpeningHours(std::int64_t companyId, const std::vector<OpeningDay>& week) override;
+    std::string shareHash(std::int64_t companyId, const std::string& fresh) override;
+    std::optional<std::int64_t> companyByShareHash(const std::string& hash) override;
+    std::optional<double> rate(std::int64_t userId, std::int64_t companyId, int value) override;
+
+    // Following and news (PgFollowing.cpp).
+    std::vector<News> companyNews(std::int64_t companyId, std::size_t limit) override;
+    StoreResult follow(const std::string& token, const std::string& os,
+                       const std::vector<std::int64_t>& companyIds) override;
+    StoreResult unfollow(const std::string& token, const std::string& os,
+                         const std::vector<std::int64_t>& companyIds) override;
+    StoreResult syncFollows(const std::string& token, const std::string& os,
+                            const std::vector<std::int64_t>& companyIds) override;
+    std::vector<std::int64_t> followedBy(const std::string& token) override;
+    StoreResult registerDevice(const std::string& token, const std::string& platform,
+                               std::int64_t userId) override;
+    std::vector<News> unreadNews(const std::string& token) override;
+    StoreResult markRead(const std::string& token, std::int64_t newsId) override;
+    StoreResult markCompanyRead(const std::string& token, std::int64_t companyId) override;
+    std::optional<std::int64_t> addNews(std::int64_t companyId, const std::string& message,
+                                        std::int64_t at) override;
+
+    // Accounts (PgAccounts.cpp).
+    std::optional<User> userByEmail(const std::string& email) override;
+    std::optional<User> user(std::int64_t id) override;
+    std::optional<std::int64_t> createUser(const User& user) override;
+    std::optional<User> userByFacebookId(const std::string& facebookId) override;
+    StoreResult setFacebookId(std::int64_t userId, const std::string& facebookId) override;
+    StoreResult removeUser(std::int64_t userId) override;
+    std::vector<std::int64_t> ownersByIco(const std::string& ico) override;
+    StoreResult setPasswordHash(std::int64_t userId, const std::string& hash) override;
+    StoreResult addLoginToken(std::int64_t userId, const std::string& tokenHash) override;
+    std::optional<std::int64_t> userByLoginToken(const std::string& tokenHash) override;
+    bool ownsCompany(std::int64_t userId, std::int64_t companyId) override;
+    StoreResult addResetToken(std::int64_t userId, const std::string& tokenHash,
+                              std::int64_t expiresAt) override;
+    std::optional<std::int64_t> takeResetToken(const std::string& tokenHash, std::int64_t now) override;
+
+    StoreResult recordEvents(const std::vector<AnalyticsEvent>& events) override;
+
+    // Import (PgImport.cpp).
+    StoreResult importCatalogue(const std::vector<Category>& categories, const std::vector<User>& users,
+                                const std::function<bool(CompanyImport&)>& nextCompany,
+                                const std::function<void(std::size_t)>& progress) override;
+    std::int64_t companyCount() override;
+    std::uint64_t catalogueGeneration() const override { return m_generation.load(); }
+
+    // Owner writes (PgOwnerWrites.cpp).
+    StoreResult saveCompany(const Company& company, const CompanyWrite& write) override;
+    std::optional<std::int64_t> createCompany(const Company& company) override;
+    std::optional<bool> requestPremium(std::int64_t companyId, std::int64_t userId,
+                                       const std::string& freeEnd) override;
+    StoreResult setPremiumEnd(std::int64_t companyId, const std::string& end) override;
+    SentMessage sendToFollowers(std::int64_t companyId, const std::string& message,
+                                const std::string& payload, std::int64_t at, std::int64_t since,
+                                std::int64_t maxMessages) override;
+
+    // Pictures (PgPictures.cpp).
+    std::optional<Picture> picture(const std::string& hash) override;
+
+    // Push delivery (PgPushDeliveries.cpp).
+    std::vector<PushDelivery> claimPushDeliveries(const std::string& platform, std::int64_t now,
+                                                  std::int64_t leaseUntil, std::size_t limit) override;
+    StoreResult finishPushDeliveries(const std::vector<PushDeliveryOutcome>& outcomes, std::int64_t now) override;
+
+private:
+    std::vector<CompanyHit> hits(const PgResult& rows, const Box& box);
+    std::optional<Company> companyOn(PgConnection& db, std::int64_t id);
+    bool insertCompany(PgConnection& db, CompanyImport& item);
+    std::optional<std::int64_t> insertUser(PgConnection& db, const User& user);
+    bool storePicture(PgConnection& db, const Picture& picture);
+    std::optional<std::int64_t> deviceId(PgConnection& db, const std::string& token, const std::string& os,
+                                         bool create);
+    StoreResult changeFollows(const std::string& token, const std::string& os,
+                              const std::vector<std::int64_t>& companyIds, bool newDevice, const char* sql);
+    // Identities follow ids given from outside (an import, a copy), so new rows never collide with them.
+    static bool catchUpIdentity(PgConnection& db, const char* table);
+    void listen(std::stop_token stop);
+
+    std::string m_uri;
+    PgPool m_pool;
+    std::atomic<std::uint64_t> m_generation{0};
+    std::jthread m_listener;
+};
