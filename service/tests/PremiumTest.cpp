@@ -105,7 +105,7 @@ TEST_F(Premium, ANumberSharedByTheOwnersBranchesAsksForEachAndOnlyTheOwnersOnesC
 TEST_F(Premium, TheOperatorGrantsPaidPremiumFromTheCommandLine)
 {
     ServiceProcess grant;
-    const std::string db = (service.folder() / "service.sqlite").string();
+    const std::string db = service.database();
     const std::string id = std::to_string(company);
     ASSERT_EQ(grant.run({"premium", "--db", db, "--company", id, "--until", "2031-01-31"}), 0);
     EXPECT_EQ(premiumEnd(company), MySqlTime::parse("2031-01-31 23:59:59").value());

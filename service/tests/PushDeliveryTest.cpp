@@ -201,7 +201,7 @@ TEST_F(PushDelivery, AServiceKilledBetweenCommitAndSendDeliversOnceAfterItsResta
     device.disconnect();
     broker.stop();
 
-    const auto db = (service->folder() / "service.sqlite").string();
+    const auto db = service->database();
     const std::vector<std::string> serve = {"serve", "--listen", "127.0.0.1:0", "--db", db,
                                             "--push-broker", broker.url(), "--push-broker-password-file",
                                             broker.servicePasswordFile().string()};

@@ -195,11 +195,8 @@ TEST(Server, AnUnreachableStoreAnswers503NeverAnEmptySuccess)
 {
     TestService service;
     service.addCompany(TestService::company("Pekárna", 50.001, 15.001));
-    // The worker threads open their connections on first use; now they cannot.
-    const auto db = service.dbPath();
-    const auto moved = std::filesystem::path(db.string() + ".away");
-    std::filesystem::rename(db, moved);
-    std::filesystem::create_directory(db);
+    // The worker threads open their connections on first use (or anew when theirs broke); now they cannot.
+    service.setDatabaseReachable(false);
     const auto health = service.get("/health");
     EXPECT_EQ(health.status, 503);
     EXPECT_EQ(health.headers.at("Retry-After"), "1");
@@ -209,8 +206,7 @@ TEST(Server, AnUnreachableStoreAnswers503NeverAnEmptySuccess)
     EXPECT_EQ(list.status, 503) << list.body;
     EXPECT_EQ(list.body.find("kovalith"), std::string::npos);
     // Back as soon as the store is.
-    std::filesystem::remove(db);
-    std::filesystem::rename(moved, db);
+    service.setDatabaseReachable(true);
     EXPECT_EQ(service.get("/health").body, "ok");
 }
 

@@ -1,7 +1,6 @@
 #include "auth/Md5.h"
 #include "auth/OwnerCheck.h"
 #include "auth/Tokens.h"
-#include "store/sqlite/SqliteConnection.h"
 #include "support/TestService.h"
 
 #include <boost/json.hpp>
@@ -150,14 +149,8 @@ class TokenAge : public Session, public testing::WithParamInterface<TokenAgeCase
 TEST_P(TokenAge, EndsWhenIdleOrOld)
 {
     const std::string token = service.login("jana%40test.cz", "tajne heslo");
-    {
-        SqliteConnection db;
-        std::string error;
-        ASSERT_TRUE(db.open(service.dbPath().string(), error)) << error;
-        ASSERT_TRUE(db.exec("UPDATE login_token SET created_at = unixepoch() - " +
-                            std::to_string(GetParam().issued * 86400) + ", last_used_at = unixepoch() - " +
-                            std::to_string(GetParam().used * 86400)));
-    }
+    service.sql("UPDATE login_token SET created_at = unixepoch() - " + std::to_string(GetParam().issued * 86400) +
+                ", last_used_at = unixepoch() - " + std::to_string(GetParam().used * 86400));
     EXPECT_EQ(OwnerCheck::check(service.store(), token, companyId) == StoreResult::Ok, GetParam().live);
 }
 

@@ -10,7 +10,6 @@
 #include <ctime>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <sstream>
 #include <unistd.h>
 
@@ -30,11 +29,13 @@ std::filesystem::path freshFolder()
 
 TestService::TestService(const std::function<void(Settings&)>& adjust)
     : m_folder(freshFolder())
+    , m_database(std::make_unique<TestDatabase>(m_folder.string()))
 {
     Settings settings;
     settings.listenHost = "127.0.0.1";
     settings.listenPort = 0;
-    settings.db = (m_folder / "service.sqlite").string();
+    settings.db = m_database->address();
+    settings.outbox = (m_folder / "outbox").string();
     settings.threads = 4;
     settings.accessLog = (m_folder / "access.log").string();
     if (adjust)
@@ -52,6 +53,7 @@ TestService::~TestService()
     m_client.reset();
     m_host->stop();
     m_host.reset();
+    m_database.reset();
     std::error_code ec;
     std::filesystem::remove_all(m_folder, ec);
 }
@@ -131,33 +133,7 @@ std::string TestService::login(const std::string& email, const std::string& pass
 
 std::vector<std::vector<std::string>> TestService::sql(const std::string& statement)
 {
-    std::vector<std::vector<std::string>> rows;
-    sqlite3* db = nullptr;
-    if (sqlite3_open((m_folder / "service.sqlite").c_str(), &db) != SQLITE_OK) {
-        ADD_FAILURE() << "cannot open the test database";
-        sqlite3_close(db);
-        return rows;
-    }
-    sqlite3_busy_timeout(db, 5000);
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, statement.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
-        ADD_FAILURE() << statement << ": " << sqlite3_errmsg(db);
-    } else {
-        int rc = 0;
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-            std::vector<std::string> row;
-            for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-                row.emplace_back(text ? text : "");
-            }
-            rows.push_back(std::move(row));
-        }
-        if (rc != SQLITE_DONE)
-            ADD_FAILURE() << statement << ": " << sqlite3_errmsg(db);
-    }
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-    return rows;
+    return m_database->sql(statement);
 }
 
 std::string TestService::sqlValue(const std::string& statement)

@@ -2,6 +2,7 @@
 
 #include "host/ServiceHost.h"
 #include "support/HttpClient.h"
+#include "support/TestDatabase.h"
 
 #include <boost/json/value.hpp>
 #include <filesystem>
@@ -21,7 +22,10 @@ public:
     Store& store() { return m_host->store(); }
     const std::filesystem::path& folder() const { return m_folder; }
     HttpClient& http() { return *m_client; }
-    std::filesystem::path dbPath() const { return m_folder / "service.sqlite"; }
+    // What --db takes for this service's database (a file, or a PostgreSQL address).
+    const std::string& database() const { return m_database->address(); }
+    // Cuts the service off its database, or lets it back.
+    void setDatabaseReachable(bool reachable) { m_database->setReachable(reachable); }
     // The texts of the mails in the outbox.
     std::vector<std::string> mails() const;
 
@@ -50,13 +54,14 @@ public:
     // The outbox row of the device as "state|attempts|last error".
     std::string outboxRow(const std::string& device);
 
-    // Straight SQL on the service's database file, beside the service: what the tests look at (or undo)
+    // Straight SQL on the service's database, beside the service: what the tests look at (or undo)
     // below the store's interface. Each row's columns as text.
     std::vector<std::vector<std::string>> sql(const std::string& statement);
     std::string sqlValue(const std::string& statement);
 
 private:
     std::filesystem::path m_folder;
+    std::unique_ptr<TestDatabase> m_database;
     std::unique_ptr<ServiceHost> m_host;
     std::unique_ptr<HttpClient> m_client;
     std::int64_t m_nextCompanyId = 1;
