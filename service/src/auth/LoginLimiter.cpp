@@ -3,16 +3,21 @@
 #include <algorithm>
 #include <cctype>
 
-namespace {
-
-std::string folded(const std::string& account)
+std::string LoginLimiter::folded(const std::string& account)
 {
     std::string out = account;
     std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
     return out;
 }
 
-} // namespace
+std::chrono::seconds LoginLimiter::lockLength(unsigned locks) const
+{
+    // Each lock of the same pair doubles the last one, up to the longest.
+    auto length = m_limits.window;
+    for (unsigned i = 0; i < locks && length < m_limits.longestLock; ++i)
+        length *= 2;
+    return std::min(length, m_limits.longestLock);
+}
 
 void LoginLimiter::dropOld(Failures& failures, Clock::time_point now) const
 {
@@ -46,11 +51,7 @@ void LoginLimiter::failed(const std::string& account, const std::string& address
     pair.lastFailure = now;
     if (pair.failures.size() < m_limits.perPair)
         return;
-    // Each lock of the same pair doubles the last one, up to the longest.
-    auto length = m_limits.window;
-    for (unsigned i = 0; i < pair.locks && length < m_limits.longestLock; ++i)
-        length *= 2;
-    pair.lockedUntil = now + std::min(length, m_limits.longestLock);
+    pair.lockedUntil = now + lockLength(pair.locks);
     ++pair.locks;
     pair.failures.clear();
 }

@@ -11,7 +11,8 @@
 // past its limit is locked for the window, and each further lock of the same pair lasts twice as long,
 // so guessing stays slow while the owner, from any other address, still gets in. An address past its
 // limit is refused for every account until its old failures leave the window.
-// Per instance: several instances each keep their own counts.
+// This class keeps the counts in the instance's memory; several instances on one database share theirs
+// through it instead (PgLoginLimiter).
 class LoginLimiter {
 public:
     using Clock = std::chrono::steady_clock;
@@ -27,12 +28,23 @@ public:
         : m_limits(limits)
     {
     }
+    virtual ~LoginLimiter() = default;
 
-    bool allowed(const std::string& account, const std::string& address,
-                 Clock::time_point now = Clock::now());
-    void failed(const std::string& account, const std::string& address, Clock::time_point now = Clock::now());
+    // `now` counts in this instance only; a shared limiter goes by the wall clock.
+    virtual bool allowed(const std::string& account, const std::string& address,
+                         Clock::time_point now = Clock::now());
+    virtual void failed(const std::string& account, const std::string& address,
+                        Clock::time_point now = Clock::now());
     // Forgets the failures and locks of the account, from every address.
-    void succeeded(const std::string& account);
+    virtual void succeeded(const std::string& account);
+
+protected:
+    // Accounts count without case.
+    static std::string folded(const std::string& account);
+    // How long the lock after `locks` earlier ones lasts.
+    std::chrono::seconds lockLength(unsigned locks) const;
+
+    Limits m_limits;
 
 private:
     using Failures = std::deque<Clock::time_point>;
@@ -45,7 +57,6 @@ private:
     void dropOld(Failures& failures, Clock::time_point now) const;
     void prune(Clock::time_point now);
 
-    Limits m_limits;
     std::mutex m_mutex;
     // Account (folded) to address to its pair.
     std::unordered_map<std::string, std::unordered_map<std::string, Pair>> m_pairs;

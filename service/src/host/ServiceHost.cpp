@@ -52,8 +52,9 @@ bool ServiceHost::open(std::string& error)
     m_store = StoreOpener::open(m_settings, threads + 1, error);
     if (!m_store)
         return false;
+    m_limiter = StoreOpener::loginLimiter(*m_store, LoginLimiter::Limits{});
     m_context = std::make_unique<ServiceContext>(
-        ServiceContext{*m_store, m_settings, m_limiter, Gazetteer::builtIn(), m_outbox});
+        ServiceContext{*m_store, m_settings, *m_limiter, Gazetteer::builtIn(), m_outbox});
     if (!m_settings.accessLog.empty() && !m_accessLog.open(m_settings.accessLog)) {
         error = "cannot write the access log " + m_settings.accessLog;
         return false;

@@ -42,7 +42,7 @@ private:
 
     Settings m_settings;
     std::unique_ptr<Store> m_store;
-    LoginLimiter m_limiter{LoginLimiter::Limits{}};
+    std::unique_ptr<LoginLimiter> m_limiter;
     Outbox m_outbox;
     AccessLog m_accessLog;
     std::unique_ptr<ServiceContext> m_context;

@@ -1,6 +1,7 @@
 #include "store/StoreOpener.h"
 
 #include "config/Settings.h"
+#include "store/postgres/PgLoginLimiter.h"
 #include "store/postgres/PgStore.h"
 #include "store/sqlite/SqliteStore.h"
 
@@ -62,4 +63,11 @@ std::unique_ptr<Store> StoreOpener::open(const Settings& settings, unsigned conn
     store->setSearchCacheLimit(std::size_t(settings.searchCacheMiB) * 1024 * 1024);
     store->setTokenLimits(limits);
     return store;
+}
+
+std::unique_ptr<LoginLimiter> StoreOpener::loginLimiter(Store& store, LoginLimiter::Limits limits)
+{
+    if (auto* shared = dynamic_cast<PgStore*>(&store))
+        return std::make_unique<PgLoginLimiter>(shared->pool(), limits);
+    return std::make_unique<LoginLimiter>(limits);
 }

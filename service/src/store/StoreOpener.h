@@ -1,5 +1,6 @@
 #pragma once
 
+#include "auth/LoginLimiter.h"
 #include "store/Store.h"
 
 #include <memory>
@@ -13,4 +14,6 @@ namespace StoreOpener {
 bool isPostgres(const std::string& db);
 // `connections`: how many the caller's threads may use at once (a PostgreSQL pool is sized by it).
 std::unique_ptr<Store> open(const Settings& settings, unsigned connections, std::string& error);
+// The login limiter that suits the store: counts in the database when several instances share it.
+std::unique_ptr<LoginLimiter> loginLimiter(Store& store, LoginLimiter::Limits limits);
 } // namespace StoreOpener

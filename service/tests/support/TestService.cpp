@@ -29,7 +29,19 @@ std::filesystem::path freshFolder()
 
 TestService::TestService(const std::function<void(Settings&)>& adjust)
     : m_folder(freshFolder())
-    , m_database(std::make_unique<TestDatabase>(m_folder.string()))
+    , m_database(std::make_shared<TestDatabase>(m_folder.string()))
+{
+    start(adjust);
+}
+
+TestService::TestService(TestService& first, const std::function<void(Settings&)>& adjust)
+    : m_folder(freshFolder())
+    , m_database(first.m_database)
+{
+    start(adjust);
+}
+
+void TestService::start(const std::function<void(Settings&)>& adjust)
 {
     Settings settings;
     settings.listenHost = "127.0.0.1";

@@ -16,6 +16,8 @@ class TestService {
 public:
     // `adjust` changes the settings before the service opens (an SMTP server, a Graph host).
     explicit TestService(const std::function<void(Settings&)>& adjust = {});
+    // A second instance on the database of `first` (with PostgreSQL, which several instances share).
+    explicit TestService(TestService& first, const std::function<void(Settings&)>& adjust = {});
     ~TestService();
 
     std::uint16_t port() const { return m_host->port(); }
@@ -61,7 +63,9 @@ public:
 
 private:
     std::filesystem::path m_folder;
-    std::unique_ptr<TestDatabase> m_database;
+    std::shared_ptr<TestDatabase> m_database;
+
+    void start(const std::function<void(Settings&)>& adjust);
     std::unique_ptr<ServiceHost> m_host;
     std::unique_ptr<HttpClient> m_client;
     std::int64_t m_nextCompanyId = 1;

@@ -207,11 +207,25 @@ CREATE TRIGGER company_changed AFTER INSERT OR UPDATE OR DELETE ON company
 CREATE TRIGGER category_changed AFTER INSERT OR UPDATE OR DELETE ON category
     FOR EACH STATEMENT EXECUTE FUNCTION catalogue_changed();
 )sql",
-    // Login tokens expire when left unused and at an absolute age.
+    // Login tokens expire when left unused and at an absolute age. Failed logins are counted here, by
+    // every instance alike (times in milliseconds): one instance's counts alone would let each instance
+    // take its own share of guesses.
     R"sql(
 ALTER TABLE login_token ADD COLUMN last_used_at BIGINT NOT NULL DEFAULT 0;
 UPDATE login_token SET last_used_at = created_at;
 CREATE INDEX login_token_user ON login_token(user_id);
+CREATE TABLE login_failure_address (address TEXT NOT NULL, at BIGINT NOT NULL);
+CREATE INDEX login_failure_address_at ON login_failure_address(address, at);
+CREATE TABLE login_failure_pair (account TEXT NOT NULL, address TEXT NOT NULL, at BIGINT NOT NULL);
+CREATE INDEX login_failure_pair_at ON login_failure_pair(account, address, at);
+CREATE TABLE login_lock (
+    account TEXT NOT NULL,
+    address TEXT NOT NULL,
+    locked_until BIGINT NOT NULL DEFAULT 0,
+    locks INTEGER NOT NULL DEFAULT 0,
+    last_failure BIGINT NOT NULL DEFAULT 0,
+    PRIMARY KEY (account, address)
+);
 )sql",
 };
 

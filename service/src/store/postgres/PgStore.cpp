@@ -23,7 +23,14 @@ bool PgStore::open(const std::string& uri, std::size_t connections, std::string&
     }
     if (!PgMigrations::apply(*db, error))
         return false;
-    m_listener = std::jthread([this](std::stop_token stop) { listen(stop); });
+    // Listening before the first answer, so that no change after it goes unheard.
+    auto listener = std::make_unique<PgConnection>();
+    if (!listener->open(uri, error) || !listener->exec("LISTEN velmora_catalogue")) {
+        error = "cannot listen for catalogue changes: " + listener->lastError();
+        return false;
+    }
+    m_listener = std::jthread(
+        [this, first = std::move(listener)](std::stop_token stop) mutable { listen(stop, std::move(first)); });
     return true;
 }
 
@@ -35,17 +42,21 @@ bool PgStore::reachable()
 
 // A connection of its own that waits for the database's word that the catalogue changed. While it is
 // down nothing is heard, so every reconnection counts as a change.
-void PgStore::listen(std::stop_token stop)
+void PgStore::listen(std::stop_token stop, std::unique_ptr<PgConnection> connection)
 {
     while (!stop.stop_requested()) {
-        PgConnection db;
-        std::string error;
-        if (!db.open(m_uri, error) || !db.exec("LISTEN velmora_catalogue")) {
-            for (int i = 0; i < 10 && !stop.stop_requested(); ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            continue;
+        if (!connection) {
+            connection = std::make_unique<PgConnection>();
+            std::string error;
+            if (!connection->open(m_uri, error) || !connection->exec("LISTEN velmora_catalogue")) {
+                connection.reset();
+                for (int i = 0; i < 10 && !stop.stop_requested(); ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                continue;
+            }
+            ++m_generation;
         }
-        ++m_generation;
+        PgConnection& db = *connection;
         while (!stop.stop_requested() && PQstatus(db.handle()) == CONNECTION_OK) {
             const int socket = PQsocket(db.handle());
             fd_set readable;
@@ -64,6 +75,7 @@ void PgStore::listen(std::stop_token stop)
             if (changed)
                 ++m_generation;
         }
+        connection.reset();
     }
 }
 

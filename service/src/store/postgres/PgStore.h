@@ -4,6 +4,7 @@
 #include "store/postgres/PgPool.h"
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -23,6 +24,8 @@ public:
     bool open(const std::string& uri, std::size_t connections, std::string& error);
 
     bool reachable() override;
+    // The connections, for what keeps its own rows beside the store (the shared login limiter).
+    PgPool& pool() { return m_pool; }
 
     std::vector<Category> categories() override;
     std::vector<CompanyHit> nearest(const Box& box, std::size_t offset, std::size_t limit) override;
@@ -111,7 +114,7 @@ private:
                               const std::vector<std::int64_t>& companyIds, bool newDevice, const char* sql);
     // Identities follow ids given from outside (an import, a copy), so new rows never collide with them.
     static bool catchUpIdentity(PgConnection& db, const char* table);
-    void listen(std::stop_token stop);
+    void listen(std::stop_token stop, std::unique_ptr<PgConnection> connection);
 
     std::string m_uri;
     PgPool m_pool;

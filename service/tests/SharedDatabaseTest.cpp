@@ -1,0 +1,110 @@
+// Two instances of the service on one PostgreSQL database: what one writes, the other answers at once;
+// what one caches follows the other's writes; limits and deliveries count once for both.
+#include "api/MySqlTime.h"
+#include "auth/Md5.h"
+#include "support/Eventually.h"
+#include "support/TestService.h"
+
+#include <algorithm>
+#include <ctime>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+class SharedDatabase : public testing::Test {
+protected:
+    TestService first;
+    TestService second{first};
+
+    static std::string catalogue()
+    {
+        return "/json.2.0.5.php?gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&beginWith=0&showCount=25&square=10";
+    }
+};
+
+TEST_F(SharedDatabase, AFollowThroughOneIsSeenThroughTheOtherAtOnce)
+{
+    const auto owned = first.premiumCompanyWithOwner();
+    ASSERT_EQ(first.get("/saveFavorites.php?zaznam[]=" + std::to_string(owned.id) + "&token=dev-1&os=Android").status,
+              200);
+    EXPECT_EQ(second.store().followedBy("dev-1"), std::vector<std::int64_t>{owned.id});
+    // The owner logged in through the first; the second takes the token and reaches the follower.
+    EXPECT_EQ(second.get("/sendNotification.php?zaznam_id=" + std::to_string(owned.id) +
+                         "&message=Dnes%20zav%C5%99eno&token=" + owned.loginToken)
+                  .status,
+              200);
+    EXPECT_EQ(first.sqlValue("SELECT COUNT(*) FROM push_outbox o JOIN device d ON d.id = o.device_id "
+                             "WHERE d.token = 'dev-1'"),
+              "1");
+    ASSERT_EQ(first.get("/removeFavorites.php?zaznam[]=" + std::to_string(owned.id) + "&token=dev-1&os=Android").status,
+              200);
+    EXPECT_TRUE(second.store().followedBy("dev-1").empty());
+}
+
+TEST_F(SharedDatabase, ACatalogueCachedByOneShowsASaveThroughTheOther)
+{
+    const auto id = first.addCompany(TestService::company("Pekárna U Mlýna", 50.001, 15.001));
+    const auto before = first.get(catalogue());
+    ASSERT_NE(before.body.find("Pekárna U Mlýna"), std::string::npos) << before.body;
+    ASSERT_EQ(first.get(catalogue()).body, before.body); // now answered from the first's cache
+
+    const auto generation = first.store().catalogueGeneration();
+    Company renamed = *second.store().company(id);
+    renamed.nazev = "Pekárna Na Návsi";
+    ASSERT_EQ(second.store().saveCompany(renamed, {}), StoreResult::Ok);
+    // The first hears of the save from the database (not from its cache running out of time).
+    ASSERT_TRUE(eventually([&] { return first.store().catalogueGeneration() != generation; }));
+    EXPECT_NE(first.get(catalogue()).body.find("Na Návsi"), std::string::npos) << first.get(catalogue()).body;
+    EXPECT_NE(first.get("/search.2.0.5.php?fulltext=navsi&gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&square=10")
+                  .body.find("Na Návsi"),
+              std::string::npos);
+}
+
+TEST_F(SharedDatabase, ALoginLockoutCountsFailuresThroughBoth)
+{
+    first.addUser("jana@test.cz", "spravne heslo");
+    auto login = [](TestService& service, const std::string& password) {
+        return service.get("/checkUserHash.2.0.1.php?user=jana%40test.cz&pass=" + Md5::hex(password)).status;
+    };
+    // Ten failures in all, half through each: neither instance saw ten of its own.
+    for (int i = 0; i < 10; ++i)
+        ASSERT_EQ(login(i % 2 ? first : second, "spatne " + std::to_string(i)), 200);
+    EXPECT_EQ(login(first, "spravne heslo"), 429);
+    EXPECT_EQ(login(second, "spravne heslo"), 429);
+}
+
+TEST_F(SharedDatabase, EachQueuedDeliveryGoesToOneWorkerOnly)
+{
+    const auto owned = first.premiumCompanyWithOwner();
+    constexpr int kDevices = 60;
+    for (int i = 0; i < kDevices; ++i)
+        ASSERT_EQ(first.store().follow("device-" + std::to_string(i), "Android", {owned.id}), StoreResult::Ok);
+    const std::int64_t now = std::time(nullptr);
+    const auto sent = first.store().sendToFollowers(owned.id, "Čerstvý chléb", "{}", now, now - 86400, 5);
+    ASSERT_EQ(sent.result, StoreResult::Ok);
+    ASSERT_EQ(sent.deliveries, kDevices);
+
+    // Both instances claim small batches at once, as their delivery workers do.
+    std::mutex mutex;
+    std::vector<std::int64_t> claimed;
+    auto work = [&](TestService& service) {
+        for (;;) {
+            const auto batch = service.store().claimPushDeliveries("android", now, now + 600, 4);
+            if (batch.empty())
+                return;
+            const std::lock_guard lock(mutex);
+            for (const auto& d : batch)
+                claimed.push_back(d.id);
+        }
+    };
+    std::thread a(work, std::ref(first)), b(work, std::ref(second));
+    a.join();
+    b.join();
+    std::sort(claimed.begin(), claimed.end());
+    EXPECT_EQ(claimed.size(), std::size_t{kDevices});
+    EXPECT_EQ(std::adjacent_find(claimed.begin(), claimed.end()), claimed.end()) << "a delivery was claimed twice";
+}
+
+} // namespace
