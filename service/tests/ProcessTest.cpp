@@ -1,4 +1,6 @@
-#include "store/sqlite/SqliteStore.h"
+#include "config/Settings.h"
+#include "store/StoreOpener.h"
+#include "support/TestDatabase.h"
 #include "support/HttpClient.h"
 #include "support/ServiceProcess.h"
 
@@ -28,11 +30,28 @@ protected:
                                               testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
         fs::create_directories(folder);
-        db = (folder / "demo.sqlite").string();
+        database = std::make_unique<TestDatabase>(folder.string());
+        db = database->address();
     }
-    void TearDown() override { fs::remove_all(folder); }
+    void TearDown() override
+    {
+        database.reset();
+        fs::remove_all(folder);
+    }
+
+    // The store on the database the processes used, opened beside them.
+    std::unique_ptr<Store> openStore()
+    {
+        Settings settings;
+        settings.db = db;
+        std::string error;
+        auto store = StoreOpener::open(settings, 1, error);
+        EXPECT_TRUE(store) << error;
+        return store;
+    }
 
     fs::path folder;
+    std::unique_ptr<TestDatabase> database;
     std::string db;
 };
 
@@ -138,10 +157,9 @@ TEST_F(Process, KillNineDuringAStreamOfFollowsLosesNoAcknowledgedOne)
     EXPECT_EQ(service.wait(), 128 + SIGKILL);
     ASSERT_GE(acknowledged.size(), 60u);
 
-    SqliteStore store;
-    std::string error;
-    ASSERT_TRUE(store.open(db, error)) << error;
-    const auto followed = store.followedBy("kill9");
+    const auto store = openStore();
+    ASSERT_TRUE(store);
+    const auto followed = store->followedBy("kill9");
     for (const auto id : acknowledged)
         EXPECT_TRUE(std::binary_search(followed.begin(), followed.end(), id)) << "lost follow " << id;
 }
@@ -166,17 +184,16 @@ TEST_F(Process, ImportLoadsTheDocumentedJsonAndRefusesBrokenFiles)
     ServiceProcess broken;
     EXPECT_NE(broken.run({"import", "--db", db, data}), 0);
 
-    SqliteStore store;
-    std::string error;
-    ASSERT_TRUE(store.open(db, error));
-    EXPECT_EQ(store.companyCount(), 1);
-    const auto c = store.company(10);
+    const auto store = openStore();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->companyCount(), 1);
+    const auto c = store->company(10);
     ASSERT_TRUE(c);
     EXPECT_EQ(c->kategorie, "Pekárna");
     EXPECT_TRUE(c->prace);
-    EXPECT_EQ(store.companyIdsOfOwner(1), std::vector<std::int64_t>{10});
-    EXPECT_EQ(store.companyNews(10, 5).size(), 1u);
-    EXPECT_EQ(store.openingHours(10)->size(), 1u);
+    EXPECT_EQ(store->companyIdsOfOwner(1), std::vector<std::int64_t>{10});
+    EXPECT_EQ(store->companyNews(10, 5).size(), 1u);
+    EXPECT_EQ(store->openingHours(10)->size(), 1u);
 }
 
 } // namespace
