@@ -4,13 +4,15 @@
 #include "config/Settings.h"
 #include "demo/DemoCatalogue.h"
 #include "host/ServiceHost.h"
-#include "store/sqlite/Migrations.h"
+#include "store/StoreCopy.h"
 #include "store/StoreOpener.h"
 #include "store/postgres/PgMigrations.h"
+#include "store/sqlite/Migrations.h"
 
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -20,18 +22,21 @@ namespace {
 
 void usage()
 {
-    std::cout << "Usage: velmora-service COMMAND [OPTIONS]\n\n"
-                 "Commands:\n"
-                 "  serve --listen HOST:PORT --db FILE|postgresql://… [--access-log FILE]\n"
-                 "                                         answer the app's requests\n"
-                 "  seed-demo --db FILE [--companies N]    fill an empty database with the demo catalogue\n"
-                 "  import --db FILE DATA.json             load categories, users and companies\n"
-                 "  migrate --db FILE                      bring the database schema up to date\n"
-                 "  premium --db FILE --company ID --until DATE\n"
-                 "                                         grant paid premium until DATE (YYYY-MM-DD, to its end,\n"
-                 "                                         or YYYY-MM-DD HH:MM:SS)\n\n"
-                 "Settings (flag, or the environment variable in brackets):\n"
-              << Settings::help();
+    std::cout
+        << "Usage: velmora-service COMMAND [OPTIONS]\n\n"
+           "Commands:\n"
+           "  serve --listen HOST:PORT --db FILE|postgresql://… [--access-log FILE]\n"
+           "                                         answer the app's requests\n"
+           "  seed-demo --db FILE [--companies N]    fill an empty database with the demo catalogue\n"
+           "  import --db FILE DATA.json             load categories, users and companies\n"
+           "  migrate --db FILE                      bring the database schema up to date\n"
+           "  copy --from FILE.sqlite --to postgresql://…\n"
+           "                                         copy a SQLite database into an empty PostgreSQL one\n"
+           "  premium --db FILE --company ID --until DATE\n"
+           "                                         grant paid premium until DATE (YYYY-MM-DD, to its end,\n"
+           "                                         or YYYY-MM-DD HH:MM:SS)\n\n"
+           "Settings (flag, or the environment variable in brackets):\n"
+        << Settings::help();
 }
 
 // The store of a one-off command, which uses one connection; empty after saying why not.
@@ -160,6 +165,41 @@ int import(const Settings& settings, const std::vector<std::string>& rest)
     return 0;
 }
 
+int copy(const std::vector<std::string>& args)
+{
+    std::string from, to;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string* slot = args[i] == "--from" ? &from : args[i] == "--to" ? &to : nullptr;
+        if (!slot || i + 1 >= args.size()) {
+            std::cerr
+                << "usage: velmora-service copy --from FILE.sqlite --to postgresql://USER@HOST:PORT/NAME\n";
+            return 2;
+        }
+        *slot = args[++i];
+    }
+    if (from.empty() || !StoreOpener::isPostgres(to)) {
+        std::cerr << "usage: velmora-service copy --from FILE.sqlite --to postgresql://USER@HOST:PORT/NAME\n";
+        return 2;
+    }
+    if (!std::filesystem::is_regular_file(from)) {
+        std::cerr << "no SQLite database at " << from << "\n";
+        return 1;
+    }
+    std::string error;
+    if (!StoreOpener::checkAddress(to, error)) {
+        std::cerr << error << "\n";
+        return 2;
+    }
+    const bool copied = StoreCopy::run(
+        from, to, [](const std::string& line) { std::cout << line << std::endl; }, error);
+    if (!copied) {
+        std::cerr << "copy failed, nothing was written: " << error << "\n";
+        return 1;
+    }
+    std::cout << "copied; serve with --db " << to << "\n";
+    return 0;
+}
+
 int premium(const Settings& settings, const std::vector<std::string>& rest)
 {
     std::string company, until;
@@ -211,6 +251,8 @@ int main(int argc, char** argv)
         return args.empty() ? 2 : 0;
     }
     const std::string command = args[0];
+    if (command == "copy")
+        return copy({args.begin() + 1, args.end()});
     std::vector<std::string> rest;
     std::string error;
     const auto settings = Settings::parse({args.begin() + 1, args.end()}, rest, error);
@@ -230,7 +272,8 @@ int main(int argc, char** argv)
         if (!openStore(*settings))
             return 1;
         std::cout << "schema at version "
-                  << (StoreOpener::isPostgres(settings->db) ? PgMigrations::latest() : Migrations::latest()) << "\n";
+                  << (StoreOpener::isPostgres(settings->db) ? PgMigrations::latest() : Migrations::latest())
+                  << "\n";
         return 0;
     }
     std::cerr << "unknown command " << command << "\n";

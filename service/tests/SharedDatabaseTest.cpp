@@ -20,26 +20,31 @@ protected:
 
     static std::string catalogue()
     {
-        return "/json.2.0.5.php?gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&beginWith=0&showCount=25&square=10";
+        return "/json.2.0.5.php?gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&beginWith=0&showCount=25&"
+               "square=10";
     }
 };
 
 TEST_F(SharedDatabase, AFollowThroughOneIsSeenThroughTheOtherAtOnce)
 {
     const auto owned = first.premiumCompanyWithOwner();
-    ASSERT_EQ(first.get("/saveFavorites.php?zaznam[]=" + std::to_string(owned.id) + "&token=dev-1&os=Android").status,
+    ASSERT_EQ(first.get("/saveFavorites.php?zaznam[]=" + std::to_string(owned.id) + "&token=dev-1&os=Android")
+                  .status,
               200);
     EXPECT_EQ(second.store().followedBy("dev-1"), std::vector<std::int64_t>{owned.id});
     // The owner logged in through the first; the second takes the token and reaches the follower.
-    EXPECT_EQ(second.get("/sendNotification.php?zaznam_id=" + std::to_string(owned.id) +
-                         "&message=Dnes%20zav%C5%99eno&token=" + owned.loginToken)
+    EXPECT_EQ(second
+                  .get("/sendNotification.php?zaznam_id=" + std::to_string(owned.id) +
+                       "&message=Dnes%20zav%C5%99eno&token=" + owned.loginToken)
                   .status,
               200);
     EXPECT_EQ(first.sqlValue("SELECT COUNT(*) FROM push_outbox o JOIN device d ON d.id = o.device_id "
                              "WHERE d.token = 'dev-1'"),
               "1");
-    ASSERT_EQ(first.get("/removeFavorites.php?zaznam[]=" + std::to_string(owned.id) + "&token=dev-1&os=Android").status,
-              200);
+    ASSERT_EQ(
+        first.get("/removeFavorites.php?zaznam[]=" + std::to_string(owned.id) + "&token=dev-1&os=Android")
+            .status,
+        200);
     EXPECT_TRUE(second.store().followedBy("dev-1").empty());
 }
 
@@ -57,9 +62,11 @@ TEST_F(SharedDatabase, ACatalogueCachedByOneShowsASaveThroughTheOther)
     // The first hears of the save from the database (not from its cache running out of time).
     ASSERT_TRUE(eventually([&] { return first.store().catalogueGeneration() != generation; }));
     EXPECT_NE(first.get(catalogue()).body.find("Na Návsi"), std::string::npos) << first.get(catalogue()).body;
-    EXPECT_NE(first.get("/search.2.0.5.php?fulltext=navsi&gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&square=10")
-                  .body.find("Na Návsi"),
-              std::string::npos);
+    EXPECT_NE(
+        first
+            .get("/search.2.0.5.php?fulltext=navsi&gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&square=10")
+            .body.find("Na Návsi"),
+        std::string::npos);
 }
 
 TEST_F(SharedDatabase, ALoginLockoutCountsFailuresThroughBoth)
@@ -80,7 +87,8 @@ TEST_F(SharedDatabase, EachQueuedDeliveryGoesToOneWorkerOnly)
     const auto owned = first.premiumCompanyWithOwner();
     constexpr int kDevices = 60;
     for (int i = 0; i < kDevices; ++i)
-        ASSERT_EQ(first.store().follow("device-" + std::to_string(i), "Android", {owned.id}), StoreResult::Ok);
+        ASSERT_EQ(first.store().follow("device-" + std::to_string(i), "Android", {owned.id}),
+                  StoreResult::Ok);
     const std::int64_t now = std::time(nullptr);
     const auto sent = first.store().sendToFollowers(owned.id, "Čerstvý chléb", "{}", now, now - 86400, 5);
     ASSERT_EQ(sent.result, StoreResult::Ok);
@@ -104,7 +112,8 @@ TEST_F(SharedDatabase, EachQueuedDeliveryGoesToOneWorkerOnly)
     b.join();
     std::sort(claimed.begin(), claimed.end());
     EXPECT_EQ(claimed.size(), std::size_t{kDevices});
-    EXPECT_EQ(std::adjacent_find(claimed.begin(), claimed.end()), claimed.end()) << "a delivery was claimed twice";
+    EXPECT_EQ(std::adjacent_find(claimed.begin(), claimed.end()), claimed.end())
+        << "a delivery was claimed twice";
 }
 
 } // namespace

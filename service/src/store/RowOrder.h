@@ -9,7 +9,8 @@
 namespace RowOrder {
 
 // The companies of `byId` in the order of `ids`, each once; ids without a company are left out.
-inline std::vector<Company> asAsked(const std::vector<std::int64_t>& ids, std::unordered_map<std::int64_t, Company>& byId)
+inline std::vector<Company> asAsked(const std::vector<std::int64_t>& ids,
+                                    std::unordered_map<std::int64_t, Company>& byId)
 {
     std::vector<Company> out;
     out.reserve(byId.size());

@@ -13,6 +13,7 @@ namespace {
 // from PGPASSWORD or the pgpass file instead.
 bool hasPassword(const std::string& uri, std::string& error)
 {
+    error.clear();
     char* parseError = nullptr;
     PQconninfoOption* options = PQconninfoParse(uri.c_str(), &parseError);
     if (!options) {
@@ -32,6 +33,11 @@ bool hasPassword(const std::string& uri, std::string& error)
 
 } // namespace
 
+bool StoreOpener::checkAddress(const std::string& uri, std::string& error)
+{
+    return !hasPassword(uri, error);
+}
+
 bool StoreOpener::isPostgres(const std::string& db)
 {
     return db.starts_with("postgresql://") || db.starts_with("postgres://");
@@ -46,7 +52,7 @@ std::unique_ptr<Store> StoreOpener::open(const Settings& settings, unsigned conn
     const Store::TokenLimits limits{std::int64_t(settings.tokenIdleDays) * 86400,
                                     std::int64_t(settings.tokenLifetimeDays) * 86400};
     if (isPostgres(settings.db)) {
-        if (hasPassword(settings.db, error))
+        if (!checkAddress(settings.db, error))
             return nullptr;
         auto store = std::make_unique<PgStore>();
         const unsigned size = settings.dbConnections ? settings.dbConnections : connections;

@@ -12,6 +12,9 @@ struct Settings;
 // otherwise a SQLite file; opened, its schema brought up to date, tuned by the settings.
 namespace StoreOpener {
 bool isPostgres(const std::string& db);
+// Whether a PostgreSQL address can be used: it parses and holds no password (that belongs in
+// PGPASSWORD or a pgpass file, not in a command line everyone can read).
+bool checkAddress(const std::string& uri, std::string& error);
 // `connections`: how many the caller's threads may use at once (a PostgreSQL pool is sized by it).
 std::unique_ptr<Store> open(const Settings& settings, unsigned connections, std::string& error);
 // The login limiter that suits the store: counts in the database when several instances share it.

@@ -32,7 +32,8 @@ std::vector<std::vector<std::string>> pgSql(const std::string& address, const st
         PQfinish(conn);
         return rows;
     }
-    PQsetNoticeProcessor(conn, [](void*, const char*) {}, nullptr);
+    PQsetNoticeProcessor(
+        conn, [](void*, const char*) {}, nullptr);
     PGresult* r = PQexec(conn, statement.c_str());
     const auto status = PQresultStatus(r);
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
@@ -129,5 +130,6 @@ void TestDatabase::setReachable(bool reachable)
     }
     pgSql(m_admin, "ALTER DATABASE " + m_name + " ALLOW_CONNECTIONS " + (reachable ? "true" : "false"));
     if (!reachable)
-        pgSql(m_admin, "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '" + m_name + "'");
+        pgSql(m_admin,
+              "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '" + m_name + "'");
 }

@@ -1,6 +1,6 @@
 // Owner accounts: users, Facebook links, passwords, login and reset tokens.
+#include "store/postgres/PgMigrations.h"
 #include "store/postgres/PgStore.h"
-
 #include "store/postgres/PgTransaction.h"
 
 #include <ctime>
@@ -52,10 +52,11 @@ std::optional<std::int64_t> PgStore::insertUser(PgConnection& db, const User& u)
     p.add(u.email).add(u.jmeno).add(u.prijmeni).add(u.ico).add(u.passwordHash);
     p.addTextOrNull(u.facebookId, !u.facebookId.empty());
     if (u.id > 0) {
-        const auto r = db.query("INSERT INTO \"user\" (email, jmeno, prijmeni, ico, password_hash, facebook_id, id) "
-                                "VALUES ($1, $2, $3, $4, $5, $6, $7)",
-                                p.add(u.id));
-        if (!r.ok() || !catchUpIdentity(db, "user"))
+        const auto r =
+            db.query("INSERT INTO \"user\" (email, jmeno, prijmeni, ico, password_hash, facebook_id, id) "
+                     "VALUES ($1, $2, $3, $4, $5, $6, $7)",
+                     p.add(u.id));
+        if (!r.ok() || !PgMigrations::followIds(db, "user"))
             return std::nullopt;
         return u.id;
     }
@@ -93,11 +94,12 @@ StoreResult PgStore::setFacebookId(std::int64_t userId, const std::string& faceb
     auto db = m_pool.acquire();
     if (!db)
         return StoreResult::Failed;
-    if (!db->query("SELECT id FROM \"user\" WHERE facebook_id = $1 AND id <> $2", PgParams().add(facebookId).add(userId))
+    if (!db->query("SELECT id FROM \"user\" WHERE facebook_id = $1 AND id <> $2",
+                   PgParams().add(facebookId).add(userId))
              .empty())
         return StoreResult::Denied;
-    const auto r =
-        db->query("UPDATE \"user\" SET facebook_id = $2 WHERE id = $1", PgParams().add(userId).add(facebookId));
+    const auto r = db->query("UPDATE \"user\" SET facebook_id = $2 WHERE id = $1",
+                             PgParams().add(userId).add(facebookId));
     if (!r.ok())
         // Taken by another user between the look and the write.
         return r.sqlState() == PgResult::kUniqueViolation ? StoreResult::Denied : StoreResult::Failed;
@@ -135,7 +137,8 @@ StoreResult PgStore::setPasswordHash(std::int64_t userId, const std::string& has
     PgTransaction tx(*db);
     if (!tx.active())
         return StoreResult::Failed;
-    const auto r = db->query("UPDATE \"user\" SET password_hash = $2 WHERE id = $1", PgParams().add(userId).add(hash));
+    const auto r =
+        db->query("UPDATE \"user\" SET password_hash = $2 WHERE id = $1", PgParams().add(userId).add(hash));
     if (!r.ok())
         return StoreResult::Failed;
     if (r.affected() == 0)
@@ -191,8 +194,9 @@ StoreResult PgStore::addResetToken(std::int64_t userId, const std::string& token
     auto db = m_pool.acquire();
     if (!db)
         return StoreResult::Failed;
-    const auto r = db->query("INSERT INTO password_reset (token_hash, user_id, expires_at) VALUES ($1, $2, $3)",
-                             PgParams().addBytes(tokenHash).add(userId).add(expiresAt));
+    const auto r =
+        db->query("INSERT INTO password_reset (token_hash, user_id, expires_at) VALUES ($1, $2, $3)",
+                  PgParams().addBytes(tokenHash).add(userId).add(expiresAt));
     return r.ok() ? StoreResult::Ok : StoreResult::Failed;
 }
 

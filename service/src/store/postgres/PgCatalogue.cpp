@@ -1,10 +1,9 @@
 // The catalogue: categories, nearest-first and search, company records, opening hours, sharing, ratings.
-#include "store/postgres/PgStore.h"
-
 #include "geo/GeoMath.h"
 #include "store/RowOrder.h"
 #include "store/SearchWords.h"
 #include "store/postgres/PgCompanyRows.h"
+#include "store/postgres/PgStore.h"
 #include "store/postgres/PgTransaction.h"
 
 #include <algorithm>
@@ -99,8 +98,8 @@ std::vector<CompanyHit> PgStore::nearest(const Box& box, std::size_t offset, std
     auto db = m_pool.acquire();
     if (!db || limit == 0 || box.halfSideKm <= 0)
         return {};
-    static const std::string sql = std::string(PgCompanyRows::kSelect) + std::string(kWithin) +
-                                   std::string(kNearestFirst);
+    static const std::string sql =
+        std::string(PgCompanyRows::kSelect) + std::string(kWithin) + std::string(kNearestFirst);
     return hits(db->query(sql, boxParams(box, false, std::nullopt, limit, offset)), box);
 }
 
@@ -112,8 +111,8 @@ std::vector<CompanyHit> PgStore::search(const SearchQuery& query)
         return {};
     auto params = boxParams(query.box, query.jobsOnly, query.categoryId, query.limit, 0);
     if (words.empty()) {
-        static const std::string sql = std::string(PgCompanyRows::kSelect) + std::string(kWithin) +
-                                       std::string(kNearestFirst);
+        static const std::string sql =
+            std::string(PgCompanyRows::kSelect) + std::string(kWithin) + std::string(kNearestFirst);
         return hits(db->query(sql, params), query.box);
     }
     static const std::string sql = std::string(PgCompanyRows::kSelect) + std::string(kWithin) +
@@ -162,7 +161,8 @@ std::vector<Company> PgStore::companiesOfOwner(std::int64_t userId)
     auto db = m_pool.acquire();
     if (!db || userId <= 0)
         return out;
-    static const std::string sql = std::string(PgCompanyRows::kSelect) + "WHERE c.owner_id = $1 ORDER BY c.id";
+    static const std::string sql =
+        std::string(PgCompanyRows::kSelect) + "WHERE c.owner_id = $1 ORDER BY c.id";
     const auto r = db->query(sql, PgParams().add(userId));
     for (int i = 0; i < r.rows(); ++i)
         out.push_back(PgCompanyRows::read(r, i));
@@ -175,7 +175,8 @@ std::vector<std::int64_t> PgStore::companyIdsOfOwner(std::int64_t userId)
     auto db = m_pool.acquire();
     if (!db)
         return out;
-    const auto r = db->query("SELECT id FROM company WHERE owner_id = $1 ORDER BY id", PgParams().add(userId));
+    const auto r =
+        db->query("SELECT id FROM company WHERE owner_id = $1 ORDER BY id", PgParams().add(userId));
     for (int i = 0; i < r.rows(); ++i)
         out.push_back(r.integer(i, 0));
     return out;
@@ -186,9 +187,10 @@ bool PgStore::setMissingPosition(std::int64_t id, double lat, double lon)
     auto db = m_pool.acquire();
     if (!db)
         return false;
-    const auto r = db->query("UPDATE company SET gps_lat = $2, gps_lon = $3, updated_at = unixepoch() WHERE id = $1 "
-                             "AND (gps_lat IS NULL OR gps_lon IS NULL OR gps_lat = 0 OR gps_lon = 0)",
-                             PgParams().add(id).add(lat).add(lon));
+    const auto r =
+        db->query("UPDATE company SET gps_lat = $2, gps_lon = $3, updated_at = unixepoch() WHERE id = $1 "
+                  "AND (gps_lat IS NULL OR gps_lon IS NULL OR gps_lat = 0 OR gps_lon = 0)",
+                  PgParams().add(id).add(lat).add(lon));
     if (!r.ok() || r.affected() == 0)
         return false;
     ++m_generation;
@@ -203,8 +205,9 @@ std::optional<std::vector<OpeningDay>> PgStore::openingHours(std::int64_t compan
     if (db->query("SELECT 1 FROM company WHERE id = $1", PgParams().add(companyId)).empty())
         return std::nullopt;
     std::vector<OpeningDay> week;
-    const auto r = db->query("SELECT from_text, until_text FROM opening_hours WHERE company_id = $1 ORDER BY day",
-                             PgParams().add(companyId));
+    const auto r =
+        db->query("SELECT from_text, until_text FROM opening_hours WHERE company_id = $1 ORDER BY day",
+                  PgParams().add(companyId));
     for (int i = 0; i < r.rows(); ++i)
         week.push_back({r.text(i, 0), r.text(i, 1)});
     return week;
@@ -219,7 +222,8 @@ StoreResult PgStore::saveOpeningHours(std::int64_t companyId, const std::vector<
     if (!tx.active())
         return StoreResult::Failed;
     // The company's row locked: two saves of one week follow each other instead of mixing.
-    const auto exists = db->query("SELECT 1 FROM company WHERE id = $1 FOR UPDATE", PgParams().add(companyId));
+    const auto exists =
+        db->query("SELECT 1 FROM company WHERE id = $1 FOR UPDATE", PgParams().add(companyId));
     if (!exists.ok())
         return StoreResult::Failed;
     if (exists.empty())
@@ -269,16 +273,18 @@ std::optional<double> PgStore::rate(std::int64_t userId, std::int64_t companyId,
     // The company's row locked first, so each mean counts every rating committed before it.
     if (db->query("SELECT 1 FROM company WHERE id = $1 FOR UPDATE", PgParams().add(companyId)).empty())
         return std::nullopt;
-    const auto upsert = db->query("INSERT INTO rating (user_id, company_id, value) "
-                                  "SELECT u.id, c.id, $3 FROM \"user\" u, company c WHERE u.id = $1 AND c.id = $2 "
-                                  "ON CONFLICT (user_id, company_id) DO UPDATE SET value = excluded.value, "
-                                  "rated_at = unixepoch()",
-                                  PgParams().add(userId).add(companyId).add(value));
+    const auto upsert =
+        db->query("INSERT INTO rating (user_id, company_id, value) "
+                  "SELECT u.id, c.id, $3 FROM \"user\" u, company c WHERE u.id = $1 AND c.id = $2 "
+                  "ON CONFLICT (user_id, company_id) DO UPDATE SET value = excluded.value, "
+                  "rated_at = unixepoch()",
+                  PgParams().add(userId).add(companyId).add(value));
     if (!upsert.ok() || upsert.affected() == 0)
         return std::nullopt;
-    const auto mean = db->query("UPDATE company SET rating = (SELECT AVG(value::float8) FROM rating WHERE company_id = $1) "
-                                "WHERE id = $1 RETURNING rating",
-                                PgParams().add(companyId));
+    const auto mean =
+        db->query("UPDATE company SET rating = (SELECT AVG(value::float8) FROM rating WHERE company_id = $1) "
+                  "WHERE id = $1 RETURNING rating",
+                  PgParams().add(companyId));
     if (mean.empty() || !tx.commit())
         return std::nullopt;
     ++m_generation;

@@ -14,7 +14,8 @@ bool PgConnection::open(const std::string& uri, std::string& error)
         return false;
     }
     // Quiet about notices (an index that exists already); errors still come back with each result.
-    PQsetNoticeProcessor(m_conn, [](void*, const char*) {}, nullptr);
+    PQsetNoticeProcessor(
+        m_conn, [](void*, const char*) {}, nullptr);
     return exec("SET client_encoding = 'UTF8'");
 }
 
@@ -38,8 +39,8 @@ PgResult PgConnection::query(std::string_view sql, const PgParams& params)
             return prepared;
         it = m_prepared.emplace(std::move(key), std::move(name)).first;
     }
-    return PgResult(PQexecPrepared(m_conn, it->second.c_str(), params.count(), params.values(), params.lengths(),
-                                   params.formats(), 0));
+    return PgResult(PQexecPrepared(m_conn, it->second.c_str(), params.count(), params.values(),
+                                   params.lengths(), params.formats(), 0));
 }
 
 bool PgConnection::exec(std::string_view sql)

@@ -1,12 +1,12 @@
 // Following and news: devices, the companies they follow, news and what each device has read.
 #include "store/postgres/PgStore.h"
-
 #include "store/postgres/PgTransaction.h"
 
 namespace {
 
-constexpr const char* kFollow = "INSERT INTO follow (device_id, company_id) SELECT $1, id FROM company WHERE id = $2 "
-                                "ON CONFLICT DO NOTHING";
+constexpr const char* kFollow =
+    "INSERT INTO follow (device_id, company_id) SELECT $1, id FROM company WHERE id = $2 "
+    "ON CONFLICT DO NOTHING";
 
 std::vector<News> readNews(const PgResult& r)
 {
@@ -28,16 +28,18 @@ std::vector<News> PgStore::companyNews(std::int64_t companyId, std::size_t limit
                               PgParams().add(companyId).add(limit)));
 }
 
-std::optional<std::int64_t> PgStore::deviceId(PgConnection& db, const std::string& token, const std::string& os,
-                                              bool create)
+std::optional<std::int64_t> PgStore::deviceId(PgConnection& db, const std::string& token,
+                                              const std::string& os, bool create)
 {
     if (create) {
-        const auto r = db.query("INSERT INTO device (token, os) VALUES ($1, $2) ON CONFLICT (token, os) DO NOTHING",
-                                PgParams().add(token).add(os));
+        const auto r =
+            db.query("INSERT INTO device (token, os) VALUES ($1, $2) ON CONFLICT (token, os) DO NOTHING",
+                     PgParams().add(token).add(os));
         if (!r.ok())
             return std::nullopt;
     }
-    const auto r = db.query("SELECT id FROM device WHERE token = $1 AND os = $2", PgParams().add(token).add(os));
+    const auto r =
+        db.query("SELECT id FROM device WHERE token = $1 AND os = $2", PgParams().add(token).add(os));
     if (r.empty())
         return std::nullopt;
     return r.integer(0, 0);
@@ -54,13 +56,15 @@ StoreResult PgStore::unfollow(const std::string& token, const std::string& os,
                               const std::vector<std::int64_t>& companyIds)
 {
     // A device never seen follows nothing: there is nothing to remove.
-    return changeFollows(token, os, companyIds, false, "DELETE FROM follow WHERE device_id = $1 AND company_id = $2");
+    return changeFollows(token, os, companyIds, false,
+                         "DELETE FROM follow WHERE device_id = $1 AND company_id = $2");
 }
 
 // Runs `sql` with (device, company) for each company, in one transaction; `newDevice` registers a device
 // not seen before.
 StoreResult PgStore::changeFollows(const std::string& token, const std::string& os,
-                                   const std::vector<std::int64_t>& companyIds, bool newDevice, const char* sql)
+                                   const std::vector<std::int64_t>& companyIds, bool newDevice,
+                                   const char* sql)
 {
     auto db = m_pool.acquire();
     if (!db)
@@ -103,15 +107,17 @@ std::vector<std::int64_t> PgStore::followedBy(const std::string& token)
     auto db = m_pool.acquire();
     if (!db)
         return out;
-    const auto r = db->query("SELECT DISTINCT f.company_id FROM device dv JOIN follow f ON f.device_id = dv.id "
-                             "WHERE dv.token = $1 ORDER BY f.company_id",
-                             PgParams().add(token));
+    const auto r =
+        db->query("SELECT DISTINCT f.company_id FROM device dv JOIN follow f ON f.device_id = dv.id "
+                  "WHERE dv.token = $1 ORDER BY f.company_id",
+                  PgParams().add(token));
     for (int i = 0; i < r.rows(); ++i)
         out.push_back(r.integer(i, 0));
     return out;
 }
 
-StoreResult PgStore::registerDevice(const std::string& token, const std::string& platform, std::int64_t userId)
+StoreResult PgStore::registerDevice(const std::string& token, const std::string& platform,
+                                    std::int64_t userId)
 {
     auto db = m_pool.acquire();
     if (!db)
@@ -176,7 +182,8 @@ StoreResult PgStore::markCompanyRead(const std::string& token, std::int64_t comp
     return r.ok() ? StoreResult::Ok : StoreResult::Failed;
 }
 
-std::optional<std::int64_t> PgStore::addNews(std::int64_t companyId, const std::string& message, std::int64_t at)
+std::optional<std::int64_t> PgStore::addNews(std::int64_t companyId, const std::string& message,
+                                             std::int64_t at)
 {
     auto db = m_pool.acquire();
     if (!db)
@@ -190,9 +197,10 @@ std::optional<std::int64_t> PgStore::addNews(std::int64_t companyId, const std::
     if (news.empty())
         return std::nullopt;
     const std::int64_t newsId = news.integer(0, 0);
-    const auto fanOut = db->query("INSERT INTO device_news (device_id, news_id) "
-                                  "SELECT device_id, $1 FROM follow WHERE company_id = $2 ON CONFLICT DO NOTHING",
-                                  PgParams().add(newsId).add(companyId));
+    const auto fanOut =
+        db->query("INSERT INTO device_news (device_id, news_id) "
+                  "SELECT device_id, $1 FROM follow WHERE company_id = $2 ON CONFLICT DO NOTHING",
+                  PgParams().add(newsId).add(companyId));
     if (!fanOut.ok() || !tx.commit())
         return std::nullopt;
     return newsId;

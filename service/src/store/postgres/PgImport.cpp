@@ -1,7 +1,8 @@
-// Importing a catalogue: categories, owners and companies with their hours, news and ratings in one transaction.
-#include "store/postgres/PgStore.h"
-
+// Importing a catalogue: categories, owners and companies with their hours, news and ratings in one
+// transaction.
 #include "store/RowOrder.h"
+#include "store/postgres/PgMigrations.h"
+#include "store/postgres/PgStore.h"
 #include "store/postgres/PgTransaction.h"
 
 #include <cstdio>
@@ -15,17 +16,21 @@ bool PgStore::insertCompany(PgConnection& db, CompanyImport& item)
     p.add(c.ico).add(c.nazev).add(optionalId(c.categoryId)).add(c.telefon).add(c.email).add(c.www);
     p.add(c.nabidkaText).add(c.nabidkaUrl).add(c.info).add(c.urlImg).add(c.lat).add(c.lon).add(c.ulice);
     p.add(c.mesto).add(c.psc).add(c.prace).add(c.visible);
-    p.addTextOrNull(c.premiumEndDate, !c.premiumEndDate.empty()).addTextOrNull(c.offerDate, !c.offerDate.empty());
+    p.addTextOrNull(c.premiumEndDate, !c.premiumEndDate.empty())
+        .addTextOrNull(c.offerDate, !c.offerDate.empty());
     p.add(c.hodnoceni).add(c.twitter).add(c.facebook).add(c.insta).add(optionalId(c.ownerId));
     constexpr std::string_view kColumns =
         "INSERT INTO company (ico, nazev, category_id, telefon, email, www, nabidka_text, nabidka_url, info, "
-        "url_img, gps_lat, gps_lon, ulice, mesto, psc, prace, visible, premium_end, offer_date, rating, twitter, "
+        "url_img, gps_lat, gps_lon, ulice, mesto, psc, prace, visible, premium_end, offer_date, rating, "
+        "twitter, "
         "facebook, insta, owner_id";
-    constexpr std::string_view kValues =
-        "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16, $17, $18, $19, $20, $21, "
-        "$22, $23, $24";
-    static const std::string withId = std::string(kColumns) + ", id) " + std::string(kValues) + ", $25) RETURNING id";
-    static const std::string withoutId = std::string(kColumns) + ") " + std::string(kValues) + ") RETURNING id";
+    constexpr std::string_view kValues = "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, "
+                                         "$14, $15, $16, $17, $18, $19, $20, $21, "
+                                         "$22, $23, $24";
+    static const std::string withId =
+        std::string(kColumns) + ", id) " + std::string(kValues) + ", $25) RETURNING id";
+    static const std::string withoutId =
+        std::string(kColumns) + ") " + std::string(kValues) + ") RETURNING id";
     const auto r = c.id > 0 ? db.query(withId, p.add(c.id)) : db.query(withoutId, p);
     if (r.empty()) {
         std::fprintf(stderr, "postgresql: %s", r.error().c_str());
@@ -33,7 +38,8 @@ bool PgStore::insertCompany(PgConnection& db, CompanyImport& item)
     }
     c.id = r.integer(0, 0);
     for (std::size_t day = 0; day < item.hours.size() && day < 7; ++day)
-        if (!db.query("INSERT INTO opening_hours (company_id, day, from_text, until_text) VALUES ($1, $2, $3, $4)",
+        if (!db.query("INSERT INTO opening_hours (company_id, day, from_text, until_text) VALUES ($1, $2, "
+                      "$3, $4)",
                       PgParams().add(c.id).add(day).add(item.hours[day].from).add(item.hours[day].until))
                  .ok())
             return false;
@@ -83,7 +89,7 @@ StoreResult PgStore::importCatalogue(const std::vector<Category>& categories, co
             progress(count);
         item = CompanyImport{};
     }
-    if (!catchUpIdentity(*db, "company") || !catchUpIdentity(*db, "news"))
+    if (!PgMigrations::followIds(*db, "company") || !PgMigrations::followIds(*db, "news"))
         return StoreResult::Failed;
     if (progress)
         progress(count);

@@ -15,7 +15,8 @@ std::int64_t ms(std::chrono::seconds s)
 
 std::int64_t PgLoginLimiter::nowMs()
 {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
@@ -47,23 +48,28 @@ void PgLoginLimiter::failed(const std::string& account, const std::string& addre
     PgTransaction tx(*db);
     if (!tx.active())
         return;
-    db->query("INSERT INTO login_failure_address (address, at) VALUES ($1, $2)", PgParams().add(address).add(now));
+    db->query("INSERT INTO login_failure_address (address, at) VALUES ($1, $2)",
+              PgParams().add(address).add(now));
     // The pair's row first: it holds the failures of one pair in line, from any instance.
-    const auto pair = db->query("INSERT INTO login_lock (account, address, last_failure) VALUES ($1, $2, $3) "
-                                "ON CONFLICT (account, address) DO UPDATE SET last_failure = excluded.last_failure "
-                                "RETURNING locks",
-                                PgParams().add(key).add(address).add(now));
+    const auto pair =
+        db->query("INSERT INTO login_lock (account, address, last_failure) VALUES ($1, $2, $3) "
+                  "ON CONFLICT (account, address) DO UPDATE SET last_failure = excluded.last_failure "
+                  "RETURNING locks",
+                  PgParams().add(key).add(address).add(now));
     if (pair.empty())
         return;
     db->query("INSERT INTO login_failure_pair (account, address, at) VALUES ($1, $2, $3)",
               PgParams().add(key).add(address).add(now));
-    const auto count = db->query("SELECT COUNT(*) FROM login_failure_pair WHERE account = $1 AND address = $2 AND at > $3",
-                                 PgParams().add(key).add(address).add(now - ms(m_limits.window)));
+    const auto count =
+        db->query("SELECT COUNT(*) FROM login_failure_pair WHERE account = $1 AND address = $2 AND at > $3",
+                  PgParams().add(key).add(address).add(now - ms(m_limits.window)));
     if (!count.empty() && count.integer(0, 0) >= static_cast<std::int64_t>(m_limits.perPair)) {
         const auto locks = static_cast<unsigned>(pair.integer(0, 0));
-        db->query("UPDATE login_lock SET locked_until = $3, locks = locks + 1 WHERE account = $1 AND address = $2",
-                  PgParams().add(key).add(address).add(now + ms(lockLength(locks))));
-        db->query("DELETE FROM login_failure_pair WHERE account = $1 AND address = $2", PgParams().add(key).add(address));
+        db->query(
+            "UPDATE login_lock SET locked_until = $3, locks = locks + 1 WHERE account = $1 AND address = $2",
+            PgParams().add(key).add(address).add(now + ms(lockLength(locks))));
+        db->query("DELETE FROM login_failure_pair WHERE account = $1 AND address = $2",
+                  PgParams().add(key).add(address));
     }
     tx.commit();
 }

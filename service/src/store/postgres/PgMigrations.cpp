@@ -273,3 +273,13 @@ bool PgMigrations::apply(PgConnection& db, std::string& error)
     }
     return true;
 }
+
+bool PgMigrations::followIds(PgConnection& db, const std::string& table)
+{
+    const std::string quoted = "\"" + table + "\"";
+    return db
+        .query("SELECT setval(pg_get_serial_sequence($1, 'id'), COALESCE((SELECT MAX(id) FROM " + quoted +
+                   "), 0) + 1, false)",
+               PgParams().add(quoted))
+        .ok();
+}

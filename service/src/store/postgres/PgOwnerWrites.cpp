@@ -1,6 +1,5 @@
 // The owner's writes: company save and creation, premium, messages to followers.
 #include "store/postgres/PgStore.h"
-
 #include "store/postgres/PgTransaction.h"
 
 StoreResult PgStore::saveCompany(const Company& c, const CompanyWrite& write)
@@ -18,17 +17,25 @@ StoreResult PgStore::saveCompany(const Company& c, const CompanyWrite& write)
     };
     PgParams p;
     p.add(c.id).add(c.nazev).add(c.ulice).add(c.mesto).add(c.psc).add(c.ico).add(c.telefon).add(c.email);
-    p.add(c.www).add(c.info).add(c.nabidkaText).add(c.lat).add(c.lon).add(c.facebook).add(c.insta).add(c.twitter);
+    p.add(c.www)
+        .add(c.info)
+        .add(c.nabidkaText)
+        .add(c.lat)
+        .add(c.lon)
+        .add(c.facebook)
+        .add(c.insta)
+        .add(c.twitter);
     p.add(flag(write.jobs, c.prace)).add(flag(write.visibility, c.visible));
     p.addTextOrNull(write.offerDate, !write.offerDate.empty());
     p.addTextOrNull(c.urlImg, write.logo.has_value()).addTextOrNull(c.nabidkaUrl, write.offer.has_value());
-    const auto r = db->query("UPDATE company SET nazev = $2, ulice = $3, mesto = $4, psc = $5, ico = $6, "
-                             "telefon = $7, email = $8, www = $9, info = $10, nabidka_text = $11, gps_lat = $12, "
-                             "gps_lon = $13, facebook = $14, insta = $15, twitter = $16, "
-                             "prace = COALESCE($17, prace), visible = COALESCE($18, visible), "
-                             "offer_date = COALESCE($19, offer_date), url_img = COALESCE($20, url_img), "
-                             "nabidka_url = COALESCE($21, nabidka_url), updated_at = unixepoch() WHERE id = $1",
-                             p);
+    const auto r =
+        db->query("UPDATE company SET nazev = $2, ulice = $3, mesto = $4, psc = $5, ico = $6, "
+                  "telefon = $7, email = $8, www = $9, info = $10, nabidka_text = $11, gps_lat = $12, "
+                  "gps_lon = $13, facebook = $14, insta = $15, twitter = $16, "
+                  "prace = COALESCE($17, prace), visible = COALESCE($18, visible), "
+                  "offer_date = COALESCE($19, offer_date), url_img = COALESCE($20, url_img), "
+                  "nabidka_url = COALESCE($21, nabidka_url), updated_at = unixepoch() WHERE id = $1",
+                  p);
     if (!r.ok())
         return StoreResult::Failed;
     if (r.affected() == 0)
@@ -56,7 +63,8 @@ std::optional<std::int64_t> PgStore::createCompany(const Company& company)
     return item.company.id;
 }
 
-std::optional<bool> PgStore::requestPremium(std::int64_t companyId, std::int64_t userId, const std::string& freeEnd)
+std::optional<bool> PgStore::requestPremium(std::int64_t companyId, std::int64_t userId,
+                                            const std::string& freeEnd)
 {
     auto db = m_pool.acquire();
     if (!db)
@@ -64,9 +72,10 @@ std::optional<bool> PgStore::requestPremium(std::int64_t companyId, std::int64_t
     PgTransaction tx(*db);
     if (!tx.active())
         return std::nullopt;
-    const auto grant = db->query("UPDATE company SET premium_end = $2, free_days_used = 1, updated_at = unixepoch() "
-                                 "WHERE id = $1 AND free_days_used = 0",
-                                 PgParams().add(companyId).add(freeEnd));
+    const auto grant =
+        db->query("UPDATE company SET premium_end = $2, free_days_used = 1, updated_at = unixepoch() "
+                  "WHERE id = $1 AND free_days_used = 0",
+                  PgParams().add(companyId).add(freeEnd));
     if (!grant.ok())
         return std::nullopt;
     const bool granted = grant.affected() > 0;
@@ -95,8 +104,9 @@ StoreResult PgStore::setPremiumEnd(std::int64_t companyId, const std::string& en
     return StoreResult::Ok;
 }
 
-SentMessage PgStore::sendToFollowers(std::int64_t companyId, const std::string& message, const std::string& payload,
-                                     std::int64_t at, std::int64_t since, std::int64_t maxMessages)
+SentMessage PgStore::sendToFollowers(std::int64_t companyId, const std::string& message,
+                                     const std::string& payload, std::int64_t at, std::int64_t since,
+                                     std::int64_t maxMessages)
 {
     SentMessage sent;
     auto db = m_pool.acquire();
@@ -107,7 +117,8 @@ SentMessage PgStore::sendToFollowers(std::int64_t companyId, const std::string& 
         return sent;
     // The company's row locked for the count and the new rows: two senders, on any instance, cannot both
     // take the last message.
-    const auto exists = db->query("SELECT 1 FROM company WHERE id = $1 FOR UPDATE", PgParams().add(companyId));
+    const auto exists =
+        db->query("SELECT 1 FROM company WHERE id = $1 FOR UPDATE", PgParams().add(companyId));
     if (!exists.ok())
         return sent;
     if (exists.empty()) {
@@ -122,20 +133,23 @@ SentMessage PgStore::sendToFollowers(std::int64_t companyId, const std::string& 
         sent.result = StoreResult::Denied;
         return sent;
     }
-    const auto news = db->query("INSERT INTO news (company_id, message, created_at) VALUES ($1, $2, $3) RETURNING id",
-                                PgParams().add(companyId).add(message).add(at));
+    const auto news =
+        db->query("INSERT INTO news (company_id, message, created_at) VALUES ($1, $2, $3) RETURNING id",
+                  PgParams().add(companyId).add(message).add(at));
     if (news.empty())
         return sent;
     sent.newsId = news.integer(0, 0);
-    const auto unread = db->query("INSERT INTO device_news (device_id, news_id) "
-                                  "SELECT device_id, $1 FROM follow WHERE company_id = $2 ON CONFLICT DO NOTHING",
-                                  PgParams().add(sent.newsId).add(companyId));
+    const auto unread =
+        db->query("INSERT INTO device_news (device_id, news_id) "
+                  "SELECT device_id, $1 FROM follow WHERE company_id = $2 ON CONFLICT DO NOTHING",
+                  PgParams().add(sent.newsId).add(companyId));
     if (!unread.ok())
         return sent;
-    const auto queue = db->query("INSERT INTO push_outbox (device_id, news_id, payload, next_attempt_at, created_at) "
-                                 "SELECT device_id, $1, $3, $4, $4 FROM follow WHERE company_id = $2 "
-                                 "ON CONFLICT DO NOTHING",
-                                 PgParams().add(sent.newsId).add(companyId).add(payload).add(at));
+    const auto queue =
+        db->query("INSERT INTO push_outbox (device_id, news_id, payload, next_attempt_at, created_at) "
+                  "SELECT device_id, $1, $3, $4, $4 FROM follow WHERE company_id = $2 "
+                  "ON CONFLICT DO NOTHING",
+                  PgParams().add(sent.newsId).add(companyId).add(payload).add(at));
     if (!queue.ok())
         return sent;
     sent.deliveries = queue.affected();

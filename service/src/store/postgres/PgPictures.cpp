@@ -20,6 +20,6 @@ std::optional<Picture> PgStore::picture(const std::string& hash)
                              PgParams().add(hash));
     if (r.empty())
         return std::nullopt;
-    return Picture{r.text(0, 0), r.text(0, 1), static_cast<int>(r.integer(0, 2)), static_cast<int>(r.integer(0, 3)),
-                   r.bytes(0, 4)};
+    return Picture{r.text(0, 0), r.text(0, 1), static_cast<int>(r.integer(0, 2)),
+                   static_cast<int>(r.integer(0, 3)), r.bytes(0, 4)};
 }

@@ -1,6 +1,5 @@
 // The delivery worker's side of the push outbox: claiming due rows and writing what became of them.
 #include "store/postgres/PgStore.h"
-
 #include "store/postgres/PgTransaction.h"
 
 #include <algorithm>
@@ -19,14 +18,16 @@ std::vector<PushDelivery> PgStore::claimPushDeliveries(const std::string& platfo
         "UPDATE push_outbox o SET state = 'sending', attempts = o.attempts + 1, next_attempt_at = $4 "
         "FROM (SELECT o.id, d.token FROM push_outbox o JOIN device d ON d.id = o.device_id "
         "      WHERE o.state IN ('pending', 'sending') AND o.next_attempt_at <= $1 AND "
-        "      CASE WHEN d.push_platform <> '' THEN d.push_platform WHEN d.os = 'iOS' THEN 'ios' ELSE 'android' END "
+        "      CASE WHEN d.push_platform <> '' THEN d.push_platform WHEN d.os = 'iOS' THEN 'ios' ELSE "
+        "'android' END "
         "      = $2 ORDER BY o.next_attempt_at, o.id LIMIT $3 FOR UPDATE OF o SKIP LOCKED) due "
         "WHERE o.id = due.id RETURNING o.id, o.device_id, due.token, o.payload, o.attempts",
         PgParams().add(now).add(platform).add(limit).add(leaseUntil));
     for (int i = 0; i < r.rows(); ++i)
         out.push_back({r.integer(i, 0), r.integer(i, 1), r.text(i, 2), platform, r.text(i, 3),
                        static_cast<int>(r.integer(i, 4))});
-    std::sort(out.begin(), out.end(), [](const PushDelivery& a, const PushDelivery& b) { return a.id < b.id; });
+    std::sort(out.begin(), out.end(),
+              [](const PushDelivery& a, const PushDelivery& b) { return a.id < b.id; });
     return out;
 }
 
@@ -60,7 +61,8 @@ StoreResult PgStore::finishPushDeliveries(const std::vector<PushDeliveryOutcome>
                      .ok();
             break;
         case Kind::Failed:
-            ok = db->query("UPDATE push_outbox SET state = 'failed', last_error = $2 WHERE id = $1 AND state = 'sending'",
+            ok = db->query("UPDATE push_outbox SET state = 'failed', last_error = $2 WHERE id = $1 AND state "
+                           "= 'sending'",
                            PgParams().add(o.id).add(o.error))
                      .ok();
             break;

@@ -60,8 +60,8 @@ std::string PgResult::text(int row, int column) const
 std::string PgResult::bytes(int row, int column) const
 {
     std::size_t size = 0;
-    auto* raw = PQunescapeBytea(reinterpret_cast<const unsigned char*>(PQgetvalue(m_result.get(), row, column)),
-                                &size);
+    auto* raw = PQunescapeBytea(
+        reinterpret_cast<const unsigned char*>(PQgetvalue(m_result.get(), row, column)), &size);
     if (!raw)
         return {};
     std::string out(reinterpret_cast<const char*>(raw), size);

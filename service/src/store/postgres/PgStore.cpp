@@ -29,8 +29,9 @@ bool PgStore::open(const std::string& uri, std::size_t connections, std::string&
         error = "cannot listen for catalogue changes: " + listener->lastError();
         return false;
     }
-    m_listener = std::jthread(
-        [this, first = std::move(listener)](std::stop_token stop) mutable { listen(stop, std::move(first)); });
+    m_listener = std::jthread([this, first = std::move(listener)](std::stop_token stop) mutable {
+        listen(stop, std::move(first));
+    });
     return true;
 }
 
@@ -104,15 +105,4 @@ std::int64_t PgStore::companyCount()
         return 0;
     const auto r = db->query("SELECT COUNT(*) FROM company");
     return r.ok() && !r.empty() ? r.integer(0, 0) : 0;
-}
-
-bool PgStore::catchUpIdentity(PgConnection& db, const char* table)
-{
-    // The table name comes from our code only, never from input.
-    const std::string quoted = std::string("\"") + table + "\"";
-    return db
-        .query("SELECT setval(pg_get_serial_sequence($1, 'id'), COALESCE((SELECT MAX(id) FROM " + quoted +
-                   "), 0) + 1, false)",
-               PgParams().add(quoted))
-        .ok();
 }

@@ -100,7 +100,8 @@ public:
     // Push delivery (PgPushDeliveries.cpp).
     std::vector<PushDelivery> claimPushDeliveries(const std::string& platform, std::int64_t now,
                                                   std::int64_t leaseUntil, std::size_t limit) override;
-    StoreResult finishPushDeliveries(const std::vector<PushDeliveryOutcome>& outcomes, std::int64_t now) override;
+    StoreResult finishPushDeliveries(const std::vector<PushDeliveryOutcome>& outcomes,
+                                     std::int64_t now) override;
 
 private:
     std::vector<CompanyHit> hits(const PgResult& rows, const Box& box);
@@ -112,8 +113,6 @@ private:
                                          bool create);
     StoreResult changeFollows(const std::string& token, const std::string& os,
                               const std::vector<std::int64_t>& companyIds, bool newDevice, const char* sql);
-    // Identities follow ids given from outside (an import, a copy), so new rows never collide with them.
-    static bool catchUpIdentity(PgConnection& db, const char* table);
     void listen(std::stop_token stop, std::unique_ptr<PgConnection> connection);
 
     std::string m_uri;

@@ -45,6 +45,9 @@ public:
     std::int64_t integer(int column) const { return sqlite3_column_int64(m_stmt, column); }
     double real(int column) const { return sqlite3_column_double(m_stmt, column); }
     bool isNull(int column) const { return sqlite3_column_type(m_stmt, column) == SQLITE_NULL; }
+    // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB or SQLITE_NULL: what the value is.
+    int type(int column) const { return sqlite3_column_type(m_stmt, column); }
+    int columns() const { return sqlite3_column_count(m_stmt); }
     std::optional<double> optionalReal(int column) const;
     std::string text(int column) const;
     std::string blob(int column) const;
