@@ -131,16 +131,17 @@ Native.HomeScreen {
         screen: root
     }
 
-    // On iOS below the status bar.
+    // On iOS below the status bar. Loaded by address, so its controls (Qt Quick Controls) are loaded only
+    // on the start that shows it.
     Loader {
         active: root.tutorialVisible
         y: root.headerOffset
         width: root.stageWidth
         height: root.stageHeight - root.headerOffset
-        sourceComponent: TutorialOverlay {
-            objectName: "tutorial"
-            s: root.scale
-            onClosed: root.tutorialClosed()
+        onActiveChanged: {
+            if (active)
+                setSource("TutorialOverlay.qml", { objectName: "tutorial", s: root.scale })
         }
+        onLoaded: item.closed.connect(root.tutorialClosed)
     }
 }
