@@ -7,6 +7,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QResource>
 #include <cstddef>
 #include <utility>
 
@@ -25,11 +26,18 @@ const char* const secondaryFonts[] = {
     ":/fonts/LiberationSans-Bold.ttf",
 };
 
+// The fonts are bundled uncompressed, so the font engine reads them where the executable is mapped: only
+// the pages of the glyphs drawn are ever read, and nothing is unpacked or copied at start.
 template <std::size_t N>
 void addFonts(const char* const (&paths)[N])
 {
     for (const char* path : paths) {
-        if (QFontDatabase::addApplicationFont(QString::fromLatin1(path)) < 0)
+        const QResource font(QString::fromLatin1(path));
+        const QByteArray data =
+            font.compressionAlgorithm() == QResource::NoCompression
+                ? QByteArray::fromRawData(reinterpret_cast<const char*>(font.data()), qsizetype(font.size()))
+                : font.uncompressedData();
+        if (!font.isValid() || QFontDatabase::addApplicationFontFromData(data) < 0)
             qCWarning(lcTheme) << "font not bundled:" << path;
     }
 }
