@@ -7,6 +7,8 @@
 #include <QSvgRenderer>
 #include <QTextStream>
 
+#include <algorithm>
+
 int main(int argc, char* argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -41,6 +43,15 @@ int main(int argc, char* argv[])
     painter.setRenderHint(QPainter::TextAntialiasing);
     renderer.render(&painter);
     painter.end();
+    // A picture without transparency is written without alpha: the app then decodes it into the form it
+    // draws from, with no conversion and half the work.
+    bool opaque = true;
+    for (int y = 0; opaque && y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        opaque = std::all_of(line, line + image.width(), [](QRgb pixel) { return qAlpha(pixel) == 255; });
+    }
+    if (opaque)
+        image = image.convertToFormat(QImage::Format_RGB32);
     if (!image.save(args[2], "PNG")) {
         QTextStream(stderr) << "cannot write " << args[2] << "\n";
         return 1;
