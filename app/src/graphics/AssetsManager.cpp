@@ -60,7 +60,13 @@ AssetsManager::~AssetsManager()
 
 AssetsManager& AssetsManager::defaultInstance()
 {
-    static AssetsManager instance(QStringLiteral(":/atlases/velmora_assets.xml"), &picturesInstance);
+    static AssetsManager instance(QStringLiteral(":/atlases/velmora_assets.xml"), &laterIconsInstance);
+    return instance;
+}
+
+AssetsManager& AssetsManager::laterIconsInstance()
+{
+    static AssetsManager instance(QStringLiteral(":/atlases/velmora_later_icons.xml"), &picturesInstance);
     return instance;
 }
 

@@ -15,8 +15,9 @@ class QQuickWindow;
 class QSGTexture;
 
 // One image atlas: a picture with named regions, read from its atlas description (the XML file that names
-// the picture beside it). The app has three, each made on first use: the icons, the large pictures (the
-// detail's and the tutorial overlay's, which the home list does not need) and the tutorial's screenshots.
+// the picture beside it). The app has four, each made on first use: the icons of the first screens (the
+// home list with its header, footer and menu), the other icons (the detail's, the editors'), the large
+// pictures (the detail's and the tutorial overlay's) and the tutorial's screenshots.
 class AssetsManager {
 public:
     // A name the atlas lacks is looked up in `fallback`'s atlas, when there is one.
@@ -25,7 +26,8 @@ public:
     AssetsManager(const AssetsManager&) = delete;
     AssetsManager& operator=(const AssetsManager&) = delete;
 
-    // Every icon and picture of the app: the icons' atlas, and the large pictures' behind it.
+    // Every icon and picture of the app: the first screens' icons, with the other icons' atlas and the
+    // large pictures' behind them.
     static AssetsManager& defaultInstance();
     // The tutorial's screenshots.
     static AssetsManager& tutorialInstance();
@@ -55,6 +57,7 @@ private:
 
     void dropTexture(QQuickWindow* window) const;
 
+    static AssetsManager& laterIconsInstance();
     static AssetsManager& picturesInstance();
 
     QImage m_image;

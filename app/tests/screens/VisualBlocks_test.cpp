@@ -17,7 +17,7 @@
 
 namespace {
 
-// Every region name the app asks the main atlas for.
+// The icons the first screens draw (the home list, its header, footer and menu): the atlas decoded at start.
 const QStringList mainAtlasNames = {"logotyp_yellow",
                                     "list_icon",
                                     "whiteDot",
@@ -34,15 +34,6 @@ const QStringList mainAtlasNames = {"logotyp_yellow",
                                     "star_empty",
                                     "heart_full",
                                     "heart_empty",
-                                    "plusCircle",
-                                    "pin",
-                                    "phone",
-                                    "email",
-                                    "home",
-                                    "facebook",
-                                    "instagram",
-                                    "twitter",
-                                    "monkeyPin",
                                     "cross",
                                     "magnifier_white",
                                     "searchField_left",
@@ -52,7 +43,17 @@ const QStringList mainAtlasNames = {"logotyp_yellow",
                                     "user",
                                     "login",
                                     "plus",
-                                    "lookup",
+                                    "lookup"};
+// The other icons (the detail's, the editors'), in an atlas of their own behind the first screens'.
+const QStringList laterIconNames = {"plusCircle",
+                                    "pin",
+                                    "phone",
+                                    "email",
+                                    "home",
+                                    "facebook",
+                                    "instagram",
+                                    "twitter",
+                                    "monkeyPin",
                                     "premium",
                                     "vlastovka",
                                     "suitcase",
@@ -348,6 +349,8 @@ void VisualBlocksTest::atlasHoldsExactlyTheNamesTheAppAsksFor_data()
     QTest::addColumn<QStringList>("names");
     QTest::newRow("velmora_assets") << ":/atlases/velmora_assets.xml"
                                     << "velmora_assets.png" << mainAtlasNames;
+    QTest::newRow("velmora_later_icons") << ":/atlases/velmora_later_icons.xml"
+                                         << "velmora_later_icons.png" << laterIconNames;
     QTest::newRow("velmora_pictures") << ":/atlases/velmora_pictures.xml"
                                       << "velmora_pictures.png" << picturesAtlasNames;
     QTest::newRow("tutorial_screens") << ":/atlases/tutorial_screens.xml"
@@ -379,12 +382,12 @@ void VisualBlocksTest::atlasHoldsExactlyTheNamesTheAppAsksFor()
     }
 }
 
-// Screens ask the icons' atlas for every name; the large pictures come from their own atlas, which the
-// home list never needs.
+// Screens ask the icons' atlas for every name; the other icons and the large pictures come from atlases of
+// their own, which the home list never needs.
 void VisualBlocksTest::iconsAtlasServesTheLargePicturesToo()
 {
     AssetsManager& icons = AssetsManager::defaultInstance();
-    for (const QString& name : picturesAtlasNames) {
+    for (const QString& name : laterIconNames + picturesAtlasNames) {
         const AtlasRegion region = icons.getTexture(name);
         QVERIFY2(region.isValid(), qPrintable(name));
         QVERIFY2(region.atlas() != &icons, qPrintable(name));
@@ -399,6 +402,7 @@ void VisualBlocksTest::atlasRegionsKeepApart_data()
 {
     QTest::addColumn<QString>("description");
     QTest::newRow("velmora_assets") << ":/atlases/velmora_assets.xml";
+    QTest::newRow("velmora_later_icons") << ":/atlases/velmora_later_icons.xml";
     QTest::newRow("velmora_pictures") << ":/atlases/velmora_pictures.xml";
     QTest::newRow("tutorial_screens") << ":/atlases/tutorial_screens.xml";
 }
