@@ -171,15 +171,18 @@ Item {
         height: frame.screen.footerHeight
     }
 
-    // Made once the screen builds its menu; the menu button toggles it.
+    // Made the first time the menu button opens it, with the entries of that moment, and kept; the button
+    // toggles it. A screen's first frames do without the closed menu.
     Loader {
         id: menu
-        active: frame.screen.hasMenu
+        property bool wanted: false
+        active: frame.screen.hasMenu && wanted
         sourceComponent: LeftMenu {
             objectName: "leftMenu"
             owner: frame.screen
             rightGap: 50 * frame.s
         }
+        onLoaded: item.toggle()
     }
 
     Connections {
@@ -187,6 +190,8 @@ Item {
         function onMenuToggleRequested() {
             if (menu.item)
                 menu.item.toggle()
+            else
+                menu.wanted = true
         }
     }
 }

@@ -580,6 +580,8 @@ private slots:
         const QString before = screen->mapUrl();
         AppState::initializeGeolocation();
         fake->geolocation.report(49.19, 16.61);
+        // The menu's view is made when the button first opens it.
+        QVERIFY(!view->find("leftMenu"));
 
         view->press(centreOf("menuButton"));
         QCOMPARE(toggles.count(), 1);
@@ -593,6 +595,10 @@ private slots:
         QQuickItem* menu = view->find("leftMenu");
         QVERIFY(menu);
         QTRY_COMPARE_WITH_TIMEOUT(menu->x(), 0.0, 5000);
+        // The same view closes on the next press.
+        view->press(centreOf("menuButton"));
+        QCOMPARE(view->find("leftMenu"), menu);
+        QTRY_VERIFY_WITH_TIMEOUT(menu->x() < 0, 5000);
     }
 
     void backKey_data()
