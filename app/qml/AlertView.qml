@@ -32,6 +32,8 @@ Native.AlertOverlay {
                 anchors.centerIn: parent
                 width: overlay.width / 3.5
                 fillMode: Image.PreserveAspectFit
+                // Decoded off the GUI thread: the start's waiting icon is mostly gone before a frame shows it.
+                asynchronous: true
                 source: "qrc:/imgs/waitingIcoInverse.png"
                 RotationAnimator on rotation {
                     running: popup.modelData.waiting
