@@ -5,11 +5,21 @@ import Velmora.Native as Native
 Native.WaitingScreen {
     id: screen
 
+    // The splash's own sky, under the picture until it is decoded off the GUI thread.
+    Rectangle {
+        anchors.fill: parent
+        gradient: Gradient {
+            GradientStop { position: 0; color: "#00A8D9" }
+            GradientStop { position: 1; color: "#0077A8" }
+        }
+    }
+
     Image {
         anchors.fill: parent
         source: "qrc:/imgs/splash_480x800.png"
         fillMode: Image.PreserveAspectCrop
         smooth: true
+        asynchronous: true
     }
 
     Column {
