@@ -465,11 +465,19 @@ QList<TourDriver::Step> TourDriver::pushAndTabbedFlows()
         {QStringLiteral("message to the followers"), Main::SEND_PUSH_SCREEN,
          [](TourDriver& t) { typeFollowerMessage(t, QStringLiteral("Dnes čerstvé koláče za polovic!"), true); },
          1500},
-        // The message comes back to this device, which follows the company: the question over home.
+        {QStringLiteral("home before the message"), Main::HOME_SCREEN,
+         [](TourDriver&) {
+             // The search of the earlier steps closed, so the list is seen.
+             AppState::lastSearch.clear();
+             AppState::searchVisible = false;
+             AppState::showScreen(Main::HOME_SCREEN);
+         },
+         2500},
+        // Sent as the message screen sends it, while home is shown (a screen being built clears the alert
+        // slot): it comes back to this device, which follows the company, as the question over home.
         {QStringLiteral("question over the home screen"), Main::HOME_SCREEN,
-         [](TourDriver& t) {
-             t.tap(t.find(QStringLiteral("sendButton")));
-             QTimer::singleShot(1200, &t, [] { AppState::showScreen(Main::HOME_SCREEN); });
+         [](TourDriver&) {
+             AppState::sendNotification(ownPremiumCompany(), QStringLiteral("Dnes čerstvé koláče za polovic!"));
          },
          4000},
         {QStringLiteral("the notified company"), Main::DETAIL_SCREEN,

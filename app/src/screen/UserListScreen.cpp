@@ -2,10 +2,13 @@
 
 #include "Main.h"
 #include "data/AppState.h"
+#include "data/CompanyDataContainer.h"
+#include "data/types/Company.h"
 #include "data/types/JsonValue.h"
 
 #include <QHash>
 #include <QJsonObject>
+#include <QSet>
 #include <cmath>
 
 UserListScreen::UserListScreen(QQuickItem* parent)
@@ -20,15 +23,26 @@ void UserListScreen::build()
     QHash<int, QVariant> distances;
     for (const QJsonValue& element : AppState::getKovalithLogged()) {
         const QJsonObject company = element.toObject();
-        const double distance = JsonValue::toReal(company.value(QLatin1String("distance")));
-        distances.insert(JsonValue::toInt(company.value(QLatin1String("id"))), distance);
+        distances.insert(JsonValue::toInt(company.value(QLatin1String("id"))),
+                         JsonValue::toReal(company.value(QLatin1String("distance"))));
     }
     QVariantList keyed;
+    QSet<int> listed;
     for (const QVariant& item : AppState::getLoggedUserItemsArray()) {
         const QVariantMap row = item.toMap();
-        keyed.append(QVariantMap{{QStringLiteral("distance"), distances.value(row.value(QStringLiteral("id")).toInt(),
-                                                                               std::nan(""))},
+        const int id = row.value(QStringLiteral("id")).toInt();
+        listed.insert(id);
+        keyed.append(QVariantMap{{QStringLiteral("distance"), distances.value(id, std::nan(""))},
                                  {QStringLiteral("row"), row}});
+    }
+    // An owner's company that the last logged-in catalogue lacks (it lies beyond the catalogue's area, or
+    // that catalogue is still to come) is listed from its record when one is held.
+    for (const Company* company : CompanyDataContainer::defaultInstance().getMyCompanies()) {
+        if (listed.contains(company->id()))
+            continue;
+        listed.insert(company->id());
+        keyed.append(QVariantMap{{QStringLiteral("distance"), company->distance()},
+                                 {QStringLiteral("row"), company->listObject()}});
     }
     m_items.clear();
     for (const QVariant& sorted : AppState::sortByDistance(keyed, true, false))

@@ -1,6 +1,7 @@
 #include "ScreenTestWindow.h"
 #include "Main.h"
 #include "data/AppState.h"
+#include "data/CompanyDataContainer.h"
 #include "data/LocalStore.h"
 #include "data/ViewHistory.h"
 #include "fakes/FakePlatform.h"
@@ -388,6 +389,15 @@ private slots:
         storeCatalogues({company(99, "Cizí", 0.1)});
         auto screen = build<UserListScreen>();
         QVERIFY(screen->items().isEmpty());
+    }
+
+    void aCompanyBeyondTheCatalogueIsListedFromItsRecord()
+    {
+        logInOwner({12, 13});
+        storeCatalogues({company(13, "Blízko", 0.3)});
+        CompanyDataContainer::defaultInstance().feed(QJsonArray{company(12, "Daleko", 41.2)});
+        auto screen = build<UserListScreen>();
+        QCOMPARE(names(screen->items()), (QStringList{"Blízko", "Daleko"}));
     }
 
     void aTappedCompanyOpensItsEditHub()
