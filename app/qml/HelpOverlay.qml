@@ -49,7 +49,7 @@ Native.HelpOverlay {
             color: Native.VelmoraTheme.textColor
             font.family: "Helvetica"
             font.pixelSize: Math.round(20 * help.unit)
-            onContentHeightChanged: help.textHeight = contentHeight
+            onContentHeightChanged: help.textHeight = info.contentHeight
         }
     }
 }

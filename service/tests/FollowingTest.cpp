@@ -95,6 +95,11 @@ TEST_F(Following, ADesktopRegistrationTurnsEveryRowOfItsTokenToTheBroker)
     EXPECT_EQ(service.getJson("/PUSH/api/0/device/desktop/desk-1").at("success"), true);
     EXPECT_EQ(service.sqlValue("SELECT group_concat(push_platform) FROM device WHERE token = 'desk-1'"),
               "desktop,desktop");
+    // Registered first, following under another system afterwards: that row is the broker's too.
+    EXPECT_EQ(service.getJson("/PUSH/api/0/device/desktop/desk-2").at("success"), true);
+    ASSERT_EQ(service.get("/saveFavorites.php?zaznam[]=1&token=desk-2&os=iOS").status, 200);
+    EXPECT_EQ(service.sqlValue("SELECT group_concat(push_platform) FROM device WHERE token = 'desk-2'"),
+              "desktop,desktop");
     // A token names the device's broker topic: no wildcards, no levels.
     for (const char* bad : {"a%2Fb", "a%2Bb", "a%23b", "a%20b"})
         EXPECT_EQ(service.get(std::string("/PUSH/api/0/device/desktop/") + bad).status, 400) << bad;

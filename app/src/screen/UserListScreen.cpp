@@ -47,6 +47,8 @@ void UserListScreen::build()
     m_items.clear();
     for (const QVariant& sorted : AppState::sortByDistance(keyed, true, false))
         m_items.append(sorted.toMap().value(QStringLiteral("row")));
+    // The view has bound its list before the screen is complete.
+    emit itemsChanged();
 }
 
 QString UserListScreen::backTarget() const

@@ -11,7 +11,7 @@ class UserListScreen : public TabbedScreen {
     QML_ELEMENT
 
     Q_PROPERTY(QString title READ stripTitle CONSTANT)
-    Q_PROPERTY(QVariantList items READ items CONSTANT)
+    Q_PROPERTY(QVariantList items READ items NOTIFY itemsChanged)
     Q_PROPERTY(int selectedIndex READ selectedIndex NOTIFY selectedIndexChanged)
 
 public:
@@ -29,6 +29,7 @@ public:
     Q_INVOKABLE void backButtonPressed();
 
 signals:
+    void itemsChanged();
     void selectedIndexChanged();
 
 protected:

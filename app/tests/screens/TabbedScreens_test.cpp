@@ -400,6 +400,18 @@ private slots:
         QCOMPARE(names(screen->items()), (QStringList{"Blízko", "Daleko"}));
     }
 
+    void theCompanyListsViewShowsTheRows()
+    {
+        logInOwner({12, 13});
+        storeCatalogues({company(12, "Daleko", 9.5), company(13, "Blízko", 0.3)});
+        ScreenTestWindow window;
+        QQuickItem* root = window.show("UserListScreen { width: 480; height: 800 }");
+        QVERIFY(root);
+        QQuickItem* list = ScreenTestWindow::itemNamed(root, "companyList");
+        QTRY_COMPARE(list->property("count").toInt(), 2);
+        QVERIFY(!ScreenTestWindow::itemNamed(root, "emptyNote")->isVisible());
+    }
+
     void aTappedCompanyOpensItsEditHub()
     {
         logInOwner({12, 13});

@@ -22,8 +22,12 @@ std::optional<std::int64_t> SqliteStore::deviceId(const std::string& token, cons
 {
     auto* d = db();
     if (create) {
-        auto insert =
-            d->prepare("INSERT INTO device (token, os) VALUES (?1, ?2) ON CONFLICT (token, os) DO NOTHING");
+        // A desktop device registers once, at start, and may follow under a system name it had not used
+        // yet: the new row is the broker's as well.
+        auto insert = d->prepare(
+            "INSERT INTO device (token, os, push_platform) VALUES (?1, ?2, COALESCE((SELECT push_platform FROM "
+            "device WHERE token = ?1 AND push_platform = 'desktop' LIMIT 1), '')) "
+            "ON CONFLICT (token, os) DO NOTHING");
         if (!insert.bind(1, token).bind(2, os).run())
             return std::nullopt;
     }
