@@ -32,9 +32,12 @@ std::optional<std::int64_t> PgStore::deviceId(PgConnection& db, const std::strin
                                               const std::string& os, bool create)
 {
     if (create) {
-        const auto r =
-            db.query("INSERT INTO device (token, os) VALUES ($1, $2) ON CONFLICT (token, os) DO NOTHING",
-                     PgParams().add(token).add(os));
+        // A desktop device registers once, at start, and may follow under a system name it had not used
+        // yet: the new row is the broker's as well.
+        const auto r = db.query("INSERT INTO device (token, os, push_platform) VALUES ($1, $2, COALESCE((SELECT "
+                                "push_platform FROM device WHERE token = $1 AND push_platform = 'desktop' LIMIT 1), "
+                                "'')) ON CONFLICT (token, os) DO NOTHING",
+                                PgParams().add(token).add(os));
         if (!r.ok())
             return std::nullopt;
     }
