@@ -8,6 +8,7 @@
 #include <QLoggingCategory>
 #include <QMetaObject>
 #include <QRandomGenerator>
+#include <QTimer>
 #include <QUrl>
 #include <algorithm>
 #include <array>
@@ -88,7 +89,7 @@ void DesktopPushExtension::registerDevice(const QString& senderId)
 {
     // The sender id names the project at FCM; the broker has one project, the gateway itself.
     Q_UNUSED(senderId)
-    if (m_registered || m_starter.joinable())
+    if (!m_token.isEmpty())
         return;
     m_token = storedOrNewToken();
     if (m_token.isEmpty()) {
@@ -110,7 +111,9 @@ void DesktopPushExtension::registerDevice(const QString& senderId)
             this, [this] { emit error(QStringLiteral("no push gateway is set")); }, Qt::QueuedConnection);
         return;
     }
-    connectInBackground();
+    // Loading libmosquitto brings OpenSSL, whose loading holds the dynamic loader that the first frames'
+    // own loading needs: the connection starts once those are drawn.
+    QTimer::singleShot(CONNECT_DELAY_MS, this, &DesktopPushExtension::connectInBackground);
 }
 
 QString DesktopPushExtension::storedOrNewToken()

@@ -19,8 +19,8 @@ struct mosquitto_message;
 // long each time up to a minute; after that libmosquitto's own thread keeps the connection with the same
 // pauses. Its events come to the main thread.
 //
-// The connection starts on a thread of its own: loading libmosquitto (and the OpenSSL it brings) and the
-// first connect stay off the path to the first frame.
+// The connection starts a moment after registration, on a thread of its own: loading libmosquitto (and the
+// OpenSSL it brings) and the first connect stay off the path to the first frames.
 class DesktopPushExtension final : public PushExtension {
     Q_OBJECT
 
@@ -31,6 +31,8 @@ public:
     static constexpr int KEEP_ALIVE_S = 30;
     static constexpr unsigned FIRST_RECONNECT_S = 1;
     static constexpr unsigned LONGEST_RECONNECT_S = 60;
+    // From registration to the first connect: after the start's first frames.
+    static constexpr int CONNECT_DELAY_MS = 1500;
 
     // `gateway`: the broker as "host:port" or an origin ("http://127.0.0.1:1883"; mqtts:// or https://
     // for TLS, as is any host that is not loopback). `user` and `password`: the device account at the broker.
