@@ -187,6 +187,9 @@ TEST(Server, OneAddressHoldsOnlyItsShareOfConnections)
         RawConnection again(service.port());
         again.send("GET /health HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
         answered = again.readToEnd();
+        // The server learns of the closed connection on its own thread: give it time on a busy machine.
+        if (!answered.starts_with("HTTP/1.1 200"))
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     EXPECT_TRUE(answered.starts_with("HTTP/1.1 200")) << answered;
 }
