@@ -111,13 +111,24 @@ bool StoreCopy::run(const std::string& sqliteFile, const std::string& postgresUr
             "INSERT INTO " + quoted + " (" + table.columns + ") VALUES (" + placeholders(table.columns) + ")";
         auto rows = source.prepare(std::string("SELECT ") + table.columns + " FROM " + quoted);
         std::int64_t copied = 0;
+        std::vector<PgParams> batch;
+        // Rows go in batches of a round trip each: one at a time, the copy would wait on the network.
+        auto flush = [&] {
+            const bool written = batch.empty() || target.queryMany(insert, batch, error);
+            copied += static_cast<std::int64_t>(batch.size());
+            batch.clear();
+            return written;
+        };
         while (rows.step()) {
-            const auto r = target.query(insert, rowParams(rows));
-            if (!r.ok()) {
-                error = std::string(table.name) + ": " + r.error();
+            batch.push_back(rowParams(rows));
+            if (batch.size() == 500 && !flush()) {
+                error = std::string(table.name) + ": " + error;
                 return false;
             }
-            ++copied;
+        }
+        if (!flush()) {
+            error = std::string(table.name) + ": " + error;
+            return false;
         }
         if (rows.failed()) {
             error = std::string(table.name) + ": " + source.lastError();

@@ -1,12 +1,14 @@
 #include "support/TestDatabase.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 #include <sqlite3.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {

@@ -2,7 +2,7 @@
 # A private PostgreSQL 15 cluster for the service tests: start DIR SERVICE_BINARY | stop DIR.
 # start: initdb in DIR (as the postgres user when run as root), a free loopback port, PostGIS and
 # unaccent in a template database at the service's schema; DIR/port names the port. stop: the cluster
-# goes and DIR with it.
+# goes and DIR with it. VELMORA_PG_OPTIONS adds server settings (a benchmark's larger buffers).
 set -euo pipefail
 PG_BIN=/usr/lib/postgresql/15/bin
 command=$1
@@ -27,7 +27,7 @@ as_pg "$PG_BIN/initdb" -D "$dir/data" -A trust -U postgres -E UTF8 --locale=C.UT
 for attempt in 1 2 3 4 5; do
     port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
     if as_pg "$PG_BIN/pg_ctl" -D "$dir/data" -l "$dir/data/log" -w -t 60 \
-        -o "-p $port -k $dir/data -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=1000 -c shared_buffers=64MB" \
+        -o "-p $port -k $dir/data -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=1000 -c shared_buffers=64MB ${VELMORA_PG_OPTIONS:-}" \
         start >/dev/null; then
         break
     fi

@@ -12,26 +12,52 @@
 namespace {
 
 // Nearest first by the GiST index, within the square around the centre ($1 lat, $2 lon; $3..$6 its
-// sides), optionally jobs only ($7) and one category ($8); ties by id, as the SQLite store orders them.
+// sides), optionally jobs only ($7) and one category ($8), the first $9 rows. Ordered by the distance
+// alone, so the index walk gives the order and nothing is sorted in the database. The square as an
+// envelope lets the same walk skip what lies outside, whatever the plan cached for the statement.
 constexpr std::string_view kWithin =
     "WHERE c.geog IS NOT NULL AND c.gps_lat BETWEEN $3 AND $4 AND c.gps_lon BETWEEN $5 AND $6 "
     "AND ($7 = 0 OR c.prace = 1) AND ($8::bigint IS NULL OR c.category_id = $8) ";
+constexpr std::string_view kInEnvelope = "AND c.geog && ST_MakeEnvelope($5, $3, $6, $4, 4326)::geography ";
 constexpr std::string_view kNearestFirst =
-    "ORDER BY c.geog <-> ST_SetSRID(ST_MakePoint($2, $1), 4326)::geography, c.id LIMIT $9 OFFSET $10";
-// Each search word ($11) a prefix of a word of the company, folded as the index folds its words.
+    "ORDER BY c.geog <-> ST_SetSRID(ST_MakePoint($2, $1), 4326)::geography LIMIT $9";
+// Rows past the page read along, so that companies as far as the page's last come in by id as with SQLite.
+constexpr std::size_t kTieRows = 8;
+// Each search word ($10) a prefix of a word of the company, folded as the index folds its words.
 constexpr std::string_view kMatching =
     "AND c.search @@ (SELECT string_agg(quote_literal(velmora_fold(w)) || ':*', ' & ')::tsquery "
-    "FROM unnest($11::text[]) AS w) ";
+    "FROM unnest($10::text[]) AS w) ";
 
-PgParams boxParams(const Box& box, bool jobsOnly, std::optional<std::int64_t> categoryId, std::size_t limit,
-                   std::size_t offset)
+// Whether the square makes a valid envelope: inside the latitudes, less than half way round.
+bool enveloped(const Box& box)
+{
+    const double dLat = GeoMath::latitudeSpan(box.halfSideKm);
+    const double dLon = GeoMath::longitudeSpan(box.halfSideKm, box.centerLat);
+    return box.centerLat - dLat > -90 && box.centerLat + dLat < 90 && box.centerLon - dLon > -180 &&
+           box.centerLon + dLon < 180 && dLon < 90;
+}
+
+// The statement of a nearest-first list, with or without the envelope and the search words.
+const std::string& nearestQuery(bool envelope, bool words)
+{
+    static const auto make = [](bool e, bool w) {
+        return std::string(PgCompanyRows::kSelect) + std::string(kWithin) +
+               (e ? std::string(kInEnvelope) : "") + (w ? std::string(kMatching) : "") +
+               std::string(kNearestFirst);
+    };
+    static const std::string queries[4] = {make(false, false), make(false, true), make(true, false),
+                                           make(true, true)};
+    return queries[(envelope ? 2 : 0) + (words ? 1 : 0)];
+}
+
+PgParams boxParams(const Box& box, bool jobsOnly, std::optional<std::int64_t> categoryId, std::size_t rows)
 {
     const double dLat = GeoMath::latitudeSpan(box.halfSideKm);
     const double dLon = GeoMath::longitudeSpan(box.halfSideKm, box.centerLat);
     PgParams p;
     p.add(box.centerLat).add(box.centerLon);
     p.add(box.centerLat - dLat).add(box.centerLat + dLat).add(box.centerLon - dLon).add(box.centerLon + dLon);
-    p.add(jobsOnly).add(categoryId).add(limit).add(offset);
+    p.add(jobsOnly).add(categoryId).add(rows);
     return p;
 }
 
@@ -78,7 +104,8 @@ std::vector<Category> PgStore::categories()
     return out;
 }
 
-std::vector<CompanyHit> PgStore::hits(const PgResult& rows, const Box& box)
+std::vector<CompanyHit> PgStore::hits(const PgResult& rows, const Box& box, std::size_t offset,
+                                      std::size_t limit)
 {
     std::vector<CompanyHit> out;
     out.reserve(static_cast<std::size_t>(rows.rows()));
@@ -87,9 +114,15 @@ std::vector<CompanyHit> PgStore::hits(const PgResult& rows, const Box& box)
         const double km = GeoMath::distanceKm(box.centerLat, box.centerLon, *c.lat, *c.lon);
         out.push_back({std::move(c), km});
     }
-    // The same distances as the SQLite store's: the database's own only ordered the rows.
-    std::stable_sort(out.begin(), out.end(),
-                     [](const CompanyHit& a, const CompanyHit& b) { return a.distanceKm < b.distanceKm; });
+    // The same distances and ties as the SQLite store's: the database's own only chose the rows.
+    std::sort(out.begin(), out.end(), [](const CompanyHit& a, const CompanyHit& b) {
+        return a.distanceKm < b.distanceKm || (a.distanceKm == b.distanceKm && a.company.id < b.company.id);
+    });
+    if (offset >= out.size())
+        return {};
+    out.erase(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(offset));
+    if (out.size() > limit)
+        out.resize(limit);
     return out;
 }
 
@@ -98,9 +131,9 @@ std::vector<CompanyHit> PgStore::nearest(const Box& box, std::size_t offset, std
     auto db = m_pool.acquire();
     if (!db || limit == 0 || box.halfSideKm <= 0)
         return {};
-    static const std::string sql =
-        std::string(PgCompanyRows::kSelect) + std::string(kWithin) + std::string(kNearestFirst);
-    return hits(db->query(sql, boxParams(box, false, std::nullopt, limit, offset)), box);
+    return hits(db->query(nearestQuery(enveloped(box), false),
+                          boxParams(box, false, std::nullopt, offset + limit + kTieRows)),
+                box, offset, limit);
 }
 
 std::vector<CompanyHit> PgStore::search(const SearchQuery& query)
@@ -109,15 +142,11 @@ std::vector<CompanyHit> PgStore::search(const SearchQuery& query)
     auto db = m_pool.acquire();
     if (!db || query.limit == 0 || query.box.halfSideKm <= 0)
         return {};
-    auto params = boxParams(query.box, query.jobsOnly, query.categoryId, query.limit, 0);
-    if (words.empty()) {
-        static const std::string sql =
-            std::string(PgCompanyRows::kSelect) + std::string(kWithin) + std::string(kNearestFirst);
-        return hits(db->query(sql, params), query.box);
-    }
-    static const std::string sql = std::string(PgCompanyRows::kSelect) + std::string(kWithin) +
-                                   std::string(kMatching) + std::string(kNearestFirst);
-    return hits(db->query(sql, params.add(textArray(words))), query.box);
+    auto params = boxParams(query.box, query.jobsOnly, query.categoryId, query.limit + kTieRows);
+    if (!words.empty())
+        params.add(textArray(words));
+    return hits(db->query(nearestQuery(enveloped(query.box), !words.empty()), params), query.box, 0,
+                query.limit);
 }
 
 std::optional<Company> PgStore::companyOn(PgConnection& db, std::int64_t id)

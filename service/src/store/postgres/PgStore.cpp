@@ -35,10 +35,10 @@ bool PgStore::open(const std::string& uri, std::size_t connections, std::string&
     return true;
 }
 
+// Asked before every request: a working connection, without a round trip to the database.
 bool PgStore::reachable()
 {
-    auto db = m_pool.acquire();
-    return db && db->query("SELECT 1").ok();
+    return static_cast<bool>(m_pool.acquire());
 }
 
 // A connection of its own that waits for the database's word that the catalogue changed. While it is

@@ -104,7 +104,8 @@ public:
                                      std::int64_t now) override;
 
 private:
-    std::vector<CompanyHit> hits(const PgResult& rows, const Box& box);
+    // The page [offset, offset + limit) of the rows, nearest first, ties by id.
+    std::vector<CompanyHit> hits(const PgResult& rows, const Box& box, std::size_t offset, std::size_t limit);
     std::optional<Company> companyOn(PgConnection& db, std::int64_t id);
     bool insertCompany(PgConnection& db, CompanyImport& item);
     std::optional<std::int64_t> insertUser(PgConnection& db, const User& user);
