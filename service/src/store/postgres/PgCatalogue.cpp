@@ -21,6 +21,12 @@ constexpr std::string_view kWithin =
 constexpr std::string_view kInEnvelope = "AND c.geog && ST_MakeEnvelope($5, $3, $6, $4, 4326)::geography ";
 constexpr std::string_view kNearestFirst =
     "ORDER BY c.geog <-> ST_SetSRID(ST_MakePoint($2, $1), 4326)::geography LIMIT $9";
+// Search matches ranked by a flat-earth distance, which the database computes for each match at no
+// cost, as the SQLite store ranks them: the half again as many read absorb its error before hits()
+// orders them by great-circle distance.
+constexpr std::string_view kFlatFirst =
+    "ORDER BY (c.gps_lat - $1) * (c.gps_lat - $1) + (c.gps_lon - $2) * (c.gps_lon - $2) * cos(radians($1)) ^ 2 "
+    "LIMIT $9";
 // Rows past the page read along, so that companies as far as the page's last come in by id as with SQLite.
 constexpr std::size_t kTieRows = 8;
 // Each search word ($10) a prefix of a word of the company, folded as the index folds its words.
@@ -142,7 +148,8 @@ std::vector<CompanyHit> PgStore::search(const SearchQuery& query)
     auto db = m_pool.acquire();
     if (!db || query.limit == 0 || query.box.halfSideKm <= 0)
         return {};
-    auto params = boxParams(query.box, query.jobsOnly, query.categoryId, query.limit + kTieRows);
+    auto params = boxParams(query.box, query.jobsOnly, query.categoryId,
+                            query.limit + (words.empty() ? 0 : query.limit / 2) + kTieRows);
     if (!words.empty())
         params.add(textArray(words));
     return hits(db->query(nearestQuery(enveloped(query.box), !words.empty()), params), query.box, 0,
