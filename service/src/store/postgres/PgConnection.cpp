@@ -18,9 +18,7 @@ bool PgConnection::open(const std::string& uri, std::string& error)
     // Quiet about notices (an index that exists already); errors still come back with each result.
     PQsetNoticeProcessor(
         m_conn, [](void*, const char*) {}, nullptr);
-    // Each execution planned for its own values: a plan cached for any square cannot know whether the
-    // square holds three companies or thirty thousand, and nearest-first wants a different walk for each.
-    return exec("SET client_encoding = 'UTF8'; SET plan_cache_mode = force_custom_plan");
+    return exec("SET client_encoding = 'UTF8'");
 }
 
 bool PgConnection::healthy()
