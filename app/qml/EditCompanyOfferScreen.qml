@@ -2,11 +2,13 @@ import QtQuick
 import QtQuick.Controls
 import Velmora.Native as Native
 
-// The offer text in a tinted box, the followers switch and Save.
+// The offer text in a tinted box, the pick buttons, the followers switch, the chosen picture whole, and Save.
 Native.EditCompanyOfferScreen {
     id: root
 
     readonly property real s: root.scale
+
+    previewWidth: page.contentWidth
 
     EditorPage {
         id: page
@@ -42,6 +44,9 @@ Native.EditCompanyOfferScreen {
                 }
             }
         }
+        PicturePickButtons {
+            screen: root
+        }
         EditorSwitch {
             s: root.s
             switchName: "pushToggle"
@@ -49,6 +54,13 @@ Native.EditCompanyOfferScreen {
             checked: root.pushToggle
             enabledSwitch: root.pushAllowed
             onToggled: (checked) => root.pushToggle = checked
+        }
+        Native.PictureView {
+            objectName: "offerPicture"
+            visible: root.hasPicture
+            width: root.previewWidth
+            height: root.hasPicture ? root.previewHeight : 0
+            image: root.picture
         }
         EditorButton {
             objectName: "saveButton"

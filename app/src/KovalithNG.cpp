@@ -7,6 +7,7 @@
 #include "data/service/ServiceHosts.h"
 #include "graphics/AssetsManager.h"
 #include "platform/DeviceInfo.h"
+#include "platform/QtPhotoSource.h"
 #include "platform/QtPlatform.h"
 #include "themes/VelmoraTheme.h"
 #include "utils/system/Capabilities.h"
@@ -113,8 +114,9 @@ bool KovalithNG::start()
         qCCritical(lcStart) << "the root view could not be loaded";
         return false;
     }
+    auto* window = qobject_cast<QQuickWindow*>(m_engine.rootObjects().front());
+    m_platform->photoSource().attach(&m_engine, window);
     if (!m_options.tourDir.isEmpty()) {
-        auto* window = qobject_cast<QQuickWindow*>(m_engine.rootObjects().front());
         auto* tour = new TourDriver(window, m_options.tourDir, &m_engine);
         tour->setSteps(TourDriver::flowsFromEnvironment());
         QObject::connect(tour, &TourDriver::finished, qApp, [](int code) { QCoreApplication::exit(code); });

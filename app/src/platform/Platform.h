@@ -10,6 +10,8 @@ class UrlOpener;
 class AnalyticsClient;
 class FacebookExtension;
 class PushExtension;
+class PhotoSource;
+class JpegEncoder;
 
 // The device capabilities the app runs on, installed once at start (AppState::install). The Qt build
 // fills it with the implementations beside the interfaces; tests with the fakes.
@@ -24,4 +26,6 @@ struct Platform {
     AnalyticsClient* analytics = nullptr;
     FacebookExtension* facebook = nullptr;
     PushExtension* push = nullptr;
+    PhotoSource* photos = nullptr;
+    JpegEncoder* jpeg = nullptr;
 };

@@ -8,8 +8,10 @@
 #include "platform/KeychainSecureStore.h"
 #include "platform/QtGeolocation.h"
 #include "platform/QtHttpClient.h"
+#include "platform/QtPhotoSource.h"
 #include "platform/QtScheduler.h"
 #include "platform/QtUrlOpener.h"
+#include "platform/TurboJpegEncoder.h"
 #include "velmora_settings.h"
 
 #include <QDir>
@@ -70,6 +72,8 @@ QtPlatform::QtPlatform(const Options& options)
     , m_push(std::make_unique<DesktopPushExtension>(*m_store, options.pushGateway,
                                                     QStringLiteral(VELMORA_PUSH_GATEWAY_USER),
                                                     qEnvironmentVariable("VELMORA_PUSH_GATEWAY_PASSWORD")))
+    , m_photos(std::make_unique<QtPhotoSource>(QDir(m_dataDir).filePath(QStringLiteral("camera"))))
+    , m_jpeg(std::make_unique<TurboJpegEncoder>(*m_scheduler))
 {
     m_platform.http = m_http.get();
     m_platform.scheduler = m_scheduler.get();
@@ -81,6 +85,8 @@ QtPlatform::QtPlatform(const Options& options)
     m_platform.analytics = m_analytics.get();
     m_platform.facebook = m_facebook.get();
     m_platform.push = m_push.get();
+    m_platform.photos = m_photos.get();
+    m_platform.jpeg = m_jpeg.get();
 }
 
 QtPlatform::~QtPlatform() = default;

@@ -18,6 +18,8 @@ class QtUrlOpener;
 class HttpAnalyticsClient;
 class DesktopFacebookExtension;
 class DesktopPushExtension;
+class QtPhotoSource;
+class TurboJpegEncoder;
 
 // Owns the Qt implementations of every capability and hands them out as a Platform.
 class QtPlatform {
@@ -39,6 +41,8 @@ public:
 
     const Platform& platform() const { return m_platform; }
     QString dataDir() const { return m_dataDir; }
+    // The library's dialog needs the app's engine and window (QtPhotoSource::attach).
+    QtPhotoSource& photoSource() { return *m_photos; }
 
 private:
     QString m_dataDir;
@@ -52,5 +56,7 @@ private:
     std::unique_ptr<HttpAnalyticsClient> m_analytics;
     std::unique_ptr<DesktopFacebookExtension> m_facebook;
     std::unique_ptr<DesktopPushExtension> m_push;
+    std::unique_ptr<QtPhotoSource> m_photos;
+    std::unique_ptr<TurboJpegEncoder> m_jpeg;
     Platform m_platform;
 };

@@ -3,8 +3,8 @@
 #include "data/AppState.h"
 #include "data/languages/ILanguage.h"
 #include "data/languages/L.h"
+#include "data/picture/PictureUpload.h"
 #include "data/service/CompanySaveRequest.h"
-#include "data/service/ServiceClient.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ void showOfferAlert(const QString& title)
 } // namespace
 
 EditCompanyOfferScreen::EditCompanyOfferScreen(QQuickItem* parent)
-    : EditingScreen(parent)
+    : PictureEditingScreen(parent)
 {
 }
 
@@ -29,7 +29,7 @@ QString EditCompanyOfferScreen::screenTitle() const
 QVariantMap EditCompanyOfferScreen::texts() const
 {
     const ILanguage& t = L::current();
-    QVariantMap map = EditingScreen::texts();
+    QVariantMap map = PictureEditingScreen::texts();
     map.insert({{QStringLiteral("label"), t.CURRENT_OFFER() + QLatin1Char(':')},
                 {QStringLiteral("notify"), t.NOTIFY_FOLLOWERS()}});
     return map;
@@ -47,33 +47,32 @@ void EditCompanyOfferScreen::build()
 
 void EditCompanyOfferScreen::saveInfo()
 {
-    if (!m_saveEnabled || !viewModel())
+    if (!saveEnabled() || !viewModel())
         return;
-    AppState::setUploadingOffer(true);
-    m_saveEnabled = false;
-    emit saveEnabledChanged();
+    markSaveStarted();
     CompanySaveRequest save(*viewModel());
     save.nabidkaText = m_nabidka;
-    showOfferAlert(L::current().UPLOADING());
     // The outcome does not need the screen: the owner may have left it meanwhile.
     const int id = viewModel()->id();
     const QString text = m_nabidka;
     const bool notify = m_pushAllowed && m_pushToggle;
-    ServiceClient::get(save.build(CompanySaveRequest::Variant::Offer), [id, text, notify](const HttpResult& result) {
-        const ILanguage& texts = L::current();
-        AppState::setUploadingOffer(false);
-        AppState::removeAlert();
-        if (!result.completed) {
-            // A failed save sends nothing to the followers.
-            showOfferAlert(texts.FAILED());
-            return;
-        }
-        if (notify) {
-            showOfferAlert(texts.SENDING_NOTIFICATION());
-            AppState::sendNotification(id, text, [] { showOfferAlert(L::current().NOTIFICATION_SENT()); });
-        } else {
-            showOfferAlert(texts.SUCCESSFULLY_SAVED());
-        }
-        AppState::loadMissingDetail(id);
-    });
+    PictureUpload::start({save.build(CompanySaveRequest::Variant::Offer), QStringLiteral("imgNabidka"),
+                          L::current().CURRENT_OFFER(), &AppState::setUploadingOffer},
+                         bmpData(), [id, text, notify](bool saved) {
+                             const ILanguage& texts = L::current();
+                             if (!saved) {
+                                 // A failed save sends nothing to the followers.
+                                 showOfferAlert(texts.FAILED());
+                                 return;
+                             }
+                             if (notify) {
+                                 showOfferAlert(texts.SENDING_NOTIFICATION());
+                                 AppState::sendNotification(id, text, [] {
+                                     showOfferAlert(L::current().NOTIFICATION_SENT());
+                                 });
+                             } else {
+                                 showOfferAlert(texts.SUCCESSFULLY_SAVED());
+                             }
+                             AppState::loadMissingDetail(id);
+                         });
 }

@@ -1,6 +1,7 @@
 #include "fakes/FakePlatform.h"
 
 #include "data/AppState.h"
+#include "data/languages/L.h"
 #include "data/service/ServiceHosts.h"
 #include "utils/system/Capabilities.h"
 #include "utils/facebook/FacebookConnector.h"
@@ -8,6 +9,8 @@
 FakePlatform::FakePlatform()
 {
     AppState::reset();
+    // The language's store is bound to the platform installed when it was first used.
+    L::reset();
     ServiceHosts::reset();
     ServiceHosts::setService(QStringLiteral("127.0.0.1:8080"));
     AppState::install(platform());

@@ -4,6 +4,8 @@
 #include "fakes/FakeFacebookExtension.h"
 #include "fakes/FakeGeolocation.h"
 #include "fakes/FakePushExtension.h"
+#include "fakes/FakeJpegEncoder.h"
+#include "fakes/FakePhotoSource.h"
 #include "fakes/FakeSecureStore.h"
 #include "fakes/MemoryStoreBackend.h"
 #include "fakes/RecordingAlertPresenter.h"
@@ -13,7 +15,7 @@
 #include "fakes/VirtualScheduler.h"
 #include "platform/Platform.h"
 
-// Every fake in one place. Constructing it resets AppState and installs the fakes (and the alert presenter); a test makes a fresh
+// Every fake in one place. Constructing it resets AppState and the language and installs the fakes (and the alert presenter); a test makes a fresh
 // one per case (init()) so no state leaks between cases.
 class FakePlatform {
 public:
@@ -33,11 +35,13 @@ public:
     RecordingAnalyticsClient analytics;
     FakeFacebookExtension facebook;
     FakePushExtension push;
+    FakePhotoSource photos;
+    FakeJpegEncoder jpeg;
     // Installed as AppState's alert presenter.
     RecordingAlertPresenter alerts;
 
     // Imitates a device: its system, screen in pixels and density, and the stage that fills the screen.
     void useDevice(const QString& manufacturer, const QSize& resolution, double dpi);
 
-    Platform platform() { return {&http, &scheduler, &device, &store, &secureStore, &geolocation, &urlOpener, &analytics, &facebook, &push}; }
+    Platform platform() { return {&http, &scheduler, &device, &store, &secureStore, &geolocation, &urlOpener, &analytics, &facebook, &push, &photos, &jpeg}; }
 };

@@ -166,6 +166,7 @@ QString CzechLanguage::GALLERY() const { return QStringLiteral("Galerie"); }
 QString CzechLanguage::CAMERA() const { return QStringLiteral("Fotoaparát"); }
 QString CzechLanguage::PROCESSING_IMAGE() const { return QStringLiteral("Zpracovávám obrázek"); }
 QString CzechLanguage::UPLOADING() const { return QStringLiteral("Nahrávám"); }
+QString CzechLanguage::PICTURE_NOT_READ() const { return QStringLiteral("Obrázek se nepodařilo načíst. Vyberte prosím jiný."); }
 
 // Messages to followers
 QString CzechLanguage::NOTIFY() const { return QStringLiteral("Poslat zprávu"); }

@@ -164,6 +164,7 @@ QString EnglishLanguage::GALLERY() const { return QStringLiteral("Gallery"); }
 QString EnglishLanguage::CAMERA() const { return QStringLiteral("Camera"); }
 QString EnglishLanguage::PROCESSING_IMAGE() const { return QStringLiteral("Processing image"); }
 QString EnglishLanguage::UPLOADING() const { return QStringLiteral("Uploading"); }
+QString EnglishLanguage::PICTURE_NOT_READ() const { return QStringLiteral("The picture could not be read. Please choose another one."); }
 
 // Messages to followers
 QString EnglishLanguage::NOTIFY() const { return QStringLiteral("Send text message"); }

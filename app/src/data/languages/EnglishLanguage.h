@@ -115,6 +115,7 @@ public:
     QString CAMERA() const override;
     QString PROCESSING_IMAGE() const override;
     QString UPLOADING() const override;
+    QString PICTURE_NOT_READ() const override;
 
     // Messages to followers
     QString NOTIFY() const override;

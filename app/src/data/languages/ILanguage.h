@@ -123,6 +123,8 @@ public:
     virtual QString CAMERA() const = 0;
     virtual QString PROCESSING_IMAGE() const = 0;
     virtual QString UPLOADING() const = 0;
+    // A chosen picture that cannot be read (not a picture, or damaged).
+    virtual QString PICTURE_NOT_READ() const = 0;
 
     // Browsing: the open-now line, ratings, search and list ends
     virtual QString OPEN_NOW() const = 0;

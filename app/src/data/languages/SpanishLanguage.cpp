@@ -156,6 +156,7 @@ QString SpanishLanguage::GALLERY() const { return m_czech.GALLERY(); }
 QString SpanishLanguage::CAMERA() const { return m_czech.CAMERA(); }
 QString SpanishLanguage::PROCESSING_IMAGE() const { return m_czech.PROCESSING_IMAGE(); }
 QString SpanishLanguage::UPLOADING() const { return m_czech.UPLOADING(); }
+QString SpanishLanguage::PICTURE_NOT_READ() const { return m_czech.PICTURE_NOT_READ(); }
 
 // Messages to followers
 QString SpanishLanguage::NOTIFY() const { return QStringLiteral("Enviar mensaje de texto"); }

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QImage>
+#include <QPointF>
+#include <QRect>
+#include <QSize>
+
+// The arithmetic of a picture on the picture editors: the factor that bounds its width for the upload,
+// its preview on the screen, and the square that the crop window selects.
+//
+// The preview is W × H screen units (H truncated to whole units); the window's side S is H, at most W.
+// Along the longer axis the crop overlay scrolls from (H − S) (or (W − S)), where the window covers the
+// picture's first square, down to 0, where it covers the last one.
+class PicturePreview {
+public:
+    static constexpr int imageFinalWidth = 1024;
+
+    PicturePreview() = default;
+    // `picture` in pixels; `previewWidth` in screen units.
+    PicturePreview(QSize picture, double previewWidth);
+
+    bool isNull() const { return m_picture.isEmpty(); }
+    // From the picture to the uploaded bitmap: 1024 / w, never above 1.
+    double scale() const;
+    QSize scaledSize() const;
+    double width() const { return m_width; }
+    int height() const { return m_height; }
+    int windowSide() const { return m_side; }
+    // The overlay scrolls vertically (a portrait preview) or horizontally.
+    bool portrait() const { return m_height > m_width; }
+    // Where the overlay's scroll starts: the window over the first square.
+    QPointF initialScroll() const;
+    // The square of the scaled bitmap under the window at the overlay's scroll position, inside the bitmap.
+    QRect crop(QPointF scroll) const;
+
+    // The picture at the bound width, drawn smoothly; a narrower one is kept as it is.
+    static QImage scaled(const QImage& picture);
+
+private:
+    QSize m_picture;
+    double m_width = 0;
+    int m_height = 0;
+    int m_side = 0;
+};
