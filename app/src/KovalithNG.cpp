@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QQmlContext>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QScreen>
 
@@ -115,7 +116,7 @@ bool KovalithNG::start()
         return false;
     }
     auto* window = qobject_cast<QQuickWindow*>(m_engine.rootObjects().front());
-    m_platform->photoSource().attach(&m_engine, window);
+    m_platform->photoSource().attach(&m_engine, window, window->contentItem());
     if (!m_options.tourDir.isEmpty()) {
         auto* tour = new TourDriver(window, m_options.tourDir, &m_engine);
         tour->setSteps(TourDriver::flowsFromEnvironment());

@@ -4,9 +4,15 @@
 #include "data/AppState.h"
 #include "data/CompanyDataContainer.h"
 #include "data/types/Company.h"
+#include "platform/QtPhotoSource.h"
 #include "screen/DetailScreen.h"
 
 #include <QFile>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QUrl>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLoggingCategory>
@@ -83,6 +89,47 @@ QQuickItem* TourDriver::screen() const
 QQuickItem* TourDriver::find(const QString& objectName) const
 {
     return m_window ? findIn(m_window->contentItem(), objectName) : nullptr;
+}
+
+bool TourDriver::choosePhoto(const QString& file)
+{
+    QObject* dialog = m_window ? m_window->contentItem()->findChild<QObject*>(QtPhotoSource::DIALOG_NAME) : nullptr;
+    if (!dialog)
+        return false;
+    // The file as the dialog's choice, then its acceptance as the owner's tap on "Open" reports it.
+    const QUrl chosen = QUrl::fromLocalFile(file);
+    dialog->setProperty("selectedFile", chosen);
+    if (dialog->property("selectedFile").toUrl() != chosen)
+        return false;
+    return QMetaObject::invokeMethod(dialog, "accepted");
+}
+
+bool TourDriver::writeTestPhoto(const QString& path, QSize size)
+{
+    QImage photo(size, QImage::Format_RGB32);
+    QPainter painter(&photo);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double w = size.width();
+    const double h = size.height();
+    QLinearGradient sky(0, 0, 0, h);
+    sky.setColorAt(0, QColor(0x2f, 0x80, 0xc8));
+    sky.setColorAt(0.6, QColor(0xf6, 0xc8, 0x8a));
+    painter.fillRect(photo.rect(), sky);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0xff, 0xe0, 0x6a));
+    painter.drawEllipse(QPointF(w * 0.7, h * 0.35), std::min(w, h) * 0.12, std::min(w, h) * 0.12);
+    const QColor hills[] = {QColor(0x4c, 0x8c, 0x4a), QColor(0x2e, 0x66, 0x34)};
+    for (int i = 0; i < 2; ++i) {
+        QPainterPath hill;
+        hill.moveTo(0, h);
+        hill.lineTo(0, h * (0.62 + 0.1 * i));
+        hill.cubicTo(w * 0.3, h * (0.5 + 0.1 * i), w * 0.6, h * (0.8 - 0.05 * i), w, h * (0.6 + 0.12 * i));
+        hill.lineTo(w, h);
+        painter.setBrush(hills[i]);
+        painter.drawPath(hill);
+    }
+    painter.end();
+    return photo.save(path, "JPEG", 92);
 }
 
 void TourDriver::tap(QQuickItem* item)

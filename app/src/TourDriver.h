@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 #include <QPoint>
+#include <QSize>
 #include <QPointer>
 #include <QString>
 #include <functional>
@@ -72,6 +73,12 @@ public:
     // Taps the first company of the home list whose detail has what the detail steps look at (an offer
     // picture, its text and a description), scrolling the list to it first; the first row if none has.
     void tapCompanyWithOffer(QQuickItem* list);
+
+    // Answers the open photo library dialog with `file`, as the owner choosing it would; false when no
+    // dialog is open.
+    bool choosePhoto(const QString& file);
+    // Writes a photo-like JPEG of `size` (sky, sun, hills) to `path`: the picture the owner picks.
+    static bool writeTestPhoto(const QString& path, QSize size);
 
 signals:
     void finished(int exitCode);

@@ -7,6 +7,7 @@
 #include <QMediaCaptureSession>
 #include <QMediaDevices>
 #include <QQmlComponent>
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QStandardPaths>
 #include <QWindow>
@@ -37,25 +38,30 @@ QtPhotoSource::~QtPhotoSource()
     delete m_dialog;
 }
 
-void QtPhotoSource::attach(QQmlEngine* engine, QWindow* window)
+void QtPhotoSource::attach(QQmlEngine* engine, QWindow* window, QObject* parentItem)
 {
     m_engine = engine;
     m_window = window;
+    m_parentItem = parentItem;
 }
 
 void QtPhotoSource::browseLibrary(Chosen chosen)
 {
-    if (!m_engine || m_dialog)
+    if (!m_engine || !m_parentItem || m_dialog)
         return;
     QQmlComponent component(m_engine);
     component.setData(kDialogSource, QUrl(QStringLiteral("qrc:/velmora/PhotoLibraryDialog.qml")));
-    QObject* dialog = component.create();
+    // The dialog finds its window through its parent, before it completes.
+    QObject* dialog = component.beginCreate(qmlContext(m_parentItem) ? qmlContext(m_parentItem) : m_engine->rootContext());
+    if (dialog) {
+        dialog->setParent(m_parentItem);
+        component.completeCreate();
+    }
     if (!dialog) {
         qCWarning(lcPhotos) << "the photo library dialog could not be made:" << component.errorString();
         return;
     }
     dialog->setObjectName(DIALOG_NAME);
-    dialog->setParent(m_window);
     dialog->setProperty("parentWindow", QVariant::fromValue(m_window.data()));
     dialog->setProperty("currentFolder", QUrl::fromLocalFile(QStandardPaths::writableLocation(
                                              QStandardPaths::PicturesLocation)));
@@ -78,9 +84,10 @@ void QtPhotoSource::libraryAccepted()
 void QtPhotoSource::libraryRejected()
 {
     m_libraryChosen = nullptr;
-    if (m_dialog)
-        m_dialog->deleteLater();
-    m_dialog = nullptr;
+    if (QObject* dialog = std::exchange(m_dialog, nullptr)) {
+        QMetaObject::invokeMethod(dialog, "close");
+        dialog->deleteLater();
+    }
 }
 
 bool QtPhotoSource::hasCamera() const

@@ -25,8 +25,9 @@ public:
     explicit QtPhotoSource(QString cacheDir);
     ~QtPhotoSource() override;
 
-    // The dialog lives in the app's engine, over its window; until then the library opens nothing.
-    void attach(QQmlEngine* engine, QWindow* window);
+    // The dialog lives in the app's engine, over its window, as a child of `parentItem` (the window's
+    // content item); until then the library opens nothing.
+    void attach(QQmlEngine* engine, QWindow* window, QObject* parentItem);
 
     bool hasCamera() const override;
     void browseLibrary(Chosen chosen) override;
@@ -42,6 +43,7 @@ private:
     QString m_cacheDir;
     QQmlEngine* m_engine = nullptr;
     QPointer<QWindow> m_window;
+    QPointer<QObject> m_parentItem;
     QPointer<QObject> m_dialog;
     Chosen m_libraryChosen;
     std::unique_ptr<QMediaCaptureSession> m_session;

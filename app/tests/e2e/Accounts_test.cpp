@@ -52,27 +52,6 @@ class AccountsTest : public QObject {
     QString m_email = QStringLiteral("nova.majitelka@velmora.test");
     QString m_password;
 
-    // Opens the left menu (once no alert holds the screen) and gives its entry that `which` picks, once
-    // the menu has slid in.
-    QQuickItem* openMenuEntry(const std::function<bool(const QString& title)>& which)
-    {
-        QTest::qWaitFor([] { return !AppState::alertPresent(); }, AppUnderTest::kWaitMs);
-        m_app.driver().tap(m_app.find(QStringLiteral("menuButton")));
-        QQuickItem* entry = nullptr;
-        QTest::qWaitFor(
-            [&] {
-                for (int i = 0; i < 12 && !entry; ++i) {
-                    QQuickItem* e = m_app.find(QStringLiteral("entry%1").arg(i));
-                    if (e && which(e->property("title").toString()))
-                        entry = e;
-                }
-                QQuickItem* menu = m_app.find(QStringLiteral("leftMenu"));
-                return entry && menu && menu->x() == 0 && menu->opacity() == 1;
-            },
-            AppUnderTest::kWaitMs);
-        return entry;
-    }
-
     QStringList menuTitles()
     {
         QStringList titles;
@@ -89,11 +68,11 @@ class AccountsTest : public QObject {
     {
         AppState::logOut();
         QVERIFY(!AppState::loggedIn());
-        QQuickItem* settings = openMenuEntry([](const QString& t) { return t == L::current().SETTINGS(); });
+        QQuickItem* settings = m_app.openMenuEntry([](const QString& t) { return t == L::current().SETTINGS(); });
         QVERIFY(settings);
         m_app.driver().tap(settings);
         QVERIFY(m_app.waitForScreen(Main::SETTINGS_SCREEN));
-        tapOnScreen(QStringLiteral("backArrow"));
+        m_app.tapOnScreen(QStringLiteral("backArrow"));
         QVERIFY(m_app.waitForScreen(Main::HOME_SCREEN));
     }
 
@@ -106,24 +85,6 @@ class AccountsTest : public QObject {
                 return !menu || menu->opacity() == 0;
             },
             AppUnderTest::kWaitMs);
-    }
-
-    void tapOnScreen(const QString& objectName)
-    {
-        QQuickItem* item = m_app.find(objectName);
-        QVERIFY2(item, qPrintable(objectName));
-        m_app.driver().tap(item);
-    }
-
-    void logIn(const QString& email, const QString& password)
-    {
-        QVERIFY(m_app.waitForScreen(Main::LOGIN_SCREEN));
-        auto* login = m_app.screenAs<LoginScreen>();
-        login->setEmail(email);
-        login->setPassword(password);
-        tapOnScreen(QStringLiteral("loginButton"));
-        QVERIFY(m_app.waitForScreen(Main::HOME_SCREEN));
-        QVERIFY(AppState::loggedIn());
     }
 
     QString passwordFromTheOutbox()
@@ -174,30 +135,30 @@ private slots:
 
     void registersAndLogsInWithThePasswordFromTheMail()
     {
-        QQuickItem* login = openMenuEntry([](const QString& t) { return t == L::current().LOGIN(); });
+        QQuickItem* login = m_app.openMenuEntry([](const QString& t) { return t == L::current().LOGIN(); });
         QVERIFY(login);
         m_app.driver().tap(login);
         QVERIFY(m_app.waitForScreen(Main::LOGIN_SCREEN));
-        tapOnScreen(QStringLiteral("registrationButton"));
+        m_app.tapOnScreen(QStringLiteral("registrationButton"));
         QVERIFY(m_app.waitForScreen(Main::REGISTRATION_SCREEN));
         auto* registration = m_app.screenAs<RegistrationScreen>();
         registration->setEmail(m_email);
         registration->setFirstName(QStringLiteral("Nová"));
         registration->setSurname(QStringLiteral("Majitelka"));
-        tapOnScreen(QStringLiteral("termsSwitch"));
+        m_app.tapOnScreen(QStringLiteral("termsSwitch"));
         QVERIFY(registration->termsAgreed());
-        tapOnScreen(QStringLiteral("registrationButton"));
+        m_app.tapOnScreen(QStringLiteral("registrationButton"));
         // The success alert, then the login screen.
         QVERIFY(m_app.waitForScreen(Main::LOGIN_SCREEN));
         m_password = passwordFromTheOutbox();
         QVERIFY(m_password.size() >= 12);
-        logIn(m_email, m_password);
+        m_app.logIn(m_email, m_password);
         QCOMPARE(AppState::getUserInfo()->name(), QStringLiteral("Nová"));
     }
 
     void theMenuShowsTheOwnersEntries()
     {
-        QVERIFY(openMenuEntry([](const QString& t) { return t == L::current().LOGOUT(); }));
+        QVERIFY(m_app.openMenuEntry([](const QString& t) { return t == L::current().LOGOUT(); }));
         const QStringList titles = menuTitles();
         QVERIFY2(titles.contains(QStringLiteral("Nová Majitelka")), qPrintable(titles.join(", ")));
         QVERIFY(titles.contains(L::current().CHANGE_PASSWORD()));
@@ -208,7 +169,7 @@ private slots:
     void changesThePasswordAndLogsInWithTheNewOne()
     {
         QQuickItem* change =
-            openMenuEntry([](const QString& t) { return t == L::current().CHANGE_PASSWORD(); });
+            m_app.openMenuEntry([](const QString& t) { return t == L::current().CHANGE_PASSWORD(); });
         QVERIFY(change);
         m_app.driver().tap(change);
         QVERIFY(m_app.waitForScreen(Main::CHANGE_PASS_SCREEN));
@@ -216,30 +177,30 @@ private slots:
         screen->setCurrentPassword(m_password);
         screen->setNewPassword(QStringLiteral("moje-nove-heslo"));
         screen->setNewPasswordRepeat(QStringLiteral("moje-nove-heslo"));
-        tapOnScreen(QStringLiteral("changeButton"));
+        m_app.tapOnScreen(QStringLiteral("changeButton"));
         QVERIFY(m_app.waitForScreen(Main::HOME_SCREEN));
 
         logOut();
-        QQuickItem* login = openMenuEntry([](const QString& t) { return t == L::current().LOGIN(); });
+        QQuickItem* login = m_app.openMenuEntry([](const QString& t) { return t == L::current().LOGIN(); });
         m_app.driver().tap(login);
         // The old password no longer logs in; the new one does.
         QVERIFY(m_app.waitForScreen(Main::LOGIN_SCREEN));
         auto* loginScreen = m_app.screenAs<LoginScreen>();
         loginScreen->setEmail(m_email);
         loginScreen->setPassword(m_password);
-        tapOnScreen(QStringLiteral("loginButton"));
+        m_app.tapOnScreen(QStringLiteral("loginButton"));
         QTRY_VERIFY_WITH_TIMEOUT(AppState::alertPresent() && !AppState::loggedIn(), AppUnderTest::kWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(!AppState::alertPresent(), AppUnderTest::kWaitMs);
-        logIn(m_email, QStringLiteral("moje-nove-heslo"));
+        m_app.logIn(m_email, QStringLiteral("moje-nove-heslo"));
     }
 
     void logsInWithFacebook()
     {
         logOut();
-        QQuickItem* login = openMenuEntry([](const QString& t) { return t == L::current().LOGIN(); });
+        QQuickItem* login = m_app.openMenuEntry([](const QString& t) { return t == L::current().LOGIN(); });
         m_app.driver().tap(login);
         QVERIFY(m_app.waitForScreen(Main::LOGIN_SCREEN));
-        tapOnScreen(QStringLiteral("facebookButton"));
+        m_app.tapOnScreen(QStringLiteral("facebookButton"));
         QTRY_COMPARE_WITH_TIMEOUT(m_browser.pagesOpened, 1, AppUnderTest::kWaitMs);
         // The success alert once the app is ready; its OK leads home.
         QQuickItem* ok = nullptr;
@@ -249,26 +210,26 @@ private slots:
         QVERIFY(m_app.waitForScreen(Main::HOME_SCREEN));
         QVERIFY(AppState::loggedIn());
         QCOMPARE(AppState::getUserInfo()->email(), QStringLiteral("petr.facebook@velmora.test"));
-        QVERIFY(openMenuEntry([](const QString& t) { return t == QStringLiteral("Petr Facebookový"); }));
+        QVERIFY(m_app.openMenuEntry([](const QString& t) { return t == QStringLiteral("Petr Facebookový"); }));
         closeMenu();
     }
 
     void englishSavedPutsTheWholeAppInEnglish()
     {
-        QQuickItem* settings = openMenuEntry([](const QString& t) { return t == L::current().SETTINGS(); });
+        QQuickItem* settings = m_app.openMenuEntry([](const QString& t) { return t == L::current().SETTINGS(); });
         m_app.driver().tap(settings);
         QVERIFY(m_app.waitForScreen(Main::SETTINGS_SCREEN));
         m_app.screenAs<EditSettingsScreen>()->setLanguageIndex(1);
-        tapOnScreen(QStringLiteral("saveButton"));
+        m_app.tapOnScreen(QStringLiteral("saveButton"));
         QVERIFY(m_app.waitForScreen(Main::HOME_SCREEN));
         QCOMPARE(L::currentLanguage(), L::ENGLISH);
-        QVERIFY(openMenuEntry([](const QString& t) { return t == QStringLiteral("Settings"); }));
+        QVERIFY(m_app.openMenuEntry([](const QString& t) { return t == QStringLiteral("Settings"); }));
         const QStringList titles = menuTitles();
         QVERIFY2(titles.contains(QStringLiteral("Logout")) && titles.contains(QStringLiteral("Change password")),
                  qPrintable(titles.join(", ")));
         closeMenu();
         // Every screen opened afterwards too.
-        QQuickItem* settingsAgain = openMenuEntry([](const QString& t) { return t == QStringLiteral("Settings"); });
+        QQuickItem* settingsAgain = m_app.openMenuEntry([](const QString& t) { return t == QStringLiteral("Settings"); });
         m_app.driver().tap(settingsAgain);
         QVERIFY(m_app.waitForScreen(Main::SETTINGS_SCREEN));
         QCOMPARE(m_app.find(QStringLiteral("title"))->property("text").toString(), QStringLiteral("Settings"));

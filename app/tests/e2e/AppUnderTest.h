@@ -5,6 +5,7 @@
 #include "Main.h"
 #include "TourDriver.h"
 #include "data/AppState.h"
+#include "screen/LoginScreen.h"
 #include "renderer/MainListItemRenderer.h"
 #include "screen/Screen.h"
 #include "utils/visuals/MapViewSetup.h"
@@ -106,6 +107,56 @@ public:
                 return stack && !stack->property("busy").toBool() && screen()->x() == 0;
             },
             kWaitMs);
+    }
+
+    // Opens the left menu (once no alert holds the screen) and gives its entry that `which` picks, once
+    // the menu has slid in.
+    QQuickItem* openMenuEntry(const std::function<bool(const QString& title)>& which)
+    {
+        if (!QTest::qWaitFor([] { return !AppState::alertPresent(); }, kWaitMs))
+            return nullptr;
+        driver().tap(find(QStringLiteral("menuButton")));
+        QQuickItem* entry = nullptr;
+        const bool opened = QTest::qWaitFor(
+            [&] {
+                for (int i = 0; i < 12 && !entry; ++i) {
+                    QQuickItem* e = find(QStringLiteral("entry%1").arg(i));
+                    if (e && which(e->property("title").toString()))
+                        entry = e;
+                }
+                QQuickItem* menu = find(QStringLiteral("leftMenu"));
+                return entry && menu && menu->x() == 0 && menu->opacity() == 1;
+            },
+            kWaitMs);
+        return opened ? entry : nullptr;
+    }
+
+    void tapOnScreen(const QString& objectName)
+    {
+        QQuickItem* item = find(objectName);
+        QVERIFY2(item, qPrintable(objectName));
+        driver().tap(item);
+    }
+
+    // Taps button `index` of the alert on show, once one with that button is up.
+    void tapAlertButton(int index = 0)
+    {
+        QQuickItem* button = nullptr;
+        QVERIFY(QTest::qWaitFor(
+            [&] { return (button = findIn(m_window->contentItem(), QStringLiteral("alertButton%1").arg(index))); },
+            kWaitMs));
+        driver().tap(button);
+    }
+
+    void logIn(const QString& email, const QString& password)
+    {
+        QVERIFY(waitForScreen(Main::LOGIN_SCREEN));
+        auto* login = screenAs<LoginScreen>();
+        login->setEmail(email);
+        login->setPassword(password);
+        tapOnScreen(QStringLiteral("loginButton"));
+        QVERIFY(waitForScreen(Main::HOME_SCREEN));
+        QVERIFY(AppState::loggedIn());
     }
 
     // The visible item of that name on the shown screen.

@@ -105,15 +105,21 @@ public:
     // app; nothing when the request fails or the reply is not a JSON object.
     std::optional<QJsonObject> getJson(const QString& target)
     {
-        QNetworkRequest request(QUrl::fromEncoded((origin() + target).toUtf8(), QUrl::StrictMode));
+        const std::optional<QByteArray> body = get(origin() + target);
+        const QJsonDocument document = body ? QJsonDocument::fromJson(*body) : QJsonDocument();
+        return document.isObject() ? std::optional(document.object()) : std::nullopt;
+    }
+    // GET the whole address `url` (already encoded); the body, nothing when the request fails.
+    std::optional<QByteArray> get(const QString& url)
+    {
+        QNetworkRequest request(QUrl::fromEncoded(url.toUtf8(), QUrl::StrictMode));
         std::unique_ptr<QNetworkReply> reply(m_network.get(request));
         QSignalSpy finished(reply.get(), &QNetworkReply::finished);
         if (!reply->isFinished() && !finished.wait(kRequestMs))
             return std::nullopt;
         if (reply->error() != QNetworkReply::NoError)
             return std::nullopt;
-        const QJsonDocument document = QJsonDocument::fromJson(reply->readAll());
-        return document.isObject() ? std::optional(document.object()) : std::nullopt;
+        return reply->readAll();
     }
 
 private:
