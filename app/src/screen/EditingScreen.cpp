@@ -5,6 +5,7 @@
 #include "data/CompanyDataContainer.h"
 #include "data/languages/ILanguage.h"
 #include "data/languages/L.h"
+#include "data/service/ReplyReader.h"
 #include "data/service/ServiceClient.h"
 #include "data/types/Company.h"
 
@@ -65,7 +66,8 @@ void EditingScreen::sendSave(const ServiceRequest& request, std::function<void()
             AppState::removeAlert();
             return;
         }
-        if (result.completed)
+        // An error status (a save the service refused) is a failure, not a saved change.
+        if (ReplyReader::succeeded(result))
             completed();
         else
             failed();

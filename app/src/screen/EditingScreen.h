@@ -50,8 +50,8 @@ protected:
     void addBackArrow() override;
     // Takes the edited company's record from the store (null when the store does not hold it).
     void takeRecord();
-    // Sends a company save under the waiting icon. `completed` runs when the request completes, whatever the
-    // reply; `failed` on an I/O error. Both run only while this screen exists.
+    // Sends a company save under the waiting icon. `completed` runs when the service took it (a 2xx reply,
+    // whatever its body); `failed` on an I/O error or an error status. Both run only while this screen exists.
     void sendSave(const ServiceRequest& request, std::function<void()> completed,
                   std::function<void()> failed);
     // The waiting icon off, then a timed alert with `title` and no message.

@@ -204,6 +204,14 @@ private slots:
         fake->scheduler.advance(1500);
         QVERIFY(fake->alerts.visible().isEmpty());
         QVERIFY(raised().isEmpty());
+
+        // Refused by the service (an error status): failed too, no reload.
+        fake->http.clear();
+        save();
+        fake->http.respond(0, R"({"success":false,"error":"not your company"})", 403);
+        QCOMPARE(fake->alerts.visible().front().title, EditContactsScreen::FAILED_TITLE);
+        QVERIFY(fake->http.pendingTargets().isEmpty());
+        QVERIFY(raised().isEmpty());
     }
 
     void addressRefreshTakesThePosition_data()
