@@ -39,8 +39,9 @@ private slots:
         QList<int> eventsAtReport;
         QByteArray jpeg;
         bool finished = false;
+        // Slices of a millisecond: many of them however fast the machine encodes.
         encoder.encode(
-            picture, 80, 30,
+            picture, 80, 1,
             [&](qint64 pixels, qint64 total) {
                 QCOMPARE(total, qint64(4000) * 3000);
                 done.append(pixels);
@@ -54,7 +55,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(finished, 60000);
         ticker.stop();
 
-        QVERIFY2(done.size() > 1, "a 4000 x 3000 encoding takes more than one slice");
+        QVERIFY2(done.size() > 1, "the encoding was not sliced");
         for (int i = 1; i < done.size(); ++i) {
             QVERIFY(done[i] > done[i - 1]);
             QVERIFY2(eventsAtReport[i] > eventsAtReport[i - 1],
@@ -64,6 +65,35 @@ private slots:
         QCOMPARE(jpeg, TurboJpegEncoder::encodeAtOnce(picture, 80));
         const QImage decoded = QImage::fromData(jpeg, "JPEG");
         QCOMPARE(decoded.size(), QSize(4000, 3000));
+    }
+
+    // Whatever the bitmap's pixel format, red stays red: the channels reach libjpeg in their order.
+    void theColoursSurviveEveryPixelFormat_data()
+    {
+        QTest::addColumn<QImage::Format>("format");
+        QTest::newRow("RGB32 (decoded photos)") << QImage::Format_RGB32;
+        QTest::newRow("ARGB32 premultiplied") << QImage::Format_ARGB32_Premultiplied;
+        QTest::newRow("RGB888") << QImage::Format_RGB888;
+        QTest::newRow("RGBA8888") << QImage::Format_RGBA8888;
+    }
+    void theColoursSurviveEveryPixelFormat()
+    {
+        QFETCH(QImage::Format, format);
+        const QColor colours[] = {QColor(220, 30, 30), QColor(30, 200, 40), QColor(40, 50, 210)};
+        QImage picture(96, 32, QImage::Format_RGB32);
+        for (int i = 0; i < 3; ++i)
+            for (int y = 0; y < 32; ++y)
+                for (int x = 0; x < 32; ++x)
+                    picture.setPixelColor(i * 32 + x, y, colours[i]);
+
+        const QImage decoded = QImage::fromData(TurboJpegEncoder::encodeAtOnce(picture.convertToFormat(format), 90));
+        QCOMPARE(decoded.size(), picture.size());
+        for (int i = 0; i < 3; ++i) {
+            const QColor got = decoded.pixelColor(i * 32 + 16, 16);
+            QVERIFY2(std::abs(got.red() - colours[i].red()) < 12 && std::abs(got.green() - colours[i].green()) < 12 &&
+                         std::abs(got.blue() - colours[i].blue()) < 12,
+                     qPrintable(QStringLiteral("block %1 came back as %2").arg(i).arg(got.name())));
+        }
     }
 
     // The quality changes the bytes: a higher one gives a larger file of the same picture.
