@@ -44,6 +44,10 @@ public:
     // messages its followers from the app, the question comes up over the home screen and opens the
     // company; then favorites with the hint, the map screen, the user screen and the company list.
     static QList<Step> pushAndTabbedFlows();
+    // The owner's pictures and premium, after the owner's flows: a new company and its hub without premium, the
+    // hub of a company with premium reached from the menu, the crop window on a portrait and a landscape
+    // photo, the offer picture's preview.
+    static QList<Step> pictureFlows();
     // Only what an owner's second app does in the two-app test: log in (VELMORA_TOUR_LOGIN) and send
     // VELMORA_TOUR_MESSAGE to the followers of the own premium company.
     static QList<Step> messageFlows();
