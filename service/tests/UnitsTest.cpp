@@ -142,6 +142,25 @@ TEST(JsonWriter, ShortestNumbersAndEscapedText)
     EXPECT_EQ(boost::json::parse(JsonWriter::write(v)), v);
 }
 
+TEST(JsonWriter, FindsEscapesAnywhereInLongTexts)
+{
+    // Long texts are scanned eight bytes at a time: a character that needs an escape is found at every
+    // offset within a word and at its edges, and the text reads back as it was.
+    const std::string base = "Pek\xC3\xA1rna U Kostela, Husova 5, \x7F~ 0123456789";
+    for (const char special : {'"', '\\', '\n', '\t', '\x01', '\x1f'})
+        for (std::size_t at = 0; at < base.size(); ++at) {
+            if (static_cast<unsigned char>(base[at]) >= 0x80)
+                continue; // keep the UTF-8 whole
+            std::string text = base;
+            text[at] = special;
+            std::string out;
+            JsonWriter::string(text, out);
+            if (static_cast<unsigned char>(special) < 0x20)
+                EXPECT_EQ(out.find(special), std::string::npos) << "at " << at;
+            EXPECT_EQ(boost::json::parse(out).as_string(), text) << "at " << at << " " << int(special);
+        }
+}
+
 TEST(Md5, KnownDigests)
 {
     EXPECT_EQ(Md5::hex(""), "d41d8cd98f00b204e9800998ecf8427e");

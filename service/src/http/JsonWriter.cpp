@@ -2,19 +2,43 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
+
+namespace {
+
+// Whether any of the eight bytes needs an escape: below 0x20, a quote or a backslash (the classic tests
+// for a zero byte and for a byte below n, exact for "any" with n <= 128).
+bool escapeIn(std::uint64_t bytes)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101, kHigh = 0x8080808080808080;
+    const auto zeroIn = [](std::uint64_t x) { return (x - kOnes) & ~x & kHigh; };
+    return (((bytes - kOnes * 0x20) & ~bytes & kHigh) | zeroIn(bytes ^ (kOnes * '"')) |
+            zeroIn(bytes ^ (kOnes * '\\'))) != 0;
+}
+
+} // namespace
 
 void JsonWriter::string(std::string_view text, std::string& out)
 {
     static constexpr char kHex[] = "0123456789abcdef";
     out += '"';
-    // Runs of characters that need no escape go in whole.
+    // Runs of characters that need no escape go in whole, found eight bytes at a time.
     std::size_t run = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text.size() - i >= 8) {
+            std::uint64_t bytes;
+            std::memcpy(&bytes, text.data() + i, 8);
+            if (!escapeIn(bytes)) {
+                i += 8;
+                continue;
+            }
+        }
+        const auto c = static_cast<unsigned char>(text[i++]);
         if (c >= 0x20 && c != '"' && c != '\\')
             continue;
-        out.append(text.data() + run, i - run);
-        run = i + 1;
+        out.append(text.data() + run, i - 1 - run);
+        run = i;
         switch (c) {
         case '"':
             out += "\\\"";
