@@ -44,11 +44,19 @@ SqliteStore& store()
     return *instance;
 }
 
+// The rows as the replies take them, borrowed one at a time.
+std::size_t visitNearest(const Box& box)
+{
+    std::size_t bytes = 0;
+    store().visitNearest(box, 0, 25, [&](const CompanyView& c, double) { bytes += c.info.size(); });
+    return bytes;
+}
+
 void nearest(benchmark::State& state)
 {
     const Box box{50.0, 15.0, static_cast<double>(state.range(0))};
     for (auto _ : state)
-        benchmark::DoNotOptimize(store().nearest(box, 0, 25));
+        benchmark::DoNotOptimize(visitNearest(box));
 }
 BENCHMARK(nearest)->Arg(10)->Arg(150)->Unit(benchmark::kMicrosecond);
 
@@ -59,7 +67,7 @@ void nearestAtRandomPositions(benchmark::State& state)
     std::uniform_real_distribution<double> lat(48.9, 50.9), lon(12.4, 18.6);
     const double square = static_cast<double>(state.range(0));
     for (auto _ : state)
-        benchmark::DoNotOptimize(store().nearest(Box{lat(random), lon(random), square}, 0, 25));
+        benchmark::DoNotOptimize(visitNearest(Box{lat(random), lon(random), square}));
 }
 BENCHMARK(nearestAtRandomPositions)->Arg(10)->Arg(150)->Unit(benchmark::kMicrosecond);
 

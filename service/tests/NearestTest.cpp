@@ -35,20 +35,28 @@ struct Catalogue {
             throw std::runtime_error(error);
         DemoCatalogue demo(6000);
         const auto users = demo.users();
-        // Around both zero lines, and two at one spot so that ties need their rule.
-        const std::vector<std::pair<double, double>> zero = {
-            {0.01, -0.01}, {-0.02, 0.03}, {0.3, -0.4}, {-0.5, -0.5}, {0.05, 0.05}, {0.05, 0.05}, {0.2, 0.1}};
+        // Around both zero lines, two at one spot so that ties need their rule, and two whose distances
+        // from Sydney's centre differ by half a metre, less than single-precision positions can tell.
+        const std::vector<std::pair<double, double>> places = {{0.01, -0.01},
+                                                             {-0.02, 0.03},
+                                                             {0.3, -0.4},
+                                                             {-0.5, -0.5},
+                                                             {0.05, 0.05},
+                                                             {0.05, 0.05},
+                                                             {-33.868051, 151.211098},
+                                                             {-33.868045, 151.211096},
+                                                             {0.2, 0.1}};
         std::size_t extra = 0;
         store.importCatalogue(demo.categories(), users,
                               [&](CompanyImport& c) {
                                   if (demo.next(c))
                                       return true;
-                                  if (extra == zero.size())
+                                  if (extra == places.size())
                                       return false;
                                   c.company.nazev = "Nula " + std::to_string(extra);
                                   c.company.categoryId = 1;
-                                  c.company.lat = zero[extra].first;
-                                  c.company.lon = zero[extra].second;
+                                  c.company.lat = places[extra].first;
+                                  c.company.lon = places[extra].second;
                                   c.company.prace = extra % 2 == 0;
                                   ++extra;
                                   return true;
@@ -124,6 +132,8 @@ TEST_P(Nearest, MatchesTheExactOrderOnEveryPageAndFilter)
         const auto got = idsOf(c.store.nearest(box, offset, 25));
         EXPECT_EQ(got, c.expected(box, offset, 25, false, std::nullopt)) << "offset " << offset;
     }
+    // Where a page ends is decided by the exact distances too.
+    EXPECT_EQ(idsOf(c.store.nearest(box, 0, 1)), c.expected(box, 0, 1, false, std::nullopt));
     // A search without words is nearest first with its filters.
     SearchQuery query;
     query.box = box;
@@ -143,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Place{"OutsideTheCountry", 48.2082, 16.3738, 150, 25},
                       Place{"WholeCountry", 49.8, 15.5, 2000, 25}, Place{"ZeroLines", 0.0, 0.0, 100, 7},
                       Place{"SouthWestOfZero", -0.001, -0.001, 60, 5},
-                      Place{"TieAtOneSpot", 0.05, 0.05, 1, 2}),
+                      Place{"TieAtOneSpot", 0.05, 0.05, 1, 2}, Place{"NearTie", -33.87, 151.21, 1, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NearestIndex, FollowsAPositionSetLater)

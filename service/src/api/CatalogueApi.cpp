@@ -30,20 +30,30 @@ Box readBox(ParamReader& p, std::int64_t maxSquare)
     return box;
 }
 
-// {"kovalith":[...]} with the companies, the rest of the reply left open for the caller.
-template <typename Rows, typename Write> std::string companyList(const Rows& rows, Write write)
-{
-    std::string body;
-    body.reserve(256 + rows.size() * 768);
-    body += "{\"kovalith\":[";
-    for (const auto& row : rows) {
-        if (body.back() != '[')
-            body += ',';
-        write(row, body);
+// The reply's {"kovalith":[...]} written company by company, the rest of the reply left to the caller.
+class CompanyList {
+public:
+    explicit CompanyList(std::size_t expected)
+    {
+        m_body.reserve(256 + expected * 768);
+        m_body += "{\"kovalith\":[";
     }
-    body += ']';
-    return body;
-}
+    template <typename Text>
+    void add(const CompanyFields<Text>& company, std::optional<double> km, const std::string& base)
+    {
+        if (m_body.back() != '[')
+            m_body += ',';
+        CompanyJson::write(company, km, base, m_body);
+    }
+    std::string finish()
+    {
+        m_body += ']';
+        return std::move(m_body);
+    }
+
+private:
+    std::string m_body;
+};
 
 } // namespace
 
@@ -89,44 +99,53 @@ Reply CatalogueApi::computeCatalogue(const Request& request)
 
     Store& store = m_context.store;
     const std::string base = PublicUrl::base(request, m_context.settings);
-    auto page = store.nearest(box, static_cast<std::size_t>(beginWith), static_cast<std::size_t>(showCount));
 
-    // Followed companies (visible ones) and the user's own (hidden ones too) come along wherever they are.
-    std::unordered_set<std::int64_t> listed;
-    for (const auto& hit : page)
-        listed.insert(hit.company.id);
-    std::vector<Company> extras;
+    // Followed companies (visible ones) and the user's own (hidden ones too) come along wherever they are,
+    // nearest first among the page's companies, and those without a position last.
+    struct Extra {
+        Company company;
+        double km;
+    };
+    std::vector<Extra> extras;
+    const auto addExtra = [&](Company&& c) {
+        const bool located = c.lat && c.lon && *c.lat != 0 && *c.lon != 0;
+        const double km = located ? GeoMath::distanceKm(box.centerLat, box.centerLon, *c.lat, *c.lon)
+                                  : std::numeric_limits<double>::infinity();
+        extras.push_back({std::move(c), km});
+    };
     for (auto& c : store.companies(favs))
         if (c.visible)
-            extras.push_back(std::move(c));
+            addExtra(std::move(c));
     if (userId)
         for (auto& c : store.companiesOfOwner(*userId))
-            extras.push_back(std::move(c));
+            addExtra(std::move(c));
+    std::stable_sort(extras.begin(), extras.end(),
+                     [](const Extra& a, const Extra& b) { return a.km < b.km; });
 
-    struct Row {
-        const Company* company;
-        std::optional<double> km;
+    // The page comes nearest first and is written as it is read; an extra goes in before the first of the
+    // page's companies that is farther, once, unless the page has it.
+    CompanyList list(static_cast<std::size_t>(showCount) + extras.size());
+    std::unordered_set<std::int64_t> listed;
+    std::size_t next = 0;
+    const auto extrasCloserThan = [&](double km) {
+        for (; next < extras.size() && extras[next].km < km; ++next) {
+            const Company& c = extras[next].company;
+            if (listed.insert(c.id).second)
+                list.add(c, extras[next].km, base);
+        }
     };
-    std::vector<Row> rows;
-    rows.reserve(page.size() + extras.size());
-    for (const auto& hit : page)
-        rows.push_back({&hit.company, hit.distanceKm});
-    for (const auto& c : extras) {
-        if (!listed.insert(c.id).second)
-            continue;
-        std::optional<double> km;
-        if (c.lat && c.lon && *c.lat != 0 && *c.lon != 0)
-            km = GeoMath::distanceKm(box.centerLat, box.centerLon, *c.lat, *c.lon);
-        rows.push_back({&c, km});
-    }
-    // Nearest first; companies without a position last.
-    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
-        return a.km.value_or(std::numeric_limits<double>::infinity()) <
-               b.km.value_or(std::numeric_limits<double>::infinity());
-    });
+    store.visitNearest(box, static_cast<std::size_t>(beginWith), static_cast<std::size_t>(showCount),
+                       [&](const CompanyView& c, double km) {
+                           extrasCloserThan(km);
+                           if (listed.insert(c.id).second)
+                               list.add(c, km, base);
+                       });
+    extrasCloserThan(std::numeric_limits<double>::infinity());
+    for (; next < extras.size(); ++next)
+        if (listed.insert(extras[next].company.id).second)
+            list.add(extras[next].company, std::nullopt, base);
 
-    std::string body = companyList(
-        rows, [&](const Row& row, std::string& out) { CompanyJson::write(*row.company, row.km, base, out); });
+    std::string body = list.finish();
     body += ",\"kategorie\":";
     body += categoriesJson();
     body += '}';
@@ -175,10 +194,9 @@ Reply CatalogueApi::search(const Request& request)
     query.limit = kSearchLimit;
 
     const std::string base = PublicUrl::base(request, m_context.settings);
-    std::string body =
-        companyList(m_context.store.search(query), [&](const CompanyHit& hit, std::string& out) {
-            CompanyJson::write(hit.company, hit.distanceKm, base, out);
-        });
+    CompanyList list(query.limit);
+    m_context.store.visitSearch(query, [&](const CompanyView& c, double km) { list.add(c, km, base); });
+    std::string body = list.finish();
     body += '}';
     return Reply::jsonBody(std::move(body));
 }
@@ -190,12 +208,10 @@ Reply CatalogueApi::detail(const Request& request)
     if (!p.ok())
         return Reply::error(400, p.error());
     // Hidden companies too: their owners load them here to edit them.
-    std::vector<Company> found;
-    if (auto c = m_context.store.company(id))
-        found.push_back(std::move(*c));
-    const std::string base = PublicUrl::base(request, m_context.settings);
-    std::string body = companyList(
-        found, [&](const Company& c, std::string& out) { CompanyJson::write(c, std::nullopt, base, out); });
+    CompanyList list(1);
+    if (const auto c = m_context.store.company(id))
+        list.add(*c, std::nullopt, PublicUrl::base(request, m_context.settings));
+    std::string body = list.finish();
     body += '}';
     return Reply::jsonBody(std::move(body));
 }

@@ -28,7 +28,7 @@ void text(const char* name, std::string_view value, std::string& out)
     JsonWriter::string(value, out);
 }
 
-void dateOrNull(const char* name, const std::string& date, std::string& out)
+void dateOrNull(const char* name, std::string_view date, std::string& out)
 {
     key(name, out);
     if (date.empty())
@@ -39,8 +39,9 @@ void dateOrNull(const char* name, const std::string& date, std::string& out)
 
 } // namespace
 
-void CompanyJson::write(const Company& c, std::optional<double> distanceKm, const std::string& baseUrl,
-                        std::string& out)
+template <typename Text>
+void CompanyJson::write(const CompanyFields<Text>& c, std::optional<double> distanceKm,
+                        const std::string& baseUrl, std::string& out)
 {
     out += '{';
     key("id", out);
@@ -80,3 +81,6 @@ void CompanyJson::write(const Company& c, std::optional<double> distanceKm, cons
     text("insta", c.insta, out);
     out += '}';
 }
+
+template void CompanyJson::write(const Company&, std::optional<double>, const std::string&, std::string&);
+template void CompanyJson::write(const CompanyView&, std::optional<double>, const std::string&, std::string&);

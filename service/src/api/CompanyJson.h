@@ -9,6 +9,8 @@
 // Written straight into the reply's buffer: a catalogue reply is mostly these objects.
 class CompanyJson {
 public:
-    static void write(const Company& company, std::optional<double> distanceKm, const std::string& baseUrl,
-                      std::string& out);
+    // For a record and for a store's borrowed row alike.
+    template <typename Text>
+    static void write(const CompanyFields<Text>& company, std::optional<double> distanceKm,
+                      const std::string& baseUrl, std::string& out);
 };

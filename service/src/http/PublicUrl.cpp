@@ -18,14 +18,14 @@ std::string PublicUrl::base(const Request& request, const Settings& settings)
     return "http://" + (plain ? host : std::string("localhost"));
 }
 
-std::string PublicUrl::absolute(const std::string& pathOrUrl, const std::string& base)
+std::string PublicUrl::absolute(std::string_view pathOrUrl, const std::string& base)
 {
     // "//host/path" names its own host: it takes only the scheme.
     if (pathOrUrl.starts_with("//"))
-        return base.substr(0, base.find("//")) + pathOrUrl;
+        return base.substr(0, base.find("//")).append(pathOrUrl);
     if (!pathOrUrl.empty() && pathOrUrl.front() == '/')
-        return base + pathOrUrl;
-    return pathOrUrl;
+        return std::string(base).append(pathOrUrl);
+    return std::string(pathOrUrl);
 }
 
 bool PublicUrl::isLoopback(const std::string& host)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 struct Request;
 struct Settings;
@@ -11,7 +12,7 @@ class PublicUrl {
 public:
     static std::string base(const Request& request, const Settings& settings);
     // A stored "/media/..." path made absolute; other texts unchanged.
-    static std::string absolute(const std::string& pathOrUrl, const std::string& base);
+    static std::string absolute(std::string_view pathOrUrl, const std::string& base);
     // 127.0.0.0/8, ::1 or "localhost".
     static bool isLoopback(const std::string& host);
 };

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -13,34 +14,43 @@ struct Category {
     std::string nazev;
 };
 
-struct Company {
+// A company's fields, owned (`Company`, the record the store hands out and takes in) or borrowed
+// (`CompanyView`, pointing into the store's own buffers for the time of one call, so that a reply is
+// written straight from the rows without a record in between).
+template <typename Text> struct CompanyFields {
     std::int64_t id = 0;
-    std::string ico;
-    std::string nazev;
+    Text ico;
+    Text nazev;
     std::int64_t categoryId = 0;
-    std::string kategorie; // the category's name
-    std::string telefon;
-    std::string email;
-    std::string www;
-    std::string nabidkaText;
-    std::string nabidkaUrl;
-    std::string info;
-    std::string urlImg;
+    Text kategorie; // the category's name
+    Text telefon;
+    Text email;
+    Text www;
+    Text nabidkaText;
+    Text nabidkaUrl;
+    Text info;
+    Text urlImg;
     std::optional<double> lat; // none: the position is not known yet
     std::optional<double> lon;
-    std::string ulice;
-    std::string mesto;
-    std::string psc;
+    Text ulice;
+    Text mesto;
+    Text psc;
     bool prace = false;
     bool visible = true;
-    std::string premiumEndDate; // "YYYY-MM-DD HH:MM:SS" or empty
-    std::string offerDate;      // likewise
-    double hodnoceni = 0;       // mean of the ratings, 0 without any
-    std::string twitter;
-    std::string facebook;
-    std::string insta;
+    Text premiumEndDate;  // "YYYY-MM-DD HH:MM:SS" or empty
+    Text offerDate;       // likewise
+    double hodnoceni = 0; // mean of the ratings, 0 without any
+    Text twitter;
+    Text facebook;
+    Text insta;
     std::int64_t ownerId = 0; // 0: nobody
 };
+using Company = CompanyFields<std::string>;
+using CompanyView = CompanyFields<std::string_view>;
+
+// The owned copy of a borrowed company, and a record seen as a borrowed one.
+Company toCompany(const CompanyView& view);
+CompanyView viewOf(const Company& company);
 
 // A company found around a position, with its great-circle distance in km.
 struct CompanyHit {

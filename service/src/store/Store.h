@@ -29,9 +29,18 @@ public:
 
     // Catalogue.
     virtual std::vector<Category> categories() = 0;
+    // Hands each company found to `visit`, nearest first, with its distance in km; the view lives for
+    // that call only, so a reply is written straight from the store's rows.
+    using CompanyVisit = std::function<void(const CompanyView& company, double distanceKm)>;
     // Visible companies in the box, nearest first, from `offset`, at most `limit`.
-    virtual std::vector<CompanyHit> nearest(const Box& box, std::size_t offset, std::size_t limit) = 0;
-    virtual std::vector<CompanyHit> search(const SearchQuery& query) = 0;
+    virtual void visitNearest(const Box& box, std::size_t offset, std::size_t limit,
+                              const CompanyVisit& visit) = 0;
+    // Visible companies in the box matching every word of the text as a prefix (all of them for an
+    // empty text) and the filters, nearest first, at most `query.limit`.
+    virtual void visitSearch(const SearchQuery& query, const CompanyVisit& visit) = 0;
+    // The same as records.
+    std::vector<CompanyHit> nearest(const Box& box, std::size_t offset, std::size_t limit);
+    std::vector<CompanyHit> search(const SearchQuery& query);
     virtual std::optional<Company> company(std::int64_t id) = 0;
     virtual std::vector<Company> companies(const std::vector<std::int64_t>& ids) = 0;
     virtual std::vector<Company> companiesOfOwner(std::int64_t userId) = 0;

@@ -132,28 +132,36 @@ std::vector<CompanyHit> PgStore::hits(const PgResult& rows, const Box& box, std:
     return out;
 }
 
-std::vector<CompanyHit> PgStore::nearest(const Box& box, std::size_t offset, std::size_t limit)
+void PgStore::visitHits(const std::vector<CompanyHit>& hits, const CompanyVisit& visit)
+{
+    for (const auto& hit : hits)
+        visit(viewOf(hit.company), hit.distanceKm);
+}
+
+void PgStore::visitNearest(const Box& box, std::size_t offset, std::size_t limit, const CompanyVisit& visit)
 {
     auto db = m_pool.acquire();
     if (!db || limit == 0 || box.halfSideKm <= 0)
-        return {};
-    return hits(db->query(nearestQuery(enveloped(box), false),
-                          boxParams(box, false, std::nullopt, offset + limit + kTieRows)),
-                box, offset, limit);
+        return;
+    visitHits(hits(db->query(nearestQuery(enveloped(box), false),
+                             boxParams(box, false, std::nullopt, offset + limit + kTieRows)),
+                   box, offset, limit),
+              visit);
 }
 
-std::vector<CompanyHit> PgStore::search(const SearchQuery& query)
+void PgStore::visitSearch(const SearchQuery& query, const CompanyVisit& visit)
 {
     const auto words = SearchWords::of(query.text);
     auto db = m_pool.acquire();
     if (!db || query.limit == 0 || query.box.halfSideKm <= 0)
-        return {};
+        return;
     auto params = boxParams(query.box, query.jobsOnly, query.categoryId,
                             query.limit + (words.empty() ? 0 : query.limit / 2) + kTieRows);
     if (!words.empty())
         params.add(textArray(words));
-    return hits(db->query(nearestQuery(enveloped(query.box), !words.empty()), params), query.box, 0,
-                query.limit);
+    visitHits(hits(db->query(nearestQuery(enveloped(query.box), !words.empty()), params), query.box, 0,
+                   query.limit),
+              visit);
 }
 
 std::optional<Company> PgStore::companyOn(PgConnection& db, std::int64_t id)

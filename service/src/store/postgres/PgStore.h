@@ -28,8 +28,8 @@ public:
     PgPool& pool() { return m_pool; }
 
     std::vector<Category> categories() override;
-    std::vector<CompanyHit> nearest(const Box& box, std::size_t offset, std::size_t limit) override;
-    std::vector<CompanyHit> search(const SearchQuery& query) override;
+    void visitNearest(const Box& box, std::size_t offset, std::size_t limit, const CompanyVisit& visit) override;
+    void visitSearch(const SearchQuery& query, const CompanyVisit& visit) override;
     std::optional<Company> company(std::int64_t id) override;
     std::vector<Company> companies(const std::vector<std::int64_t>& ids) override;
     std::vector<Company> companiesOfOwner(std::int64_t userId) override;
@@ -106,6 +106,7 @@ public:
 private:
     // The page [offset, offset + limit) of the rows, nearest first, ties by id.
     std::vector<CompanyHit> hits(const PgResult& rows, const Box& box, std::size_t offset, std::size_t limit);
+    static void visitHits(const std::vector<CompanyHit>& hits, const CompanyVisit& visit);
     std::optional<Company> companyOn(PgConnection& db, std::int64_t id);
     bool insertCompany(PgConnection& db, CompanyImport& item);
     std::optional<std::int64_t> insertUser(PgConnection& db, const User& user);

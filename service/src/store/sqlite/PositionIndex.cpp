@@ -42,8 +42,8 @@ bool PositionIndex::load(SqliteConnection& db)
                         "WHERE visible = 1 AND gps_lat IS NOT NULL AND gps_lon IS NOT NULL "
                         "AND gps_lat != 0 AND gps_lon != 0 ORDER BY id");
     while (s.step())
-        entries.push_back({s.integer(0), static_cast<float>(s.real(1)), static_cast<float>(s.real(2)),
-                           static_cast<std::int32_t>(s.integer(3)), s.integer(4) != 0});
+        entries.push_back(
+            {s.integer(0), s.real(1), s.real(2), static_cast<std::int32_t>(s.integer(3)), s.integer(4) != 0});
     if (s.failed())
         return false;
     std::vector<Located> located;

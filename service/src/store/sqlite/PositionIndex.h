@@ -20,12 +20,12 @@
 // companies come out best first whatever the density around the position.
 class PositionIndex {
 public:
-    // Compact, so the whole country stays in the processor's cache: single precision (about 0.1 m) is
-    // plenty for ranking, and the rows give the exact distances.
+    // The rows' own positions, so the distances the index ranks by are the exact ones the replies show
+    // and rows can be read in their final order.
     struct Entry {
         std::int64_t id;
-        float lat;
-        float lon;
+        double lat;
+        double lon;
         std::int32_t categoryId;
         bool jobs;
     };
@@ -42,7 +42,8 @@ public:
     void put(const Entry& entry);
     void erase(std::int64_t id);
 
-    // The `wanted` nearest entries inside the box that pass the filter, nearest first (ties by id).
+    // The `wanted` nearest entries inside the box that pass the filter, nearest first by great-circle
+    // distance (ties by id).
     std::vector<Candidate> nearest(const Box& box, std::size_t wanted, const Filter& filter) const;
 
     // Calls `visit` for each of the ascending `ids` that the index holds. Matches are ascending too, so

@@ -1,15 +1,13 @@
 // The catalogue: categories, nearest-first and search, company records, opening hours, sharing, ratings.
-#include "store/sqlite/SqliteStore.h"
-
 #include "geo/GeoMath.h"
 #include "store/RowOrder.h"
 #include "store/SearchWords.h"
+#include "store/sqlite/SqliteStore.h"
 #include "store/sqlite/Transaction.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <numeric>
 #include <unordered_map>
 
 namespace {
@@ -20,41 +18,52 @@ constexpr std::string_view kCompanyColumns =
     "c.prace, c.visible, IFNULL(c.premium_end, ''), IFNULL(c.offer_date, ''), c.rating, c.twitter, "
     "c.facebook, c.insta, IFNULL(c.owner_id, 0) FROM company c LEFT JOIN category k ON k.id = c.category_id ";
 
-Company readCompany(const Statement& s)
+// The row's texts stay SQLite's own until the statement steps on.
+CompanyView readView(const Statement& s)
 {
-    Company c;
+    CompanyView c;
     c.id = s.integer(0);
-    c.ico = s.text(1);
-    c.nazev = s.text(2);
+    c.ico = s.view(1);
+    c.nazev = s.view(2);
     c.categoryId = s.integer(3);
-    c.kategorie = s.text(4);
-    c.telefon = s.text(5);
-    c.email = s.text(6);
-    c.www = s.text(7);
-    c.nabidkaText = s.text(8);
-    c.nabidkaUrl = s.text(9);
-    c.info = s.text(10);
-    c.urlImg = s.text(11);
+    c.kategorie = s.view(4);
+    c.telefon = s.view(5);
+    c.email = s.view(6);
+    c.www = s.view(7);
+    c.nabidkaText = s.view(8);
+    c.nabidkaUrl = s.view(9);
+    c.info = s.view(10);
+    c.urlImg = s.view(11);
     c.lat = s.optionalReal(12);
     c.lon = s.optionalReal(13);
-    c.ulice = s.text(14);
-    c.mesto = s.text(15);
-    c.psc = s.text(16);
+    c.ulice = s.view(14);
+    c.mesto = s.view(15);
+    c.psc = s.view(16);
     c.prace = s.integer(17) != 0;
     c.visible = s.integer(18) != 0;
-    c.premiumEndDate = s.text(19);
-    c.offerDate = s.text(20);
+    c.premiumEndDate = s.view(19);
+    c.offerDate = s.view(20);
     c.hodnoceni = s.real(21);
-    c.twitter = s.text(22);
-    c.facebook = s.text(23);
-    c.insta = s.text(24);
+    c.twitter = s.view(22);
+    c.facebook = s.view(23);
+    c.insta = s.view(24);
     c.ownerId = s.integer(25);
     return c;
 }
 
-bool hasPosition(const Company& c)
+Company readCompany(const Statement& s)
+{
+    return toCompany(readView(s));
+}
+
+template <typename Text> bool hasPosition(const CompanyFields<Text>& c)
 {
     return c.lat && c.lon && *c.lat != 0 && *c.lon != 0;
+}
+
+bool byDistance(const PositionIndex::Candidate& a, const PositionIndex::Candidate& b)
+{
+    return a.distanceKm < b.distanceKm || (a.distanceKm == b.distanceKm && a.id < b.id);
 }
 
 // The search words as FTS5 prefix strings: `"praha"* "pek"*`. Every word is quoted, so no text can
@@ -84,50 +93,52 @@ std::vector<Category> SqliteStore::categories()
     return out;
 }
 
-std::vector<CompanyHit> SqliteStore::hits(const std::vector<Candidate>& candidates, const Box& box)
+void SqliteStore::visitRows(const std::vector<Candidate>& ordered, std::size_t limit, const Box& box,
+                            const CompanyVisit& visit)
 {
-    std::vector<std::int64_t> ids;
-    ids.reserve(candidates.size());
-    for (const auto& c : candidates)
-        ids.push_back(c.id);
-    std::vector<CompanyHit> out;
-    for (auto& company : companies(ids)) {
+    auto* d = db();
+    if (!d || ordered.empty() || limit == 0)
+        return;
+    // The candidates are in their final order (the index holds the rows' own positions), so each row is
+    // handed on as it is read, from one snapshot.
+    ReadSnapshot snapshot(*d);
+    auto s = d->prepare(std::string(kCompanyColumns) + "WHERE c.id = ?1");
+    std::size_t visited = 0;
+    for (const auto& candidate : ordered) {
+        s.reset();
+        if (!s.bind(1, candidate.id).step())
+            continue;
+        const CompanyView company = readView(s);
         // Distances from the rows themselves, exact whatever the index held.
         if (!company.visible || !hasPosition(company))
             continue;
-        const double km = GeoMath::distanceKm(box.centerLat, box.centerLon, *company.lat, *company.lon);
-        out.push_back({std::move(company), km});
+        visit(company, GeoMath::distanceKm(box.centerLat, box.centerLon, *company.lat, *company.lon));
+        if (++visited == limit)
+            return;
     }
-    // The candidates come nearly in order: sort positions, not the records, and move each once.
-    std::vector<std::size_t> order(out.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(),
-                     [&out](std::size_t a, std::size_t b) { return out[a].distanceKm < out[b].distanceKm; });
-    std::vector<CompanyHit> sorted;
-    sorted.reserve(out.size());
-    for (const auto i : order)
-        sorted.push_back(std::move(out[i]));
-    return sorted;
 }
 
-std::vector<CompanyHit> SqliteStore::nearest(const Box& box, std::size_t offset, std::size_t limit)
+void SqliteStore::visitNearest(const Box& box, std::size_t offset, std::size_t limit,
+                               const CompanyVisit& visit)
 {
     auto ids = m_positions.nearest(box, offset + limit, {});
     if (offset >= ids.size())
-        return {};
+        return;
     ids.erase(ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(offset));
-    return hits(ids, box);
+    visitRows(ids, limit, box, visit);
 }
 
-std::vector<CompanyHit> SqliteStore::search(const SearchQuery& query)
+void SqliteStore::visitSearch(const SearchQuery& query, const CompanyVisit& visit)
 {
     const Filter filter{query.jobsOnly, query.categoryId};
     const std::string words = ftsQuery(query.text);
-    if (words.empty())
-        return hits(m_positions.nearest(query.box, query.limit, filter), query.box);
+    if (words.empty()) {
+        visitRows(m_positions.nearest(query.box, query.limit, filter), query.limit, query.box, visit);
+        return;
+    }
     auto* d = db();
     if (!d || query.limit == 0)
-        return {};
+        return;
     // The index gives the matching ids in ascending order; their positions come from memory.
     const std::uint64_t generation = m_generation.load();
     auto matches = m_matches.find(words, generation);
@@ -145,28 +156,33 @@ std::vector<CompanyHit> SqliteStore::search(const SearchQuery& query)
     const double dLat = GeoMath::latitudeSpan(box.halfSideKm);
     const double dLon = GeoMath::longitudeSpan(box.halfSideKm, box.centerLat);
     // Ranked by a flat-earth distance, which needs no trigonometry per match; the half again as many
-    // kept absorb its error before hits() orders them by great-circle distance.
+    // kept absorb its error before the great-circle distance orders them.
     const double kmPerDegree = 1.0 / GeoMath::latitudeSpan(1.0);
     const double lonScale = std::cos(box.centerLat * std::numbers::pi / 180.0);
-    std::vector<Candidate> found;
+    struct Match {
+        Candidate flat;
+        double lat, lon;
+    };
+    std::vector<Match> found;
     m_positions.forEach(ids, [&](const PositionIndex::Entry& e) {
         const double dy = e.lat - box.centerLat, dx = e.lon - box.centerLon;
         if (std::abs(dy) > dLat || std::abs(dx) > dLon)
             return;
         if ((filter.jobsOnly && !e.jobs) || (filter.categoryId && e.categoryId != *filter.categoryId))
             return;
-        found.push_back({e.id, kmPerDegree * std::sqrt(dy * dy + dx * dx * lonScale * lonScale)});
+        found.push_back(
+            {{e.id, kmPerDegree * std::sqrt(dy * dy + dx * dx * lonScale * lonScale)}, e.lat, e.lon});
     });
     const std::size_t keep = std::min(query.limit + query.limit / 2, found.size());
     std::partial_sort(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(keep), found.end(),
-                      [](const Candidate& a, const Candidate& b) {
-                          return a.distanceKm < b.distanceKm || (a.distanceKm == b.distanceKm && a.id < b.id);
-                      });
-    found.resize(keep);
-    auto result = hits(found, box);
-    if (result.size() > query.limit)
-        result.resize(query.limit);
-    return result;
+                      [](const Match& a, const Match& b) { return byDistance(a.flat, b.flat); });
+    std::vector<Candidate> ordered;
+    ordered.reserve(keep);
+    for (std::size_t i = 0; i < keep; ++i)
+        ordered.push_back({found[i].flat.id,
+                           GeoMath::distanceKm(box.centerLat, box.centerLon, found[i].lat, found[i].lon)});
+    std::sort(ordered.begin(), ordered.end(), byDistance);
+    visitRows(ordered, query.limit, box, visit);
 }
 
 std::optional<Company> SqliteStore::company(std::int64_t id)
@@ -241,8 +257,7 @@ void SqliteStore::indexCompany(const Company& c, bool fresh)
         return;
     m_positions.erase(c.id);
     if (c.visible && hasPosition(c))
-        m_positions.put({c.id, static_cast<float>(*c.lat), static_cast<float>(*c.lon),
-                         static_cast<std::int32_t>(c.categoryId), c.prace});
+        m_positions.put({c.id, *c.lat, *c.lon, static_cast<std::int32_t>(c.categoryId), c.prace});
 }
 
 bool SqliteStore::setMissingPosition(std::int64_t id, double lat, double lon)

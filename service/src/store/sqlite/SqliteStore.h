@@ -29,8 +29,9 @@ public:
     bool reachable() override { return db() != nullptr; }
 
     std::vector<Category> categories() override;
-    std::vector<CompanyHit> nearest(const Box& box, std::size_t offset, std::size_t limit) override;
-    std::vector<CompanyHit> search(const SearchQuery& query) override;
+    void visitNearest(const Box& box, std::size_t offset, std::size_t limit,
+                      const CompanyVisit& visit) override;
+    void visitSearch(const SearchQuery& query, const CompanyVisit& visit) override;
     std::optional<Company> company(std::int64_t id) override;
     std::vector<Company> companies(const std::vector<std::int64_t>& ids) override;
     std::vector<Company> companiesOfOwner(std::int64_t userId) override;
@@ -105,7 +106,9 @@ private:
     using Filter = PositionIndex::Filter;
 
     SqliteConnection* db();
-    std::vector<CompanyHit> hits(const std::vector<Candidate>& candidates, const Box& box);
+    // Reads the rows of the candidates in their order and visits the first `limit` still visible ones.
+    void visitRows(const std::vector<Candidate>& ordered, std::size_t limit, const Box& box,
+                   const CompanyVisit& visit);
     std::optional<std::int64_t> deviceId(const std::string& token, const std::string& os, bool create);
     StoreResult changeFollows(const std::string& token, const std::string& os,
                               const std::vector<std::int64_t>& companyIds, bool newDevice, const char* sql);

@@ -53,6 +53,13 @@ Statement& Statement::bindNull(int index)
     return *this;
 }
 
+void Statement::reset()
+{
+    if (m_stmt)
+        sqlite3_reset(m_stmt);
+    m_failed = false;
+}
+
 bool Statement::step()
 {
     if (!m_stmt || m_failed) {
@@ -83,10 +90,15 @@ std::optional<double> Statement::optionalReal(int column) const
 
 std::string Statement::text(int column) const
 {
+    return std::string(view(column));
+}
+
+std::string_view Statement::view(int column) const
+{
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
     if (!p)
         return {};
-    return std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, column)));
+    return {p, static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, column))};
 }
 
 std::string Statement::blob(int column) const

@@ -36,6 +36,8 @@ public:
     Statement& bindBlob(int index, std::string_view value);
     Statement& bindNull(int index);
 
+    // Back to the start, the bindings kept, to run the statement again.
+    void reset();
     // True while there is a row; false at the end or on an error (see `failed`).
     bool step();
     // Runs to the end; true when it finished without an error.
@@ -50,6 +52,8 @@ public:
     int columns() const { return sqlite3_column_count(m_stmt); }
     std::optional<double> optionalReal(int column) const;
     std::string text(int column) const;
+    // The column's text as SQLite holds it: valid until the statement steps or resets.
+    std::string_view view(int column) const;
     std::string blob(int column) const;
 
 private:
