@@ -51,22 +51,44 @@ bool PositionIndex::load(SqliteConnection& db)
     for (const auto& e : entries)
         located.push_back({onSphere(e.lat, e.lon), e});
     Tree tree(located.begin(), located.end()); // packed: the best tree for a bulk of points
+    std::vector<Listed> listed;
+    std::vector<std::pair<double, double>> exact;
+    listed.reserve(entries.size());
+    exact.reserve(entries.size());
+    for (const auto& e : entries) {
+        listed.push_back({e.id, static_cast<float>(e.lat), static_cast<float>(e.lon), e.categoryId, e.jobs});
+        exact.emplace_back(e.lat, e.lon);
+    }
     const std::unique_lock lock(m_mutex);
-    m_entries = std::move(entries);
+    m_listed = std::move(listed);
+    m_exact = std::move(exact);
     m_tree = std::move(tree);
     return true;
+}
+
+std::size_t PositionIndex::position(std::int64_t id) const
+{
+    return static_cast<std::size_t>(
+        std::lower_bound(m_listed.begin(), m_listed.end(), id,
+                         [](const Listed& e, std::int64_t v) { return e.id < v; }) -
+        m_listed.begin());
 }
 
 void PositionIndex::put(const Entry& entry)
 {
     const std::unique_lock lock(m_mutex);
-    auto it = std::lower_bound(m_entries.begin(), m_entries.end(), entry.id,
-                               [](const Entry& e, std::int64_t v) { return e.id < v; });
-    if (it != m_entries.end() && it->id == entry.id) {
-        m_tree.remove(Located{onSphere(it->lat, it->lon), *it});
-        *it = entry;
+    const std::size_t at = position(entry.id);
+    const Listed listed{entry.id, static_cast<float>(entry.lat), static_cast<float>(entry.lon),
+                        entry.categoryId, entry.jobs};
+    const auto offset = static_cast<std::ptrdiff_t>(at);
+    if (at < m_listed.size() && m_listed[at].id == entry.id) {
+        const auto [lat, lon] = m_exact[at];
+        m_tree.remove(Located{onSphere(lat, lon), Entry{entry.id, lat, lon, 0, false}});
+        m_listed[at] = listed;
+        m_exact[at] = {entry.lat, entry.lon};
     } else {
-        m_entries.insert(it, entry);
+        m_listed.insert(m_listed.begin() + offset, listed);
+        m_exact.insert(m_exact.begin() + offset, {entry.lat, entry.lon});
     }
     m_tree.insert(Located{onSphere(entry.lat, entry.lon), entry});
 }
@@ -74,11 +96,14 @@ void PositionIndex::put(const Entry& entry)
 void PositionIndex::erase(std::int64_t id)
 {
     const std::unique_lock lock(m_mutex);
-    auto it = std::lower_bound(m_entries.begin(), m_entries.end(), id,
-                               [](const Entry& e, std::int64_t v) { return e.id < v; });
-    if (it != m_entries.end() && it->id == id) {
-        m_tree.remove(Located{onSphere(it->lat, it->lon), *it});
-        m_entries.erase(it);
+    const std::size_t at = position(id);
+    if (at < m_listed.size() && m_listed[at].id == id) {
+        const auto [lat, lon] = m_exact[at];
+        // The tree finds a value by its point and tells values apart by id.
+        m_tree.remove(Located{onSphere(lat, lon), Entry{id, lat, lon, 0, false}});
+        const auto offset = static_cast<std::ptrdiff_t>(at);
+        m_listed.erase(m_listed.begin() + offset);
+        m_exact.erase(m_exact.begin() + offset);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <shared_mutex>
+#include <utility>
 #include <vector>
 
 // The positions and filter fields of the searchable companies (visible, with a position) in memory,
@@ -20,8 +21,8 @@
 // companies come out best first whatever the density around the position.
 class PositionIndex {
 public:
-    // The rows' own positions, so the distances the index ranks by are the exact ones the replies show
-    // and rows can be read in their final order.
+    // A company as the index takes it, with the row's own position: the distances the nearest walk
+    // ranks by are the exact ones the replies show, so rows can be read in their final order.
     struct Entry {
         std::int64_t id;
         double lat;
@@ -46,27 +47,31 @@ public:
     // distance (ties by id).
     std::vector<Candidate> nearest(const Box& box, std::size_t wanted, const Filter& filter) const;
 
-    // Calls `visit` for each of the ascending `ids` that the index holds. Matches are ascending too, so
-    // each is found by galloping forward from the last one.
+    // Ranking fields in id order, compact so a search's many matches are read from few cache lines:
+    // single precision (about 0.1 m) is plenty for a first ranking.
+    struct Listed {
+        std::int64_t id;
+        float lat;
+        float lon;
+        std::int32_t categoryId;
+        bool jobs;
+    };
+
+    // Calls `visit` with the compact fields of each of the ascending `ids` that the index holds.
     template <typename Visit> void forEach(const std::vector<std::int64_t>& ascendingIds, Visit visit) const
     {
         const std::shared_lock lock(m_mutex);
-        const auto byId = [](const Entry& e, std::int64_t v) { return e.id < v; };
-        auto from = m_entries.begin();
-        const auto end = m_entries.end();
-        for (const auto id : ascendingIds) {
-            std::ptrdiff_t step = 1;
-            auto probe = from;
-            while (end - probe > step && (probe + step)->id < id) {
-                probe += step;
-                step *= 2;
-            }
-            from = std::lower_bound(probe, end - probe > step ? probe + step + 1 : end, id, byId);
-            if (from == end)
-                return;
-            if (from->id == id)
-                visit(*from);
-        }
+        gallop(ascendingIds, [&](std::size_t i) { visit(m_listed[i]); });
+    }
+    // The same with the exact positions, for the few that a first ranking kept.
+    template <typename Visit>
+    void forEachExact(const std::vector<std::int64_t>& ascendingIds, Visit visit) const
+    {
+        const std::shared_lock lock(m_mutex);
+        gallop(ascendingIds, [&](std::size_t i) {
+            const Listed& l = m_listed[i];
+            visit(Entry{l.id, m_exact[i].first, m_exact[i].second, l.categoryId, l.jobs});
+        });
     }
 
 private:
@@ -90,7 +95,31 @@ private:
     void collect(Query query, const Point& centre, const Box& box, std::size_t wanted,
                  std::vector<Candidate>& found) const;
 
+    // Matches are ascending, as the listed entries are, so each is found by galloping forward from the
+    // last one; `found` gets its index.
+    template <typename Found> void gallop(const std::vector<std::int64_t>& ascendingIds, Found found) const
+    {
+        const auto byId = [](const Listed& e, std::int64_t v) { return e.id < v; };
+        auto from = m_listed.begin();
+        const auto end = m_listed.end();
+        for (const auto id : ascendingIds) {
+            std::ptrdiff_t step = 1;
+            auto probe = from;
+            while (end - probe > step && (probe + step)->id < id) {
+                probe += step;
+                step *= 2;
+            }
+            from = std::lower_bound(probe, end - probe > step ? probe + step + 1 : end, id, byId);
+            if (from == end)
+                return;
+            if (from->id == id)
+                found(static_cast<std::size_t>(from - m_listed.begin()));
+        }
+    }
+    std::size_t position(std::int64_t id) const;
+
     mutable std::shared_mutex m_mutex;
-    std::vector<Entry> m_entries;
+    std::vector<Listed> m_listed;
+    std::vector<std::pair<double, double>> m_exact; // beside m_listed: latitude, longitude
     Tree m_tree;
 };

@@ -159,28 +159,28 @@ void SqliteStore::visitSearch(const SearchQuery& query, const CompanyVisit& visi
     // kept absorb its error before the great-circle distance orders them.
     const double kmPerDegree = 1.0 / GeoMath::latitudeSpan(1.0);
     const double lonScale = std::cos(box.centerLat * std::numbers::pi / 180.0);
-    struct Match {
-        Candidate flat;
-        double lat, lon;
-    };
-    std::vector<Match> found;
-    m_positions.forEach(ids, [&](const PositionIndex::Entry& e) {
+    std::vector<Candidate> found;
+    m_positions.forEach(ids, [&](const PositionIndex::Listed& e) {
         const double dy = e.lat - box.centerLat, dx = e.lon - box.centerLon;
         if (std::abs(dy) > dLat || std::abs(dx) > dLon)
             return;
         if ((filter.jobsOnly && !e.jobs) || (filter.categoryId && e.categoryId != *filter.categoryId))
             return;
-        found.push_back(
-            {{e.id, kmPerDegree * std::sqrt(dy * dy + dx * dx * lonScale * lonScale)}, e.lat, e.lon});
+        found.push_back({e.id, kmPerDegree * std::sqrt(dy * dy + dx * dx * lonScale * lonScale)});
     });
     const std::size_t keep = std::min(query.limit + query.limit / 2, found.size());
     std::partial_sort(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(keep), found.end(),
-                      [](const Match& a, const Match& b) { return byDistance(a.flat, b.flat); });
+                      byDistance);
+    std::vector<std::int64_t> kept;
+    kept.reserve(keep);
+    for (std::size_t i = 0; i < keep; ++i)
+        kept.push_back(found[i].id);
+    std::sort(kept.begin(), kept.end());
     std::vector<Candidate> ordered;
     ordered.reserve(keep);
-    for (std::size_t i = 0; i < keep; ++i)
-        ordered.push_back({found[i].flat.id,
-                           GeoMath::distanceKm(box.centerLat, box.centerLon, found[i].lat, found[i].lon)});
+    m_positions.forEachExact(kept, [&](const PositionIndex::Entry& e) {
+        ordered.push_back({e.id, GeoMath::distanceKm(box.centerLat, box.centerLon, e.lat, e.lon)});
+    });
     std::sort(ordered.begin(), ordered.end(), byDistance);
     visitRows(ordered, query.limit, box, visit);
 }
