@@ -10,14 +10,19 @@ pids=()
 cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null; wait "$p" 2>/dev/null; done; rm -rf "$WORK"; }
 trap cleanup EXIT
 
+# Started here, not in a command substitution, so that the cleanup knows their ids.
 start() {
     "$1" serve --listen 127.0.0.1:0 --db "$DB" >"$WORK/$2.out" 2>"$WORK/$2.err" &
     pids+=($!)
-    for _ in $(seq 300); do [ -s "$WORK/$2.out" ] && break; sleep 0.1; done
-    sed -n 's/^listening on \(http:\/\/.*\)$/\1/p' "$WORK/$2.out"
 }
-old=$(start "$OLD" old)
-new=$(start "$NEW" new)
+address() {
+    for _ in $(seq 300); do [ -s "$WORK/$1.out" ] && break; sleep 0.1; done
+    sed -n 's/^listening on \(http:\/\/.*\)$/\1/p' "$WORK/$1.out"
+}
+start "$OLD" old
+start "$NEW" new
+old=$(address old)
+new=$(address new)
 [ -n "$old" ] && [ -n "$new" ] || { cat "$WORK"/*.err >&2; exit 1; }
 
 at() { # LAT LON: the split position parameters
