@@ -65,7 +65,7 @@ TEST_F(Catalogue, CompanyObjectsCarryTheAppsKeysInOrder)
         "id",        "ico",         "nazev",      "kategorie", "id_kategorie", "telefon",  "email",
         "www",       "nabidkaText", "nabidkaUrl", "info",      "url_img",      "gps_lat",  "gps_lon",
         "ulice",     "mesto",       "psc",        "prace",     "stav",         "distance", "premiumEndDate",
-        "offerDate", "hodnoceni",   "twitter",    "facebook",  "insta"};
+        "offerDate", "hodnoceni",   "twitter",    "facebook",  "insta",        "pocetHodnoceni"};
     EXPECT_EQ(keys, expected);
     const auto& c = reply.at("kovalith").as_array()[0];
     EXPECT_EQ(c.at("prace"), "0");

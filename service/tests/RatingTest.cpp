@@ -26,29 +26,31 @@ protected:
                            "&token=" + token + "&userToken=" + userToken);
     }
 
-    double score()
+    json::value detail()
     {
-        return service.getJson("/json_detail.2.0.1.php?id=" + std::to_string(company))
-            .at("kovalith")
-            .as_array()[0]
-            .at("hodnoceni")
-            .to_number<double>();
+        return service.getJson("/json_detail.2.0.1.php?id=" + std::to_string(company)).at("kovalith").as_array()[0];
     }
+    double score() { return detail().at("hodnoceni").to_number<double>(); }
+    std::int64_t ratingsCount() { return detail().at("pocetHodnoceni").to_number<std::int64_t>(); }
 
     TestService service;
     std::int64_t jana = 0, petr = 0, company = 0;
     std::string janaToken, petrToken;
 };
 
-TEST_F(Rating, OneRatingPerUserTheLatestWinsAndTheCompanyShowsTheMean)
+TEST_F(Rating, OneRatingPerUserTheLatestWinsAndTheCompanyShowsTheMeanAndTheCount)
 {
+    EXPECT_EQ(ratingsCount(), 0);
     EXPECT_EQ(rate(jana, 5, janaToken).status, 200);
     EXPECT_DOUBLE_EQ(score(), 5);
+    EXPECT_EQ(ratingsCount(), 1);
     EXPECT_EQ(rate(jana, 2, janaToken).status, 200);
     EXPECT_DOUBLE_EQ(score(), 2);
+    EXPECT_EQ(ratingsCount(), 1);
     const auto reply = rate(petr, 3, petrToken);
     EXPECT_EQ(json::parse(reply.body), (json::object{{"success", true}, {"hodnoceni", 2.5}}));
     EXPECT_DOUBLE_EQ(score(), 2.5);
+    EXPECT_EQ(ratingsCount(), 2);
 }
 
 TEST_F(Rating, TheCatalogueShowsANewRatingAtOnce)
@@ -57,9 +59,11 @@ TEST_F(Rating, TheCatalogueShowsANewRatingAtOnce)
         "/json.2.0.5.php?gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&beginWith=0&showCount=5&square=10";
     const auto before = service.getJson(target);
     EXPECT_EQ(before.at("kovalith").as_array()[0].at("hodnoceni").to_number<double>(), 0);
+    EXPECT_EQ(before.at("kovalith").as_array()[0].at("pocetHodnoceni").to_number<std::int64_t>(), 0);
     ASSERT_EQ(rate(jana, 4, janaToken).status, 200);
     const auto after = service.getJson(target);
     EXPECT_EQ(after.at("kovalith").as_array()[0].at("hodnoceni").to_number<double>(), 4);
+    EXPECT_EQ(after.at("kovalith").as_array()[0].at("pocetHodnoceni").to_number<std::int64_t>(), 1);
 }
 
 TEST_F(Rating, NeedsTheRatingTokenAndTheUsersOwnLoginToken)

@@ -79,6 +79,9 @@ void CompanyJson::write(const CompanyFields<Text>& c, std::optional<double> dist
     text("twitter", c.twitter, out);
     text("facebook", c.facebook, out);
     text("insta", c.insta, out);
+    // Added after the keys the app was built for, so a reader of those keys sees them unchanged.
+    key("pocetHodnoceni", out);
+    JsonWriter::number(c.ratingsCount, out);
     out += '}';
 }
 

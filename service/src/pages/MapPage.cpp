@@ -42,6 +42,7 @@ std::string MapPage::render(const View& view, const std::vector<CompanyHit>& com
         o["offer"] = c.nabidkaText.empty() ? c.ulice + (c.ulice.empty() || c.mesto.empty() ? "" : ", ") + c.mesto
                                            : c.nabidkaText;
         o["rating"] = c.hodnoceni;
+        o["ratings"] = c.ratingsCount;
         o["km"] = hit.distanceKm;
         o["lat"] = *c.lat;
         o["lon"] = *c.lon;
@@ -103,10 +104,11 @@ try {
 } catch (e) {}
 const card = document.getElementById('card');
 let chosen = null;
-const stars = (r) => {
-  if (!(r > 0)) return '<span class="none">' + text('Zatím bez hodnocení · No ratings yet') + '</span>';
+const stars = (r, n) => {
+  if (!(r > 0) || n === 0) return '<span class="none">' + text('Zatím bez hodnocení · No ratings yet') + '</span>';
   const full = Math.round(r);
-  return '<span class="stars">' + '\u2605'.repeat(full) + '\u2606'.repeat(5 - full) + '</span> ' + r.toFixed(1);
+  return '<span class="stars">' + '\u2605'.repeat(full) + '\u2606'.repeat(5 - full) + '</span> ' + r.toFixed(1) +
+      (n > 0 ? ' (' + n + ')' : '');
 };
 const distance = (km) => km < 1 ? Math.round(km * 1000) + ' m' : km.toFixed(1).replace('.', ',') + ' km';
 for (const pin of setup.pins) {
@@ -120,7 +122,7 @@ for (const pin of setup.pins) {
     L.DomEvent.stopPropagation(e);
     chosen = pin;
     card.innerHTML = '<span class="go">\u203a</span><h2>' + text(pin.name) + '</h2><div class="meta">' +
-        text(pin.category) + ' · ' + distance(pin.km) + '</div><div>' + stars(pin.rating) + '</div>' +
+        text(pin.category) + ' · ' + distance(pin.km) + '</div><div>' + stars(pin.rating, pin.ratings) + '</div>' +
         (pin.offer ? '<div class="offer">' + text(pin.offer) + '</div>' : '');
     card.style.display = 'block';
   });

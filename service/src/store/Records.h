@@ -37,9 +37,10 @@ template <typename Text> struct CompanyFields {
     Text psc;
     bool prace = false;
     bool visible = true;
-    Text premiumEndDate;  // "YYYY-MM-DD HH:MM:SS" or empty
-    Text offerDate;       // likewise
-    double hodnoceni = 0; // mean of the ratings, 0 without any
+    Text premiumEndDate;           // "YYYY-MM-DD HH:MM:SS" or empty
+    Text offerDate;                // likewise
+    double hodnoceni = 0;          // mean of the ratings, 0 without any
+    std::int64_t ratingsCount = 0; // read with the company, never written with it
     Text twitter;
     Text facebook;
     Text insta;

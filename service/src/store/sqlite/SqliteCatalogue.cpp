@@ -16,7 +16,9 @@ constexpr std::string_view kCompanyColumns =
     "SELECT c.id, c.ico, c.nazev, IFNULL(c.category_id, 0), IFNULL(k.nazev, ''), c.telefon, c.email, c.www, "
     "c.nabidka_text, c.nabidka_url, c.info, c.url_img, c.gps_lat, c.gps_lon, c.ulice, c.mesto, c.psc, "
     "c.prace, c.visible, IFNULL(c.premium_end, ''), IFNULL(c.offer_date, ''), c.rating, c.twitter, "
-    "c.facebook, c.insta, IFNULL(c.owner_id, 0) FROM company c LEFT JOIN category k ON k.id = c.category_id ";
+    "c.facebook, c.insta, IFNULL(c.owner_id, 0), "
+    "(SELECT COUNT(*) FROM rating r WHERE r.company_id = c.id) "
+    "FROM company c LEFT JOIN category k ON k.id = c.category_id ";
 
 // The row's texts stay SQLite's own until the statement steps on.
 CompanyView readView(const Statement& s)
@@ -48,6 +50,7 @@ CompanyView readView(const Statement& s)
     c.facebook = s.view(23);
     c.insta = s.view(24);
     c.ownerId = s.integer(25);
+    c.ratingsCount = s.integer(26);
     return c;
 }
 
