@@ -230,6 +230,15 @@ Native.DetailScreen {
                             font.pixelSize: Native.VelmoraTheme.smallTextSize
                             font.italic: true
                         }
+                        Text {
+                            objectName: "ratingsCount"
+                            visible: text.length > 0 && root.noRatingsText.length === 0
+                            width: parent.width
+                            text: root.ratingsCountText
+                            color: Native.VelmoraTheme.secondaryTextColor
+                            font.family: Native.VelmoraTheme.secondaryFont
+                            font.pixelSize: Native.VelmoraTheme.smallTextSize
+                        }
                     }
 
                     Button {
@@ -465,15 +474,10 @@ Native.DetailScreen {
                 }
             }
 
-            Rectangle {
+            HeaderGradient {
                 objectName: "endBand"
                 width: root.stageWidth
                 height: endContent.height + 2 * root.margin
-                gradient: Gradient {
-                    orientation: Gradient.Horizontal
-                    GradientStop { position: 0; color: Native.VelmoraTheme.headerGradientStart }
-                    GradientStop { position: 1; color: Native.VelmoraTheme.headerGradientEnd }
-                }
 
                 Column {
                     id: endContent
@@ -545,6 +549,8 @@ Native.DetailScreen {
     // Made with the offer picture, hidden until its plus button opens it.
     Loader {
         id: fullScreen
+        // The whole stage, also from a tablet's pane beside the list (the pane ends at the stage's right).
+        x: -root.besideWidth
         active: root.hasOfferPicture
         sourceComponent: FullScreenImageDisplay {
             objectName: "fullScreenImage"

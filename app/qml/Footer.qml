@@ -9,13 +9,8 @@ Native.Footer {
     // The icons sit in the part above the screen's edge (the bar's lowest 2 × s lie below it).
     readonly property real iconHeight: Math.round(height * 0.52)
 
-    Rectangle {
+    HeaderGradient {
         anchors.fill: parent
-        gradient: Gradient {
-            orientation: Gradient.Horizontal
-            GradientStop { position: 0; color: Native.VelmoraTheme.headerGradientStart }
-            GradientStop { position: 1; color: Native.VelmoraTheme.headerGradientEnd }
-        }
     }
 
     Native.ResizableImage {

@@ -1,7 +1,8 @@
 import QtQuick
 import Velmora.Native as Native
 
-// The home list between header and footer, the two pull bars on its edges and the frame over it all.
+// The home list between header and footer, the two pull bars on its edges and the frame over it all. On
+// a two-pane tablet the list keeps the left pane and the map or a company's detail fills the other.
 Native.HomeScreen {
     id: root
 
@@ -33,6 +34,7 @@ Native.HomeScreen {
             required property var modelData
             required property int index
             item: modelData
+            selected: root.paneCompany !== 0 && modelData.id == root.paneCompany
             onTapped: root.itemTapped(index)
         }
 
@@ -127,16 +129,54 @@ Native.HomeScreen {
         scrollToTop.restart()
     }
 
-    ScreenFrame {
-        screen: root
+    // Over the map beside the list, level with the list's header.
+    HeaderGradient {
+        visible: root.twoPane
+        x: root.stageWidth
+        width: root.besideWidth
+        height: root.headerHeight
     }
 
-    // On iOS below the status bar. Loaded by address, so its controls (Qt Quick Controls) are loaded only
-    // on the start that shows it.
+    ScreenFrame {
+        screen: root
+        mapX: root.twoPane ? root.stageWidth : 0
+        mapWidth: root.twoPane ? root.besideWidth : root.stageWidth
+    }
+
+    // The line between the two panes.
+    Rectangle {
+        visible: root.twoPane
+        x: root.stageWidth
+        width: Math.max(1, Math.round(root.s))
+        height: root.stageHeight
+        color: Native.VelmoraTheme.delimiterColor
+    }
+
+    // The detail beside the list, made afresh for each company opened there; loaded by address, so
+    // phones never load it here.
+    Loader {
+        id: pane
+        objectName: "detailPane"
+        x: root.stageWidth + Math.max(1, Math.round(root.s))
+        width: root.besideWidth - Math.max(1, Math.round(root.s))
+        height: root.stageHeight
+        onLoaded: root.attachPaneScreen(item)
+
+        function update() {
+            source = ""
+            if (root.paneCompany !== 0)
+                setSource("DetailScreen.qml", { paneWidth: width })
+        }
+    }
+    // Later, as the detail whose back arrow closed the pane is still in its handler.
+    onPaneChanged: Qt.callLater(pane.update)
+
+    // On iOS below the status bar; over both panes. Loaded by address, so its controls (Qt Quick Controls)
+    // are loaded only on the start that shows it.
     Loader {
         active: root.tutorialVisible
         y: root.headerOffset
-        width: root.stageWidth
+        width: root.width
         height: root.stageHeight - root.headerOffset
         onActiveChanged: {
             if (active)

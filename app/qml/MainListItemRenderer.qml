@@ -7,6 +7,8 @@ Native.MainListItemRenderer {
     id: row
 
     readonly property real s: displayScale
+    // The company the pane beside the list shows (two-pane tablets).
+    property bool selected: false
     // At least one pixel of the desktop window too, which shows the stage scaled down to fit the monitor:
     // a thinner line would drop out of the picture in places.
     readonly property int line: Math.max(1, Math.round(s),
@@ -78,6 +80,16 @@ Native.MainListItemRenderer {
         visible: row.noRatingsText.length === 0
     }
     Text {
+        objectName: "ratingsCount"
+        visible: stars.visible && text.length > 0
+        x: stars.x + stars.width + 4 * row.s
+        anchors.verticalCenter: stars.verticalCenter
+        text: row.ratingsCountText
+        color: Native.VelmoraTheme.secondaryTextColor
+        font.family: Native.VelmoraTheme.mainFont
+        font.pixelSize: Native.VelmoraTheme.badgeTextSize
+    }
+    Text {
         objectName: "noRatings"
         visible: !stars.visible
         x: row.textLeft
@@ -132,10 +144,10 @@ Native.MainListItemRenderer {
         texture: "arrow_white"
     }
 
-    // The pressed row's tint lies over everything, the logo frame's white corners too.
+    // The pressed (or selected) row's tint lies over everything, the logo frame's white corners too.
     Rectangle {
         objectName: "pressedTint"
-        visible: tap.pressed
+        visible: tap.pressed || row.selected
         width: background.width
         height: background.height
         color: "#1A00A8D9"

@@ -14,6 +14,9 @@ Item {
     // title ends with "…" before it.
     property real titleRightInset: 14 * s
     readonly property int contentHeight: screen.stageHeight - screen.headerHeight - screen.footerHeight
+    // Over the screen's content; a two-pane screen puts it beside.
+    property int mapX: 0
+    property int mapWidth: screen.stageWidth
 
     anchors.fill: parent
 
@@ -21,9 +24,9 @@ Item {
     // what to load. Its view is loaded by address, so the web engine is not even loaded before then.
     Loader {
         active: frame.screen.hasMap && frame.screen.mapViewWanted
-        x: 0
+        x: frame.mapX
         y: frame.screen.headerHeight
-        width: frame.screen.stageWidth
+        width: frame.mapWidth
         // The footer sits 2 × s below the screen's edge, so the map reaches the footer's top.
         height: frame.contentHeight + 2 * frame.s
         source: "MapWebView.qml"
@@ -61,13 +64,8 @@ Item {
         width: frame.screen.stageWidth
         height: frame.screen.headerHeight
 
-        Rectangle {
+        HeaderGradient {
             anchors.fill: parent
-            gradient: Gradient {
-                orientation: Gradient.Horizontal
-                GradientStop { position: 0; color: Native.VelmoraTheme.headerGradientStart }
-                GradientStop { position: 1; color: Native.VelmoraTheme.headerGradientEnd }
-            }
         }
 
         // On iOS the status bar covers the top 40 pixels.
@@ -180,7 +178,8 @@ Item {
         sourceComponent: LeftMenu {
             objectName: "leftMenu"
             owner: frame.screen
-            rightGap: 50 * frame.s
+            // Over the screen's own pane only.
+            rightGap: 50 * frame.s + frame.screen.besideWidth
         }
         onLoaded: item.toggle()
     }

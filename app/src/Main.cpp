@@ -1,6 +1,7 @@
 #include "Main.h"
 
 #include "data/AppState.h"
+#include "screen/HomeScreen.h"
 #include "screen/Screen.h"
 
 #include <QFile>
@@ -136,8 +137,18 @@ void Main::componentComplete()
     AppState::setScreenManager(this);
 }
 
-void Main::showScreen(const QString& screen)
+void Main::showScreen(const QString& requested)
 {
+    QString screen = requested;
+    // On a stage wide enough for two panes a company's detail opens beside the home list.
+    if (screen == DETAIL_SCREEN && AppState::twoPane()) {
+        if (auto* home = qobject_cast<HomeScreen*>(m_currentItem.data()); home && m_current == HOME_SCREEN) {
+            home->raise(DETAIL_SCREEN);
+            return;
+        }
+        AppState::detailInPane = true;
+        screen = HOME_SCREEN;
+    }
     if (screen == m_current)
         return;
     const QUrl view = viewOf(screen);

@@ -245,6 +245,8 @@ void TourDriver::tapCompanyWithOffer(QQuickItem* list)
 QList<TourDriver::Step> TourDriver::mainFlows()
 {
     auto list = [](TourDriver& t) { return t.find(QStringLiteral("companyList")); };
+    // A tablet shows a company beside the list, on the home screen.
+    const QString detail = detailScreen();
     QList<Step> steps{
         // The waiting screen lasts only as long as the start-up loads: take it at once.
         {QStringLiteral("waiting screen"), Main::WAITING_SCREEN, nullptr, 0},
@@ -258,9 +260,9 @@ QList<TourDriver::Step> TourDriver::mainFlows()
              t.drag(l, QPointF(l->width() / 2, l->height() * 0.8), QPointF(0, -l->height() * 0.5));
          }},
         // A company with an offer picture, so the full-screen step has something to open on every device.
-        {QStringLiteral("company opened"), Main::DETAIL_SCREEN,
+        {QStringLiteral("company opened"), detail,
          [list](TourDriver& t) { t.tapCompanyWithOffer(list(t)); }, 2500},
-        {QStringLiteral("detail scrolled to map and news"), Main::DETAIL_SCREEN,
+        {QStringLiteral("detail scrolled to map and news"), detail,
          [](TourDriver& t) {
              QQuickItem* column = t.find(QStringLiteral("detailColumn"));
              QQuickItem* map = t.find(QStringLiteral("map"));
@@ -270,14 +272,14 @@ QList<TourDriver::Step> TourDriver::mainFlows()
                      map->mapToItem(column->property("contentItem").value<QQuickItem*>(), QPointF(0, 0)).y());
          },
          1200},
-        {QStringLiteral("full-screen offer picture"), Main::DETAIL_SCREEN,
+        {QStringLiteral("full-screen offer picture"), detail,
          [](TourDriver& t) {
              if (QQuickItem* column = t.find(QStringLiteral("detailColumn")))
                  column->setProperty("contentY", 0);
              t.tap(t.find(QStringLiteral("offerPlus")));
          },
          1500},
-        {QStringLiteral("full-screen picture closed"), Main::DETAIL_SCREEN,
+        {QStringLiteral("full-screen picture closed"), detail,
          [](TourDriver& t) { t.tap(t.find(QStringLiteral("fullScreenImage"))); }, 800},
         {QStringLiteral("home restored"), Main::HOME_SCREEN, [](TourDriver& t) { t.pressBackKey(); }, 1500},
         // A pull shows its bar growing; past 100 × s (150 × s at the end) the list reloads or grows.
@@ -309,8 +311,13 @@ QList<TourDriver::Step> TourDriver::mainFlows()
              t.release();
          },
          2500},
+        // Beside a tablet's list the map is always there, without a footer.
         {QStringLiteral("map from the footer"), Main::HOME_SCREEN,
-         [](TourDriver& t) { t.tap(t.find(QStringLiteral("rightHalf"))); }, 4000},
+         [](TourDriver& t) {
+             if (!AppState::twoPane())
+                 t.tap(t.find(QStringLiteral("rightHalf")));
+         },
+         4000},
         {QStringLiteral("left menu open"), Main::HOME_SCREEN,
          [](TourDriver& t) { t.tap(t.find(QStringLiteral("menuButton"))); }, 1200},
         {QStringLiteral("left menu closed"), Main::HOME_SCREEN,
@@ -325,13 +332,59 @@ QList<TourDriver::Step> TourDriver::mainFlows()
              });
          },
          3000},
-        {QStringLiteral("search result opened"), Main::DETAIL_SCREEN,
+        {QStringLiteral("search result opened"), detail,
          [](TourDriver& t) { t.tap(t.find(QStringLiteral("searchResult1"))); }, 2500},
         {QStringLiteral("back to the search"), Main::HOME_SCREEN, [](TourDriver& t) { t.pressBackKey(); },
          2500},
     };
+    steps.append(mapFlows());
     steps.append(accountFlows());
     return steps;
+}
+
+QString TourDriver::detailScreen()
+{
+    return AppState::twoPane() ? Main::HOME_SCREEN : Main::DETAIL_SCREEN;
+}
+
+void TourDriver::runOnMapPage(const QString& script)
+{
+    QObject* view = AppState::mapView();
+    if (!view || !QMetaObject::invokeMethod(view, "runJavaScript", Q_ARG(QString, script)))
+        fail(QStringLiteral("no map page to run a script on"));
+}
+
+QList<TourDriver::Step> TourDriver::mapFlows()
+{
+    return {
+        // Follows the search of the steps before.
+        {QStringLiteral("search finds nothing"), Main::HOME_SCREEN,
+         [](TourDriver& t) {
+             t.tap(t.find(QStringLiteral("clearButton")));
+             t.typeText(QStringLiteral("xyzq"));
+             t.tap(t.find(QStringLiteral("searchButton")));
+         },
+         2500},
+        // The search closes; the map shows (beside a tablet's list it already does) and a pin is tapped.
+        {QStringLiteral("map with a company's card"), Main::HOME_SCREEN,
+         [](TourDriver& t) {
+             t.pressBackKey();
+             QTimer::singleShot(600, &t, [&t] {
+                 if (!AppState::twoPane())
+                     t.tap(t.find(QStringLiteral("rightHalf")));
+             });
+             QTimer::singleShot(4000, &t, [&t] {
+                 t.runOnMapPage(QStringLiteral(
+                     "document.querySelector('.leaflet-marker-icon.leaflet-interactive').click()"));
+             });
+         },
+         5500},
+        {QStringLiteral("company opened on the map"), detailScreen(),
+         [](TourDriver& t) { t.runOnMapPage(QStringLiteral("document.getElementById('card').click()")); }, 2500},
+        // Back from there the map shows again, at the view the user left.
+        {QStringLiteral("map again after the company"), Main::HOME_SCREEN,
+         [](TourDriver& t) { t.pressBackKey(); }, 3500},
+    };
 }
 
 QList<TourDriver::Step> TourDriver::accountFlows()

@@ -37,6 +37,9 @@ public:
     // Its part through the account screens and the settings (login, registration, password change,
     // language and tutorial).
     static QList<Step> accountFlows();
+    // Its part on the map page: a search that finds nothing, a pin's card, a company opened from the map
+    // and the map shown again on the way back.
+    static QList<Step> mapFlows();
     // An owner's flows: the demo owner of VELMORA_TOUR_LOGIN, whom the account flows have logged
     // in: the edit hub of the first own company and every editor it opens. Empty without the variable.
     static QList<Step> ownerFlows();
@@ -62,6 +65,10 @@ public:
     // The shown screen.
     QQuickItem* screen() const;
     QQuickItem* find(const QString& objectName) const;
+    // The screen a company's detail shows on: its own, or the home screen's pane on a tablet.
+    static QString detailScreen();
+    // Runs a script in the map page (as a tap on it would act).
+    void runOnMapPage(const QString& script);
     // Taps the middle of the item (or a point in its own coordinates).
     void tap(QQuickItem* item);
     void tap(QQuickItem* item, QPointF point);

@@ -39,6 +39,7 @@ void AppState::reset()
     lastSearch.clear();
     searchVisible = false;
     mapOnReturn = false;
+    detailInPane = false;
 }
 
 double AppState::getScale()
@@ -66,6 +67,23 @@ int AppState::getStageHeight()
         return height;
     // Android draws its status bar over the top 25 density-independent pixels.
     return height - int(std::lround(25 * device.screenDPI() / 160));
+}
+
+// s is 196 dpi's share of a pixel, so a point (1/160 inch, Android's dp) is s × 196 / 160 pixels.
+static double pixelsPerPoint()
+{
+    return AppState::getScale() * AppState::defaultPPI / 160;
+}
+
+bool AppState::twoPane()
+{
+    return platform().device->screenResolution().width() >= TWO_PANE_POINTS * pixelsPerPoint();
+}
+
+int AppState::listPaneWidth()
+{
+    const int width = platform().device->screenResolution().width();
+    return std::min(width / 2, int(std::lround(LIST_PANE_POINTS * pixelsPerPoint())));
 }
 
 bool AppState::isIOS()

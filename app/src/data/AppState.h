@@ -55,6 +55,13 @@ public:
     static double getScale();
     static int getStageHeight();
     static bool isIOS();
+    // A stage this many points (dp on Android) wide or wider shows the home list with the detail or the
+    // map beside it; the list keeps a phone's width there, half the stage at most.
+    static constexpr double TWO_PANE_POINTS = 600;
+    static constexpr double LIST_PANE_POINTS = 360;
+    static bool twoPane();
+    // The list's pane on a two-pane stage, in pixels.
+    static int listPaneWidth();
 
     // --- navigation ------------------------------------------------------------------------------------
     static void setScreenManager(ScreenManager* manager);
@@ -151,6 +158,9 @@ public:
     static bool searchVisible;
     // A company was opened from the map: the home screen built next shows the map again, as it was.
     static bool mapOnReturn;
+    // A detail was asked for while another screen was shown on a two-pane stage: the home screen opens it
+    // in its pane when it is built.
+    static bool detailInPane;
 
     // --- session ---------------------------------------------------------------------------------------
     static void logIn(const QString& email, const QString& pass, Callback callback = nullptr);

@@ -22,6 +22,7 @@ Q_LOGGING_CATEGORY(lcCatalogue, "velmora.catalogue")
 QString AppState::lastSearch;
 bool AppState::searchVisible = false;
 bool AppState::mapOnReturn = false;
+bool AppState::detailInPane = false;
 
 namespace {
 

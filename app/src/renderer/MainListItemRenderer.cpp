@@ -3,6 +3,7 @@
 #include "data/AppState.h"
 #include "data/languages/ILanguage.h"
 #include "data/languages/L.h"
+#include "data/types/Company.h"
 #include "utils/string/TextHelper.h"
 
 #include <limits>
@@ -18,6 +19,13 @@ std::optional<double> numberOf(const QVariant& value)
     bool ok = false;
     const double number = value.toDouble(&ok);
     return ok ? std::optional(number) : std::nullopt;
+}
+
+// How many ratings the stars are the mean of; -1 when the row does not say.
+int ratingsCountOf(const QVariantMap& item)
+{
+    const QVariant count = item.value(QStringLiteral("pocetHodnoceni"));
+    return count.isValid() ? count.toInt() : -1;
 }
 
 } // namespace
@@ -48,8 +56,14 @@ double MainListItemRenderer::rating() const
 
 QString MainListItemRenderer::noRatingsText() const
 {
-    // A mean of 1 to 5 stars is 0 (or missing) only while nobody has rated.
-    return m_item.isEmpty() || rating() > 0 ? QString() : L::current().NO_RATINGS_YET();
+    return m_item.isEmpty() || !Company::unrated(rating(), ratingsCountOf(m_item)) ? QString()
+                                                                                   : L::current().NO_RATINGS_YET();
+}
+
+QString MainListItemRenderer::ratingsCountText() const
+{
+    const int count = ratingsCountOf(m_item);
+    return count > 0 ? QStringLiteral("(%1)").arg(count) : QString();
 }
 
 QString MainListItemRenderer::logoUrl() const

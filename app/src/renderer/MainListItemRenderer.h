@@ -16,6 +16,8 @@ class MainListItemRenderer : public QQuickItem {
     Q_PROPERTY(double rating READ rating NOTIFY itemChanged)
     // In place of five grey stars while nobody has rated the company; "" once somebody has.
     Q_PROPERTY(QString noRatingsText READ noRatingsText NOTIFY itemChanged)
+    // "(12)" after the stars when the service says how many ratings the stars are the mean of.
+    Q_PROPERTY(QString ratingsCountText READ ratingsCountText NOTIFY itemChanged)
     Q_PROPERTY(QString logoUrl READ logoUrl NOTIFY itemChanged)
     Q_PROPERTY(QString distanceText READ distanceText NOTIFY itemChanged)
     Q_PROPERTY(QString offerText READ offerText NOTIFY itemChanged)
@@ -34,6 +36,7 @@ public:
     QString name() const;
     double rating() const;
     QString noRatingsText() const;
+    QString ratingsCountText() const;
     QString logoUrl() const;
     // The nice distance when the row has one, then the hidden suffix for a hidden company.
     QString distanceText() const;

@@ -278,9 +278,14 @@ double DetailScreen::score() const
 
 QString DetailScreen::noRatingsText() const
 {
-    // The service's mean of 1 to 5 stars is 0 (or missing) only while nobody has rated.
-    const double s = score();
-    return viewModel && !(s > 0) ? L::current().NO_RATINGS_YET() : QString();
+    return viewModel && Company::unrated(score(), viewModel->ratingsCount()) ? L::current().NO_RATINGS_YET()
+                                                                             : QString();
+}
+
+QString DetailScreen::ratingsCountText() const
+{
+    const int count = viewModel ? viewModel->ratingsCount() : -1;
+    return count > 0 ? L::current().RATINGS_COUNT_(count) : QString();
 }
 
 QString DetailScreen::openNowText() const

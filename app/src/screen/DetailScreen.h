@@ -47,6 +47,8 @@ class DetailScreen : public ScreenBase {
     Q_PROPERTY(double score READ score NOTIFY contentChanged)
     // Said beside the stars when nobody has rated the company yet; "" otherwise.
     Q_PROPERTY(QString noRatingsText READ noRatingsText NOTIFY contentChanged)
+    // "12 hodnocení" under the stars when the service says how many there are; "" otherwise.
+    Q_PROPERTY(QString ratingsCountText READ ratingsCountText NOTIFY contentChanged)
     Q_PROPERTY(QString shareText READ shareText CONSTANT)
     Q_PROPERTY(QString description READ description NOTIFY contentChanged)
     Q_PROPERTY(QString mapUrl READ mapUrl NOTIFY contentChanged)
@@ -100,6 +102,7 @@ public:
     int todayIndex() const;
     double score() const;
     QString noRatingsText() const;
+    QString ratingsCountText() const;
     QString shareText() const;
     QString description() const;
     QString mapUrl() const;

@@ -42,7 +42,12 @@ bool isPositionMarker(const QList<double>& location)
 
 HomeScreen::HomeScreen(QQuickItem* parent)
     : ScreenBase(parent)
+    , m_twoPane(AppState::twoPane())
 {
+    if (m_twoPane) {
+        setPaneWidth(AppState::listPaneWidth());
+        setMapBeside(true);
+    }
 }
 
 void HomeScreen::initialize()
@@ -53,9 +58,11 @@ void HomeScreen::initialize()
 
     setSearchResult();
     setHeader([this] { emit scrollToTopRequested(); }, true, false);
-    // Back from a company opened on the map, the map shows again; the page keeps its own view.
-    const bool mapShown = std::exchange(AppState::mapOnReturn, false);
-    setFooter(mapShown ? MenuConstants::FOOTER_RIGHT_STATE : MenuConstants::FOOTER_LEFT_STATE);
+    // Back from a company opened on the map, the map shows again; the page keeps its own view. Beside
+    // the list the map always shows.
+    const bool mapShown = std::exchange(AppState::mapOnReturn, false) || m_twoPane;
+    if (!m_twoPane)
+        setFooter(mapShown ? MenuConstants::FOOTER_RIGHT_STATE : MenuConstants::FOOTER_LEFT_STATE);
     setMap();
     if (Footer* bar = footer()) {
         bar->leftFunction = [this] { hideMap(); };
@@ -63,6 +70,9 @@ void HomeScreen::initialize()
     }
     if (mapShown)
         showMap();
+    // A detail asked for while another screen was shown (Main brings it here on a wide stage).
+    if (m_twoPane && std::exchange(AppState::detailInPane, false))
+        openPane();
 
     // The menu is built even when the unread news cannot be loaded: it is the main navigation.
     QPointer<HomeScreen> self(this);
@@ -241,6 +251,59 @@ void HomeScreen::itemTapped(int index)
         AppState::selectDetail(id);
         self->raise(event);
     });
+}
+
+void HomeScreen::raise(const QString& type)
+{
+    if (m_twoPane && type == Main::DETAIL_SCREEN) {
+        openPane();
+        return;
+    }
+    ScreenBase::raise(type);
+}
+
+void HomeScreen::openPane()
+{
+    // A native web view lies above everything drawn, the pane too.
+    hideMap();
+    m_paneCompany = AppState::getSelectedDetail();
+    ++m_paneShowing;
+    emit paneChanged();
+}
+
+void HomeScreen::closePane()
+{
+    m_paneScreen = nullptr;
+    m_paneCompany = 0;
+    emit paneChanged();
+    // The page followed the pin to the company; it opens again where the user left it.
+    loadMapPosition();
+    showMap();
+}
+
+void HomeScreen::attachPaneScreen(ScreenBase* screen)
+{
+    m_paneScreen = screen;
+    if (screen)
+        connect(screen, &Screen::screenEvent, this, &HomeScreen::paneEvent);
+}
+
+void HomeScreen::paneEvent(const QString& type)
+{
+    // Its back arrow leads here: the pane shows the map again. Anything else goes where the home screen
+    // may go.
+    if (type == Main::HOME_SCREEN)
+        closePane();
+    else
+        raise(type);
+}
+
+bool HomeScreen::backKeyPressed()
+{
+    // The pane's detail answers first (it closes its full-screen picture, then goes back to the map).
+    if (m_paneCompany != 0 && m_paneScreen)
+        return m_paneScreen->backKeyPressed();
+    return ScreenBase::backKeyPressed();
 }
 
 void HomeScreen::onlineStateChanged()

@@ -3,12 +3,17 @@
 #include "screen/ScreenBase.h"
 
 #include <QJsonArray>
+#include <QPointer>
 #include <QVariantList>
 
 // The list of companies near the user, nearest first. It grows by a page when pulled past its end and
 // reloads when pulled past its top; a tap opens the company's detail. The view reports every scroll
 // position (scrolled) and row tap (itemTapped); the pull bars, the loading state and what is loaded when
 // are decided here.
+//
+// On a stage wide enough for two panes (tablets) the list keeps a phone's width on the left and the rest
+// shows the map, or the detail of the company opened from the list, the search, the menu or the map. The
+// footer then has nothing to switch and is left out; the detail's back arrow brings the map back.
 class HomeScreen : public ScreenBase {
     Q_OBJECT
     QML_ELEMENT
@@ -30,6 +35,11 @@ class HomeScreen : public ScreenBase {
     // The banner under the header while the list is the stored one of an earlier run (the service cannot
     // be reached): "Offline – list from HH:MM"; empty while online.
     Q_PROPERTY(QString offlineText READ offlineText NOTIFY offlineChanged)
+    Q_PROPERTY(bool twoPane READ twoPane CONSTANT)
+    // The company whose detail the pane beside the list shows, 0 while it shows the map.
+    Q_PROPERTY(int paneCompany READ paneCompany NOTIFY paneChanged)
+    // Counts the details opened in the pane, so that the view builds each one afresh.
+    Q_PROPERTY(int paneShowing READ paneShowing NOTIFY paneChanged)
 
 public:
     static constexpr int PAGE_COUNT = 25;
@@ -53,8 +63,16 @@ public:
     bool tutorialVisible() const { return m_tutorialVisible; }
     Q_INVOKABLE void tutorialClosed();
     QString offlineText() const;
+    bool twoPane() const { return m_twoPane; }
+    int paneCompany() const { return m_paneCompany; }
+    int paneShowing() const { return m_paneShowing; }
 
     void initialize() override;
+    // Beside the list, a detail opens in the pane instead of on a screen of its own.
+    void raise(const QString& type) override;
+    bool backKeyPressed() override;
+    // The view made the pane's detail screen: its screen events come here.
+    Q_INVOKABLE void attachPaneScreen(ScreenBase* screen);
 
     // The list's scroll position (0 at the top, negative when pulled down past it) and its sizes.
     Q_INVOKABLE void scrolled(double position, double contentHeight, double viewHeight);
@@ -66,6 +84,7 @@ signals:
     void pullChanged();
     void tutorialVisibleChanged();
     void offlineChanged();
+    void paneChanged();
     // Asks the view to scroll the list to `position` (as far as the list reaches) at once.
     void listPositionRequested(double position);
     // Asks the view to scroll the list to its top, animated.
@@ -79,6 +98,9 @@ private:
     bool movedSinceLastRequest() const;
     void trackSessionStart();
     void onlineStateChanged();
+    void openPane();
+    void closePane();
+    void paneEvent(const QString& type);
 
     QVariantList m_items;
     bool m_loading = false;
@@ -91,4 +113,8 @@ private:
     double m_loadMoreRatio = 1;
     double m_scrollPosition = 0;
     bool m_tutorialVisible = false;
+    const bool m_twoPane;
+    int m_paneCompany = 0;
+    int m_paneShowing = 0;
+    QPointer<ScreenBase> m_paneScreen;
 };

@@ -12,8 +12,8 @@ class Screen : public QQuickItem {
 public:
     explicit Screen(QQuickItem* parent = nullptr);
 
-    // Raises the screen event `type` (a screen id).
-    Q_INVOKABLE void raise(const QString& type);
+    // Raises the screen event `type` (a screen id). A screen may answer some events itself.
+    Q_INVOKABLE virtual void raise(const QString& type);
 
 signals:
     void screenEvent(const QString& type);

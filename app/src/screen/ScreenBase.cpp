@@ -22,7 +22,12 @@ ScreenBase::ScreenBase(QQuickItem* parent)
 
 int ScreenBase::stageWidth() const
 {
-    return Capabilities::screenResolutionX();
+    return m_paneWidth > 0 ? m_paneWidth : Capabilities::screenResolutionX();
+}
+
+int ScreenBase::besideWidth() const
+{
+    return Capabilities::screenResolutionX() - stageWidth();
 }
 
 int ScreenBase::stageHeight() const
@@ -151,7 +156,7 @@ void ScreenBase::showSearchResult()
         m_searchResultWanted = true;
         emit searchChanged();
     }
-    if (m_mapVisible) {
+    if (m_mapVisible && !m_mapBeside) {
         hideMap();
         m_mapHiddenBySearch = true;
     }
@@ -256,7 +261,8 @@ void ScreenBase::setMenu()
 
 void ScreenBase::menuButtonPressed()
 {
-    hideMap();
+    if (!m_mapBeside)
+        hideMap();
     if (m_footer)
         m_footer->selectLeft();
     emit menuToggleRequested();

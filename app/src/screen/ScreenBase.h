@@ -24,7 +24,11 @@ class ScreenBase : public Screen {
     QML_UNCREATABLE("ScreenBase is the base of the framed screens")
 
     // Screen units: W (stage width), H (usable height), s (display scale); 40 px more header on iOS.
+    // A screen in a pane of a two-pane tablet lays out in its pane: W is then the pane's width, given
+    // before the screen is complete, and besideWidth the rest of the stage.
     Q_PROPERTY(int stageWidth READ stageWidth CONSTANT)
+    Q_PROPERTY(int paneWidth READ paneWidth WRITE setPaneWidth)
+    Q_PROPERTY(int besideWidth READ besideWidth CONSTANT)
     Q_PROPERTY(int stageHeight READ stageHeight CONSTANT)
     Q_PROPERTY(double scale READ scale CONSTANT)
     Q_PROPERTY(bool iOS READ iOS CONSTANT)
@@ -63,6 +67,9 @@ public:
     explicit ScreenBase(QQuickItem* parent = nullptr);
 
     int stageWidth() const;
+    int paneWidth() const { return m_paneWidth; }
+    void setPaneWidth(int width) { m_paneWidth = width; }
+    int besideWidth() const;
     int stageHeight() const;
     double scale() const;
     bool iOS() const;
@@ -151,6 +158,9 @@ protected:
     // Where the detail opened from the map page returns: home, with the map shown again.
     virtual void rememberMapReturn();
     void showBackArrow(std::function<void()> onTap);
+    // The map stands beside the screen's content instead of over it: neither the search nor the menu
+    // hides it then.
+    void setMapBeside(bool beside) { m_mapBeside = beside; }
 
 private:
     void restoreSearch();
@@ -168,11 +178,13 @@ private:
     bool m_mapVisible = false;
     bool m_mapViewWanted = false;
     bool m_mapHiddenBySearch = false;
+    bool m_mapBeside = false;
     QString m_mapUrl;
     bool m_hasSearchResult = false;
     bool m_searchResultVisible = false;
     bool m_searchResultWanted = false;
     bool m_listensForKeys = false;
+    int m_paneWidth = 0; // 0: the whole stage
     mutable int m_headerHeight = -1;
     QPointer<Footer> m_footer;
     QPointer<SearchBox> m_searchBox;

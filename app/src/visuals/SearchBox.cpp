@@ -32,14 +32,19 @@ int SearchBox::gap() const
     return int(kGap * AppState::getScale());
 }
 
+int SearchBox::headerWidth() const
+{
+    return m_screen ? m_screen->stageWidth() : Capabilities::screenResolutionX();
+}
+
 int SearchBox::openWidth() const
 {
-    return Capabilities::screenResolutionX() / 3;
+    return headerWidth() / 3;
 }
 
 int SearchBox::openX() const
 {
-    return Capabilities::screenResolutionX() - openWidth() - gap();
+    return headerWidth() - openWidth() - gap();
 }
 
 double SearchBox::closedWidth() const
@@ -49,7 +54,7 @@ double SearchBox::closedWidth() const
 
 double SearchBox::closedX() const
 {
-    return Capabilities::screenResolutionX() - closedWidth() - gap();
+    return headerWidth() - closedWidth() - gap();
 }
 
 int SearchBox::magnifierSize() const

@@ -18,12 +18,12 @@ class SearchBox : public QQuickItem {
     Q_PROPERTY(QString placeholderText READ placeholderText CONSTANT)
     // True from the opening animation's start until the closing animation's start.
     Q_PROPERTY(bool opened READ opened NOTIFY openedChanged)
-    // Where the animations lead, in the header's coordinates (which are the stage's).
+    // Where the animations lead, in the header's coordinates (the screen's: its pane on a two-pane tablet).
     Q_PROPERTY(int gap READ gap CONSTANT)
-    Q_PROPERTY(int openWidth READ openWidth CONSTANT)
-    Q_PROPERTY(int openX READ openX CONSTANT)
+    Q_PROPERTY(int openWidth READ openWidth NOTIFY screenChanged)
+    Q_PROPERTY(int openX READ openX NOTIFY screenChanged)
     Q_PROPERTY(double closedWidth READ closedWidth CONSTANT)
-    Q_PROPERTY(double closedX READ closedX CONSTANT)
+    Q_PROPERTY(double closedX READ closedX NOTIFY screenChanged)
     // The magnifier: a square of 0.7 × the height (whole pixels, as atlas images are), its right edge
     // 3 × s inside the box's right end.
     Q_PROPERTY(int magnifierSize READ magnifierSize NOTIFY layoutChanged)
@@ -83,6 +83,7 @@ protected:
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
 
 private:
+    int headerWidth() const;
     void setOpened(bool opened);
 
     QString m_searchString;

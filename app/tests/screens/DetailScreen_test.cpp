@@ -887,21 +887,33 @@ private slots:
     void openNowLineAndRatingsNote_data()
     {
         QTest::addColumn<QJsonValue>("rating");
+        QTest::addColumn<QJsonValue>("count"); // the added key with the number of ratings
         QTest::addColumn<bool>("noRatings");
-        QTest::newRow("rated") << QJsonValue(4.67) << false;
-        QTest::newRow("not rated yet") << QJsonValue(0) << true;
-        QTest::newRow("no rating key") << QJsonValue(QJsonValue::Undefined) << true;
+        QTest::addColumn<QString>("countText");
+        const QJsonValue absent(QJsonValue::Undefined);
+        QTest::newRow("rated") << QJsonValue(4.67) << absent << false << QString();
+        QTest::newRow("not rated yet") << QJsonValue(0) << absent << true << QString();
+        QTest::newRow("no rating key") << absent << absent << true << QString();
+        QTest::newRow("rated, with the count") << QJsonValue(4.67) << QJsonValue(12) << false << "12 hodnocení";
+        QTest::newRow("one rating") << QJsonValue(5) << QJsonValue(1) << false << "1 hodnocení";
+        QTest::newRow("the count says nobody") << QJsonValue(0) << QJsonValue(0) << true << QString();
     }
     void openNowLineAndRatingsNote()
     {
         QFETCH(QJsonValue, rating);
+        QFETCH(QJsonValue, count);
         QFETCH(bool, noRatings);
+        QFETCH(QString, countText);
         QJsonObject changes;
         if (!rating.isUndefined())
             changes.insert("hodnoceni", rating);
         else
             changes.insert("hodnoceni", QJsonValue::Null);
+        if (!count.isUndefined())
+            changes.insert("pocetHodnoceni", count);
         QVERIFY(openCompany(changes));
+        QCOMPARE(find("ratingsCount")->isVisible(), !countText.isEmpty());
+        QCOMPARE(find("ratingsCount")->property("text").toString(), countText);
         QQuickItem* line = find("openNow");
         QVERIFY(line && line->isVisible());
         QCOMPARE(line->property("text").toString(), QStringLiteral("Otevřeno · zavírá v 18:00"));

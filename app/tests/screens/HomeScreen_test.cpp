@@ -10,6 +10,8 @@
 #include "fakes/FakePlatform.h"
 #include "screen/overlay/TutorialOverlay.h"
 #include "renderer/MainListItemRenderer.h"
+#include "Main.h"
+#include "screen/DetailScreen.h"
 #include "screen/HomeScreen.h"
 #include "themes/VelmoraTheme.h"
 #include "tracking/Tracker.h"
@@ -681,6 +683,33 @@ private slots:
         QCOMPARE(row.distanceText(), distance);
     }
 
+    // Without the number of ratings the mean decides; with it, the number does, and follows the stars.
+    void rowRatings_data()
+    {
+        QTest::addColumn<QJsonObject>("changes");
+        QTest::addColumn<bool>("noRatings");
+        QTest::addColumn<QString>("countText");
+        QTest::newRow("mean, no count") << QJsonObject{{"hodnoceni", 3.5}} << false << QString();
+        QTest::newRow("mean 0, no count") << QJsonObject{{"hodnoceni", 0}} << true << QString();
+        QTest::newRow("counted") << QJsonObject{{"hodnoceni", 3.5}, {"pocetHodnoceni", 8}} << false << "(8)";
+        QTest::newRow("counted none") << QJsonObject{{"hodnoceni", 0}, {"pocetHodnoceni", 0}} << true << QString();
+    }
+    void rowRatings()
+    {
+        QFETCH(QJsonObject, changes);
+        QFETCH(bool, noRatings);
+        QFETCH(QString, countText);
+        QJsonObject record = company(2, 0.2);
+        for (auto it = changes.begin(); it != changes.end(); ++it)
+            record.insert(it.key(), it.value());
+        storeCatalogue({record});
+        auto screen = buildScreen();
+        MainListItemRenderer row;
+        row.setItem(screen->items().at(0).toMap());
+        QCOMPARE(row.noRatingsText().isEmpty(), !noRatings);
+        QCOMPARE(row.ratingsCountText(), countText);
+    }
+
     // A hidden company's row as a company record makes it.
     void hiddenCompanyRowSaysSo()
     {
@@ -1005,6 +1034,88 @@ private slots:
         QVERIFY(qAbs(screen->refreshRatio() - 0.6) < 0.01);
         QVERIFY(pageCounts(fake->http).isEmpty());
         saveScreenshot(QStringLiteral("home-") + QTest::currentDataTag() + "-pulled");
+    }
+
+    // --- two panes (tablets) ----------------------------------------------------------------------------
+
+    void tabletsShowTheListBesideTheMapOrADetail_data()
+    {
+        QTest::addColumn<Profile>("profile");
+        QTest::newRow("android tablet") << Profile{QStringLiteral("Android Linux"), {1600, 2560}, 320};
+        QTest::newRow("ipad") << Profile{QStringLiteral("iOS Apple"), {1536, 2048}, 264};
+    }
+    void tabletsShowTheListBesideTheMapOrADetail()
+    {
+        QFETCH(Profile, profile);
+        useProfile(profile);
+        storeCatalogue(companies({3, 7, 9}));
+        HomeScreen* screen = showScreen();
+        QVERIFY(screen);
+        QVERIFY(screen->twoPane());
+        // The list keeps a phone's width (360 points); the map fills the rest and there is no footer.
+        QCOMPARE(int(list()->width()), AppState::listPaneWidth());
+        QVERIFY(qAbs(AppState::listPaneWidth() / (screen->scale() * 196 / 160) - 360) < 1);
+        QCOMPARE(screen->stageWidth() + screen->besideWidth(), Capabilities::screenResolutionX());
+        QVERIFY(!screen->hasFooter());
+        QVERIFY(screen->mapVisible());
+        // The search opens over the list; the map beside it stays.
+        screen->showSearchResult();
+        QVERIFY(screen->mapVisible());
+        screen->hideSearchResult();
+
+        QSignalSpy events(screen, &Screen::screenEvent);
+        QQuickItem* pane = view->find("detailPane");
+        QVERIFY(pane);
+        const auto paneScreen = [pane] { return pane->property("item").value<DetailScreen*>(); };
+        screen->itemTapped(1);
+        QCOMPARE(events.count(), 0);
+        QCOMPARE(screen->paneCompany(), 7);
+        QVERIFY(!screen->mapVisible());
+        QTRY_VERIFY(paneScreen());
+        DetailScreen* detail = paneScreen();
+        QCOMPARE(detail->stageWidth(), int(pane->width()));
+        QVERIFY(pane->x() >= screen->stageWidth());
+        QCOMPARE(int(pane->x() + pane->width()), Capabilities::screenResolutionX());
+        QTRY_VERIFY(rows().size() == 3);
+        QCOMPARE(rows().at(1)->property("selected").toBool(), true);
+        QCOMPARE(rows().at(0)->property("selected").toBool(), false);
+
+        // The detail's back arrow leads home: the pane shows the map again.
+        detail->raise(Main::HOME_SCREEN);
+        QCOMPARE(screen->paneCompany(), 0);
+        QVERIFY(screen->mapVisible());
+        QTRY_VERIFY(!paneScreen());
+
+        // The back key closes the pane first; the screen itself stays.
+        screen->itemTapped(0);
+        QTRY_VERIFY(paneScreen());
+        QVERIFY(screen->backKeyPressed());
+        QCOMPARE(screen->paneCompany(), 0);
+        QVERIFY(screen->mapVisible());
+        QCOMPARE(events.count(), 0);
+
+        // A detail asked for on another screen opens in the pane of the home screen built next.
+        AppState::selectDetail(9);
+        AppState::detailInPane = true;
+        screen = showScreen();
+        QCOMPARE(screen->paneCompany(), 9);
+        QVERIFY(!AppState::detailInPane);
+    }
+
+    // Phones keep the single column: a tap opens the detail screen.
+    void phonesKeepOneColumn()
+    {
+        useProfile({QStringLiteral("Android Linux"), {1080, 2400}, 420});
+        storeCatalogue(companies({3}));
+        auto screen = buildScreen();
+        QVERIFY(!screen->twoPane());
+        QCOMPARE(screen->stageWidth(), 1080);
+        QCOMPARE(screen->besideWidth(), 0);
+        QVERIFY(screen->hasFooter());
+        QSignalSpy events(screen.get(), &Screen::screenEvent);
+        screen->itemTapped(0);
+        QCOMPARE(events.count(), 1);
+        QCOMPARE(screen->paneCompany(), 0);
     }
 
 private:

@@ -136,6 +136,30 @@ private slots:
     }
 
     // Code that is not a screen (the push handling) shows any screen, whatever the current map says.
+    // A wide stage shows a company's detail beside the home list: asked for elsewhere, the detail brings
+    // the home screen, which opens it in its pane.
+    void aDetailOnAWideStageComesBesideTheHomeList_data()
+    {
+        QTest::addColumn<QSize>("resolution");
+        QTest::addColumn<double>("dpi");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("tablet") << QSize(1600, 2560) << 320.0 << Main::HOME_SCREEN;
+        QTest::newRow("phone") << QSize(1080, 2400) << 420.0 << Main::DETAIL_SCREEN;
+    }
+    void aDetailOnAWideStageComesBesideTheHomeList()
+    {
+        QFETCH(QSize, resolution);
+        QFETCH(double, dpi);
+        QFETCH(QString, shown);
+        fake->useDevice(QStringLiteral("Android Linux"), resolution, dpi);
+        moveTo(Main::HOME_SCREEN);
+        moveTo(Main::LOGIN_SCREEN);
+        main->showScreen(Main::DETAIL_SCREEN);
+        QCOMPARE(main->currentScreen(), shown);
+        QCOMPARE(AppState::detailInPane, shown == Main::HOME_SCREEN);
+        QCOMPARE(navigations->last().at(0).toUrl(), Main::viewOf(shown));
+    }
+
     void appStateShowsAnyScreenThroughTheNavigator()
     {
         moveTo(Main::HOME_SCREEN);

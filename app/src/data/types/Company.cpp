@@ -98,6 +98,8 @@ bool Company::readDetail(const QJsonObject& o)
     // Dates are read when first asked for.
     if (const QJsonValue offer = value("offerDate"_L1); JsonValue::isPresent(offer))
         m_offerDate = ServiceDate(JsonValue::toText(offer));
+    const QJsonValue ratingsCount = value("pocetHodnoceni"_L1);
+    m_ratingsCount = JsonValue::isPresent(ratingsCount) ? JsonValue::toInt(ratingsCount) : -1;
     m_jobs = text("prace"_L1) == QLatin1String("1");
     if (const QJsonValue end = value("premiumEndDate"_L1); JsonValue::isPresent(end))
         m_premiumEndDate = ServiceDate(JsonValue::toText(end));
@@ -128,6 +130,11 @@ void Company::checkPosition()
         ServiceRequest::query(QStringLiteral("/mobileLocalize.php")).add(QStringLiteral("id"), m_id));
 }
 
+bool Company::unrated(double score, int ratingsCount)
+{
+    return ratingsCount >= 0 ? ratingsCount == 0 : !(score > 0);
+}
+
 bool Company::premiumActive() const
 {
     const QDateTime& end = premiumEndDate();
@@ -144,6 +151,7 @@ QVariantMap Company::listObject() const
     return {
         {QStringLiteral("text"), orEmpty(m_name)},
         {QStringLiteral("hodnoceni"), m_score},
+        {QStringLiteral("pocetHodnoceni"), m_ratingsCount},
         {QStringLiteral("imgUrl"), orEmpty(m_logoUrl)},
         {QStringLiteral("category"), orEmpty(m_category.name())},
         {QStringLiteral("distance"), distanceText(m_distance)},

@@ -110,6 +110,11 @@ public:
     void setOfferDate(const QDateTime& offerDate) { assign(m_offerDate, ServiceDate(offerDate)); }
     double score() const { return m_score; }
     void setScore(double score) { assign(m_score, score); }
+    // The number of ratings the score is the mean of; -1 when the service did not say.
+    int ratingsCount() const { return m_ratingsCount; }
+    // Nobody has rated yet: the count says so, or, without a count, the mean of 1 to 5 stars is 0 or
+    // missing.
+    static bool unrated(double score, int ratingsCount);
     const QString& twitter() const { return m_twitter; }
     void setTwitter(const QString& twitter) { assign(m_twitter, twitter); }
     const QString& facebook() const { return m_facebook; }
@@ -159,6 +164,7 @@ private:
     ServiceDate m_premiumEndDate;
     ServiceDate m_offerDate;
     double m_score = qQNaN();
+    int m_ratingsCount = -1;
     QString m_twitter;
     QString m_facebook;
     QString m_instagram;
