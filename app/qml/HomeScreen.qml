@@ -25,6 +25,9 @@ Native.HomeScreen {
         model: root.items
         reuseItems: true
         boundsBehavior: Flickable.DragAndOvershootBounds
+        // A pull past the ends moves the rows by fractions of a pixel; on whole pixels every row keeps its
+        // thin line between the white backgrounds.
+        pixelAligned: true
         // Covered by the open search, its rows must not take the taps meant for the results.
         enabled: !root.loading && !root.searchResultVisible
         // The list lets its rows pass under the header and footer, which cover them.

@@ -37,6 +37,8 @@ Native.SearchOverlay {
         model: overlay.dataProvider
         reuseItems: true
         boundsBehavior: Flickable.DragAndOvershootBounds
+        // On whole pixels, so every row keeps its thin line (as the home list).
+        pixelAligned: true
         // The rows pass under the footer, which covers them.
         clip: false
 

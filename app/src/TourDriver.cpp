@@ -368,7 +368,7 @@ QList<TourDriver::Step> TourDriver::mapFlows()
         // The search closes; the map shows (beside a tablet's list it already does) and a pin is tapped.
         {QStringLiteral("map with a company's card"), Main::HOME_SCREEN,
          [](TourDriver& t) {
-             t.pressBackKey();
+             t.tap(t.find(QStringLiteral("searchClose")));
              QTimer::singleShot(600, &t, [&t] {
                  if (!AppState::twoPane())
                      t.tap(t.find(QStringLiteral("rightHalf")));

@@ -9,6 +9,8 @@
 
 #include <array>
 #include <cmath>
+#include <string_view>
+#include <vector>
 #include <limits>
 #include <numbers>
 #include <ctime>
@@ -149,10 +151,55 @@ constexpr std::array<const char*, 24> kNames = {
     "U Kašny",        "Na Náměstí", "Svoboda",    "U Nádraží", "Horák",         "Pohoda",
     "U Modré hvězdy", "Na Výsluní", "Procházka",  "U Lípy",    "Zlatý klas",    "Krásná",
     "U Mostu",        "Veselý",     "Na Kopečku", "Kučera",    "U Staré pošty", "Šťastný"};
-constexpr std::array<const char*, 24> kStreets = {
-    "Husova",   "Masarykova", "Palackého", "Nádražní", "Školní", "Komenského", "Jiráskova",  "Smetanova",
-    "Nerudova", "Sokolská",   "Zahradní",  "Polní",    "Lipová", "Tyršova",    "Havlíčkova", "Riegrova",
-    "Žižkova",  "Karlova",    "Vodičkova", "Dlouhá",   "Krátká", "Revoluční",  "Pražská",    "Kolínská"};
+// Streets of the towns the demo proper stands in; every other place gets the streets a Czech village has.
+struct TownStreets {
+    std::string_view town;
+    std::vector<std::string_view> streets;
+};
+const std::vector<TownStreets>& townStreets()
+{
+    static const std::vector<TownStreets> streets = {
+        {"Praha",
+         {"Vinohradská", "Korunní", "Slezská", "Francouzská", "Italská", "Mánesova", "Londýnská", "Žitná",
+          "Ječná", "Vodičkova", "Spálená", "Národní", "Karlova", "Celetná", "Dlouhá", "Revoluční", "Sokolovská",
+          "Křižíkova", "Koněvova", "Seifertova", "Táboritská", "Milady Horákové", "Dejvická", "Bělohorská",
+          "Plzeňská", "Štefánikova", "Budějovická", "Vršovická", "Moskevská", "Bubenská", "Komunardů",
+          "Argentinská"}},
+        {"Kolín",
+         {"Karlovo náměstí", "Pražská", "Politických vězňů", "Kutnohorská", "Rorejcova", "Kmochova", "Zámecká",
+          "Husova", "Sokolská", "Jaselská", "Legerova", "Štítarská"}},
+        {"Kutná Hora",
+         {"Palackého náměstí", "Vladislavova", "Husova", "Václavské náměstí", "Barborská", "Komenského náměstí",
+          "Kollárova", "Jakubská", "Tylova", "Masarykova", "Česká", "Šultysova"}},
+        {"Poděbrady",
+         {"Jiřího náměstí", "Palackého", "Na Valech", "Husova", "Riegrova", "Nádražní", "Na Dláždění", "Tyršova",
+          "Jiráskova"}},
+        {"Nymburk",
+         {"náměstí Přemyslovců", "Palackého třída", "Tyršova", "Boleslavská třída", "Kostelní", "Soudní",
+          "Pražská"}},
+        {"Český Brod",
+         {"Husovo náměstí", "náměstí Arnošta z Pardubic", "Palackého", "Suvorovova", "Jungmannova",
+          "Žitomířská", "Tyršova", "Kollárova", "Kutnohorská"}},
+        {"Kouřim", {"Mírové náměstí", "Kolínská", "Pražská", "Komenského", "Jana Kouly", "Smetanova"}},
+        {"Kostelec nad Černými lesy", {"náměstí Smiřických", "Kutnohorská", "Pražská", "Komenského", "Tyršova"}},
+        {"Pečky", {"Komenského", "Masarykova", "Palackého", "Tyršova", "Husova", "Nádražní"}},
+        {"Úvaly", {"Husovo náměstí", "Pražská", "Riegrova", "Jiráskova", "Smetanova", "Palackého", "Nádražní"}},
+        {"",
+         {"Návesní", "Hlavní", "K Nádraží", "Školní", "Polní", "Zahradní", "Na Návsi", "Lipová", "Ke Hřišti",
+          "U Rybníka", "Luční", "Krátká", "Okružní", "Na Výsluní", "Pod Lesem", "Nádražní"}},
+    };
+    return streets;
+}
+
+const std::vector<std::string_view>& streetsOf(std::string_view town)
+{
+    const auto& all = townStreets();
+    for (const TownStreets& entry : all)
+        if (entry.town == town)
+            return entry.streets;
+    return all.back().streets;
+}
+
 constexpr std::array<const char*, 6> kNews = {"Tento týden máme otevřeno i v sobotu do 20:00.",
                                               "Nová sezónní nabídka je tady, přijďte ochutnat!",
                                               "Hledáme nového kolegu do týmu, ozvěte se nám.",
@@ -310,13 +357,17 @@ bool DemoCatalogue::next(CompanyImport& out)
     const double angle = uniform(0, 2 * std::numbers::pi);
     c.lat = where.lat + GeoMath::latitudeSpan(distance * std::sin(angle));
     c.lon = where.lon + GeoMath::longitudeSpan(distance * std::cos(angle), where.lat);
-    c.ulice = std::string(kStreets[pick(kStreets.size())]) + " " + std::to_string(1 + pick(180));
     const bool demoProper = n < 600 || m_total <= 1000;
     // Among the demo proper the address names the town the company stands in; the large catalogues keep
     // their place's town, so seeding a million companies stays quick.
     const Place& town = demoProper ? townAt(*c.lat, *c.lon, where) : where;
     c.mesto = town.town;
     c.psc = town.psc;
+    // A street of that town; squares are short, so their numbers stay low.
+    const std::vector<std::string_view>& streets = streetsOf(c.mesto);
+    const std::string_view street = streets[pick(streets.size())];
+    const bool square = street.find("náměstí") != std::string_view::npos;
+    c.ulice = std::string(street) + " " + std::to_string(1 + pick(180) % (square ? 60 : 180));
     c.nazev = demoProper ? uniqueName(kind.prefix, c.mesto)
                          : std::string(kind.prefix) + " " + kNames[pick(kNames.size())];
     const std::string web = slug(c.nazev) + std::to_string(n % 97);

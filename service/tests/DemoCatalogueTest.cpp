@@ -36,3 +36,28 @@ TEST(DemoCatalogue, NamesAreUniqueAndAddressesNameTheTownTheCompanyStandsIn)
     }
     EXPECT_EQ(made, 600);
 }
+
+// A street belongs to its town: Prague's boulevards stay in Prague, a village's green stays in the villages,
+// and every address is a street and a house number, low on a square.
+TEST(DemoCatalogue, StreetsAreTheTownsOwn)
+{
+    DemoCatalogue demo(600);
+    CompanyImport item;
+    std::set<std::string> pragueStreets, otherStreets;
+    while (demo.next(item)) {
+        const Company& c = item.company;
+        const auto space = c.ulice.rfind(' ');
+        ASSERT_NE(space, std::string::npos) << c.ulice;
+        const std::string street = c.ulice.substr(0, space);
+        const int number = std::stoi(c.ulice.substr(space + 1));
+        EXPECT_GE(number, 1) << c.ulice;
+        EXPECT_LE(number, street.find("náměstí") != std::string::npos ? 60 : 180) << c.ulice;
+        (c.mesto == "Praha" ? pragueStreets : otherStreets).insert(street);
+        item = {};
+    }
+    EXPECT_GE(pragueStreets.size(), 20u);
+    EXPECT_TRUE(pragueStreets.count("Vinohradská"));
+    EXPECT_FALSE(otherStreets.count("Vinohradská"));
+    EXPECT_TRUE(otherStreets.count("Na Návsi"));
+    EXPECT_FALSE(pragueStreets.count("Na Návsi"));
+}

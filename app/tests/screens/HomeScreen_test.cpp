@@ -1033,6 +1033,25 @@ private slots:
         QCOMPARE(int(bar->y()), screen->headerHeight());
         QVERIFY(qAbs(screen->refreshRatio() - 0.6) < 0.01);
         QVERIFY(pageCounts(fake->http).isEmpty());
+        // Pulled, every row keeps its line of the list's background and its white top edge, wherever the
+        // pull has left the list between two pixels.
+        VelmoraTheme colours;
+        for (double extra : {0.0, 0.3, 0.5, 0.7}) {
+            scrollListTo(-60 * screen->scale() - extra);
+            const QImage pulled = view->window().grabWindow();
+            for (MainListItemRenderer* row : rows()) {
+                const int top = qRound(row->mapToScene(QPointF(0, 0)).y());
+                const int end = qRound(row->mapToScene(QPointF(0, row->height())).y());
+                // Rows under the header or the footer are covered.
+                if (top < screen->headerHeight() + 1 || end >= screen->stageHeight() - screen->footerHeight())
+                    continue;
+                int lines = 0;
+                for (int y = end - line - 1; y <= end; ++y)
+                    lines += QColor(pulled.pixel(2, y)) == colours.listBackground();
+                QCOMPARE(lines, line);
+                QCOMPARE(QColor(pulled.pixel(2, top)), colours.rowColor());
+            }
+        }
         saveScreenshot(QStringLiteral("home-") + QTest::currentDataTag() + "-pulled");
     }
 

@@ -76,8 +76,11 @@ void SearchOverlay::setListTop(double top)
 double SearchOverlay::listHeight() const
 {
     // Built before its screen's footer, the list leaves the footer's room; once the screen has sized the
-    // overlay between header and footer, it reaches the top of the footer, which sits a little low.
-    const double bottom = m_resized ? kFooterDrop * unit() : -kFooterRoom * unit();
+    // overlay between header and footer, it reaches the top of the footer, which sits a little low. A
+    // screen built without a footer (a tablet's home beside its map) keeps its size: the list reaches the
+    // bottom.
+    const bool noFooter = m_owner && !m_owner->hasFooter();
+    const double bottom = noFooter ? 0 : m_resized ? kFooterDrop * unit() : -kFooterRoom * unit();
     return std::max(0.0, height() - m_listTop + bottom);
 }
 
