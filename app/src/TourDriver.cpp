@@ -337,8 +337,8 @@ QList<TourDriver::Step> TourDriver::mainFlows()
         {QStringLiteral("back to the search"), Main::HOME_SCREEN, [](TourDriver& t) { t.pressBackKey(); },
          2500},
     };
-    steps.append(mapFlows());
     steps.append(accountFlows());
+    steps.append(mapFlows());
     return steps;
 }
 
@@ -357,14 +357,17 @@ void TourDriver::runOnMapPage(const QString& script)
 QList<TourDriver::Step> TourDriver::mapFlows()
 {
     return {
-        // Follows the search of the steps before.
+        // From the open menu of the steps before.
         {QStringLiteral("search finds nothing"), Main::HOME_SCREEN,
          [](TourDriver& t) {
-             t.tap(t.find(QStringLiteral("clearButton")));
-             t.typeText(QStringLiteral("xyzq"));
-             t.tap(t.find(QStringLiteral("searchButton")));
+             t.tap(t.find(QStringLiteral("backArrow")));
+             QTimer::singleShot(800, &t, [&t] { t.tap(t.find(QStringLiteral("searchBox"))); });
+             QTimer::singleShot(1500, &t, [&t] {
+                 t.typeText(QStringLiteral("xyzq"));
+                 t.tap(t.find(QStringLiteral("searchButton")));
+             });
          },
-         2500},
+         4000},
         // The search closes; the map shows (beside a tablet's list it already does) and a pin is tapped.
         {QStringLiteral("map with a company's card"), Main::HOME_SCREEN,
          [](TourDriver& t) {

@@ -37,8 +37,8 @@ public:
     // Its part through the account screens and the settings (login, registration, password change,
     // language and tutorial).
     static QList<Step> accountFlows();
-    // Its part on the map page: a search that finds nothing, a pin's card, a company opened from the map
-    // and the map shown again on the way back.
+    // Its part on the map page, after the account flows: a search that finds nothing, a pin's card, a
+    // company opened from the map and the map shown again on the way back.
     static QList<Step> mapFlows();
     // An owner's flows: the demo owner of VELMORA_TOUR_LOGIN, whom the account flows have logged
     // in: the edit hub of the first own company and every editor it opens. Empty without the variable.

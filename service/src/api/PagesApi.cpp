@@ -100,6 +100,7 @@ Reply PagesApi::mapPage(const Request& request)
         if (hit.company.lat && hit.company.lon)
             points.push_back({*hit.company.lat, *hit.company.lon});
     }
+    view.askedZoom = view.zoom;
     view.zoom = MapZoom::startZoom({view.lat, view.lon}, view.zoom, points);
     return Reply::html(MapPage::render(view, companies));
 }

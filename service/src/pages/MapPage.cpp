@@ -52,6 +52,7 @@ std::string MapPage::render(const View& view, const std::vector<CompanyHit>& com
     setup["lat"] = view.lat;
     setup["lon"] = view.lon;
     setup["zoom"] = view.zoom;
+    setup["askedZoom"] = view.askedZoom > 0 ? view.askedZoom : view.zoom;
     setup["place"] = view.centre == Centre::Place;
     setup["tiles"] = view.tileUrl;
     setup["attribution"] = view.tileAttribution;
@@ -84,7 +85,7 @@ std::string MapPage::render(const View& view, const std::vector<CompanyHit>& com
     body += Html::scriptJson(JsonWriter::write(setup));
     body += R"(</script><script>
 const setup = JSON.parse(document.getElementById('setup').textContent);
-const map = L.map('map', {zoomControl: true}).setView([setup.lat, setup.lon], setup.zoom);
+const map = L.map('map', {zoomControl: true, zoomSnap: 0.25}).setView([setup.lat, setup.lon], setup.zoom);
 if (setup.tiles)
   L.tileLayer(setup.tiles, {maxZoom: 19, attribution: setup.attribution}).addTo(map);
 else
@@ -97,11 +98,26 @@ L.marker([setup.lat, setup.lon], {icon: setup.place
 // A page opened again for the same position after a company was opened from it keeps the user's view.
 const viewKey = 'velmora.mapView';
 const here = setup.lat.toFixed(5) + ',' + setup.lon.toFixed(5);
+let restored = false;
 try {
   const saved = JSON.parse(localStorage.getItem(viewKey) || 'null');
   localStorage.removeItem(viewKey);
-  if (saved && saved.here === here) map.setView([saved.lat, saved.lon], saved.zoom, {animate: false});
+  restored = !!(saved && saved.here === here);
+  if (restored) map.setView([saved.lat, saved.lon], saved.zoom, {animate: false});
 } catch (e) {}
+// The service's zoom brings the nearest companies into the smallest phone's view; this view may be larger
+// and show them closer: as close as still shows them all around the user, never closer than asked.
+if (!restored && setup.zoom < setup.askedZoom && setup.pins.length) {
+  const c = L.latLng(setup.lat, setup.lon);
+  const around = L.latLngBounds([c, c]);
+  for (const pin of setup.pins.slice().sort((a, b) => a.km - b.km).slice(0, 8)) {
+    around.extend([pin.lat, pin.lon]);
+    around.extend([2 * c.lat - pin.lat, 2 * c.lng - pin.lon]);
+  }
+  // Room for the pins' heads above their points and for the card at the bottom.
+  const zoom = map.getBoundsZoom(around, false, L.point(40, 120));
+  map.setView(c, Math.min(setup.askedZoom, Math.max(setup.zoom, zoom)), {animate: false});
+}
 const card = document.getElementById('card');
 let chosen = null;
 const stars = (r, n) => {

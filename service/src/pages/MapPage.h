@@ -15,6 +15,9 @@ public:
         double lat = 0;
         double lon = 0;
         int zoom = 16;
+        // The zoom the app asked for; `zoom` may be further out so that the nearest companies show.
+        // 0: the same as `zoom`.
+        int askedZoom = 0;
         Centre centre = Centre::Device; // the user's dot, or the pin of a place looked up on the map site
         std::string tileUrl;
         std::string tileAttribution;

@@ -1,0 +1,123 @@
+// The app against the real service's map page, drawn by the desktop's web engine: a tap on a pin shows
+// that company's card, a tap on the map hides it, a tap on the card opens the company, and the way back
+// shows the map again at the view the user left. The page's state is read through its title.
+
+#include "AppUnderTest.h"
+#include "ServiceProcess.h"
+#include "data/AppState.h"
+#include "screen/DetailScreen.h"
+#include "screen/HomeScreen.h"
+
+#include <QtTest>
+
+namespace {
+
+const QString kPin = QStringLiteral("document.querySelector('.leaflet-marker-icon.leaflet-interactive')");
+const QString kCard = QStringLiteral("document.getElementById('card')");
+const QString kView = QStringLiteral("map.getZoom() + ' ' + map.getCenter().lat.toFixed(4) + ' ' + "
+                                     "map.getCenter().lng.toFixed(4)");
+
+} // namespace
+
+class MapPageTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(m_service.start(), qPrintable(m_service.error()));
+        QVERIFY(m_app.start(m_service.host()));
+        QVERIFY(m_app.waitForScreen(Main::HOME_SCREEN));
+        QTRY_VERIFY_WITH_TIMEOUT(!AppState::alertPresent(), AppUnderTest::kWaitMs);
+    }
+
+    void cleanupTestCase()
+    {
+        m_app.stop();
+        m_service.stop();
+    }
+
+    void aPinsCardOpensItsCompanyAndTheMapComesBackWhereItWas()
+    {
+        m_app.driver().tap(m_app.find(QStringLiteral("rightHalf")));
+        QTRY_VERIFY_WITH_TIMEOUT(m_app.screenAs<HomeScreen>()->mapVisible(), AppUnderTest::kWaitMs);
+        QVERIFY(pageReady());
+
+        // The user moves the map, then taps a pin: its card names it.
+        run(QStringLiteral("map.setView([%1, %2], 15, {animate: false})")
+                .arg(AppUnderTest::kLatitude + 0.004)
+                .arg(AppUnderTest::kLongitude - 0.003));
+        const QString view = ask(kView);
+        QVERIFY(view.startsWith(QStringLiteral("15 ")));
+        const QString name = ask(kPin + QStringLiteral(".title"));
+        QVERIFY(!name.isEmpty());
+        run(kPin + QStringLiteral(".click()"));
+        QTRY_COMPARE_WITH_TIMEOUT(ask(kCard + QStringLiteral(".style.display")), QStringLiteral("block"),
+                                  AppUnderTest::kWaitMs);
+        QCOMPARE(ask(kCard + QStringLiteral(".querySelector('h2').textContent")), name);
+        // A tap on the map itself hides the card; the pin shows it again.
+        run(QStringLiteral("map.fire('click')"));
+        QTRY_COMPARE_WITH_TIMEOUT(ask(kCard + QStringLiteral(".style.display")), QStringLiteral("none"),
+                                  AppUnderTest::kWaitMs);
+        run(kPin + QStringLiteral(".click()"));
+        QTRY_COMPARE_WITH_TIMEOUT(ask(kCard + QStringLiteral(".style.display")), QStringLiteral("block"),
+                                  AppUnderTest::kWaitMs);
+
+        // The card opens that company in the app.
+        run(kCard + QStringLiteral(".click()"));
+        QVERIFY(m_app.waitForScreen(Main::DETAIL_SCREEN));
+        auto* detail = m_app.screenAs<DetailScreen>();
+        QVERIFY(detail);
+        QTRY_COMPARE_WITH_TIMEOUT(detail->status(), DetailScreen::Status::Shown, AppUnderTest::kWaitMs);
+        QCOMPARE(detail->name(), name);
+
+        // Back: the map shows again, where the user had moved it, with no card.
+        m_app.driver().pressBackKey();
+        QVERIFY(m_app.waitForScreen(Main::HOME_SCREEN));
+        QTRY_VERIFY_WITH_TIMEOUT(m_app.screenAs<HomeScreen>()->mapVisible(), AppUnderTest::kWaitMs);
+        QVERIFY(pageReady());
+        QTRY_COMPARE_WITH_TIMEOUT(ask(kView), view, AppUnderTest::kWaitMs);
+        QCOMPARE(ask(kCard + QStringLiteral(".style.display")), QString());
+    }
+
+private:
+    QObject* page() const { return AppState::mapView(); }
+
+    void run(const QString& script)
+    {
+        QVERIFY(page());
+        QVERIFY(QMetaObject::invokeMethod(page(), "runJavaScript", Q_ARG(QString, script)));
+    }
+
+    // The value of a page expression, as text: the page puts it into its title, which the view reports.
+    QString ask(const QString& expression)
+    {
+        const QString marker = QStringLiteral("=%1=").arg(++m_asked);
+        run(QStringLiteral("document.title = '%1' + String(%2)").arg(marker, expression));
+        if (!QTest::qWaitFor([&] { return page() && page()->property("title").toString().startsWith(marker); },
+                             AppUnderTest::kWaitMs))
+            return QStringLiteral("(no answer)");
+        return page()->property("title").toString().mid(marker.size());
+    }
+
+    // The map page of the service has drawn its map and pins.
+    bool pageReady()
+    {
+        return QTest::qWaitFor(
+            [&] {
+                QObject* view = page();
+                // Its script has run (the pins' pictures may still be arriving).
+                return view && view->property("url").toUrl().path() == ScreenBase::MAP_PAGE_PATH &&
+                       ask(QStringLiteral("typeof map === 'object' && !!") + kPin) == QStringLiteral("true");
+            },
+            AppUnderTest::kWaitMs);
+    }
+
+    ServiceProcess m_service;
+    AppUnderTest m_app;
+    int m_asked = 0;
+};
+
+VELMORA_E2E_MAIN(MapPageTest)
+
+#include "MapPage_test.moc"
