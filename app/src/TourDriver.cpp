@@ -676,7 +676,7 @@ QList<TourDriver::Step> TourDriver::pushAndTabbedFlows()
              AppState::sendNotification(ownPremiumCompany(), QStringLiteral("Dnes čerstvé koláče za polovic!"));
          },
          4000},
-        {QStringLiteral("the notified company"), Main::DETAIL_SCREEN,
+        {QStringLiteral("the notified company"), detailScreen(),
          [](TourDriver& t) { t.tap(t.find(QStringLiteral("alertButton0"))); }, 2000},
         {QStringLiteral("favorites with the hint"), Main::FAVORITES_SCREEN,
          [](TourDriver&) { AppState::showScreen(Main::FAVORITES_SCREEN); }, 2000},
