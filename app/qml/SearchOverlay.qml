@@ -47,6 +47,8 @@ Native.SearchOverlay {
             required property int index
             objectName: "searchResult" + index
             item: modelData
+            // The company a tablet's home screen shows beside the results.
+            selected: !!overlay.owner && !!overlay.owner.paneCompany && modelData.id == overlay.owner.paneCompany
             onTapped: overlay.resultTapped(index, results.contentY - results.originY)
         }
 

@@ -148,10 +148,9 @@ QVariantMap Company::listObject() const
         nabidka = m_info;
     if (nabidka.isEmpty())
         nabidka = orEmpty(m_street) + QStringLiteral(", ") + orEmpty(m_city);
-    return {
+    QVariantMap row{
         {QStringLiteral("text"), orEmpty(m_name)},
         {QStringLiteral("hodnoceni"), m_score},
-        {QStringLiteral("pocetHodnoceni"), m_ratingsCount},
         {QStringLiteral("imgUrl"), orEmpty(m_logoUrl)},
         {QStringLiteral("category"), orEmpty(m_category.name())},
         {QStringLiteral("distance"), distanceText(m_distance)},
@@ -161,4 +160,8 @@ QVariantMap Company::listObject() const
         {QStringLiteral("event"), QStringLiteral("detailScreen")},
         {QStringLiteral("empty"), QStringLiteral("")},
     };
+    // Only when the service said how many ratings there are.
+    if (m_ratingsCount >= 0)
+        row.insert(QStringLiteral("pocetHodnoceni"), m_ratingsCount);
+    return row;
 }

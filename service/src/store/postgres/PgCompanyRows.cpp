@@ -29,5 +29,6 @@ Company PgCompanyRows::read(const PgResult& r, int row)
     c.facebook = r.text(row, 23);
     c.insta = r.text(row, 24);
     c.ownerId = r.integer(row, 25);
+    c.ratingsCount = r.integer(row, 26);
     return c;
 }
