@@ -10,6 +10,8 @@ Native.HomeScreen {
     // The offline banner's height while it shows; the list starts under it.
     readonly property int bannerHeight: root.offlineText.length > 0 ? Math.round(28 * root.s) : 0
     readonly property int listHeight: stageHeight - headerHeight - footerHeight - bannerHeight
+    // Between the list and the pane beside it on a tablet.
+    readonly property int paneLine: Math.max(1, Math.round(root.s))
 
     Rectangle {
         anchors.fill: parent
@@ -132,27 +134,29 @@ Native.HomeScreen {
         scrollToTop.restart()
     }
 
-    // Over the map beside the list, level with the list's header.
-    HeaderGradient {
-        visible: root.twoPane
-        x: root.stageWidth
-        width: root.besideWidth
-        height: root.headerHeight
+    // The line between the two panes and, over the map, a header level with the list's; made on a wide
+    // stage only.
+    Loader {
+        active: root.twoPane
+        sourceComponent: Item {
+            HeaderGradient {
+                x: root.stageWidth
+                width: root.besideWidth
+                height: root.headerHeight
+            }
+            Rectangle {
+                x: root.stageWidth
+                width: root.paneLine
+                height: root.stageHeight
+                color: Native.VelmoraTheme.delimiterColor
+            }
+        }
     }
 
     ScreenFrame {
         screen: root
-        mapX: root.twoPane ? root.stageWidth : 0
-        mapWidth: root.twoPane ? root.besideWidth : root.stageWidth
-    }
-
-    // The line between the two panes.
-    Rectangle {
-        visible: root.twoPane
-        x: root.stageWidth
-        width: Math.max(1, Math.round(root.s))
-        height: root.stageHeight
-        color: Native.VelmoraTheme.delimiterColor
+        mapX: root.twoPane ? root.stageWidth + root.paneLine : 0
+        mapWidth: root.twoPane ? root.besideWidth - root.paneLine : root.stageWidth
     }
 
     // The detail beside the list, made afresh for each company opened there; loaded by address, so
@@ -160,8 +164,8 @@ Native.HomeScreen {
     Loader {
         id: pane
         objectName: "detailPane"
-        x: root.stageWidth + Math.max(1, Math.round(root.s))
-        width: root.besideWidth - Math.max(1, Math.round(root.s))
+        x: root.stageWidth + root.paneLine
+        width: root.besideWidth - root.paneLine
         height: root.stageHeight
         onLoaded: root.attachPaneScreen(item)
 
