@@ -363,6 +363,9 @@ QList<TourDriver::Step> TourDriver::mapFlows()
              t.tap(t.find(QStringLiteral("backArrow")));
              QTimer::singleShot(800, &t, [&t] { t.tap(t.find(QStringLiteral("searchBox"))); });
              QTimer::singleShot(1500, &t, [&t] {
+                 // The box still holds the earlier search's word.
+                 if (QQuickItem* clear = t.find(QStringLiteral("clearButton")))
+                     t.tap(clear);
                  t.typeText(QStringLiteral("xyzq"));
                  t.tap(t.find(QStringLiteral("searchButton")));
              });

@@ -107,7 +107,13 @@ try {
 } catch (e) {}
 // The service's zoom brings the nearest companies into the smallest phone's view; this view may be larger
 // and show them closer: as close as still shows them all around the user, never closer than asked.
-if (!restored && setup.zoom < setup.askedZoom && setup.pins.length) {
+// Again when the view gets its size, until the user moves the map.
+let userMoved = false;
+map.on('dragstart', () => { userMoved = true; });
+map.zoomControl.getContainer().addEventListener('click', () => { userMoved = true; });
+for (const type of ['wheel', 'touchstart']) map.getContainer().addEventListener(type, () => { userMoved = true; });
+const fitNearest = () => {
+  if (restored || userMoved || !(setup.zoom < setup.askedZoom) || !setup.pins.length) return;
   const c = L.latLng(setup.lat, setup.lon);
   const around = L.latLngBounds([c, c]);
   for (const pin of setup.pins.slice().sort((a, b) => a.km - b.km).slice(0, 8)) {
@@ -117,7 +123,9 @@ if (!restored && setup.zoom < setup.askedZoom && setup.pins.length) {
   // Room for the pins' heads above their points and for the card at the bottom.
   const zoom = map.getBoundsZoom(around, false, L.point(40, 120));
   map.setView(c, Math.min(setup.askedZoom, Math.max(setup.zoom, zoom)), {animate: false});
-}
+};
+fitNearest();
+map.on('resize', fitNearest);
 const card = document.getElementById('card');
 let chosen = null;
 const stars = (r, n) => {
