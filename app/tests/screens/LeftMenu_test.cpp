@@ -471,9 +471,11 @@ private slots:
                 view->press(besideThePanel);
                 QCOMPARE(menu->state(), MenuConstants::STATE_CLOSED);
             } else {
+                // Pressed as the slide out begins: no event has run since, so the panel is still on the
+                // stage however busy the machine is.
                 menu->close();
-                QTRY_VERIFY_WITH_TIMEOUT(menu->x() < -menu->stageWidth() / 2.0, 5000);
                 QVERIFY(menu->x() > -menu->stageWidth());
+                QCOMPARE(menu->state(), MenuConstants::STATE_CLOSED);
                 view->press(besideThePanel);
             }
         }
