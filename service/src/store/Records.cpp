@@ -28,6 +28,7 @@ template <typename To, typename From> To copied(const From& v)
     c.premiumEndDate = v.premiumEndDate;
     c.offerDate = v.offerDate;
     c.hodnoceni = v.hodnoceni;
+    c.ratingsCount = v.ratingsCount;
     c.twitter = v.twitter;
     c.facebook = v.facebook;
     c.insta = v.insta;
