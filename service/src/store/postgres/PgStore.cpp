@@ -35,10 +35,12 @@ bool PgStore::open(const std::string& uri, std::size_t connections, std::string&
     return true;
 }
 
-// Asked before every request: a working connection, without a round trip to the database.
+// Asked before every request. A look at the socket alone missed, under load, a connection the server
+// had just ended, and the request then failed as an empty success: one round trip makes sure.
 bool PgStore::reachable()
 {
-    return static_cast<bool>(m_pool.acquire());
+    auto db = m_pool.acquire();
+    return db && db->query("SELECT 1").ok();
 }
 
 // A connection of its own that waits for the database's word that the catalogue changed. While it is
