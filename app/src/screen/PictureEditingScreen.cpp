@@ -60,8 +60,9 @@ void PictureEditingScreen::imageSelected(const QUrl& picture)
     m_pickEnabled = false;
     m_loading = true;
     changed();
-    // A large photo takes a moment to decode: the waiting icon says so.
-    AppState::showAlert(QString(), QString());
+    // A large photo takes a moment to decode: the waiting icon says so. It has no timer of its own, which
+    // would remove whatever alert is current when it fires (the save's outcome, seconds later).
+    AppState::showAlertPostpone(QString(), QString(), nullptr);
     PictureDecoder::decode(picture, [self = QPointer(this)](const QImage& decoded) {
         AppState::removeAlert();
         if (self)

@@ -232,6 +232,10 @@ private slots:
         QCOMPARE(fake->alerts.visible().size(), 1);
         QCOMPARE(fake->http.pendingTargets(), QStringList{"/json_detail.2.0.1.php?id=12"});
         QVERIFY(events.isEmpty());
+        // The decoding's waiting icon left no timer behind that would close this alert later.
+        fake->scheduler.advance(18001);
+        QCOMPARE(fake->alerts.visible().size(), 1);
+        QCOMPARE(fake->alerts.visible().first().title, QString("Successfully saved"));
         fake->alerts.press(0);
         QCOMPARE(events.size(), 1);
         QCOMPARE(events.first().first().toString(), Main::EDIT_ITEM_HUB_SCREEN);
