@@ -9,8 +9,11 @@ Row {
 
     required property Native.PictureEditingScreen screen
     readonly property real s: screen.scale
+    readonly property int buttonWidth: Math.round((screen.stageWidth - 60 * s) / 2 - 5 * s)
 
-    spacing: Math.round(10 * s)
+    // The row spans the page's content, its edges in line with the preview and Save below it.
+    width: parent ? parent.width : 2 * buttonWidth
+    spacing: width - 2 * buttonWidth
 
     Repeater {
         model: [
@@ -23,7 +26,7 @@ Row {
             required property var modelData
 
             objectName: modelData.name
-            width: Math.round((row.screen.stageWidth - 60 * row.s) / 2 - 5 * row.s)
+            width: row.buttonWidth
             height: Math.round(60 * row.s)
             enabled: row.screen.pickEnabled
             onClicked: modelData.camera ? row.screen.takePic() : row.screen.pickPic()
