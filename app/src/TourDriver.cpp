@@ -596,7 +596,13 @@ QList<TourDriver::Step> TourDriver::pictureFlows()
              t.drag(scroller, QPointF(scroller->width() / 2, scroller->height() * 0.3), QPointF(0, scroller->height() * 0.2));
          },
          1200},
-        {QStringLiteral("hub before the landscape photo"), Main::EDIT_ITEM_HUB_SCREEN, tap("backArrow"), 1000},
+        {QStringLiteral("profile picture saved"), Main::EDIT_COMPANY_PICTURE_SCREEN,
+         [](TourDriver& t) {
+             scrollEditor(t, 1);
+             QTimer::singleShot(300, &t, [&t] { t.tap(t.find(QStringLiteral("saveButton"))); });
+         },
+         3000},
+        {QStringLiteral("hub after the picture"), Main::EDIT_ITEM_HUB_SCREEN, tap("alertButton0"), 1200},
         {QStringLiteral("profile picture again"), Main::EDIT_COMPANY_PICTURE_SCREEN, tap("tile_selectPic"), 1200},
         {QStringLiteral("crop window on a landscape photo"), Main::EDIT_COMPANY_PICTURE_SCREEN,
          [pick](TourDriver& t) {

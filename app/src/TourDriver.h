@@ -48,7 +48,7 @@ public:
     // company; then favorites with the hint, the map screen, the user screen and the company list.
     static QList<Step> pushAndTabbedFlows();
     // The owner's pictures and premium, after the owner's flows: a new company and its hub without premium, the
-    // hub of a company with premium reached from the menu, the crop window on a portrait and a landscape
+    // hub of a company with premium reached from the menu, the crop window on a portrait photo saved and a landscape
     // photo, the offer picture's preview.
     static QList<Step> pictureFlows();
     // Only what an owner's second app does in the two-app test: log in (VELMORA_TOUR_LOGIN) and send
