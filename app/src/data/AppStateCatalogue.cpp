@@ -127,8 +127,18 @@ void storeList(const QString& key, const ReplyReader::JsonReply& reply, const QS
 
 void sendCatalogue(Variant variant, AppState::Callback callBack, int emptyRepeats = 0);
 
-void applyCatalogueReply(Variant variant, const HttpResult& result, int emptyRepeats)
+int& newestRequest(Variant variant)
 {
+    AppStateData& data = appStateData();
+    return variant == Variant::Plain ? data.plainCatalogueRequest : data.loggedCatalogueRequest;
+}
+
+void applyCatalogueReply(Variant variant, int request, const HttpResult& result, int emptyRepeats)
+{
+    if (request != newestRequest(variant)) {
+        qCDebug(lcCatalogue) << "a reply to a catalogue request asked again since is dropped";
+        return;
+    }
     if (ReplyReader::succeeded(result) && result.text.trimmed().isEmpty()) {
         AppState::removeAlert();
         if (emptyRepeats < maxEmptyRepeats) {
@@ -170,9 +180,10 @@ void sendCatalogue(Variant variant, AppState::Callback callBack, int emptyRepeat
     rememberRequestPosition();
     if (variant == Variant::Logged)
         data.itemsCount = std::max(data.itemsCount, minimumLoggedCount);
+    const int request = ++newestRequest(variant);
     ServiceClient::get(catalogueRequest(data.itemsCount, variant == Variant::Logged),
-                       [variant, emptyRepeats](const HttpResult& result) {
-                           applyCatalogueReply(variant, result, emptyRepeats);
+                       [variant, request, emptyRepeats](const HttpResult& result) {
+                           applyCatalogueReply(variant, request, result, emptyRepeats);
                        });
 }
 

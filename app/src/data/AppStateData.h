@@ -67,6 +67,11 @@ struct AppStateData {
     int selectedDetail = -1;
     // A catalogue reply has been read and stored, with or without companies.
     bool catalogueLoaded = false;
+    // The newest catalogue request of each kind (plain, logged). A reply to an older one is dropped: it
+    // was asked for where the user was before, and must neither replace the newer list nor let the
+    // start-up move on with it.
+    int plainCatalogueRequest = 0;
+    int loggedCatalogueRequest = 0;
 
     // start-up
     // initializeLocalStore has run: a catalogue that fails before any has arrived is the start's.

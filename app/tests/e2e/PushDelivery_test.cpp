@@ -126,8 +126,9 @@ private slots:
         }
         QVERIFY2(m_companyId > 0, "no demo owner has a premium company");
         startFollower();
-        // The follower follows the owner's company, as its heart does, and is registered as a desktop
-        // device.
+        // The follower opens the owner's company (its list, at the follower's position, need not hold it)
+        // and follows it, as its heart does, and is registered as a desktop device.
+        CompanyDataContainer::defaultInstance().getCompany(m_companyId);
         AppState::pushFavorite(m_companyId);
         const QString token = PushNotificationHelper::getToken();
         QTRY_COMPARE_WITH_TIMEOUT(

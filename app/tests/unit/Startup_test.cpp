@@ -480,6 +480,54 @@ private slots:
         QCOMPARE(catalogueRequests(), requests);
     }
 
+    void aCatalogueAskedForAgainReplacesTheOneOnItsWay_data()
+    {
+        QTest::addColumn<bool>("olderAnswersFirst");
+        QTest::newRow("the older reply first") << true;
+        QTest::newRow("the newer reply first") << false;
+    }
+
+    // The first fix comes while the catalogue of the stored position is on its way: whichever reply comes
+    // first, the start-up moves on with the list of where the user is, and it stays the stored one.
+    void aCatalogueAskedForAgainReplacesTheOneOnItsWay()
+    {
+        QFETCH(bool, olderAnswersFirst);
+        fake->geolocation.supported = true;
+        fake->http.replyTo(unreadPath, unreadReply, true);
+        AppState::initializeLocalStore();
+        fake->http.deliverAll();
+        fake->geolocation.report(50.0755, 14.4378);
+        // The request of the stored position, then the one of the fix.
+        QList<int> catalogues;
+        const QStringList pending = fake->http.pendingTargets();
+        for (int i = 0; i < pending.size(); ++i) {
+            if (pending[i].startsWith(cataloguePath + "?"))
+                catalogues.append(i);
+        }
+        QCOMPARE(catalogues.size(), 2);
+        QVERIFY(!pending[catalogues[0]].contains("gps_lon_b=4378"));
+        QVERIFY(pending[catalogues[1]].contains("gps_lat_b=0755&gps_lon_a=14&gps_lon_b=4378"));
+        const QString olderReply =
+            QStringLiteral(R"({"kovalith":[{"id":1,"nazev":"U nádraží","distance":61.2}]})");
+        const QString newerReply = QStringLiteral(R"({"kovalith":[{"id":2,"nazev":"Na rohu","distance":0.3}]})");
+
+        if (olderAnswersFirst) {
+            fake->http.respond(catalogues[0], olderReply);
+            QVERIFY(!AppState::ready());
+            QVERIFY(AppState::getKovalith().isEmpty());
+            QVERIFY(answer(cataloguePath + "?", newerReply));
+        } else {
+            fake->http.respond(catalogues[1], newerReply);
+            QVERIFY(AppState::ready());
+            fake->http.respond(catalogues[0], olderReply);
+        }
+        QVERIFY(AppState::ready());
+        const QJsonArray stored = AppState::getKovalith();
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored.at(0)[QLatin1String("id")].toInt(), 2);
+        QCOMPARE(fake->http.pendingTargets().filter(cataloguePath), QStringList());
+    }
+
     // The write of a catalogue reply, with its sync to the device, comes after the list is shown.
     void theCatalogueIsWrittenAfterTheReplyNotOnTheWayToTheList()
     {
