@@ -70,17 +70,20 @@ Window {
                 }
 
                 // Builds the screen of `view` and slides it in from the right (from the left going back),
-                // or shows it at once; gives the new screen.
+                // or shows it at once; gives the new screen. A screen asked for while a slide runs (a push
+                // notification's company, a second tap) comes at once: the animators run on the render
+                // thread, and a slide ended early and started again in one go never moves.
                 function show(view, back, animated) {
-                    if (slide.running)
-                        slide.complete()
+                    const interrupted = slide.running
+                    if (interrupted)
+                        slide.stop()
                     dropLeaving()
                     const component = Qt.createComponent(view)
                     if (component.status !== Component.Ready) {
                         console.warn("cannot build the screen", view, component.errorString())
                         return null
                     }
-                    const slides = animated && current !== null
+                    const slides = animated && current !== null && !interrupted
                     const next = component.createObject(navigator, { x: slides ? (back ? -width : width) : 0 })
                     next.width = Qt.binding(() => navigator.width)
                     next.height = Qt.binding(() => navigator.height)

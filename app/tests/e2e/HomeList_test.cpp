@@ -114,6 +114,19 @@ private slots:
                                     .arg(page[id].distance)));
     }
 
+    // A screen asked for while the slide to another still runs (a push notification's company, a second
+    // tap) is shown and settles.
+    void aScreenAskedForDuringASlideSettles()
+    {
+        QVERIFY(m_app.waitForScreen(Main::HOME_SCREEN));
+        AppState::showScreen(Main::LOGIN_SCREEN);
+        QCOMPARE(m_app.main()->currentScreen(), Main::LOGIN_SCREEN);
+        QVERIFY(m_app.window()->findChild<QQuickItem*>(QStringLiteral("navigator"))->property("busy").toBool());
+        AppState::showScreen(Main::HOME_SCREEN);
+        QVERIFY(m_app.waitForScreen(Main::HOME_SCREEN));
+        QVERIFY(m_app.find(QStringLiteral("companyList")));
+    }
+
 private:
     ServiceProcess m_service;
     AppUnderTest m_app;
