@@ -12,6 +12,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTest>
 #include <QTimer>
 #include <QUuid>
@@ -413,8 +414,8 @@ private slots:
     void credentialStoreKeepsSecretsOrSaysItIsUnavailable()
     {
         // A fresh service name per run: parallel test runs share one keyring.
-        KeychainSecureStore store(QStringLiteral("velmora-test-") +
-                                  QUuid::createUuid().toString(QUuid::Id128));
+        const QString service = QStringLiteral("velmora-test-") + QUuid::createUuid().toString(QUuid::Id128);
+        KeychainSecureStore store(service);
         const QString key = QStringLiteral("passHash");
         const QString digest = QStringLiteral("5f4dcc3b5aa765d61d8327deb882cf99");
 
@@ -432,12 +433,44 @@ private slots:
 
         QCOMPARE(writeAndWait(store, key, digest), Status::Ok);
         QCOMPARE(readAndWait(store, key), std::make_pair(Status::Ok, digest));
+        // A second store of the same service reads what the first wrote, through the same worker.
+        {
+            KeychainSecureStore again(service);
+            QCOMPARE(readAndWait(again, key), std::make_pair(Status::Ok, digest));
+        }
         QCOMPARE(writeAndWait(store, key, QStringLiteral("heslo ř")), Status::Ok);
         QCOMPARE(readAndWait(store, key), std::make_pair(Status::Ok, QStringLiteral("heslo ř")));
         QCOMPARE(removeAndWait(store, key), Status::Ok);
         QCOMPARE(readAndWait(store, key), std::make_pair(Status::NotFound, QString()));
         // Removing what is not there is fine.
         QCOMPARE(removeAndWait(store, key), Status::Ok);
+    }
+
+    // The keychain works on a thread of its own; what it answers arrives on the main thread, and nothing
+    // arrives for a store that is gone by then.
+    void credentialStoreAnswersOnTheMainThreadAndNotAfterItIsGone()
+    {
+        const QString service = QStringLiteral("velmora-test-") + QUuid::createUuid().toString(QUuid::Id128);
+        auto answeredOn = std::make_shared<QThread*>(nullptr);
+        {
+            KeychainSecureStore store(service);
+            store.read(QStringLiteral("loggedUser"),
+                       [answeredOn](Status, const QString&) { *answeredOn = QThread::currentThread(); });
+            QVERIFY(QTest::qWaitFor([&] { return *answeredOn != nullptr; }, kIoTimeoutMs));
+            QCOMPARE(*answeredOn, QCoreApplication::instance()->thread());
+        }
+
+        auto lateAnswers = std::make_shared<int>(0);
+        auto gone = std::make_unique<KeychainSecureStore>(service);
+        gone->read(QStringLiteral("loggedUser"), [lateAnswers](Status, const QString&) { ++*lateAnswers; });
+        gone->remove(QStringLiteral("passHash"), [lateAnswers](Status) { ++*lateAnswers; });
+        gone.reset();
+        // A live store's answer, asked after the others, comes after theirs would have.
+        KeychainSecureStore live(service);
+        const auto [status, value] = readAndWait(live, QStringLiteral("loggedUser"));
+        QVERIFY(status != kNoAnswer);
+        QCoreApplication::processEvents();
+        QCOMPARE(*lateAnswers, 0);
     }
 
 private:
