@@ -245,6 +245,24 @@ private slots:
         AppState::setWebView(nullptr);
     }
 
+    void onATwoPaneStageTheMapStepsAsideForTheQuestion()
+    {
+        fake->useDevice(QStringLiteral("Android Linux"), QSize(1600, 2560), 320.0);
+        QVERIFY(AppState::twoPane());
+        inUse();
+        holdCompany(12, "Pekárna");
+        QObject map;
+        map.setProperty("visible", true);
+        AppState::setWebView(&map);
+        fake->push.deliver(R"({"alert":"Dnes","id":"12"})");
+        QCOMPARE(questions().size(), 1);
+        QVERIFY(!map.property("visible").toBool());
+        fake->alerts.press(1); // NE: the map comes back beside the list
+        QVERIFY(map.property("visible").toBool());
+        QCOMPARE(detailRequests(), QStringList{});
+        AppState::setWebView(nullptr);
+    }
+
     void aMessageWithoutAnyCompanyIsShownAlone()
     {
         inUse();

@@ -15,6 +15,7 @@
 
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QTimer>
 
 Q_LOGGING_CATEGORY(lcPush, "velmora.push")
 
@@ -168,17 +169,28 @@ void PushNotificationHelper::notificationReceived(const QByteArray& payload)
             openDetail(companyId);
         return;
     }
-    // The native web view would cover the question.
-    if (mapShowing())
-        return;
+    // The native web view would cover the question. On a two-pane stage the map is always beside the
+    // list, so silence there would mean no question ever: the map steps aside while the question shows.
+    QPointer<QObject> mapAside;
+    if (mapShowing()) {
+        if (!AppState::twoPane())
+            return;
+        mapAside = AppState::mapView();
+        AppState::hideMapWebView();
+    }
+    const auto mapBack = [mapAside] {
+        if (mapAside)
+            mapAside->setProperty("visible", true);
+    };
     if (companyId < 1) {
         // No company to open: the message alone, rather than a question that leads nowhere.
         AppState::showAlert(s.message, QString(), MESSAGE_ONLY_ALERT_MS);
+        QTimer::singleShot(MESSAGE_ONLY_ALERT_MS, mapBack);
         return;
     }
     const Company* company = CompanyDataContainer::defaultInstance().find(companyId);
     AppState::showAlertWithButtons(s.message + QUESTION, company ? company->name() : QString(), {YES, NO},
-                                   {[companyId] { openDetail(companyId); }, nullptr});
+                                   {[companyId] { openDetail(companyId); }, mapBack});
 }
 
 void PushNotificationHelper::openDetail(int companyId)
