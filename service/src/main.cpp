@@ -5,6 +5,7 @@
 #include "demo/DemoCatalogue.h"
 #include "host/ServiceHost.h"
 #include "store/StoreCopy.h"
+#include "store/StoreError.h"
 #include "store/StoreOpener.h"
 #include "store/postgres/PgMigrations.h"
 #include "store/sqlite/Migrations.h"
@@ -241,11 +242,8 @@ int premium(const Settings& settings, const std::vector<std::string>& rest)
     }
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int run(const std::vector<std::string>& args)
 {
-    std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         usage();
         return args.empty() ? 2 : 0;
@@ -279,4 +277,16 @@ int main(int argc, char** argv)
     std::cerr << "unknown command " << command << "\n";
     usage();
     return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        return run({argv + 1, argv + argc});
+    } catch (const StoreError& e) {
+        std::cerr << e.what() << "\n";
+        return 1;
+    }
 }

@@ -1,3 +1,4 @@
+#include "auth/Md5.h"
 #include "support/TestService.h"
 
 #include <boost/asio/ip/tcp.hpp>
@@ -212,5 +213,57 @@ TEST(Server, AnUnreachableStoreAnswers503NeverAnEmptySuccess)
     service.setDatabaseReachable(true);
     EXPECT_EQ(service.get("/health").body, "ok");
 }
+
+// A statement that fails while the request runs (here its table is gone under the service, as a broken
+// file or a dropped connection would leave it) is answered like a store out of reach: 503, nothing of
+// the reply, no answer that passes for "nothing there"; and the same requests work once the table is back.
+struct FailingRead {
+    const char* name;
+    const char* table;
+    const char* target; // PASS stands for the password's digest
+    const char* answer; // what the reply holds when the table is there
+};
+
+class Failing : public testing::TestWithParam<FailingRead> {};
+
+TEST_P(Failing, StatementAnswers503AndTheNextRequestWorks)
+{
+    const FailingRead& read = GetParam();
+    TestService service;
+    service.addCompany(TestService::company("Pekárna", 50.001, 15.001));
+    service.addUser("owner@test.cz", "heslo");
+    const std::string table = read.table;
+    std::string target = read.target;
+    if (const auto at = target.find("PASS"); at != std::string::npos)
+        target.replace(at, 4, Md5::hex("heslo"));
+    ASSERT_EQ(service.get("/health").status, 200);
+
+    service.sql("ALTER TABLE " + table + " RENAME TO away");
+    const auto failed = service.get(target);
+    EXPECT_EQ(failed.status, 503) << failed.body;
+    EXPECT_EQ(failed.headers.at("Retry-After"), "1");
+    EXPECT_EQ(failed.body.find("kovalith"), std::string::npos);
+    EXPECT_EQ(failed.body.find(read.answer), std::string::npos);
+
+    service.sql("ALTER TABLE away RENAME TO " + table);
+    const auto again = service.get(target);
+    EXPECT_EQ(again.status, 200) << again.body;
+    EXPECT_NE(again.body.find(read.answer), std::string::npos) << again.body;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Server, Failing,
+    testing::Values(
+        FailingRead{"list", "company",
+                    "/json.2.0.5.php?gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&beginWith=0&showCount=25"
+                    "&square=10",
+                    "Pek"},
+        FailingRead{"search", "company",
+                    "/search.2.0.5.php?fulltext=pek&gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&square="
+                    "10&prace=false",
+                    "Pek"},
+        FailingRead{"detail", "company", "/json_detail.2.0.1.php?id=1", "Pek"},
+        FailingRead{"login", "\"user\"", "/checkUserHash.2.0.1.php?user=owner%40test.cz&pass=PASS", "token"}),
+    [](const testing::TestParamInfo<FailingRead>& info) { return std::string(info.param.name); });
 
 } // namespace

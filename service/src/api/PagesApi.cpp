@@ -55,7 +55,11 @@ std::optional<double> decimal(const std::string* text, double limit)
 
 void PagesApi::install(Router& router)
 {
-    router.exact("/health", [](Request&) { return Reply::text("ok"); });
+    // One read, not only a look at the connection: "ok" says the store answers.
+    router.exact("/health", [this](Request&) {
+        m_context.store.categories();
+        return Reply::text("ok");
+    });
     router.exact("/gm/index.2.0.4.php", [this](Request& r) { return mapPage(r); });
     router.prefix("/gm/detail/", [this](Request& r) { return mapDetail(r); });
     router.exact("/profile/index.php", [this](Request& r) { return profile(r); });
@@ -128,10 +132,11 @@ Reply PagesApi::mapSite(const Request& request)
         }
     }
     if (!lat || !lon)
-        return Reply::html(Html::page("Velmora", "",
-                                      "<main><h1>Místo nenalezeno · Place not found</h1><p>Zadejte polohu "
-                                      "jako „šířka délka“. / Give the place as “latitude longitude”.</p></main>"),
-                           400);
+        return Reply::html(
+            Html::page("Velmora", "",
+                       "<main><h1>Místo nenalezeno · Place not found</h1><p>Zadejte polohu "
+                       "jako „šířka délka“. / Give the place as “latitude longitude”.</p></main>"),
+            400);
     MapPage::View view;
     view.lat = *lat;
     view.lon = *lon;

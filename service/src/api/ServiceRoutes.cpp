@@ -1,6 +1,9 @@
 #include "api/ServiceRoutes.h"
 
 #include "store/Store.h"
+#include "store/StoreError.h"
+
+#include <cstdio>
 
 ServiceRoutes::ServiceRoutes(ServiceContext& context)
     : m_catalogue(context)
@@ -17,9 +20,16 @@ ServiceRoutes::ServiceRoutes(ServiceContext& context)
     , m_registration(context)
     , m_facebookLogin(context)
 {
-    m_router.guard([&store = context.store]() -> std::optional<Reply> {
-        if (store.reachable())
-            return std::nullopt;
+    // Out of reach before the request or failing during it, the store gets the same answer: the client
+    // tries again, and nothing the handler made so far goes out.
+    m_router.guard([&store = context.store](const std::function<Reply()>& handle) {
+        if (store.reachable()) {
+            try {
+                return handle();
+            } catch (const StoreError& e) {
+                std::fprintf(stderr, "%s\n", e.what());
+            }
+        }
         Reply refusal = Reply::error(503, "store unreachable");
         refusal.headers.emplace_back("Retry-After", "1");
         return refusal;

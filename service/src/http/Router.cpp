@@ -22,8 +22,7 @@ Reply Router::run(const Handler& handler, Request& request) const
 {
     try {
         if (m_guard)
-            if (auto refusal = m_guard())
-                return std::move(*refusal);
+            return m_guard([&] { return handler(request); });
         return handler(request);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "handler of %s failed: %s\n", request.path.c_str(), e.what());

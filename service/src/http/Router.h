@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <functional>
-#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -13,12 +12,12 @@
 // Maps a path to its handler: exact paths first, then the longest matching prefix, whose remainder the
 // handler finds in `Request::rest`. A handler's fault becomes a 500 here and goes no further.
 // Each route declares the largest request body it takes (none unless given), so a body no handler wants
-// is refused from the headers, before it is read. A guard, when set, answers instead of every handler
-// while it has something to say (the store is out of reach).
+// is refused from the headers, before it is read. A guard, when set, runs every handler: it may answer
+// instead (the store is out of reach) or turn what the handler threw into the answer (the store failed).
 class Router {
 public:
     using Handler = std::function<Reply(Request&)>;
-    using Guard = std::function<std::optional<Reply>()>;
+    using Guard = std::function<Reply(const std::function<Reply()>& handle)>;
     enum class Form { Query, PathPairs, Segments };
 
     void exact(std::string path, Handler handler, std::size_t bodyLimit = 0);

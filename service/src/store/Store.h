@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
-// Everything the endpoints keep and ask for: SQLite for one instance, PostgreSQL for several. No method throws: a failure comes back as an empty result or StoreResult::Failed.
+// Everything the endpoints keep and ask for: SQLite for one instance, PostgreSQL for several. A write
+// says how it went (StoreResult::Failed, or no answer where it gives one); a read whose statement fails
+// throws StoreError, since its empty answer would pass for a real one ("no such company", "no news").
 class Store {
 public:
     // How long a login token lives: unused, and at most.
@@ -23,8 +25,8 @@ public:
     // Frees what the store's caches hold past its time; the number freed.
     virtual std::size_t sweepCaches() { return 0; }
 
-    // Whether the calling thread can use the store now (a connection opens, the schema is there). When it
-    // cannot, every answer would be an empty success; the service says 503 instead.
+    // Whether the calling thread can use the store now (a connection is open), without a round trip:
+    // asked before every request, which is answered 503 when not.
     virtual bool reachable() = 0;
 
     // Catalogue.

@@ -10,18 +10,16 @@ namespace {
 constexpr std::string_view kUserColumns =
     "SELECT id, email, jmeno, prijmeni, ico, password_hash, COALESCE(facebook_id, '') FROM \"user\" ";
 
-std::optional<User> readUser(const PgResult& r)
+User readUser(const PgResult& r, int row)
 {
-    if (r.empty())
-        return std::nullopt;
     User u;
-    u.id = r.integer(0, 0);
-    u.email = r.text(0, 1);
-    u.jmeno = r.text(0, 2);
-    u.prijmeni = r.text(0, 3);
-    u.ico = r.text(0, 4);
-    u.passwordHash = r.text(0, 5);
-    u.facebookId = r.text(0, 6);
+    u.id = r.integer(row, 0);
+    u.email = r.text(row, 1);
+    u.jmeno = r.text(row, 2);
+    u.prijmeni = r.text(row, 3);
+    u.ico = r.text(row, 4);
+    u.passwordHash = r.text(row, 5);
+    u.facebookId = r.text(row, 6);
     return u;
 }
 
@@ -29,21 +27,15 @@ std::optional<User> readUser(const PgResult& r)
 
 std::optional<User> PgStore::userByEmail(const std::string& email)
 {
-    auto db = m_pool.acquire();
-    if (!db)
-        return std::nullopt;
     // Addresses compare without case, as the unique index on them does.
     static const std::string sql = std::string(kUserColumns) + "WHERE lower(email) = lower($1)";
-    return readUser(db->query(sql, PgParams().add(email)));
+    return readRow(sql, PgParams().add(email), readUser);
 }
 
 std::optional<User> PgStore::user(std::int64_t id)
 {
-    auto db = m_pool.acquire();
-    if (!db)
-        return std::nullopt;
     static const std::string sql = std::string(kUserColumns) + "WHERE id = $1";
-    return readUser(db->query(sql, PgParams().add(id)));
+    return readRow(sql, PgParams().add(id), readUser);
 }
 
 std::optional<std::int64_t> PgStore::insertUser(PgConnection& db, const User& u)
@@ -82,11 +74,10 @@ std::optional<std::int64_t> PgStore::createUser(const User& u)
 
 std::optional<User> PgStore::userByFacebookId(const std::string& facebookId)
 {
-    auto db = m_pool.acquire();
-    if (!db || facebookId.empty())
+    if (facebookId.empty())
         return std::nullopt;
     static const std::string sql = std::string(kUserColumns) + "WHERE facebook_id = $1";
-    return readUser(db->query(sql, PgParams().add(facebookId)));
+    return readRow(sql, PgParams().add(facebookId), readUser);
 }
 
 StoreResult PgStore::setFacebookId(std::int64_t userId, const std::string& facebookId)
@@ -94,8 +85,8 @@ StoreResult PgStore::setFacebookId(std::int64_t userId, const std::string& faceb
     auto db = m_pool.acquire();
     if (!db)
         return StoreResult::Failed;
-    if (!db->query("SELECT id FROM \"user\" WHERE facebook_id = $1 AND id <> $2",
-                   PgParams().add(facebookId).add(userId))
+    if (!db->read("SELECT id FROM \"user\" WHERE facebook_id = $1 AND id <> $2",
+                  PgParams().add(facebookId).add(userId))
              .empty())
         return StoreResult::Denied;
     const auto r = db->query("UPDATE \"user\" SET facebook_id = $2 WHERE id = $1",
@@ -120,10 +111,9 @@ StoreResult PgStore::removeUser(std::int64_t userId)
 std::vector<std::int64_t> PgStore::ownersByIco(const std::string& ico)
 {
     std::vector<std::int64_t> owners;
-    auto db = m_pool.acquire();
-    if (!db || ico.empty())
+    if (ico.empty())
         return owners;
-    const auto r = db->query("SELECT COALESCE(owner_id, 0) FROM company WHERE ico = $1", PgParams().add(ico));
+    const auto r = read("SELECT COALESCE(owner_id, 0) FROM company WHERE ico = $1", PgParams().add(ico));
     for (int i = 0; i < r.rows(); ++i)
         owners.push_back(r.integer(i, 0));
     return owners;
@@ -162,19 +152,18 @@ StoreResult PgStore::addLoginToken(std::int64_t userId, const std::string& token
 
 std::optional<std::int64_t> PgStore::userByLoginToken(const std::string& tokenHash)
 {
-    auto db = m_pool.acquire();
-    if (!db)
-        return std::nullopt;
+    auto db = connection();
     const std::int64_t now = std::time(nullptr);
-    const auto r = db->query("SELECT user_id, last_used_at FROM login_token WHERE token_hash = $1 "
-                             "AND created_at > $2 AND last_used_at > $3",
-                             PgParams()
-                                 .addBytes(tokenHash)
-                                 .add(now - m_tokenLimits.lifetimeSeconds)
-                                 .add(now - m_tokenLimits.idleSeconds));
+    const auto r = db->read("SELECT user_id, last_used_at FROM login_token WHERE token_hash = $1 "
+                            "AND created_at > $2 AND last_used_at > $3",
+                            PgParams()
+                                .addBytes(tokenHash)
+                                .add(now - m_tokenLimits.lifetimeSeconds)
+                                .add(now - m_tokenLimits.idleSeconds));
     if (r.empty())
         return std::nullopt;
-    // Marked used at most once a minute: owner actions come in bursts.
+    // Marked used at most once a minute: owner actions come in bursts. A mark that fails costs nothing
+    // but an earlier end of an idle token.
     if (r.integer(0, 1) < now - 60)
         db->query("UPDATE login_token SET last_used_at = $2 WHERE token_hash = $1",
                   PgParams().addBytes(tokenHash).add(now));
@@ -183,10 +172,9 @@ std::optional<std::int64_t> PgStore::userByLoginToken(const std::string& tokenHa
 
 bool PgStore::ownsCompany(std::int64_t userId, std::int64_t companyId)
 {
-    auto db = m_pool.acquire();
-    return db && !db->query("SELECT 1 FROM company WHERE id = $1 AND owner_id = $2",
-                            PgParams().add(companyId).add(userId))
-                      .empty();
+    return !read("SELECT 1 FROM company WHERE id = $1 AND owner_id = $2",
+                 PgParams().add(companyId).add(userId))
+                .empty();
 }
 
 StoreResult PgStore::addResetToken(std::int64_t userId, const std::string& tokenHash, std::int64_t expiresAt)
@@ -202,12 +190,9 @@ StoreResult PgStore::addResetToken(std::int64_t userId, const std::string& token
 
 std::optional<std::int64_t> PgStore::takeResetToken(const std::string& tokenHash, std::int64_t now)
 {
-    auto db = m_pool.acquire();
-    if (!db)
-        return std::nullopt;
     // Spent by whoever deletes it: two instances given the same link cannot both use it.
-    const auto r = db->query("DELETE FROM password_reset WHERE token_hash = $1 RETURNING user_id, expires_at",
-                             PgParams().addBytes(tokenHash));
+    const auto r = read("DELETE FROM password_reset WHERE token_hash = $1 RETURNING user_id, expires_at",
+                        PgParams().addBytes(tokenHash));
     if (r.empty() || r.integer(0, 1) <= now)
         return std::nullopt;
     return r.integer(0, 0);

@@ -24,9 +24,9 @@ constexpr std::string_view kNearestFirst =
 // Search matches ranked by a flat-earth distance, which the database computes for each match at no
 // cost, as the SQLite store ranks them: the half again as many read absorb its error before hits()
 // orders them by great-circle distance.
-constexpr std::string_view kFlatFirst =
-    "ORDER BY (c.gps_lat - $1) * (c.gps_lat - $1) + (c.gps_lon - $2) * (c.gps_lon - $2) * cos(radians($1)) ^ 2 "
-    "LIMIT $9";
+constexpr std::string_view kFlatFirst = "ORDER BY (c.gps_lat - $1) * (c.gps_lat - $1) + (c.gps_lon - $2) * "
+                                        "(c.gps_lon - $2) * cos(radians($1)) ^ 2 "
+                                        "LIMIT $9";
 // Rows past the page read along, so that companies as far as the page's last come in by id as with SQLite.
 constexpr std::size_t kTieRows = 8;
 // Each search word ($10) a prefix of a word of the company, folded as the index folds its words.
@@ -101,10 +101,7 @@ std::string idArray(const std::vector<std::int64_t>& ids)
 std::vector<Category> PgStore::categories()
 {
     std::vector<Category> out;
-    auto db = m_pool.acquire();
-    if (!db)
-        return out;
-    const auto r = db->query("SELECT id, nazev FROM category ORDER BY id");
+    const auto r = read("SELECT id, nazev FROM category ORDER BY id");
     for (int i = 0; i < r.rows(); ++i)
         out.push_back({r.integer(i, 0), r.text(i, 1)});
     return out;
@@ -140,11 +137,10 @@ void PgStore::visitHits(const std::vector<CompanyHit>& hits, const CompanyVisit&
 
 void PgStore::visitNearest(const Box& box, std::size_t offset, std::size_t limit, const CompanyVisit& visit)
 {
-    auto db = m_pool.acquire();
-    if (!db || limit == 0 || box.halfSideKm <= 0)
+    if (limit == 0 || box.halfSideKm <= 0)
         return;
-    visitHits(hits(db->query(nearestQuery(enveloped(box), false),
-                             boxParams(box, false, std::nullopt, offset + limit + kTieRows)),
+    visitHits(hits(read(nearestQuery(enveloped(box), false),
+                        boxParams(box, false, std::nullopt, offset + limit + kTieRows)),
                    box, offset, limit),
               visit);
 }
@@ -152,22 +148,21 @@ void PgStore::visitNearest(const Box& box, std::size_t offset, std::size_t limit
 void PgStore::visitSearch(const SearchQuery& query, const CompanyVisit& visit)
 {
     const auto words = SearchWords::of(query.text);
-    auto db = m_pool.acquire();
-    if (!db || query.limit == 0 || query.box.halfSideKm <= 0)
+    if (query.limit == 0 || query.box.halfSideKm <= 0)
         return;
     auto params = boxParams(query.box, query.jobsOnly, query.categoryId,
                             query.limit + (words.empty() ? 0 : query.limit / 2) + kTieRows);
     if (!words.empty())
         params.add(textArray(words));
-    visitHits(hits(db->query(nearestQuery(enveloped(query.box), !words.empty()), params), query.box, 0,
-                   query.limit),
-              visit);
+    visitHits(
+        hits(read(nearestQuery(enveloped(query.box), !words.empty()), params), query.box, 0, query.limit),
+        visit);
 }
 
 std::optional<Company> PgStore::companyOn(PgConnection& db, std::int64_t id)
 {
     static const std::string sql = std::string(PgCompanyRows::kSelect) + "WHERE c.id = $1";
-    const auto r = db.query(sql, PgParams().add(id));
+    const auto r = db.read(sql, PgParams().add(id));
     if (r.empty())
         return std::nullopt;
     return PgCompanyRows::read(r, 0);
@@ -175,20 +170,15 @@ std::optional<Company> PgStore::companyOn(PgConnection& db, std::int64_t id)
 
 std::optional<Company> PgStore::company(std::int64_t id)
 {
-    auto db = m_pool.acquire();
-    if (!db)
-        return std::nullopt;
-    return companyOn(*db, id);
+    return companyOn(*connection(), id);
 }
 
 std::vector<Company> PgStore::companies(const std::vector<std::int64_t>& ids)
 {
-    std::vector<Company> out;
-    auto db = m_pool.acquire();
-    if (!db || ids.empty())
-        return out;
+    if (ids.empty())
+        return {};
     static const std::string sql = std::string(PgCompanyRows::kSelect) + "WHERE c.id = ANY($1::bigint[])";
-    const auto r = db->query(sql, PgParams().add(idArray(ids)));
+    const auto r = read(sql, PgParams().add(idArray(ids)));
     std::unordered_map<std::int64_t, Company> byId;
     byId.reserve(static_cast<std::size_t>(r.rows()));
     for (int i = 0; i < r.rows(); ++i) {
@@ -202,12 +192,11 @@ std::vector<Company> PgStore::companies(const std::vector<std::int64_t>& ids)
 std::vector<Company> PgStore::companiesOfOwner(std::int64_t userId)
 {
     std::vector<Company> out;
-    auto db = m_pool.acquire();
-    if (!db || userId <= 0)
+    if (userId <= 0)
         return out;
     static const std::string sql =
         std::string(PgCompanyRows::kSelect) + "WHERE c.owner_id = $1 ORDER BY c.id";
-    const auto r = db->query(sql, PgParams().add(userId));
+    const auto r = read(sql, PgParams().add(userId));
     for (int i = 0; i < r.rows(); ++i)
         out.push_back(PgCompanyRows::read(r, i));
     return out;
@@ -216,11 +205,7 @@ std::vector<Company> PgStore::companiesOfOwner(std::int64_t userId)
 std::vector<std::int64_t> PgStore::companyIdsOfOwner(std::int64_t userId)
 {
     std::vector<std::int64_t> out;
-    auto db = m_pool.acquire();
-    if (!db)
-        return out;
-    const auto r =
-        db->query("SELECT id FROM company WHERE owner_id = $1 ORDER BY id", PgParams().add(userId));
+    const auto r = read("SELECT id FROM company WHERE owner_id = $1 ORDER BY id", PgParams().add(userId));
     for (int i = 0; i < r.rows(); ++i)
         out.push_back(r.integer(i, 0));
     return out;
@@ -243,15 +228,13 @@ bool PgStore::setMissingPosition(std::int64_t id, double lat, double lon)
 
 std::optional<std::vector<OpeningDay>> PgStore::openingHours(std::int64_t companyId)
 {
-    auto db = m_pool.acquire();
-    if (!db)
-        return std::nullopt;
-    if (db->query("SELECT 1 FROM company WHERE id = $1", PgParams().add(companyId)).empty())
+    auto db = connection();
+    if (db->read("SELECT 1 FROM company WHERE id = $1", PgParams().add(companyId)).empty())
         return std::nullopt;
     std::vector<OpeningDay> week;
     const auto r =
-        db->query("SELECT from_text, until_text FROM opening_hours WHERE company_id = $1 ORDER BY day",
-                  PgParams().add(companyId));
+        db->read("SELECT from_text, until_text FROM opening_hours WHERE company_id = $1 ORDER BY day",
+                 PgParams().add(companyId));
     for (int i = 0; i < r.rows(); ++i)
         week.push_back({r.text(i, 0), r.text(i, 1)});
     return week;
@@ -266,11 +249,7 @@ StoreResult PgStore::saveOpeningHours(std::int64_t companyId, const std::vector<
     if (!tx.active())
         return StoreResult::Failed;
     // The company's row locked: two saves of one week follow each other instead of mixing.
-    const auto exists =
-        db->query("SELECT 1 FROM company WHERE id = $1 FOR UPDATE", PgParams().add(companyId));
-    if (!exists.ok())
-        return StoreResult::Failed;
-    if (exists.empty())
+    if (db->read("SELECT 1 FROM company WHERE id = $1 FOR UPDATE", PgParams().add(companyId)).empty())
         return StoreResult::NotFound;
     if (!db->query("DELETE FROM opening_hours WHERE company_id = $1", PgParams().add(companyId)).ok())
         return StoreResult::Failed;
@@ -286,24 +265,18 @@ StoreResult PgStore::saveOpeningHours(std::int64_t companyId, const std::vector<
 
 std::string PgStore::shareHash(std::int64_t companyId, const std::string& fresh)
 {
-    auto db = m_pool.acquire();
-    if (!db)
-        return {};
-    db->query("UPDATE company SET share_hash = $2 WHERE id = $1 AND share_hash IS NULL",
-              PgParams().add(companyId).add(fresh));
-    const auto r = db->query("SELECT share_hash FROM company WHERE id = $1", PgParams().add(companyId));
+    // A hash that could not be stored is no answer: the write fails the request as a read would.
+    auto db = connection();
+    db->read("UPDATE company SET share_hash = $2 WHERE id = $1 AND share_hash IS NULL",
+             PgParams().add(companyId).add(fresh));
+    const auto r = db->read("SELECT share_hash FROM company WHERE id = $1", PgParams().add(companyId));
     return r.empty() || r.isNull(0, 0) ? std::string{} : r.text(0, 0);
 }
 
 std::optional<std::int64_t> PgStore::companyByShareHash(const std::string& hash)
 {
-    auto db = m_pool.acquire();
-    if (!db)
-        return std::nullopt;
-    const auto r = db->query("SELECT id FROM company WHERE share_hash = $1", PgParams().add(hash));
-    if (r.empty())
-        return std::nullopt;
-    return r.integer(0, 0);
+    return readRow("SELECT id FROM company WHERE share_hash = $1", PgParams().add(hash),
+                   [](const PgResult& r, int row) { return r.integer(row, 0); });
 }
 
 std::optional<double> PgStore::rate(std::int64_t userId, std::int64_t companyId, int value)

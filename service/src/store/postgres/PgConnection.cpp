@@ -1,5 +1,7 @@
 #include "store/postgres/PgConnection.h"
 
+#include "store/StoreError.h"
+
 #include <poll.h>
 
 PgConnection::~PgConnection()
@@ -59,6 +61,14 @@ PgResult PgConnection::query(std::string_view sql, const PgParams& params)
         return failure;
     return PgResult(PQexecPrepared(m_conn, name->c_str(), params.count(), params.values(), params.lengths(),
                                    params.formats(), 0));
+}
+
+PgResult PgConnection::read(std::string_view sql, const PgParams& params)
+{
+    PgResult result = query(sql, params);
+    if (!result.ok())
+        throw StoreError("postgresql: " + result.error());
+    return result;
 }
 
 bool PgConnection::queryMany(std::string_view sql, const std::vector<PgParams>& batch, std::string& error)

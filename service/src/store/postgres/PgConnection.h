@@ -25,6 +25,9 @@ public:
 
     // Runs a statement fixed in our code, prepared once on this connection; values go in `params`.
     PgResult query(std::string_view sql, const PgParams& params = {});
+    // The same for a read: a statement that fails throws StoreError, since an empty answer would pass
+    // for a real one.
+    PgResult read(std::string_view sql, const PgParams& params = {});
     // Runs the statement once for each set of values in `batch`, sent together without waiting for each
     // answer (libpq's pipeline); false with `error` set at the first that fails.
     bool queryMany(std::string_view sql, const std::vector<PgParams>& batch, std::string& error);

@@ -20,12 +20,9 @@ std::vector<News> readNews(const PgResult& r)
 
 std::vector<News> PgStore::companyNews(std::int64_t companyId, std::size_t limit)
 {
-    auto db = m_pool.acquire();
-    if (!db)
-        return {};
-    return readNews(db->query("SELECT id, company_id, message, created_at FROM news WHERE company_id = $1 "
-                              "ORDER BY created_at DESC, id DESC LIMIT $2",
-                              PgParams().add(companyId).add(limit)));
+    return readNews(read("SELECT id, company_id, message, created_at FROM news WHERE company_id = $1 "
+                         "ORDER BY created_at DESC, id DESC LIMIT $2",
+                         PgParams().add(companyId).add(limit)));
 }
 
 std::optional<std::int64_t> PgStore::deviceId(PgConnection& db, const std::string& token,
@@ -34,15 +31,16 @@ std::optional<std::int64_t> PgStore::deviceId(PgConnection& db, const std::strin
     if (create) {
         // A desktop device registers once, at start, and may follow under a system name it had not used
         // yet: the new row is the broker's as well.
-        const auto r = db.query("INSERT INTO device (token, os, push_platform) VALUES ($1, $2, COALESCE((SELECT "
-                                "push_platform FROM device WHERE token = $1 AND push_platform = 'desktop' LIMIT 1), "
-                                "'')) ON CONFLICT (token, os) DO NOTHING",
-                                PgParams().add(token).add(os));
+        const auto r =
+            db.query("INSERT INTO device (token, os, push_platform) VALUES ($1, $2, COALESCE((SELECT "
+                     "push_platform FROM device WHERE token = $1 AND push_platform = 'desktop' LIMIT 1), "
+                     "'')) ON CONFLICT (token, os) DO NOTHING",
+                     PgParams().add(token).add(os));
         if (!r.ok())
             return std::nullopt;
     }
     const auto r =
-        db.query("SELECT id FROM device WHERE token = $1 AND os = $2", PgParams().add(token).add(os));
+        db.read("SELECT id FROM device WHERE token = $1 AND os = $2", PgParams().add(token).add(os));
     if (r.empty())
         return std::nullopt;
     return r.integer(0, 0);
@@ -107,13 +105,9 @@ StoreResult PgStore::syncFollows(const std::string& token, const std::string& os
 std::vector<std::int64_t> PgStore::followedBy(const std::string& token)
 {
     std::vector<std::int64_t> out;
-    auto db = m_pool.acquire();
-    if (!db)
-        return out;
-    const auto r =
-        db->query("SELECT DISTINCT f.company_id FROM device dv JOIN follow f ON f.device_id = dv.id "
-                  "WHERE dv.token = $1 ORDER BY f.company_id",
-                  PgParams().add(token));
+    const auto r = read("SELECT DISTINCT f.company_id FROM device dv JOIN follow f ON f.device_id = dv.id "
+                        "WHERE dv.token = $1 ORDER BY f.company_id",
+                        PgParams().add(token));
     for (int i = 0; i < r.rows(); ++i)
         out.push_back(r.integer(i, 0));
     return out;
@@ -148,14 +142,11 @@ StoreResult PgStore::registerDevice(const std::string& token, const std::string&
 
 std::vector<News> PgStore::unreadNews(const std::string& token)
 {
-    auto db = m_pool.acquire();
-    if (!db)
-        return {};
-    return readNews(db->query("SELECT DISTINCT n.id, n.company_id, n.message, n.created_at FROM device dv "
-                              "JOIN device_news dn ON dn.device_id = dv.id JOIN news n ON n.id = dn.news_id "
-                              "WHERE dv.token = $1 AND dn.read = 0 "
-                              "ORDER BY n.created_at DESC, n.id DESC LIMIT 200",
-                              PgParams().add(token)));
+    return readNews(read("SELECT DISTINCT n.id, n.company_id, n.message, n.created_at FROM device dv "
+                         "JOIN device_news dn ON dn.device_id = dv.id JOIN news n ON n.id = dn.news_id "
+                         "WHERE dv.token = $1 AND dn.read = 0 "
+                         "ORDER BY n.created_at DESC, n.id DESC LIMIT 200",
+                         PgParams().add(token)));
 }
 
 StoreResult PgStore::markRead(const std::string& token, std::int64_t newsId)
@@ -176,7 +167,7 @@ StoreResult PgStore::markCompanyRead(const std::string& token, std::int64_t comp
     auto db = m_pool.acquire();
     if (!db)
         return StoreResult::Failed;
-    if (db->query("SELECT 1 FROM company WHERE id = $1", PgParams().add(companyId)).empty())
+    if (db->read("SELECT 1 FROM company WHERE id = $1", PgParams().add(companyId)).empty())
         return StoreResult::NotFound;
     const auto r = db->query("UPDATE device_news SET read = 1 WHERE read = 0 "
                              "AND device_id IN (SELECT id FROM device WHERE token = $1) "

@@ -117,11 +117,7 @@ SentMessage PgStore::sendToFollowers(std::int64_t companyId, const std::string& 
         return sent;
     // The company's row locked for the count and the new rows: two senders, on any instance, cannot both
     // take the last message.
-    const auto exists =
-        db->query("SELECT 1 FROM company WHERE id = $1 FOR UPDATE", PgParams().add(companyId));
-    if (!exists.ok())
-        return sent;
-    if (exists.empty()) {
+    if (db->read("SELECT 1 FROM company WHERE id = $1 FOR UPDATE", PgParams().add(companyId)).empty()) {
         sent.result = StoreResult::NotFound;
         return sent;
     }

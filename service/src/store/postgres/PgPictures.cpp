@@ -13,13 +13,9 @@ bool PgStore::storePicture(PgConnection& db, const Picture& p)
 
 std::optional<Picture> PgStore::picture(const std::string& hash)
 {
-    auto db = m_pool.acquire();
-    if (!db)
-        return std::nullopt;
-    const auto r = db->query("SELECT hash, content_type, width, height, bytes FROM picture WHERE hash = $1",
-                             PgParams().add(hash));
-    if (r.empty())
-        return std::nullopt;
-    return Picture{r.text(0, 0), r.text(0, 1), static_cast<int>(r.integer(0, 2)),
-                   static_cast<int>(r.integer(0, 3)), r.bytes(0, 4)};
+    return readRow("SELECT hash, content_type, width, height, bytes FROM picture WHERE hash = $1",
+                   PgParams().add(hash), [](const PgResult& r, int row) {
+                       return Picture{r.text(row, 0), r.text(row, 1), static_cast<int>(r.integer(row, 2)),
+                                      static_cast<int>(r.integer(row, 3)), r.bytes(row, 4)};
+                   });
 }

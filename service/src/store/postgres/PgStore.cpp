@@ -1,6 +1,7 @@
 // The store's connections, the listener for other instances' changes, analytics events and the company count.
 #include "store/postgres/PgStore.h"
 
+#include "store/StoreError.h"
 #include "store/postgres/PgMigrations.h"
 #include "store/postgres/PgTransaction.h"
 
@@ -35,12 +36,24 @@ bool PgStore::open(const std::string& uri, std::size_t connections, std::string&
     return true;
 }
 
-// Asked before every request. A look at the socket alone missed, under load, a connection the server
-// had just ended, and the request then failed as an empty success: one round trip makes sure.
+// Asked before every request: a working connection, without a round trip. One the server ends while
+// the request runs fails its statement, which answers 503 as well; the pool opens it anew.
 bool PgStore::reachable()
 {
+    return static_cast<bool>(m_pool.acquire());
+}
+
+PgPool::Lease PgStore::connection()
+{
     auto db = m_pool.acquire();
-    return db && db->query("SELECT 1").ok();
+    if (!db)
+        throw StoreError("postgresql: cannot connect to the database");
+    return db;
+}
+
+PgResult PgStore::read(std::string_view sql, const PgParams& params)
+{
+    return connection()->read(sql, params);
 }
 
 // A connection of its own that waits for the database's word that the catalogue changed. While it is
@@ -102,9 +115,5 @@ StoreResult PgStore::recordEvents(const std::vector<AnalyticsEvent>& events)
 
 std::int64_t PgStore::companyCount()
 {
-    auto db = m_pool.acquire();
-    if (!db)
-        return 0;
-    const auto r = db->query("SELECT COUNT(*) FROM company");
-    return r.ok() && !r.empty() ? r.integer(0, 0) : 0;
+    return read("SELECT COUNT(*) FROM company").integer(0, 0);
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <type_traits>
 
 // The store on a PostgreSQL database that several instances share. Nothing of the catalogue is kept in
 // memory: positions are a PostGIS column with a GiST index, search words a tsvector with a GIN index,
@@ -28,7 +29,8 @@ public:
     PgPool& pool() { return m_pool; }
 
     std::vector<Category> categories() override;
-    void visitNearest(const Box& box, std::size_t offset, std::size_t limit, const CompanyVisit& visit) override;
+    void visitNearest(const Box& box, std::size_t offset, std::size_t limit,
+                      const CompanyVisit& visit) override;
     void visitSearch(const SearchQuery& query, const CompanyVisit& visit) override;
     std::optional<Company> company(std::int64_t id) override;
     std::vector<Company> companies(const std::vector<std::int64_t>& ids) override;
@@ -104,6 +106,21 @@ public:
                                      std::int64_t now) override;
 
 private:
+    // A connection of the pool; none throws StoreError.
+    PgPool::Lease connection();
+    // A read on a connection of the pool (a failure throws StoreError), and its first row made into the
+    // answer by `make(result, row)`, none without a row.
+    PgResult read(std::string_view sql, const PgParams& params = {});
+    template <typename Make>
+    auto readRow(std::string_view sql, const PgParams& params, Make make)
+        -> std::optional<std::invoke_result_t<Make, const PgResult&, int>>
+    {
+        const auto r = read(sql, params);
+        if (r.empty())
+            return std::nullopt;
+        return make(r, 0);
+    }
+
     // The page [offset, offset + limit) of the rows, nearest first, ties by id.
     std::vector<CompanyHit> hits(const PgResult& rows, const Box& box, std::size_t offset, std::size_t limit);
     static void visitHits(const std::vector<CompanyHit>& hits, const CompanyVisit& visit);

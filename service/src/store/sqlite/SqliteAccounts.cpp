@@ -1,9 +1,9 @@
 // Owner accounts: users, Facebook links, passwords, login and reset tokens.
 #include "store/sqlite/SqliteStore.h"
-
 #include "store/sqlite/Transaction.h"
 
 #include <ctime>
+#include <utility>
 
 namespace {
 
@@ -27,26 +27,12 @@ constexpr std::string_view kUserColumns =
 
 std::optional<User> SqliteStore::userByEmail(const std::string& email)
 {
-    auto* d = db();
-    if (!d)
-        return std::nullopt;
-    auto s = d->prepare(std::string(kUserColumns) + "WHERE email = ?1");
-    s.bind(1, email);
-    if (!s.step())
-        return std::nullopt;
-    return readUser(s);
+    return readRow(std::string(kUserColumns) + "WHERE email = ?1", readUser, email);
 }
 
 std::optional<User> SqliteStore::user(std::int64_t id)
 {
-    auto* d = db();
-    if (!d)
-        return std::nullopt;
-    auto s = d->prepare(std::string(kUserColumns) + "WHERE id = ?1");
-    s.bind(1, id);
-    if (!s.step())
-        return std::nullopt;
-    return readUser(s);
+    return readRow(std::string(kUserColumns) + "WHERE id = ?1", readUser, id);
 }
 
 std::optional<std::int64_t> SqliteStore::createUser(const User& u)
@@ -69,14 +55,9 @@ std::optional<std::int64_t> SqliteStore::createUser(const User& u)
 
 std::optional<User> SqliteStore::userByFacebookId(const std::string& facebookId)
 {
-    auto* d = db();
-    if (!d || facebookId.empty())
+    if (facebookId.empty())
         return std::nullopt;
-    auto s = d->prepare(std::string(kUserColumns) + "WHERE facebook_id = ?1");
-    s.bind(1, facebookId);
-    if (!s.step())
-        return std::nullopt;
-    return readUser(s);
+    return readRow(std::string(kUserColumns) + "WHERE facebook_id = ?1", readUser, facebookId);
 }
 
 StoreResult SqliteStore::setFacebookId(std::int64_t userId, const std::string& facebookId)
@@ -84,9 +65,7 @@ StoreResult SqliteStore::setFacebookId(std::int64_t userId, const std::string& f
     auto* d = db();
     if (!d)
         return StoreResult::Failed;
-    auto taken = d->prepare("SELECT id FROM user WHERE facebook_id = ?1 AND id <> ?2");
-    taken.bind(1, facebookId).bind(2, userId);
-    if (taken.step())
+    if (exists("SELECT id FROM user WHERE facebook_id = ?1 AND id <> ?2", facebookId, userId))
         return StoreResult::Denied;
     auto s = d->prepare("UPDATE user SET facebook_id = ?2 WHERE id = ?1");
     if (!s.bind(1, userId).bind(2, facebookId).run())
@@ -108,13 +87,10 @@ StoreResult SqliteStore::removeUser(std::int64_t userId)
 std::vector<std::int64_t> SqliteStore::ownersByIco(const std::string& ico)
 {
     std::vector<std::int64_t> owners;
-    auto* d = db();
-    if (!d || ico.empty())
-        return owners;
-    auto s = d->prepare("SELECT IFNULL(owner_id, 0) FROM company WHERE ico = ?1");
-    s.bind(1, ico);
-    while (s.step())
-        owners.push_back(s.integer(0));
+    if (!ico.empty())
+        readRows(
+            "SELECT IFNULL(owner_id, 0) FROM company WHERE ico = ?1",
+            [&](const Statement& s) { owners.push_back(s.integer(0)); }, ico);
     return owners;
 }
 
@@ -151,37 +127,26 @@ StoreResult SqliteStore::addLoginToken(std::int64_t userId, const std::string& t
 
 std::optional<std::int64_t> SqliteStore::userByLoginToken(const std::string& tokenHash)
 {
-    auto* d = db();
-    if (!d)
-        return std::nullopt;
     const std::int64_t now = std::time(nullptr);
-    std::int64_t user = 0, lastUsed = 0;
-    {
-        auto s = d->prepare("SELECT user_id, last_used_at FROM login_token WHERE token_hash = ?1 "
-                            "AND created_at > ?2 AND last_used_at > ?3");
-        s.bindBlob(1, tokenHash)
-            .bind(2, now - m_tokenLimits.lifetimeSeconds)
-            .bind(3, now - m_tokenLimits.idleSeconds);
-        if (!s.step())
-            return std::nullopt;
-        user = s.integer(0);
-        lastUsed = s.integer(1);
-    }
-    // Marked used at most once a minute: owner actions come in bursts.
-    if (lastUsed < now - 60) {
-        auto touch = d->prepare("UPDATE login_token SET last_used_at = ?2 WHERE token_hash = ?1");
-        touch.bindBlob(1, tokenHash).bind(2, now).run();
-    }
-    return user;
+    const auto token = readRow(
+        "SELECT user_id, last_used_at FROM login_token WHERE token_hash = ?1 AND created_at > ?2 "
+        "AND last_used_at > ?3",
+        [](const Statement& s) { return std::pair(s.integer(0), s.integer(1)); }, Statement::Blob{tokenHash},
+        now - m_tokenLimits.lifetimeSeconds, now - m_tokenLimits.idleSeconds);
+    if (!token)
+        return std::nullopt;
+    // Marked used at most once a minute: owner actions come in bursts. A mark that fails costs nothing
+    // but an earlier end of an idle token.
+    if (token->second < now - 60)
+        bound("UPDATE login_token SET last_used_at = ?2 WHERE token_hash = ?1", Statement::Blob{tokenHash},
+              now)
+            .run();
+    return token->first;
 }
 
 bool SqliteStore::ownsCompany(std::int64_t userId, std::int64_t companyId)
 {
-    auto* d = db();
-    if (!d)
-        return false;
-    auto s = d->prepare("SELECT 1 FROM company WHERE id = ?1 AND owner_id = ?2");
-    return s.bind(1, companyId).bind(2, userId).step();
+    return exists("SELECT 1 FROM company WHERE id = ?1 AND owner_id = ?2", companyId, userId);
 }
 
 StoreResult SqliteStore::addResetToken(std::int64_t userId, const std::string& tokenHash,
@@ -203,12 +168,13 @@ std::optional<std::int64_t> SqliteStore::takeResetToken(const std::string& token
     Transaction tx(*d);
     if (!tx.active())
         return std::nullopt;
-    auto s = d->prepare("SELECT user_id, expires_at FROM password_reset WHERE token_hash = ?1");
-    s.bindBlob(1, tokenHash);
-    if (!s.step())
+    const auto token = readRow(
+        "SELECT user_id, expires_at FROM password_reset WHERE token_hash = ?1",
+        [](const Statement& s) { return std::pair(s.integer(0), s.integer(1)); }, Statement::Blob{tokenHash});
+    if (!token)
         return std::nullopt;
-    const std::int64_t userId = s.integer(0);
-    const bool fresh = s.integer(1) > now;
+    const auto [userId, expiresAt] = *token;
+    const bool fresh = expiresAt > now;
     auto spend = d->prepare("DELETE FROM password_reset WHERE token_hash = ?1");
     if (!spend.bindBlob(1, tokenHash).run() || !tx.commit() || !fresh)
         return std::nullopt;

@@ -87,29 +87,25 @@ std::string ftsQuery(const std::string& text)
 std::vector<Category> SqliteStore::categories()
 {
     std::vector<Category> out;
-    auto* d = db();
-    if (!d)
-        return out;
-    auto s = d->prepare("SELECT id, nazev FROM category ORDER BY id");
-    while (s.step())
+    readRows("SELECT id, nazev FROM category ORDER BY id", [&](const Statement& s) {
         out.push_back({s.integer(0), s.text(1)});
+    });
     return out;
 }
 
 void SqliteStore::visitRows(const std::vector<Candidate>& ordered, std::size_t limit, const Box& box,
                             const CompanyVisit& visit)
 {
-    auto* d = db();
-    if (!d || ordered.empty() || limit == 0)
+    if (ordered.empty() || limit == 0)
         return;
     // The candidates are in their final order (the index holds the rows' own positions), so each row is
     // handed on as it is read, from one snapshot.
-    ReadSnapshot snapshot(*d);
-    auto s = d->prepare(std::string(kCompanyColumns) + "WHERE c.id = ?1");
+    ReadSnapshot snapshot(connection());
+    auto s = connection().prepare(std::string(kCompanyColumns) + "WHERE c.id = ?1");
     std::size_t visited = 0;
     for (const auto& candidate : ordered) {
         s.reset();
-        if (!s.bind(1, candidate.id).step())
+        if (!s.bind(1, candidate.id).next())
             continue;
         const CompanyView company = readView(s);
         // Distances from the rows themselves, exact whatever the index held.
@@ -139,18 +135,16 @@ void SqliteStore::visitSearch(const SearchQuery& query, const CompanyVisit& visi
         visitRows(m_positions.nearest(query.box, query.limit, filter), query.limit, query.box, visit);
         return;
     }
-    auto* d = db();
-    if (!d || query.limit == 0)
+    if (query.limit == 0)
         return;
     // The index gives the matching ids in ascending order; their positions come from memory.
     const std::uint64_t generation = m_generation.load();
     auto matches = m_matches.find(words, generation);
     if (!matches) {
         auto ids = std::make_shared<std::vector<std::int64_t>>();
-        auto s = d->prepare("SELECT rowid FROM company_fts WHERE company_fts MATCH ?1");
-        s.bind(1, words);
-        while (s.step())
-            ids->push_back(s.integer(0));
+        readRows(
+            "SELECT rowid FROM company_fts WHERE company_fts MATCH ?1",
+            [&](const Statement& s) { ids->push_back(s.integer(0)); }, words);
         matches = ids;
         m_matches.put(words, generation, *matches);
     }
@@ -190,22 +184,13 @@ void SqliteStore::visitSearch(const SearchQuery& query, const CompanyVisit& visi
 
 std::optional<Company> SqliteStore::company(std::int64_t id)
 {
-    auto* d = db();
-    if (!d)
-        return std::nullopt;
-    auto s = d->prepare(std::string(kCompanyColumns) + "WHERE c.id = ?1");
-    s.bind(1, id);
-    if (!s.step())
-        return std::nullopt;
-    return readCompany(s);
+    return readRow(std::string(kCompanyColumns) + "WHERE c.id = ?1", readCompany, id);
 }
 
 std::vector<Company> SqliteStore::companies(const std::vector<std::int64_t>& ids)
 {
-    std::vector<Company> out;
-    auto* d = db();
-    if (!d || ids.empty())
-        return out;
+    if (ids.empty())
+        return {};
     // One statement reads them all, in one snapshot: the ids go in as a bound JSON array.
     std::string list = "[";
     for (const auto id : ids) {
@@ -214,41 +199,35 @@ std::vector<Company> SqliteStore::companies(const std::vector<std::int64_t>& ids
         list += std::to_string(id);
     }
     list += ']';
-    auto s = d->prepare(std::string(kCompanyColumns) + "WHERE c.id IN (SELECT value FROM json_each(?1))");
-    s.bind(1, list);
     std::unordered_map<std::int64_t, Company> byId;
     byId.reserve(ids.size());
-    while (s.step()) {
-        Company c = readCompany(s);
-        const auto id = c.id;
-        byId.emplace(id, std::move(c));
-    }
+    readRows(
+        std::string(kCompanyColumns) + "WHERE c.id IN (SELECT value FROM json_each(?1))",
+        [&](const Statement& s) {
+            Company c = readCompany(s);
+            const auto id = c.id;
+            byId.emplace(id, std::move(c));
+        },
+        list);
     return RowOrder::asAsked(ids, byId);
 }
 
 std::vector<Company> SqliteStore::companiesOfOwner(std::int64_t userId)
 {
     std::vector<Company> out;
-    auto* d = db();
-    if (!d || userId <= 0)
-        return out;
-    auto s = d->prepare(std::string(kCompanyColumns) + "WHERE c.owner_id = ?1 ORDER BY c.id");
-    s.bind(1, userId);
-    while (s.step())
-        out.push_back(readCompany(s));
+    if (userId > 0)
+        readRows(
+            std::string(kCompanyColumns) + "WHERE c.owner_id = ?1 ORDER BY c.id",
+            [&](const Statement& s) { out.push_back(readCompany(s)); }, userId);
     return out;
 }
 
 std::vector<std::int64_t> SqliteStore::companyIdsOfOwner(std::int64_t userId)
 {
     std::vector<std::int64_t> out;
-    auto* d = db();
-    if (!d)
-        return out;
-    auto s = d->prepare("SELECT id FROM company WHERE owner_id = ?1 ORDER BY id");
-    s.bind(1, userId);
-    while (s.step())
-        out.push_back(s.integer(0));
+    readRows(
+        "SELECT id FROM company WHERE owner_id = ?1 ORDER BY id",
+        [&](const Statement& s) { out.push_back(s.integer(0)); }, userId);
     return out;
 }
 
@@ -285,17 +264,15 @@ bool SqliteStore::setMissingPosition(std::int64_t id, double lat, double lon)
 
 std::optional<std::vector<OpeningDay>> SqliteStore::openingHours(std::int64_t companyId)
 {
-    auto* d = db();
-    if (!d)
-        return std::nullopt;
-    auto exists = d->prepare("SELECT 1 FROM company WHERE id = ?1");
-    if (!exists.bind(1, companyId).step())
+    if (!exists("SELECT 1 FROM company WHERE id = ?1", companyId))
         return std::nullopt;
     std::vector<OpeningDay> week;
-    auto s = d->prepare("SELECT from_text, until_text FROM opening_hours WHERE company_id = ?1 ORDER BY day");
-    s.bind(1, companyId);
-    while (s.step())
-        week.push_back({s.text(0), s.text(1)});
+    readRows(
+        "SELECT from_text, until_text FROM opening_hours WHERE company_id = ?1 ORDER BY day",
+        [&](const Statement& s) {
+            week.push_back({s.text(0), s.text(1)});
+        },
+        companyId);
     return week;
 }
 
@@ -307,8 +284,7 @@ StoreResult SqliteStore::saveOpeningHours(std::int64_t companyId, const std::vec
     Transaction tx(*d);
     if (!tx.active())
         return StoreResult::Failed;
-    auto exists = d->prepare("SELECT 1 FROM company WHERE id = ?1");
-    if (!exists.bind(1, companyId).step())
+    if (!exists("SELECT 1 FROM company WHERE id = ?1", companyId))
         return StoreResult::NotFound;
     auto clear = d->prepare("DELETE FROM opening_hours WHERE company_id = ?1");
     if (!clear.bind(1, companyId).run())
@@ -325,26 +301,19 @@ StoreResult SqliteStore::saveOpeningHours(std::int64_t companyId, const std::vec
 
 std::string SqliteStore::shareHash(std::int64_t companyId, const std::string& fresh)
 {
-    auto* d = db();
-    if (!d)
-        return {};
-    auto set = d->prepare("UPDATE company SET share_hash = ?2 WHERE id = ?1 AND share_hash IS NULL");
-    set.bind(1, companyId).bind(2, fresh).run();
-    auto get = d->prepare("SELECT share_hash FROM company WHERE id = ?1");
-    get.bind(1, companyId);
-    return get.step() ? get.text(0) : std::string{};
+    // A hash that could not be stored is no answer: the write fails the request as a read would.
+    bound("UPDATE company SET share_hash = ?2 WHERE id = ?1 AND share_hash IS NULL", companyId, fresh).next();
+    return readRow(
+               "SELECT share_hash FROM company WHERE id = ?1", [](const Statement& s) { return s.text(0); },
+               companyId)
+        .value_or(std::string{});
 }
 
 std::optional<std::int64_t> SqliteStore::companyByShareHash(const std::string& hash)
 {
-    auto* d = db();
-    if (!d)
-        return std::nullopt;
-    auto s = d->prepare("SELECT id FROM company WHERE share_hash = ?1");
-    s.bind(1, hash);
-    if (!s.step())
-        return std::nullopt;
-    return s.integer(0);
+    return readRow(
+        "SELECT id FROM company WHERE share_hash = ?1", [](const Statement& s) { return s.integer(0); },
+        hash);
 }
 
 std::optional<double> SqliteStore::rate(std::int64_t userId, std::int64_t companyId, int value)

@@ -1,41 +1,40 @@
 // Following and news: devices, the companies they follow, news and what each device has read.
 #include "store/sqlite/SqliteStore.h"
-
 #include "store/sqlite/Transaction.h"
+
+namespace {
+
+News readNews(const Statement& s)
+{
+    return {s.integer(0), s.integer(1), s.text(2), s.integer(3)};
+}
+
+} // namespace
 
 std::vector<News> SqliteStore::companyNews(std::int64_t companyId, std::size_t limit)
 {
     std::vector<News> out;
-    auto* d = db();
-    if (!d)
-        return out;
-    auto s = d->prepare("SELECT id, company_id, message, created_at FROM news WHERE company_id = ?1 "
-                        "ORDER BY created_at DESC, id DESC LIMIT ?2");
-    s.bind(1, companyId).bind(2, static_cast<std::int64_t>(limit));
-    while (s.step())
-        out.push_back({s.integer(0), s.integer(1), s.text(2), s.integer(3)});
+    readRows(
+        "SELECT id, company_id, message, created_at FROM news WHERE company_id = ?1 "
+        "ORDER BY created_at DESC, id DESC LIMIT ?2",
+        [&](const Statement& s) { out.push_back(readNews(s)); }, companyId, static_cast<std::int64_t>(limit));
     return out;
 }
 
 std::optional<std::int64_t> SqliteStore::deviceId(const std::string& token, const std::string& os,
                                                   bool create)
 {
-    auto* d = db();
-    if (create) {
-        // A desktop device registers once, at start, and may follow under a system name it had not used
-        // yet: the new row is the broker's as well.
-        auto insert = d->prepare(
-            "INSERT INTO device (token, os, push_platform) VALUES (?1, ?2, COALESCE((SELECT push_platform FROM "
-            "device WHERE token = ?1 AND push_platform = 'desktop' LIMIT 1), '')) "
-            "ON CONFLICT (token, os) DO NOTHING");
-        if (!insert.bind(1, token).bind(2, os).run())
-            return std::nullopt;
-    }
-    auto s = d->prepare("SELECT id FROM device WHERE token = ?1 AND os = ?2");
-    s.bind(1, token).bind(2, os);
-    if (!s.step())
+    // A desktop device registers once, at start, and may follow under a system name it had not used yet:
+    // the new row is the broker's as well.
+    if (create && !bound("INSERT INTO device (token, os, push_platform) VALUES (?1, ?2, COALESCE((SELECT "
+                         "push_platform FROM device WHERE token = ?1 AND push_platform = 'desktop' LIMIT 1), "
+                         "'')) ON CONFLICT (token, os) DO NOTHING",
+                         token, os)
+                       .run())
         return std::nullopt;
-    return s.integer(0);
+    return readRow(
+        "SELECT id FROM device WHERE token = ?1 AND os = ?2", [](const Statement& s) { return s.integer(0); },
+        token, os);
 }
 
 StoreResult SqliteStore::follow(const std::string& token, const std::string& os,
@@ -103,14 +102,10 @@ StoreResult SqliteStore::syncFollows(const std::string& token, const std::string
 std::vector<std::int64_t> SqliteStore::followedBy(const std::string& token)
 {
     std::vector<std::int64_t> out;
-    auto* d = db();
-    if (!d)
-        return out;
-    auto s = d->prepare("SELECT DISTINCT f.company_id FROM device dv JOIN follow f ON f.device_id = dv.id "
-                        "WHERE dv.token = ?1 ORDER BY f.company_id");
-    s.bind(1, token);
-    while (s.step())
-        out.push_back(s.integer(0));
+    readRows(
+        "SELECT DISTINCT f.company_id FROM device dv JOIN follow f ON f.device_id = dv.id "
+        "WHERE dv.token = ?1 ORDER BY f.company_id",
+        [&](const Statement& s) { out.push_back(s.integer(0)); }, token);
     return out;
 }
 
@@ -123,8 +118,9 @@ StoreResult SqliteStore::registerDevice(const std::string& token, const std::str
     if (platform == "desktop") {
         // A desktop build follows under the system its device profile shows; the broker reaches it under
         // either, so every row of the token turns to the broker.
-        auto s = d->prepare("UPDATE device SET push_platform = 'desktop', user_id = "
-                            "(SELECT id FROM user WHERE id = ?2), registered_at = unixepoch() WHERE token = ?1");
+        auto s =
+            d->prepare("UPDATE device SET push_platform = 'desktop', user_id = "
+                       "(SELECT id FROM user WHERE id = ?2), registered_at = unixepoch() WHERE token = ?1");
         if (!s.bind(1, token).bind(2, userId).run())
             return StoreResult::Failed;
         if (d->changes() > 0)
@@ -142,16 +138,12 @@ StoreResult SqliteStore::registerDevice(const std::string& token, const std::str
 std::vector<News> SqliteStore::unreadNews(const std::string& token)
 {
     std::vector<News> out;
-    auto* d = db();
-    if (!d)
-        return out;
-    auto s = d->prepare("SELECT n.id, n.company_id, n.message, n.created_at FROM device dv "
-                        "JOIN device_news dn ON dn.device_id = dv.id JOIN news n ON n.id = dn.news_id "
-                        "WHERE dv.token = ?1 AND dn.read = 0 GROUP BY n.id "
-                        "ORDER BY n.created_at DESC, n.id DESC LIMIT 200");
-    s.bind(1, token);
-    while (s.step())
-        out.push_back({s.integer(0), s.integer(1), s.text(2), s.integer(3)});
+    readRows(
+        "SELECT n.id, n.company_id, n.message, n.created_at FROM device dv "
+        "JOIN device_news dn ON dn.device_id = dv.id JOIN news n ON n.id = dn.news_id "
+        "WHERE dv.token = ?1 AND dn.read = 0 GROUP BY n.id "
+        "ORDER BY n.created_at DESC, n.id DESC LIMIT 200",
+        [&](const Statement& s) { out.push_back(readNews(s)); }, token);
     return out;
 }
 
@@ -172,8 +164,7 @@ StoreResult SqliteStore::markCompanyRead(const std::string& token, std::int64_t 
     auto* d = db();
     if (!d)
         return StoreResult::Failed;
-    auto exists = d->prepare("SELECT 1 FROM company WHERE id = ?1");
-    if (!exists.bind(1, companyId).step())
+    if (!exists("SELECT 1 FROM company WHERE id = ?1", companyId))
         return StoreResult::NotFound;
     auto s = d->prepare("UPDATE device_news SET read = 1 WHERE read = 0 "
                         "AND device_id IN (SELECT id FROM device WHERE token = ?1) "

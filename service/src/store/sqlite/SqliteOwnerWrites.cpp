@@ -126,8 +126,7 @@ SentMessage SqliteStore::sendToFollowers(std::int64_t companyId, const std::stri
     Transaction tx(*d);
     if (!tx.active())
         return sent;
-    auto exists = d->prepare("SELECT 1 FROM company WHERE id = ?1");
-    if (!exists.bind(1, companyId).step()) {
+    if (!exists("SELECT 1 FROM company WHERE id = ?1", companyId)) {
         sent.result = StoreResult::NotFound;
         return sent;
     }

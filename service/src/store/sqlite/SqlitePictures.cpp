@@ -12,13 +12,11 @@ bool SqliteStore::storePicture(const Picture& p)
 
 std::optional<Picture> SqliteStore::picture(const std::string& hash)
 {
-    auto* d = db();
-    if (!d)
-        return std::nullopt;
-    auto s = d->prepare("SELECT hash, content_type, width, height, bytes FROM picture WHERE hash = ?1");
-    s.bind(1, hash);
-    if (!s.step())
-        return std::nullopt;
-    return Picture{s.text(0), s.text(1), static_cast<int>(s.integer(2)), static_cast<int>(s.integer(3)),
-                   s.blob(4)};
+    return readRow(
+        "SELECT hash, content_type, width, height, bytes FROM picture WHERE hash = ?1",
+        [](const Statement& s) {
+            return Picture{s.text(0), s.text(1), static_cast<int>(s.integer(2)),
+                           static_cast<int>(s.integer(3)), s.blob(4)};
+        },
+        hash);
 }

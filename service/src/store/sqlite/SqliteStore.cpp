@@ -1,6 +1,7 @@
 // The store's connections (one per thread on the one file), analytics events and the company count.
 #include "store/sqlite/SqliteStore.h"
 
+#include "store/StoreError.h"
 #include "store/sqlite/Migrations.h"
 #include "store/sqlite/Transaction.h"
 
@@ -59,6 +60,13 @@ SqliteConnection* SqliteStore::db()
     return raw;
 }
 
+SqliteConnection& SqliteStore::connection()
+{
+    if (auto* d = db())
+        return *d;
+    throw StoreError("sqlite: cannot open " + m_path);
+}
+
 StoreResult SqliteStore::recordEvents(const std::vector<AnalyticsEvent>& events)
 {
     auto* d = db();
@@ -78,9 +86,6 @@ StoreResult SqliteStore::recordEvents(const std::vector<AnalyticsEvent>& events)
 
 std::int64_t SqliteStore::companyCount()
 {
-    auto* d = db();
-    if (!d)
-        return 0;
-    auto s = d->prepare("SELECT COUNT(*) FROM company");
-    return s.step() ? s.integer(0) : 0;
+    return readRow("SELECT COUNT(*) FROM company", [](const Statement& s) { return s.integer(0); })
+        .value_or(0);
 }

@@ -8,7 +8,9 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 // The store on one SQLite file: one connection per thread, all opened on the same file in WAL mode.
@@ -99,13 +101,46 @@ public:
     // Push delivery (SqlitePushDeliveries.cpp).
     std::vector<PushDelivery> claimPushDeliveries(const std::string& platform, std::int64_t now,
                                                   std::int64_t leaseUntil, std::size_t limit) override;
-    StoreResult finishPushDeliveries(const std::vector<PushDeliveryOutcome>& outcomes, std::int64_t now) override;
+    StoreResult finishPushDeliveries(const std::vector<PushDeliveryOutcome>& outcomes,
+                                     std::int64_t now) override;
 
 private:
     using Candidate = PositionIndex::Candidate;
     using Filter = PositionIndex::Filter;
 
     SqliteConnection* db();
+    // This thread's connection; none throws StoreError.
+    SqliteConnection& connection();
+    // The reads: `sql` with `values` bound to ?1, ?2, … in order, on this thread's connection; a
+    // statement that fails throws StoreError. `make` turns the first row into the answer (none without
+    // a row); `visit` is handed every row.
+    template <typename... Values> Statement bound(std::string_view sql, const Values&... values)
+    {
+        auto s = connection().prepare(sql);
+        int index = 0;
+        (s.bind(++index, values), ...);
+        return s;
+    }
+    template <typename Make, typename... Values>
+    std::optional<std::invoke_result_t<Make, const Statement&>> readRow(std::string_view sql, Make make,
+                                                                        const Values&... values)
+    {
+        auto s = bound(sql, values...);
+        if (!s.next())
+            return std::nullopt;
+        return make(s);
+    }
+    template <typename Visit, typename... Values>
+    void readRows(std::string_view sql, Visit visit, const Values&... values)
+    {
+        auto s = bound(sql, values...);
+        while (s.next())
+            visit(s);
+    }
+    template <typename... Values> bool exists(std::string_view sql, const Values&... values)
+    {
+        return bound(sql, values...).next();
+    }
     // Reads the rows of the candidates in their order and visits the first `limit` still visible ones.
     void visitRows(const std::vector<Candidate>& ordered, std::size_t limit, const Box& box,
                    const CompanyVisit& visit);

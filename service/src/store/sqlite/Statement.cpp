@@ -1,5 +1,9 @@
 #include "store/sqlite/Statement.h"
 
+#include "store/StoreError.h"
+
+#include <string>
+
 Statement::~Statement()
 {
     if (m_stmt) {
@@ -79,6 +83,17 @@ bool Statement::run()
     while (step()) {
     }
     return !m_failed;
+}
+
+bool Statement::next()
+{
+    if (step())
+        return true;
+    if (!m_failed)
+        return false;
+    if (!m_stmt)
+        throw StoreError("sqlite: a statement could not be prepared");
+    throw StoreError(std::string("sqlite: ") + sqlite3_errmsg(sqlite3_db_handle(m_stmt)));
 }
 
 std::optional<double> Statement::optionalReal(int column) const

@@ -10,6 +10,11 @@
 // of scope so the next user finds it clean.
 class Statement {
 public:
+    // Bytes bound as a blob (token hashes, pictures), not as text.
+    struct Blob {
+        std::string_view bytes;
+    };
+
     explicit Statement(sqlite3_stmt* stmt)
         : m_stmt(stmt)
     {
@@ -34,6 +39,7 @@ public:
     Statement& bind(int index, std::optional<double> value);
     Statement& bind(int index, std::optional<std::int64_t> value);
     Statement& bindBlob(int index, std::string_view value);
+    Statement& bind(int index, Blob value) { return bindBlob(index, value.bytes); }
     Statement& bindNull(int index);
 
     // Back to the start, the bindings kept, to run the statement again.
@@ -42,6 +48,9 @@ public:
     bool step();
     // Runs to the end; true when it finished without an error.
     bool run();
+    // For reads: true while there is a row, false at the end; a failure throws StoreError, since an
+    // empty answer would pass for a real one.
+    bool next();
     bool failed() const { return m_failed; }
 
     std::int64_t integer(int column) const { return sqlite3_column_int64(m_stmt, column); }
