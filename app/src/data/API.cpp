@@ -89,9 +89,11 @@ void API::setOpeningHours(int id, const OpeningHours& op, SavedCallback callback
     }
     ServiceClient::get(request,
                        [path = request.path(), callback = std::move(callback)](const HttpResult& result) {
+                           if (!callback)
+                               return;
+                           // A failed request or a reply that is no JSON is a save that did not happen.
                            const std::optional<QJsonValue> reply = jsonReply(result, path);
-                           if (reply && callback)
-                               callback(isTrue(reply->toObject().value(QLatin1String("success"))));
+                           callback(reply && isTrue(reply->toObject().value(QLatin1String("success"))));
                        });
 }
 

@@ -281,10 +281,13 @@ private slots:
 
     void openingHoursResultsReturnToTheHub_data()
     {
-        QTest::addColumn<QString>("reply");
+        QTest::addColumn<QString>("reply"); // null: I/O error
         QTest::addColumn<QString>("message");
         QTest::newRow("saved") << R"({"success":"true"})" << "Successfully saved";
         QTest::newRow("refused") << R"({"success":"false"})" << "Failed";
+        QTest::newRow("not JSON") << "<html>502 Bad Gateway</html>"
+                                  << "Failed";
+        QTest::newRow("I/O error") << QString() << "Failed";
     }
     void openingHoursResultsReturnToTheHub()
     {
@@ -293,7 +296,10 @@ private slots:
         auto* hours = show<EditOpeningHoursScreen>();
         fake->http.respond(0, emptyWeek);
         hours->saveInfo();
-        fake->http.respond(0, reply);
+        if (reply.isNull())
+            fake->http.fail(0);
+        else
+            fake->http.respond(0, reply);
         QCOMPARE(fake->alerts.visible().size(), 1);
         QCOMPARE(fake->alerts.visible().front().title, QString("Opening hours"));
         QCOMPARE(fake->alerts.visible().front().message, message);

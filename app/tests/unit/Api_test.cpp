@@ -135,8 +135,8 @@ private slots:
         QTest::newRow("null reply") << "null"
                                     << "refused";
         QTest::newRow("not JSON") << "Service unavailable"
-                                  << "no call back";
-        QTest::newRow("I/O error") << QString() << "no call back";
+                                  << "refused";
+        QTest::newRow("I/O error") << QString() << "refused";
     }
 
     void writeReportsTheOutcome()
