@@ -7,7 +7,8 @@
 Q_LOGGING_CATEGORY(lcAlerts, "velmora.alerts")
 
 // The one alert slot. There is no queue: the present flag guards the slot, and a timer of an earlier alert
-// removes whatever alert is current when it fires.
+// removes whatever timed alert or waiting icon is current when it fires. A question is not the timer's to
+// close: it stays until it is answered, replaced or removed.
 
 namespace {
 
@@ -15,6 +16,7 @@ void present(const QString& message, const QString& title)
 {
     AppStateData& data = appStateData();
     data.alertEverShown = true;
+    data.questionShown = false;
     if (!data.alertPresenter) {
         qCInfo(lcAlerts) << "alert:" << title << message;
         data.currentAlert = 0;
@@ -46,7 +48,8 @@ void AppState::showAlert(const QString& message, const QString& title, int durat
     data.alertPresentFlag = true;
     present(message, title);
     platform().scheduler->singleShot(duration, [callback = std::move(callback)] {
-        removeAlert();
+        if (!appStateData().questionShown)
+            removeAlert();
         if (callback)
             callback();
     });
@@ -64,6 +67,7 @@ void AppState::showAlertWithButtons(const QString& message, const QString& title
         qCInfo(lcAlerts) << "question:" << title << message << buttonLabels;
         return;
     }
+    data.questionShown = true;
     data.currentAlert = data.alertPresenter->showMessage(
         title, message, buttonLabels, [buttonFunctions](int index) {
             if (index >= 0 && index < buttonFunctions.size() && buttonFunctions[index])
@@ -94,4 +98,5 @@ void AppState::removeAlert()
         data.alertPresenter->remove(data.currentAlert);
     data.currentAlert = 0;
     data.alertPresentFlag = false;
+    data.questionShown = false;
 }

@@ -103,6 +103,8 @@ struct AppStateData {
     AlertPresenter* alertPresenter = nullptr;
     bool alertPresentFlag = false;
     int currentAlert = 0; // the presenter's handle; 0: none ever shown
+    // The current pop-up is a question, which no alert's timer takes away.
+    bool questionShown = false;
     bool alertEverShown = false;
 };
 

@@ -75,6 +75,40 @@ private slots:
         QVERIFY(fake->alerts.visible().isEmpty());
     }
 
+    void aQuestionOutlastsTheTimerOfAnEarlierAlert_data()
+    {
+        QTest::addColumn<QString>("earlier");
+        QTest::addColumn<int>("duration");
+        QTest::newRow("the waiting icon, removed by its request") << "" << 18001;
+        QTest::newRow("a timed alert the question replaced") << "Saved" << 2000;
+    }
+    // The question waits for its answer, however long the alert before it was to last.
+    void aQuestionOutlastsTheTimerOfAnEarlierAlert()
+    {
+        QFETCH(QString, earlier);
+        QFETCH(int, duration);
+        int yes = 0;
+        int earlierDone = 0;
+        AppState::showAlert(earlier, "", duration, [&] { ++earlierDone; });
+        if (earlier.isEmpty())
+            AppState::removeAlert();
+        AppState::showAlertWithButtons("Open the detail?", "Pekárna", {"Yes", "No"},
+                                       {[&] { ++yes; }, nullptr});
+        fake->scheduler.advance(duration + 1000);
+        QCOMPARE(earlierDone, 1);
+        const auto visible = fake->alerts.visible();
+        QCOMPARE(visible.size(), 1);
+        QCOMPARE(visible.front().title, QString("Pekárna"));
+        fake->alerts.press(0);
+        QCOMPARE(yes, 1);
+        // A timed alert after the answer has the slot and its timer as before.
+        AppState::showAlert("Thank you", "", 1000);
+        QVERIFY(AppState::alertPresent());
+        fake->scheduler.advance(1000);
+        QVERIFY(fake->alerts.visible().isEmpty());
+        QVERIFY(!AppState::alertPresent());
+    }
+
     void nullButtonOnlyCloses()
     {
         int yes = 0;
