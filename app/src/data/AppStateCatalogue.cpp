@@ -189,7 +189,13 @@ void sendCatalogue(Variant variant, AppState::Callback callBack, int emptyRepeat
 
 void sendPage(int total, AppState::PageCallback callback, AppState::Callback failed)
 {
-    ServiceClient::get(catalogueRequest(total, true), [total, callback, failed](const HttpResult& result) {
+    const int request = ++appStateData().pageRequest;
+    ServiceClient::get(catalogueRequest(total, true), [request, total, callback,
+                                                       failed](const HttpResult& result) {
+        if (request != appStateData().pageRequest) {
+            qCDebug(lcCatalogue) << "a reply to a page asked for again since is dropped";
+            return;
+        }
         const std::optional<ReplyReader::JsonReply> reply =
             ReplyReader::listReply(result, catalogueKey, "page");
         if (!reply) {

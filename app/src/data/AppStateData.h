@@ -72,6 +72,8 @@ struct AppStateData {
     // start-up move on with it.
     int plainCatalogueRequest = 0;
     int loggedCatalogueRequest = 0;
+    // Likewise the newest page of the home list.
+    int pageRequest = 0;
 
     // start-up
     // initializeLocalStore has run: a catalogue that fails before any has arrived is the start's.

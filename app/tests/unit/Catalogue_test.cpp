@@ -373,6 +373,50 @@ private slots:
         QCOMPARE(fake->http.targets().last(), catalogue + page);
     }
 
+    void aPageAskedForAgainReplacesTheOneOnItsWay_data()
+    {
+        QTest::addColumn<bool>("olderAnswersFirst");
+        QTest::addColumn<QString>("olderReply"); // null: the request fails
+        QTest::newRow("an older list first") << true << replyWith({1, 2});
+        QTest::newRow("an older list last") << false << replyWith({1, 2});
+        QTest::newRow("an older failure first") << true << QString();
+    }
+    // "Load more" tapped again before the first page came: only the newest page is shown and stored, and
+    // an older one's failure says nothing.
+    void aPageAskedForAgainReplacesTheOneOnItsWay()
+    {
+        QFETCH(bool, olderAnswersFirst);
+        QFETCH(QString, olderReply);
+        QList<QList<int>> shown;
+        int failures = 0;
+        const auto load = [&](int previous) {
+            AppState::loadNextItems(
+                {}, previous, [&](const QJsonArray& items, bool) { shown.append(idsOf(items)); }, 25, 100,
+                [&] { ++failures; });
+        };
+        load(25);
+        load(50);
+        QCOMPARE(fake->http.pendingCount(), 2);
+        QVERIFY(fake->http.pendingTargets()[1].contains("showCount=75"));
+        const auto answerOlder = [&] {
+            if (olderReply.isNull())
+                fake->http.fail(0);
+            else
+                fake->http.respond(0, olderReply);
+        };
+        if (olderAnswersFirst) {
+            answerOlder();
+            fake->http.respond(0, replyWith({7, 8, 9}));
+        } else {
+            fake->http.respond(1, replyWith({7, 8, 9}));
+            answerOlder();
+        }
+        QCOMPARE(shown, QList<QList<int>>{(QList<int>{7, 8, 9})});
+        QCOMPARE(failures, 0);
+        QVERIFY(fake->alerts.visible().isEmpty());
+        QCOMPARE(idsOf(stored().value("kovalith").toArray()), (QList<int>{7, 8, 9}));
+    }
+
     void emptyPagesWidenTheSquare()
     {
         int calls = 0;
