@@ -2,17 +2,14 @@
 // password from the mail, login, the owner's menu, a password change and the login with the new one; a
 // Facebook login through the browser; the language switched to English for the whole app.
 
-#include "AppUnderTest.h"
-#include "ServiceProcess.h"
+#include "E2eFixture.h"
 #include "data/AppState.h"
 #include "data/languages/ILanguage.h"
 #include "data/languages/L.h"
-#include "fakes/GraphStandInProcess.h"
 #include "screen/ChangePassScreen.h"
 #include "screen/EditSettingsScreen.h"
 #include "screen/LoginScreen.h"
 #include "screen/RegistrationScreen.h"
-#include "velmora_settings.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -45,9 +42,9 @@ private:
 class AccountsTest : public QObject {
     Q_OBJECT
 
-    GraphStandInProcess m_graph{QStringLiteral(VELMORA_FACEBOOK_APP_ID)};
-    ServiceProcess m_service;
-    AppUnderTest m_app;
+    E2eFixture m_e2e;
+    ServiceProcess& m_service = m_e2e.service;
+    AppUnderTest& m_app = m_e2e.app;
     Browser m_browser;
     QString m_email = QStringLiteral("nova.majitelka@velmora.test");
     QString m_password;
@@ -112,25 +109,15 @@ class AccountsTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(!m_graph.origin().isEmpty());
-        QProcessEnvironment facebook;
-        facebook.insert(QStringLiteral("VELMORA_GRAPH_HOST"), m_graph.host());
-        facebook.insert(QStringLiteral("VELMORA_FACEBOOK_APP_ID"), QStringLiteral(VELMORA_FACEBOOK_APP_ID));
-        facebook.insert(QStringLiteral("VELMORA_FACEBOOK_APP_SECRET"), GraphStandInProcess::APP_SECRET);
-        QVERIFY2(m_service.start(facebook), qPrintable(m_service.error()));
         QDesktopServices::setUrlHandler(QStringLiteral("http"), &m_browser, "open");
-        m_app.graphHost = m_graph.host();
-        QVERIFY(m_app.start(m_service.host()));
-        QVERIFY(m_app.waitForScreen(Main::HOME_SCREEN));
-        QTRY_VERIFY_WITH_TIMEOUT(!AppState::alertPresent(), AppUnderTest::kWaitMs);
+        QVERIFY2(m_e2e.start({.graph = true}), qPrintable(m_e2e.error()));
         L::setCzech();
     }
 
     void cleanupTestCase()
     {
         QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
-        m_app.stop();
-        m_service.stop();
+        m_e2e.stop();
     }
 
     void registersAndLogsInWithThePasswordFromTheMail()

@@ -1,9 +1,8 @@
 // The app against the real service: a company opened from the home list, followed, and rated by a demo
 // owner. Each step is checked on the service's side, not in the app's own state.
 
-#include "AppUnderTest.h"
+#include "E2eFixture.h"
 #include "ServiceDatabase.h"
-#include "ServiceProcess.h"
 #include "data/AppState.h"
 #include "data/languages/ILanguage.h"
 #include "data/languages/L.h"
@@ -35,20 +34,13 @@ class CompanyDetailTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY2(m_service.start(), qPrintable(m_service.error()));
-        QVERIFY(m_app.start(m_service.host()));
-        QVERIFY(m_app.waitForScreen(Main::HOME_SCREEN));
+        QVERIFY2(m_e2e.start(), qPrintable(m_e2e.error()));
         // The token the app's push registration made for this device.
         QTRY_VERIFY(!PushNotificationHelper::getToken().isEmpty());
         m_device = PushNotificationHelper::getToken();
-        QTRY_VERIFY_WITH_TIMEOUT(!AppState::alertPresent(), AppUnderTest::kWaitMs);
     }
 
-    void cleanupTestCase()
-    {
-        m_app.stop();
-        m_service.stop();
-    }
+    void cleanupTestCase() { m_e2e.stop(); }
 
     void opensACompanyFromTheList()
     {
@@ -164,8 +156,9 @@ private:
         return nullptr;
     }
 
-    ServiceProcess m_service;
-    AppUnderTest m_app;
+    E2eFixture m_e2e;
+    ServiceProcess& m_service = m_e2e.service;
+    AppUnderTest& m_app = m_e2e.app;
     int m_companyId = 0;
     // The device's push token; the service keys what a device follows by it.
     QString m_device;

@@ -3,8 +3,7 @@
 // served as new JPEGs, premium changes the hub's tiles, a message reaches a follower's device as unread
 // news, and a new company opens in its hub.
 
-#include "AppUnderTest.h"
-#include "ServiceProcess.h"
+#include "E2eFixture.h"
 #include "data/AppState.h"
 #include "data/CompanyDataContainer.h"
 #include "data/languages/ILanguage.h"
@@ -22,8 +21,9 @@
 class CompanyEditingTest : public QObject {
     Q_OBJECT
 
-    ServiceProcess m_service;
-    AppUnderTest m_app;
+    E2eFixture m_e2e;
+    ServiceProcess& m_service = m_e2e.service;
+    AppUnderTest& m_app = m_e2e.app;
     QTemporaryDir m_photos;
     int m_companyId = 0;
     int m_newCompanyId = 0;
@@ -103,10 +103,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_photos.isValid());
-        QVERIFY2(m_service.start(), qPrintable(m_service.error()));
-        QVERIFY(m_app.start(m_service.host()));
-        QVERIFY(m_app.waitForScreen(Main::HOME_SCREEN));
-        QTRY_VERIFY_WITH_TIMEOUT(!AppState::alertPresent(), AppUnderTest::kWaitMs);
+        QVERIFY2(m_e2e.start(), qPrintable(m_e2e.error()));
         const ServiceProcess::Owner owner = m_service.owners().first();
         QQuickItem* login = m_app.openMenuEntry([](const QString& t) { return t == L::current().LOGIN(); });
         QVERIFY(login);
@@ -117,11 +114,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(record(), AppUnderTest::kWaitMs);
     }
 
-    void cleanupTestCase()
-    {
-        m_app.stop();
-        m_service.stop();
-    }
+    void cleanupTestCase() { m_e2e.stop(); }
 
     void everyEditorReachesTheService()
     {

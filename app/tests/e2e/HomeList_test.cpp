@@ -1,7 +1,6 @@
 // The app against the real service: from the start to the home list of the demo companies.
 
-#include "AppUnderTest.h"
-#include "ServiceProcess.h"
+#include "E2eFixture.h"
 #include "data/AppState.h"
 #include "screen/HomeScreen.h"
 
@@ -32,15 +31,11 @@ class HomeListTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY2(m_service.start(), qPrintable(m_service.error()));
-        QVERIFY(m_app.start(m_service.host()));
+        // The first test waits for the home list itself.
+        QVERIFY2(m_e2e.start({.app = E2eFixture::AppStart::Started}), qPrintable(m_e2e.error()));
     }
 
-    void cleanupTestCase()
-    {
-        m_app.stop();
-        m_service.stop();
-    }
+    void cleanupTestCase() { m_e2e.stop(); }
 
     void homeListsTheDemoCompaniesNearestFirst()
     {
@@ -128,8 +123,9 @@ private slots:
     }
 
 private:
-    ServiceProcess m_service;
-    AppUnderTest m_app;
+    E2eFixture m_e2e;
+    ServiceProcess& m_service = m_e2e.service;
+    AppUnderTest& m_app = m_e2e.app;
 };
 
 VELMORA_E2E_MAIN(HomeListTest)

@@ -2,8 +2,7 @@
 // that company's card, a tap on the map hides it, a tap on the card opens the company, and the way back
 // shows the map again at the view the user left. The page's state is read through its title.
 
-#include "AppUnderTest.h"
-#include "ServiceProcess.h"
+#include "E2eFixture.h"
 #include "data/AppState.h"
 #include "screen/DetailScreen.h"
 #include "screen/HomeScreen.h"
@@ -23,19 +22,9 @@ class MapPageTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY2(m_service.start(), qPrintable(m_service.error()));
-        QVERIFY(m_app.start(m_service.host()));
-        QVERIFY(m_app.waitForScreen(Main::HOME_SCREEN));
-        QTRY_VERIFY_WITH_TIMEOUT(!AppState::alertPresent(), AppUnderTest::kWaitMs);
-    }
+    void initTestCase() { QVERIFY2(m_e2e.start(), qPrintable(m_e2e.error())); }
 
-    void cleanupTestCase()
-    {
-        m_app.stop();
-        m_service.stop();
-    }
+    void cleanupTestCase() { m_e2e.stop(); }
 
     void aPinsCardOpensItsCompanyAndTheMapComesBackWhereItWas()
     {
@@ -113,8 +102,8 @@ private:
             AppUnderTest::kWaitMs);
     }
 
-    ServiceProcess m_service;
-    AppUnderTest m_app;
+    E2eFixture m_e2e;
+    AppUnderTest& m_app = m_e2e.app;
     int m_asked = 0;
 };
 

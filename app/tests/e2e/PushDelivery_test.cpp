@@ -1,29 +1,21 @@
-#include "AppUnderTest.h"
+#include "E2eFixture.h"
 #include "ServiceDatabase.h"
-#include "ServiceProcess.h"
 #include "data/AppState.h"
-#include "data/types/Company.h"
 #include "data/CompanyDataContainer.h"
+#include "data/types/Company.h"
 #include "platform/DesktopPushExtension.h"
 #include "platform/Platform.h"
-#include "support/BrokerProcess.h"
 #include "utils/notifications/PushNotificationHelper.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
-#include <filesystem>
 
 #ifndef VELMORA_APP_EXECUTABLE
 #error "the push test needs the path of velmora (VELMORA_APP_EXECUTABLE)"
 #endif
 
 namespace {
-
-// The desktop apps' shared account at the broker.
-const QString deviceUser = QStringLiteral("velmora-device");
-const QString devicePassword = QStringLiteral("e2e-device-secret");
 
 // Every visible text item under `root`.
 QStringList visibleTexts(QQuickItem* root)
@@ -44,15 +36,13 @@ QStringList visibleTexts(QQuickItem* root)
 class PushDeliveryTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<BrokerProcess> m_broker;
-    ServiceProcess m_service;
-    AppUnderTest m_follower;
+    E2eFixture m_e2e;
+    ServiceProcess& m_service = m_e2e.service;
+    // The app in the test's process is the follower's.
+    AppUnderTest& m_follower = m_e2e.app;
     ServiceProcess::Owner m_owner;
     int m_companyId = 0;
     QString m_companyName;
-
-    QString gateway() const { return QStringLiteral("127.0.0.1:%1").arg(m_broker->port()); }
 
     // The second app: the owner's, in its own folder, sending `message` and exiting when it is through.
     void sendFromTheOwnersApp(const QString& message)
@@ -64,14 +54,14 @@ class PushDeliveryTest : public QObject {
         environment.insert("VELMORA_TOUR_FLOWS", "message");
         environment.insert("VELMORA_TOUR_LOGIN", m_owner.email + " " + m_owner.password);
         environment.insert("VELMORA_TOUR_MESSAGE", message);
-        environment.insert("VELMORA_PUSH_GATEWAY_PASSWORD", devicePassword);
+        environment.insert("VELMORA_PUSH_GATEWAY_PASSWORD", E2eFixture::devicePassword);
         owner.setProcessEnvironment(environment);
         const QString host = m_service.host();
         owner.start(VELMORA_APP_EXECUTABLE,
-                    {"--service-host", host, "--web-host", host, "--maps-host", host, "--maps-site-host", host,
-                     "--analytics-host", host, "--push-gateway", gateway(), "--data-dir",
-                     m_dir.filePath("owner-app"), "--position", "50.0755,14.4378", "--tour",
-                     m_dir.filePath("owner-shots")});
+                    {"--service-host", host, "--web-host", host, "--maps-host", host, "--maps-site-host",
+                     host, "--analytics-host", host, "--push-gateway", m_e2e.gateway(), "--data-dir",
+                     m_e2e.folder.filePath("owner-app"), "--position", "50.0755,14.4378", "--tour",
+                     m_e2e.folder.filePath("owner-shots")});
         QVERIFY(owner.waitForFinished(120000));
         QCOMPARE(owner.exitCode(), 0);
     }
@@ -90,8 +80,7 @@ class PushDeliveryTest : public QObject {
 
     void startFollower()
     {
-        m_follower.pushGateway = gateway();
-        QVERIFY(m_follower.start(m_service.host()));
+        QVERIFY2(m_e2e.startApp(E2eFixture::AppStart::Started), qPrintable(m_e2e.error()));
         QTRY_VERIFY_WITH_TIMEOUT(!PushNotificationHelper::getToken().isEmpty(), AppUnderTest::kWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(followersPush() && followersPush()->subscribed(), AppUnderTest::kWaitMs);
     }
@@ -99,17 +88,8 @@ class PushDeliveryTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_dir.isValid());
-        const std::filesystem::path brokerFolder = m_dir.filePath("broker").toStdString();
-        std::filesystem::create_directories(brokerFolder);
-        m_broker = std::make_unique<BrokerProcess>(brokerFolder);
-        m_broker->addDevice(deviceUser.toStdString(), devicePassword.toStdString());
-        QVERIFY(m_broker->start());
-        QVERIFY2(m_service.start({}, {"--push-broker", QString::fromStdString(m_broker->url()),
-                                      "--push-broker-password-file",
-                                      QString::fromStdString(m_broker->servicePasswordFile().string())}),
-                 qPrintable(m_service.error()));
-        qputenv("VELMORA_PUSH_GATEWAY_PASSWORD", devicePassword.toUtf8());
+        // The follower starts below, once the owner is known.
+        QVERIFY2(m_e2e.start({.broker = true, .app = E2eFixture::AppStart::None}), qPrintable(m_e2e.error()));
 
         // An owner with a premium company: only those may message their followers.
         const ServiceDatabase database(m_service.databasePath());
@@ -143,13 +123,7 @@ private slots:
         m_companyName = CompanyDataContainer::defaultInstance().find(m_companyId)->name();
     }
 
-    void cleanupTestCase()
-    {
-        m_follower.stop();
-        m_service.stop();
-        if (m_broker)
-            m_broker->stop();
-    }
+    void cleanupTestCase() { m_e2e.stop(); }
 
     void aRunningFollowerIsAskedAndOpensTheCompany()
     {

@@ -1,8 +1,7 @@
 // The app against the real service: a company found through the header's search, typed without its
 // diacritics, and opened from the results.
 
-#include "AppUnderTest.h"
-#include "ServiceProcess.h"
+#include "E2eFixture.h"
 #include "data/AppState.h"
 #include "screen/DetailScreen.h"
 #include "screen/overlay/SearchOverlay.h"
@@ -38,19 +37,9 @@ class SearchTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY2(m_service.start(), qPrintable(m_service.error()));
-        QVERIFY(m_app.start(m_service.host()));
-        QVERIFY(m_app.waitForScreen(Main::HOME_SCREEN));
-        QTRY_VERIFY_WITH_TIMEOUT(!AppState::alertPresent(), AppUnderTest::kWaitMs);
-    }
+    void initTestCase() { QVERIFY2(m_e2e.start(), qPrintable(m_e2e.error())); }
 
-    void cleanupTestCase()
-    {
-        m_app.stop();
-        m_service.stop();
-    }
+    void cleanupTestCase() { m_e2e.stop(); }
 
     void findsACompanyTypedWithoutDiacritics()
     {
@@ -116,8 +105,9 @@ private slots:
     }
 
 private:
-    ServiceProcess m_service;
-    AppUnderTest m_app;
+    E2eFixture m_e2e;
+    ServiceProcess& m_service = m_e2e.service;
+    AppUnderTest& m_app = m_e2e.app;
 };
 
 VELMORA_E2E_MAIN(SearchTest)

@@ -5,17 +5,17 @@
 #include "Main.h"
 #include "TourDriver.h"
 #include "data/AppState.h"
-#include "screen/LoginScreen.h"
 #include "renderer/MainListItemRenderer.h"
+#include "screen/LoginScreen.h"
 #include "screen/Screen.h"
 #include "utils/visuals/MapViewSetup.h"
 
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QQmlEngineExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -143,7 +143,9 @@ public:
     {
         QQuickItem* button = nullptr;
         QVERIFY(QTest::qWaitFor(
-            [&] { return (button = findIn(m_window->contentItem(), QStringLiteral("alertButton%1").arg(index))); },
+            [&] {
+                return (button = findIn(m_window->contentItem(), QStringLiteral("alertButton%1").arg(index)));
+            },
             kWaitMs));
         driver().tap(button);
     }

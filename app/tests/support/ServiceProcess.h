@@ -58,8 +58,8 @@ public:
         serviceEnvironment.insert(environment);
         m_process.setProcessEnvironment(serviceEnvironment);
         m_process.start(executable(),
-                        QStringList{QStringLiteral("serve"), QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
-                                    QStringLiteral("--db"), databasePath()} +
+                        QStringList{QStringLiteral("serve"), QStringLiteral("--listen"),
+                                    QStringLiteral("127.0.0.1:0"), QStringLiteral("--db"), databasePath()} +
                             serveArguments);
         if (!m_process.waitForStarted(kStartMs))
             return failed(QStringLiteral("serve did not start: ") + m_process.errorString());
