@@ -15,18 +15,12 @@ class EditAddressScreen : public EditingScreen {
     Q_PROPERTY(QString lon MEMBER m_lon NOTIFY inputsChanged)
 
 public:
-    static constexpr int LIMIT = 140;
-    static constexpr int ZIP_LIMIT = 6;
-
     explicit EditAddressScreen(QQuickItem* parent = nullptr);
 
     // The device's latest position into the coordinate inputs (0 and 0 when refused, 1 and 1 without
     // geolocation); nothing is saved.
     Q_INVOKABLE void getGPS();
     Q_INVOKABLE void saveInfo();
-
-signals:
-    void inputsChanged();
 
 protected:
     QVariantMap texts() const override;

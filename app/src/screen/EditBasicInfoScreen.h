@@ -16,18 +16,11 @@ class EditBasicInfoScreen : public EditingScreen {
     Q_PROPERTY(QString prace READ prace NOTIFY inputsChanged)
 
 public:
-    static constexpr int NAME_LIMIT = 200;
-    static constexpr int ICO_LIMIT = 20;
-    static constexpr int DESCRIPTION_LIMIT = 1000;
-
     explicit EditBasicInfoScreen(QQuickItem* parent = nullptr);
 
     QString prace() const { return m_jobs ? QStringLiteral("1") : QStringLiteral("0"); }
 
     Q_INVOKABLE void saveInfo();
-
-signals:
-    void inputsChanged();
 
 protected:
     QVariantMap texts() const override;

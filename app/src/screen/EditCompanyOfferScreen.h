@@ -25,9 +25,6 @@ public:
 
     Q_INVOKABLE void saveInfo();
 
-signals:
-    void inputsChanged();
-
 protected:
     QString screenTitle() const override;
     void build() override;

@@ -12,17 +12,9 @@ class EditContactsScreen : public EditingScreen {
     Q_PROPERTY(QString web MEMBER m_web NOTIFY inputsChanged)
 
 public:
-    static constexpr int LIMIT = 200;
-    // Shown in every language, as the service's Czech-speaking owners know them.
-    static inline const QString SAVED_TITLE = QStringLiteral("Úspěšně uloženo!");
-    static inline const QString FAILED_TITLE = QStringLiteral("Nepovedlo se!");
-
     explicit EditContactsScreen(QQuickItem* parent = nullptr);
 
     Q_INVOKABLE void saveInfo();
-
-signals:
-    void inputsChanged();
 
 protected:
     QVariantMap texts() const override;

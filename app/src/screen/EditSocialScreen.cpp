@@ -4,7 +4,6 @@
 #include "data/languages/L.h"
 #include "data/service/CompanySaveRequest.h"
 #include "data/types/Company.h"
-#include "screen/EditContactsScreen.h"
 
 EditSocialScreen::EditSocialScreen(QQuickItem* parent)
     : EditingScreen(parent)
@@ -35,8 +34,8 @@ void EditSocialScreen::saveInfo()
     save.instagram = m_instagram;
     save.twitter = m_twitter;
     sendSave(save.build(CompanySaveRequest::Variant::Plain),
-             [this] { reloadThenReturn(EditContactsScreen::SAVED_TITLE, 1500); },
-             [] { showTimedTitle(EditContactsScreen::FAILED_TITLE, 1500); });
+             [this] { reloadThenReturn(SAVED_TITLE, 1500); },
+             [] { showTimedTitle(FAILED_TITLE, 1500); });
 }
 
 QVariantMap EditSocialScreen::texts() const

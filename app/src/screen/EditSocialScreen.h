@@ -12,14 +12,9 @@ class EditSocialScreen : public EditingScreen {
     Q_PROPERTY(QString twitter MEMBER m_twitter NOTIFY inputsChanged)
 
 public:
-    static constexpr int LIMIT = 200;
-
     explicit EditSocialScreen(QQuickItem* parent = nullptr);
 
     Q_INVOKABLE void saveInfo();
-
-signals:
-    void inputsChanged();
 
 protected:
     QVariantMap texts() const override;

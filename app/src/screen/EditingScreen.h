@@ -23,8 +23,10 @@ class EditingScreen : public ScreenBase {
     Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
 
 public:
-    // The label and caption size of the editors' own controls, × s.
-    static constexpr double kTextSize = 20;
+    // The titles of a contacts or social save's outcome, shown in every language, as the service's
+    // Czech-speaking owners know them.
+    static inline const QString SAVED_TITLE = QStringLiteral("Úspěšně uloženo!");
+    static inline const QString FAILED_TITLE = QStringLiteral("Nepovedlo se!");
 
     explicit EditingScreen(QQuickItem* parent = nullptr);
 
@@ -39,6 +41,8 @@ public:
 
 signals:
     void recordChanged();
+    // An editor's input properties changed.
+    void inputsChanged();
 
 protected:
     // The header's title; called when the header is built.

@@ -23,9 +23,6 @@ public:
 
     Q_INVOKABLE void saveInfo();
 
-signals:
-    void inputsChanged();
-
 protected:
     QVariantMap texts() const override;
     QString screenTitle() const override;

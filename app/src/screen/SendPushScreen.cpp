@@ -31,7 +31,7 @@ void SendPushScreen::sendNotification()
         AppState::showAlert(texts.NOTIFICATION_SENT(), texts.SUCCESS(), 1500);
         if (self) {
             self->m_input.clear();
-            emit self->inputChanged();
+            emit self->inputsChanged();
         }
     });
     backClick();

@@ -7,19 +7,14 @@ class SendPushScreen : public EditingScreen {
     Q_OBJECT
     QML_ELEMENT
 
-    Q_PROPERTY(QString input MEMBER m_input NOTIFY inputChanged)
+    Q_PROPERTY(QString input MEMBER m_input NOTIFY inputsChanged)
 
 public:
-    static constexpr int LIMIT = 140;
-
     explicit SendPushScreen(QQuickItem* parent = nullptr);
 
     // Sends the text as typed and returns to the hub at once; the confirmation comes when the service has
     // answered, over whatever screen is shown then.
     Q_INVOKABLE void sendNotification();
-
-signals:
-    void inputChanged();
 
 protected:
     QVariantMap texts() const override;
