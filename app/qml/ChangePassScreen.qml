@@ -5,42 +5,51 @@ import Velmora.Native as Native
 Native.ChangePassScreen {
     id: root
 
-    FormPage {
+    EditorPage {
         screen: root
+        form: true
 
-        FormLabel { s: root.scale; text: root.texts.CURRENT_PASSWORD + ":" }
-        FormInput {
-            objectName: "currentPasswordInput"
+        EditorLabel { s: root.scale; form: true; text: root.texts.CURRENT_PASSWORD + ":" }
+        EditorField {
+            form: true
+            inputName: "currentPasswordInput"
             s: root.scale
             masked: true
             value: root.currentPassword
-            placeholderText: root.texts.CURRENT_PASSWORD
+            placeholder: root.texts.CURRENT_PASSWORD
             onEdited: (text) => root.currentPassword = text
         }
-        FormLabel { s: root.scale; text: root.texts.NEW_PASSWORD + ":" }
-        FormInput {
-            objectName: "newPasswordInput"
+        EditorLabel { s: root.scale; form: true; text: root.texts.NEW_PASSWORD + ":" }
+        EditorField {
+            form: true
+            inputName: "newPasswordInput"
             s: root.scale
             masked: true
             value: root.newPassword
-            placeholderText: root.texts.NEW_PASSWORD
+            placeholder: root.texts.NEW_PASSWORD
             onEdited: (text) => root.newPassword = text
         }
-        FormLabel { s: root.scale; text: root.texts.NEW_PASSWORD_REPEAT + ":" }
-        FormInput {
-            objectName: "newPasswordRepeatInput"
+        EditorLabel { s: root.scale; form: true; text: root.texts.NEW_PASSWORD_REPEAT + ":" }
+        EditorField {
+            form: true
+            inputName: "newPasswordRepeatInput"
             s: root.scale
             masked: true
             value: root.newPasswordRepeat
-            placeholderText: root.texts.NEW_PASSWORD
+            placeholder: root.texts.NEW_PASSWORD
             onEdited: (text) => root.newPasswordRepeat = text
         }
         Item { width: 1; height: 8 * root.scale }
-        FormButton {
+        EditorButton {
+            form: true
             objectName: "changeButton"
             s: root.scale
             text: root.texts.CHANGE_PASSWORD
             onClicked: root.changePressed()
         }
+    }
+
+    ScreenFrame {
+        screen: root
     }
 }

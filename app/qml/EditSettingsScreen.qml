@@ -6,15 +6,14 @@ import Velmora.Native as Native
 Native.EditSettingsScreen {
     id: root
 
-    FormPage {
+    EditorPage {
         screen: root
+        form: true
 
-        FormLabel {
+        EditorLabel {
             s: root.scale
+            topPadding: 6 * root.scale
             text: root.texts.LANGUAGE
-            color: "#000000"
-            font.family: "Helvetica"
-            font.weight: Font.Normal
         }
         ComboBox {
             id: languages
@@ -42,21 +41,27 @@ Native.EditSettingsScreen {
             }
         }
         Item { width: 1; height: 18 * root.scale }
-        FormButton {
+        EditorButton {
+            form: true
             objectName: "tutorialButton"
             s: root.scale
             text: root.texts.RESET_TUTORIAL
             color: Native.VelmoraTheme.rowColor
             textColor: Native.VelmoraTheme.accent
-            border.width: Math.max(1, 2 * root.scale)
-            border.color: Native.VelmoraTheme.accent
+            borderWidth: Math.max(1, 2 * root.scale)
+            borderColor: Native.VelmoraTheme.accent
             onClicked: root.tutorialPressed()
         }
-        FormButton {
+        EditorButton {
+            form: true
             objectName: "saveButton"
             s: root.scale
             text: root.texts.SAVE_CHANGES
             onClicked: root.savePressed()
         }
+    }
+
+    ScreenFrame {
+        screen: root
     }
 }

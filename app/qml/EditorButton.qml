@@ -2,28 +2,44 @@ import QtQuick
 import QtQuick.Controls
 import Velmora.Native as Native
 
-// The editing screens' action button: 60 × scale high, the accent with white text, dimmed while disabled.
+// The action button of the editing screens: 60 × scale high, the accent with white text, dimmed while
+// disabled, deeper while pressed. A button of the account and settings forms and their overlays (`form`)
+// is in the theme's main font, fades while pressed, takes a colour and a border of its own, and leaves
+// the keyboard's focus where it is.
 Button {
     id: button
 
     property real s: 1
+    property bool form: false
+    property color color: Native.VelmoraTheme.accent
+    property color textColor: Native.VelmoraTheme.textOnAccent
+    property real borderWidth: 0
+    property color borderColor: "transparent"
 
     width: parent ? parent.width : implicitWidth
     height: Math.round(60 * s)
-    font.family: Native.VelmoraTheme.secondaryFont
-    font.pixelSize: Math.round(20 * s)
-    font.bold: true
+    opacity: form && down ? 0.75 : 1
+    focusPolicy: form ? Qt.NoFocus : Qt.StrongFocus
+    leftPadding: form ? 12 * s : padding
+    rightPadding: form ? 12 * s : padding
+    topPadding: form ? 0 : padding
+    bottomPadding: form ? 0 : padding
+    font.family: form ? Native.VelmoraTheme.mainFont : Native.VelmoraTheme.secondaryFont
+    font.pixelSize: Math.round((form ? 22 : 20) * s)
+    font.weight: form ? Font.DemiBold : Font.Bold
     contentItem: Text {
         text: button.text
         font: button.font
-        color: Native.VelmoraTheme.textOnAccent
+        color: button.textColor
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
     }
     background: Rectangle {
-        radius: Math.round(6 * button.s)
+        radius: button.form ? 6 * button.s : Math.round(6 * button.s)
         opacity: button.enabled ? 1 : 0.45
-        color: button.down ? Native.VelmoraTheme.headerGradientEnd : Native.VelmoraTheme.accent
+        color: !button.form && button.down ? Native.VelmoraTheme.headerGradientEnd : button.color
+        border.width: button.borderWidth
+        border.color: button.borderColor
     }
 }

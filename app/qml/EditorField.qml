@@ -1,17 +1,23 @@
 import QtQuick
 import QtQuick.Controls
+import Velmora.Native as Native
 
 // A labelled one-line input of the editing screens. `value` is shown; every edit is reported by edited().
+// The account and settings forms' inputs (`form`) are taller, in the theme's colours and fonts, at most 50
+// characters, and `masked` for passwords.
 Column {
     id: field
 
     property real s: 1
+    property bool form: false
+    property bool masked: false
     property alias label: caption.text
     property string value
     property alias placeholder: input.placeholderText
-    property alias maximumLength: input.maximumLength
+    property int maximumLength: form ? 50 : 32767
     property alias inputWidth: input.width
     property alias inputName: input.objectName
+    property alias inputMethodHints: input.inputMethodHints
     signal edited(string text)
 
     width: parent ? parent.width : 0
@@ -25,19 +31,26 @@ Column {
     TextField {
         id: input
         width: field.width
-        height: Math.round(44 * field.s)
+        height: Math.round((field.form ? 54 : 44) * field.s)
         text: field.value
-        font.family: "Helvetica"
-        font.pixelSize: Math.round(18 * field.s)
-        color: "#000000"
-        placeholderTextColor: "#9A9A9A"
-        leftPadding: Math.round(8 * field.s)
+        maximumLength: field.maximumLength
+        echoMode: field.masked ? TextInput.Password : TextInput.Normal
+        inputMethodHints: field.masked ? Qt.ImhSensitiveData | Qt.ImhNoPredictiveText : Qt.ImhNone
+        font.family: field.form ? Native.VelmoraTheme.secondaryFont : "Helvetica"
+        font.pixelSize: Math.round((field.form ? 22 : 18) * field.s)
+        color: field.form ? Native.VelmoraTheme.textColor : "#000000"
+        placeholderTextColor: field.form ? Native.VelmoraTheme.secondaryTextColor : "#9A9A9A"
+        leftPadding: field.form ? 14 * field.s : Math.round(8 * field.s)
+        rightPadding: field.form ? 14 * field.s : padding
+        verticalAlignment: TextInput.AlignVCenter
         onTextEdited: field.edited(text)
         background: Rectangle {
             color: "#FFFFFF"
-            border.width: Math.max(1, Math.round(field.s))
-            border.color: input.activeFocus ? "#4A90D9" : "#C8C8C8"
-            radius: Math.round(4 * field.s)
+            radius: field.form ? 6 * field.s : Math.round(4 * field.s)
+            border.width: field.form ? (input.activeFocus ? Math.max(2, 2 * field.s) : Math.max(1, field.s))
+                                     : Math.max(1, Math.round(field.s))
+            border.color: field.form ? (input.activeFocus ? Native.VelmoraTheme.accent : Native.VelmoraTheme.delimiterColor)
+                                     : (input.activeFocus ? "#4A90D9" : "#C8C8C8")
         }
     }
 }

@@ -1,23 +1,25 @@
 import QtQuick
 import Velmora.Native as Native
 
-// The editing screens' content: a white page scrolling vertically under the header, its controls in one
-// column with a margin on each side. A screen's view puts its controls inside and the frame after it:
+// The content of the editing and form screens: a page scrolling vertically under the header, its controls
+// in one column. A screen's view puts its controls inside and the frame after it:
 //   EditorPage { screen: root; EditorField { … } }  ScreenFrame { screen: root }
+// The account and settings forms (`form`) have a grey page and a column of the screen's formWidth, centred.
 Item {
     id: page
 
     required property Native.ScreenBase screen
+    property bool form: false
     default property alias content: column.data
     readonly property real s: screen.scale
     readonly property int margin: Math.round(20 * s)
-    readonly property int contentWidth: screen.stageWidth - 2 * margin
+    readonly property int contentWidth: form ? screen.formWidth : screen.stageWidth - 2 * margin
 
     anchors.fill: parent
 
     Rectangle {
         anchors.fill: parent
-        color: Native.VelmoraTheme.rowColor
+        color: page.form ? Native.VelmoraTheme.listBackground : Native.VelmoraTheme.rowColor
     }
 
     Flickable {
@@ -26,17 +28,17 @@ Item {
         width: page.screen.stageWidth
         height: page.screen.stageHeight - page.screen.headerHeight
         contentWidth: width
-        contentHeight: column.height + 2 * page.margin
+        contentHeight: column.height + 2 * column.y
         flickableDirection: Flickable.VerticalFlick
         boundsBehavior: Flickable.StopAtBounds
         clip: true
 
         Column {
             id: column
-            x: page.margin
-            y: page.margin
+            x: (page.screen.stageWidth - page.contentWidth) / 2
+            y: page.form ? 30 * page.s : page.margin
             width: page.contentWidth
-            spacing: Math.round(10 * page.s)
+            spacing: page.form ? 12 * page.s : Math.round(10 * page.s)
         }
     }
 }

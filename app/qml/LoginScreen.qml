@@ -5,49 +5,55 @@ import Velmora.Native as Native
 Native.LoginScreen {
     id: root
 
-    FormPage {
+    EditorPage {
         screen: root
+        form: true
 
-        FormLabel { s: root.scale; text: root.texts.EMAIL + ":" }
-        FormInput {
-            objectName: "emailInput"
+        EditorLabel { s: root.scale; form: true; text: root.texts.EMAIL + ":" }
+        EditorField {
+            form: true
+            inputName: "emailInput"
             s: root.scale
             value: root.email
-            placeholderText: "jan.novak@email.cz"
+            placeholder: "jan.novak@email.cz"
             inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
             onEdited: (text) => root.email = text
         }
-        FormLabel { s: root.scale; text: root.texts.PASSWORD + ":" }
-        FormInput {
-            objectName: "passwordInput"
+        EditorLabel { s: root.scale; form: true; text: root.texts.PASSWORD + ":" }
+        EditorField {
+            form: true
+            inputName: "passwordInput"
             s: root.scale
             masked: true
             value: root.password
-            placeholderText: "********"
+            placeholder: "********"
             onEdited: (text) => root.password = text
         }
         Item { width: 1; height: 8 * root.scale }
-        FormButton {
+        EditorButton {
+            form: true
             objectName: "loginButton"
             s: root.scale
             text: root.texts.LOGIN
             onClicked: root.loginPressed()
         }
-        FormButton {
+        EditorButton {
+            form: true
             objectName: "facebookButton"
             s: root.scale
             text: root.texts.FACEBOOK_LOGIN
             color: "#1877F2"
             onClicked: root.facebookPressed()
         }
-        FormButton {
+        EditorButton {
+            form: true
             objectName: "registrationButton"
             s: root.scale
             text: root.texts.REGISTRATION
             color: Native.VelmoraTheme.rowColor
             textColor: Native.VelmoraTheme.accent
-            border.width: Math.max(1, 2 * root.scale)
-            border.color: Native.VelmoraTheme.accent
+            borderWidth: Math.max(1, 2 * root.scale)
+            borderColor: Native.VelmoraTheme.accent
             onClicked: root.registrationPressed()
         }
         Text {
@@ -73,5 +79,9 @@ Native.LoginScreen {
             font.family: Native.VelmoraTheme.mainFont
             font.pixelSize: Math.round(18 * root.scale)
         }
+    }
+
+    ScreenFrame {
+        screen: root
     }
 }

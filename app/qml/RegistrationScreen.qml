@@ -6,43 +6,48 @@ import Velmora.Native as Native
 Native.RegistrationScreen {
     id: root
 
-    FormPage {
+    EditorPage {
         screen: root
+        form: true
 
-        FormLabel { s: root.scale; text: root.texts.EMAIL + ":" }
-        FormInput {
-            objectName: "emailInput"
+        EditorLabel { s: root.scale; form: true; text: root.texts.EMAIL + ":" }
+        EditorField {
+            form: true
+            inputName: "emailInput"
             s: root.scale
             value: root.email
-            placeholderText: "jan.novak@email.cz"
+            placeholder: "jan.novak@email.cz"
             inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
             onEdited: (text) => root.email = text
         }
-        FormLabel { s: root.scale; text: root.texts.FIRST_NAME + ":" }
-        FormInput {
-            objectName: "firstNameInput"
+        EditorLabel { s: root.scale; form: true; text: root.texts.FIRST_NAME + ":" }
+        EditorField {
+            form: true
+            inputName: "firstNameInput"
             s: root.scale
             value: root.firstName
-            placeholderText: "Jan"
+            placeholder: "Jan"
             onEdited: (text) => root.firstName = text
         }
-        FormLabel { s: root.scale; text: root.texts.SURNAME + ":" }
-        FormInput {
-            objectName: "surnameInput"
+        EditorLabel { s: root.scale; form: true; text: root.texts.SURNAME + ":" }
+        EditorField {
+            form: true
+            inputName: "surnameInput"
             s: root.scale
             value: root.surname
-            placeholderText: "Novák"
+            placeholder: "Novák"
             onEdited: (text) => root.surname = text
         }
         Item { width: 1; height: 8 * root.scale }
-        FormButton {
+        EditorButton {
+            form: true
             objectName: "termsButton"
             s: root.scale
             text: root.texts.DOWNLOAD_TERMS_CONDITIONS
             color: Native.VelmoraTheme.rowColor
             textColor: Native.VelmoraTheme.accent
-            border.width: Math.max(1, 2 * root.scale)
-            border.color: Native.VelmoraTheme.accent
+            borderWidth: Math.max(1, 2 * root.scale)
+            borderColor: Native.VelmoraTheme.accent
             onClicked: root.termsPressed()
         }
         Row {
@@ -84,11 +89,16 @@ Native.RegistrationScreen {
             }
         }
         Item { width: 1; height: 8 * root.scale }
-        FormButton {
+        EditorButton {
+            form: true
             objectName: "registrationButton"
             s: root.scale
             text: root.texts.REGISTRATION
             onClicked: root.registrationPressed()
         }
+    }
+
+    ScreenFrame {
+        screen: root
     }
 }

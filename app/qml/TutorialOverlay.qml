@@ -63,7 +63,8 @@ Native.TutorialOverlay {
         }
     }
 
-    FormButton {
+    EditorButton {
+        form: true
         objectName: "tutorialClose"
         s: tutorial.s
         text: tutorial.closeText

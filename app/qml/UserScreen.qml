@@ -32,7 +32,8 @@ Native.UserScreen {
             Repeater {
                 model: root.buttonLabels
 
-                FormButton {
+                EditorButton {
+                    form: true
                     required property string modelData
                     required property int index
                     objectName: "userButton" + index
