@@ -12,7 +12,7 @@ Native.EditItemHubScreen {
 
     EditorPage {
         screen: root
-        visible: root.status === Native.EditItemHubScreen.Shown
+        visible: root.status === Native.EditingScreen.Shown
 
         Item { width: 1; height: Math.round(4 * root.s) }
 
@@ -51,24 +51,8 @@ Native.EditItemHubScreen {
         }
     }
 
-    Column {
-        objectName: "hubFailure"
-        visible: root.status === Native.EditItemHubScreen.Failed
-        anchors.centerIn: parent
-        width: root.stageWidth * 0.8
-        spacing: Math.round(16 * root.s)
-
-        EditorLabel {
-            s: root.s
-            text: root.failureText
-            horizontalAlignment: Text.AlignHCenter
-        }
-        EditorButton {
-            objectName: "hubRetry"
-            s: root.s
-            text: root.retryText
-            onClicked: root.retry()
-        }
+    EditorLoadFailure {
+        screen: root
     }
 
     ScreenFrame {

@@ -1,8 +1,8 @@
 import QtQuick
 import Velmora.Native as Native
 
-// Seven days, each its label and a "from" and an "until" input side by side; Save. Only the header until
-// the service has sent the week.
+// Seven days, each its label and a "from" and an "until" input side by side; Save. The waiting icon until
+// the service has sent the week, a message with a retry when it could not be read.
 Native.EditOpeningHoursScreen {
     id: root
 
@@ -11,7 +11,7 @@ Native.EditOpeningHoursScreen {
     EditorPage {
         id: page
         screen: root
-        visible: root.hoursReady
+        visible: root.status === Native.EditingScreen.Shown
 
         Repeater {
             model: root.dayLabels
@@ -55,6 +55,10 @@ Native.EditOpeningHoursScreen {
             text: root.texts.save
             onClicked: root.saveInfo()
         }
+    }
+
+    EditorLoadFailure {
+        screen: root
     }
 
     ScreenFrame {

@@ -48,17 +48,21 @@ API& API::defaultInstance()
     return instance;
 }
 
-void API::getOpeningHours(int id, HoursCallback callback)
+void API::getOpeningHours(int id, HoursCallback callback, std::function<void()> failed)
 {
     if (!callback)
         return;
     const ServiceRequest request =
         ServiceRequest::query(QStringLiteral("/api/get/opening-hours/") + QString::number(id));
-    ServiceClient::get(
-        request, [path = request.path(), callback = std::move(callback)](const HttpResult& result) {
+    ServiceClient::get(request, [path = request.path(), callback = std::move(callback),
+                                 failed = std::move(failed)](const HttpResult& result) {
+            const auto fail = [&failed] {
+                if (failed)
+                    failed();
+            };
             const std::optional<QJsonValue> reply = jsonReply(result, path);
             if (!reply)
-                return;
+                return fail();
             const QJsonObject o = reply->toObject();
             const QJsonValue success = o.value(QLatin1String("success"));
             const QJsonValue data = o.value(QLatin1String("data"));
@@ -71,7 +75,7 @@ void API::getOpeningHours(int id, HoursCallback callback)
                 return;
             }
             if (!isTrue(success))
-                return;
+                return fail();
             hours.setAll(data.toArray());
             callback(hours);
         });

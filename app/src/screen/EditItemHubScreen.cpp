@@ -33,17 +33,6 @@ QString EditItemHubScreen::backTarget() const
     return Main::HOME_SCREEN;
 }
 
-QString EditItemHubScreen::failureText() const
-{
-    return L::current().SERVER_ERROR();
-}
-
-QString EditItemHubScreen::retryText() const
-{
-    // The string tables have no "try again"; the waiting screen says it the same way.
-    return L::currentLanguage() == L::CZECH ? QStringLiteral("Zkusit znovu") : QStringLiteral("Try again");
-}
-
 void EditItemHubScreen::build()
 {
     if (viewModel())
@@ -77,12 +66,6 @@ void EditItemHubScreen::loadRecord()
         });
 }
 
-void EditItemHubScreen::retry()
-{
-    if (m_status == Status::Failed)
-        loadRecord();
-}
-
 void EditItemHubScreen::readyToDisplay()
 {
     const Company& company = *viewModel();
@@ -107,15 +90,9 @@ void EditItemHubScreen::readyToDisplay()
     setStatus(Status::Shown);
 }
 
-void EditItemHubScreen::setStatus(Status status)
-{
-    m_status = status;
-    emit statusChanged();
-}
-
 void EditItemHubScreen::tap(const QString& action)
 {
-    if (m_status != Status::Shown)
+    if (status() != Status::Shown)
         return;
     static const QHash<QString, void (EditItemHubScreen::*)()> handlers{
         {QStringLiteral("activatePremium"), &EditItemHubScreen::activatePremium},

@@ -12,28 +12,16 @@ class EditItemHubScreen : public EditingScreen {
     Q_OBJECT
     QML_ELEMENT
 
-    Q_PROPERTY(Status status READ status NOTIFY statusChanged)
-    Q_PROPERTY(QString failureText READ failureText CONSTANT)
-    Q_PROPERTY(QString retryText READ retryText CONSTANT)
     // Rows of tiles, top to bottom; each tile: icon (atlas region), label, action (for tap()).
     Q_PROPERTY(QVariantList tiles READ tiles NOTIFY statusChanged)
 
 public:
-    enum class Status { Loading, Shown, Failed };
-    Q_ENUM(Status)
-
     explicit EditItemHubScreen(QQuickItem* parent = nullptr);
 
-    Status status() const { return m_status; }
-    QString failureText() const;
-    QString retryText() const;
     QVariantList tiles() const { return m_tiles; }
 
     // Runs the tile handler named by a tile's action.
     Q_INVOKABLE void tap(const QString& action);
-    // After a failed load: load the record again.
-    Q_INVOKABLE void retry();
-
     // The tile handlers.
     void activatePremium();
     void sendPush();
@@ -46,9 +34,6 @@ public:
     void showOpeningHours();
     void showDetail();
 
-signals:
-    void statusChanged();
-
 protected:
     QString screenTitle() const override;
     QString backTarget() const override;
@@ -58,10 +43,8 @@ private:
     void loadRecord();
     // Builds the title and the tiles from the record; premium is judged now, once.
     void readyToDisplay();
-    void setStatus(Status status);
     static void showBusyAlert();
 
-    Status m_status = Status::Loading;
     bool m_premiumActive = false;
     QVariantList m_tiles;
 };

@@ -30,11 +30,23 @@ void EditOpeningHoursScreen::build()
 {
     if (!viewModel())
         return;
+    setStatus(Status::Loading);
+    AppState::showAlert(QString(), QString());
     const QPointer<EditOpeningHoursScreen> self(this);
-    API::defaultInstance().getOpeningHours(viewModel()->id(), [self](const OpeningHours& hours) {
-        if (self)
+    API::defaultInstance().getOpeningHours(
+        viewModel()->id(),
+        [self](const OpeningHours& hours) {
+            if (!self)
+                return;
+            AppState::removeAlert();
             self->ready(hours);
-    });
+        },
+        [self] {
+            if (!self)
+                return;
+            AppState::removeAlert();
+            self->setStatus(Status::Failed);
+        });
 }
 
 void EditOpeningHoursScreen::ready(const OpeningHours& hours)
@@ -43,8 +55,8 @@ void EditOpeningHoursScreen::ready(const OpeningHours& hours)
     m_times.clear();
     for (int day = 0; day < OpeningHours::DAYS; ++day)
         m_times += hours.getDay(day);
-    m_ready = true;
     emit hoursChanged();
+    setStatus(Status::Shown);
 }
 
 void EditOpeningHoursScreen::setTime(int index, const QString& text)
@@ -56,7 +68,7 @@ void EditOpeningHoursScreen::setTime(int index, const QString& text)
 
 void EditOpeningHoursScreen::saveInfo()
 {
-    if (!m_ready || !viewModel())
+    if (status() != Status::Shown || !viewModel())
         return;
     m_openingHours.setMondayFrom(m_times[0]);
     m_openingHours.setMondayUntil(m_times[1]);

@@ -6,12 +6,12 @@
 #include <QStringList>
 
 // The edited company's week of opening hours: a free-text "from" and "until" per day, read from and
-// written to the opening-hours service. The inputs appear once the service has sent the week.
+// written to the opening-hours service. The inputs appear once the service has sent the week; until then
+// the waiting icon shows, and a read that fails ends in a message with a retry.
 class EditOpeningHoursScreen : public EditingScreen {
     Q_OBJECT
     QML_ELEMENT
 
-    Q_PROPERTY(bool hoursReady READ hoursReady NOTIFY hoursChanged)
     // Monday to Sunday: the day's label ("Monday:").
     Q_PROPERTY(QStringList dayLabels READ dayLabels CONSTANT)
     // Fourteen texts: Monday's from and until, then Tuesday's, … Sunday's.
@@ -23,7 +23,6 @@ public:
 
     explicit EditOpeningHoursScreen(QQuickItem* parent = nullptr);
 
-    bool hoursReady() const { return m_ready; }
     QStringList dayLabels() const;
     QStringList times() const { return m_times; }
 
@@ -44,7 +43,6 @@ protected:
 private:
     void showResult(bool saved);
 
-    bool m_ready = false;
     OpeningHours m_openingHours;
     QStringList m_times;
 };

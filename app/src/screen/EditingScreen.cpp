@@ -33,6 +33,29 @@ QVariantMap EditingScreen::texts() const
     return {{QStringLiteral("save"), L::current().SAVE_CHANGES()}};
 }
 
+QString EditingScreen::failureText() const
+{
+    return L::current().SERVER_ERROR();
+}
+
+QString EditingScreen::retryText() const
+{
+    // The string tables have no "try again"; the waiting screen says it the same way.
+    return L::currentLanguage() == L::CZECH ? QStringLiteral("Zkusit znovu") : QStringLiteral("Try again");
+}
+
+void EditingScreen::retry()
+{
+    if (m_status == Status::Failed)
+        build();
+}
+
+void EditingScreen::setStatus(Status status)
+{
+    m_status = status;
+    emit statusChanged();
+}
+
 QString EditingScreen::backTarget() const
 {
     return Main::EDIT_ITEM_HUB_SCREEN;

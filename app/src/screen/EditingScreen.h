@@ -21,8 +21,16 @@ class EditingScreen : public ScreenBase {
     Q_PROPERTY(bool hasRecord READ hasRecord NOTIFY recordChanged)
     // The texts of the screen's controls in the current language, by control ("save", "name", …).
     Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
+    // An editor whose content comes from the service shows the waiting icon while it loads, and after a
+    // failed load a message with a retry; the others are Shown from the start.
+    Q_PROPERTY(Status status READ status NOTIFY statusChanged)
+    Q_PROPERTY(QString failureText READ failureText CONSTANT)
+    Q_PROPERTY(QString retryText READ retryText CONSTANT)
 
 public:
+    enum class Status { Loading, Shown, Failed };
+    Q_ENUM(Status)
+
     // The titles of a contacts or social save's outcome, shown in every language, as the service's
     // Czech-speaking owners know them.
     static inline const QString SAVED_TITLE = QStringLiteral("Úspěšně uloženo!");
@@ -34,6 +42,11 @@ public:
     bool hasRecord() const { return !m_viewModel.isNull(); }
     Company* viewModel() const { return m_viewModel; }
     virtual QVariantMap texts() const;
+    Status status() const { return m_status; }
+    QString failureText() const;
+    QString retryText() const;
+    // After a failed load: build the screen again, which loads again.
+    Q_INVOKABLE void retry();
 
     // The back arrow and the back key: stop listening and go to backTarget(); unsaved input is dropped.
     Q_INVOKABLE void backClick();
@@ -41,6 +54,7 @@ public:
 
 signals:
     void recordChanged();
+    void statusChanged();
     // An editor's input properties changed.
     void inputsChanged();
 
@@ -54,6 +68,7 @@ protected:
     void addBackArrow() override;
     // Takes the edited company's record from the store (null when the store does not hold it).
     void takeRecord();
+    void setStatus(Status status);
     // Sends a company save under the waiting icon. `completed` runs when the service took it (a 2xx reply,
     // whatever its body); `failed` on an I/O error or an error status. Both run only while this screen exists.
     void sendSave(const ServiceRequest& request, std::function<void()> completed,
@@ -66,4 +81,5 @@ protected:
 
 private:
     QPointer<Company> m_viewModel;
+    Status m_status = Status::Shown;
 };

@@ -148,7 +148,7 @@ private slots:
 
         openEditor(QStringLiteral("showOpeningHours"), Main::EDIT_OPENING_HOURS_SCREEN);
         auto* hours = m_app.screenAs<EditOpeningHoursScreen>();
-        QVERIFY(QTest::qWaitFor([&] { return hours->hoursReady(); }, AppUnderTest::kWaitMs));
+        QVERIFY(QTest::qWaitFor([&] { return hours->status() == EditingScreen::Status::Shown; }, AppUnderTest::kWaitMs));
         hours->setTime(0, QStringLiteral("7:00"));
         hours->setTime(1, QStringLiteral("18:30"));
         m_app.tapOnScreen(QStringLiteral("saveButton"));

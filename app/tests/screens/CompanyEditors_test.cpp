@@ -261,9 +261,11 @@ private slots:
     void openingHoursKeepWhatIsTyped()
     {
         auto* hours = show<EditOpeningHoursScreen>();
-        QVERIFY(!hours->hoursReady());
+        QCOMPARE(hours->status(), EditingScreen::Status::Loading);
+        QVERIFY(waitingIconUp());
         fake->http.respond(0, emptyWeek);
-        QVERIFY(hours->hoursReady());
+        QCOMPARE(hours->status(), EditingScreen::Status::Shown);
+        QVERIFY(fake->alerts.visible().isEmpty());
         QCOMPARE(hours->times(), QStringList(14, QString()));
         QCOMPARE(hours->dayLabels().first(), QString("Monday:"));
         hours->setTime(0, "8:00");
@@ -277,6 +279,34 @@ private slots:
                                    "&data[0][until]=16.30&data[1][from]=" + QString(200, 'x') + "&data[1][until]=&"),
                  qPrintable(target));
         QVERIFY(target.endsWith("&data[6][from]=&data[6][until]=by%20appointment"));
+    }
+
+    void openingHoursThatCannotBeReadCanBeAskedForAgain_data()
+    {
+        QTest::addColumn<QString>("reply"); // null: I/O error
+        QTest::newRow("I/O error") << QString();
+        QTest::newRow("not JSON") << "<html>502 Bad Gateway</html>";
+        QTest::newRow("neither true nor false") << R"({"success":"error","data":[]})";
+    }
+    void openingHoursThatCannotBeReadCanBeAskedForAgain()
+    {
+        QFETCH(QString, reply);
+        auto* hours = show<EditOpeningHoursScreen>();
+        if (reply.isNull())
+            fake->http.fail(0);
+        else
+            fake->http.respond(0, reply);
+        QCOMPARE(hours->status(), EditingScreen::Status::Failed);
+        QVERIFY(fake->alerts.visible().isEmpty());
+        hours->saveInfo(); // nothing read, nothing to save
+        QCOMPARE(fake->http.targets().filter("/api/set/").size(), 0);
+
+        hours->retry();
+        QCOMPARE(hours->status(), EditingScreen::Status::Loading);
+        QCOMPARE(fake->http.targets().filter("/api/get/opening-hours/").size(), 2);
+        fake->http.respond(0, R"({"success":"true","data":[{"from":"8:00","until":"16:00"}]})");
+        QCOMPARE(hours->status(), EditingScreen::Status::Shown);
+        QCOMPARE(hours->times().first(), QString("8:00"));
     }
 
     void openingHoursResultsReturnToTheHub_data()

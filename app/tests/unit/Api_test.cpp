@@ -80,11 +80,14 @@ private slots:
         QFETCH(QString, tuesdayUntil);
 
         std::optional<OpeningHours> received;
-        API::defaultInstance().getOpeningHours(12, [&](const OpeningHours& hours) { received = hours; });
+        int failures = 0;
+        API::defaultInstance().getOpeningHours(
+            12, [&](const OpeningHours& hours) { received = hours; }, [&] { ++failures; });
         QCOMPARE(fake->http.targets(), QStringList{"/api/get/opening-hours/12"});
         answer(reply);
 
         QCOMPARE(received.has_value(), calledBack);
+        QCOMPARE(failures, calledBack ? 0 : 1);
         if (!received)
             return;
         QCOMPARE(received->mondayFrom(), mondayFrom);
