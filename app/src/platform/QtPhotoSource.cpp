@@ -1,11 +1,7 @@
 #include "platform/QtPhotoSource.h"
 
-#include <QCamera>
 #include <QDir>
-#include <QImageCapture>
 #include <QLoggingCategory>
-#include <QMediaCaptureSession>
-#include <QMediaDevices>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -25,6 +21,48 @@ FileDialog {
 }
 )qml";
 
+// The cameras, and the capture of one still picture at a time. QML's own multimedia types, so that
+// QtMultimedia is loaded when this is first made, not linked into the app.
+const char* const kCameraSource = R"qml(
+import QtQuick
+import QtMultimedia
+QtObject {
+    id: cameras
+
+    readonly property MediaDevices devices: MediaDevices {}
+    readonly property bool hasCamera: devices.videoInputs.length > 0
+    // One still picture into `file` once started: saved(file) when it is written, failed(error) when the
+    // camera or the capture fails.
+    readonly property Component capture: Component {
+        CaptureSession {
+            id: session
+
+            required property string file
+            signal saved(string file)
+            signal failed(string error)
+
+            function start() {
+                camera.start()
+            }
+
+            camera: Camera {
+                id: camera
+                cameraDevice: cameras.devices.defaultVideoInput
+                onErrorOccurred: (error, errorString) => session.failed(errorString)
+            }
+            imageCapture: ImageCapture {
+                onReadyForCaptureChanged: (ready) => {
+                    if (ready)
+                        captureToFile(session.file)
+                }
+                onImageSaved: (id, fileName) => session.saved(fileName)
+                onErrorOccurred: (id, error, errorString) => session.failed(errorString)
+            }
+        }
+    }
+}
+)qml";
+
 } // namespace
 
 QtPhotoSource::QtPhotoSource(QString cacheDir)
@@ -34,7 +72,8 @@ QtPhotoSource::QtPhotoSource(QString cacheDir)
 
 QtPhotoSource::~QtPhotoSource()
 {
-    stopCamera();
+    // Whatever the engine has not taken down with it already.
+    delete m_cameras;
     delete m_dialog;
 }
 
@@ -52,7 +91,8 @@ void QtPhotoSource::browseLibrary(Chosen chosen)
     QQmlComponent component(m_engine);
     component.setData(kDialogSource, QUrl(QStringLiteral("qrc:/velmora/PhotoLibraryDialog.qml")));
     // The dialog finds its window through its parent, before it completes.
-    QObject* dialog = component.beginCreate(qmlContext(m_parentItem) ? qmlContext(m_parentItem) : m_engine->rootContext());
+    QObject* dialog =
+        component.beginCreate(qmlContext(m_parentItem) ? qmlContext(m_parentItem) : m_engine->rootContext());
     if (dialog) {
         dialog->setParent(m_parentItem);
         component.completeCreate();
@@ -90,50 +130,69 @@ void QtPhotoSource::libraryRejected()
     }
 }
 
+QObject* QtPhotoSource::cameras() const
+{
+    if (m_camerasTried || !m_engine)
+        return m_cameras;
+    m_camerasTried = true;
+    QQmlComponent component(m_engine);
+    component.setData(kCameraSource, QUrl(QStringLiteral("qrc:/velmora/Cameras.qml")));
+    m_cameras = component.create();
+    if (!m_cameras) {
+        qCWarning(lcPhotos) << "no camera: its QML types could not be loaded:" << component.errorString();
+        return nullptr;
+    }
+    // It goes with the engine it was made in.
+    m_cameras->setParent(m_engine);
+    return m_cameras;
+}
+
 bool QtPhotoSource::hasCamera() const
 {
-    return !QMediaDevices::videoInputs().isEmpty();
+    const QObject* found = cameras();
+    return found && found->property("hasCamera").toBool();
 }
 
 void QtPhotoSource::launchCamera(Chosen chosen)
 {
-    if (m_camera || !hasCamera())
+    if (m_capture || !hasCamera())
         return;
-    m_session = std::make_unique<QMediaCaptureSession>();
-    m_camera = std::make_unique<QCamera>(QMediaDevices::defaultVideoInput());
-    m_capture = std::make_unique<QImageCapture>();
-    m_session->setCamera(m_camera.get());
-    m_session->setImageCapture(m_capture.get());
+    auto* component = m_cameras->property("capture").value<QQmlComponent*>();
     QDir().mkpath(m_cacheDir);
     const QString file = QDir(m_cacheDir).filePath(QStringLiteral("camera.jpg"));
-    connect(m_capture.get(), &QImageCapture::readyForCaptureChanged, this, [this, file](bool ready) {
-        if (ready && m_capture)
-            m_capture->captureToFile(file);
-    });
-    connect(m_capture.get(), &QImageCapture::imageSaved, this,
-            [this, chosen = std::move(chosen)](int, const QString& saved) {
-                stopCamera();
-                chosen(QUrl::fromLocalFile(saved));
-            });
-    connect(m_capture.get(), &QImageCapture::errorOccurred, this,
-            [this](int, QImageCapture::Error, const QString& error) {
-                qCWarning(lcPhotos) << "the camera took no picture:" << error;
-                stopCamera();
-            });
-    connect(m_camera.get(), &QCamera::errorOccurred, this, [this](QCamera::Error, const QString& error) {
-        qCWarning(lcPhotos) << "the camera did not start:" << error;
-        stopCamera();
-    });
-    m_camera->start();
+    QObject* capture =
+        component ? component->createWithInitialProperties({{QStringLiteral("file"), file}}) : nullptr;
+    if (!capture) {
+        qCWarning(lcPhotos) << "the camera could not be made:"
+                            << (component ? component->errorString() : QString());
+        return;
+    }
+    capture->setParent(m_cameras);
+    m_capture = capture;
+    m_cameraChosen = std::move(chosen);
+    connect(capture, SIGNAL(saved(QString)), this, SLOT(cameraSaved(QString)));
+    connect(capture, SIGNAL(failed(QString)), this, SLOT(cameraFailed(QString)));
+    QMetaObject::invokeMethod(capture, "start");
+}
+
+void QtPhotoSource::cameraSaved(const QString& file)
+{
+    const Chosen chosen = std::exchange(m_cameraChosen, nullptr);
+    stopCamera();
+    if (chosen)
+        chosen(QUrl::fromLocalFile(file));
+}
+
+void QtPhotoSource::cameraFailed(const QString& error)
+{
+    qCWarning(lcPhotos) << "the camera took no picture:" << error;
+    stopCamera();
 }
 
 void QtPhotoSource::stopCamera()
 {
-    // Called from the capture's own signals: the objects go once control has left them.
-    if (m_capture)
-        m_capture.release()->deleteLater();
-    if (m_camera)
-        m_camera.release()->deleteLater();
-    if (m_session)
-        m_session.release()->deleteLater();
+    m_cameraChosen = nullptr;
+    // Called from the capture's own signals: it goes once control has left it.
+    if (QObject* capture = std::exchange(m_capture, nullptr))
+        capture->deleteLater();
 }

@@ -4,17 +4,15 @@
 
 #include <QObject>
 #include <QPointer>
-#include <memory>
 
 class QQmlEngine;
 class QWindow;
-class QCamera;
-class QImageCapture;
-class QMediaCaptureSession;
 
 // The photo library through Qt Quick's file dialog (the platform's own picker where there is one; on
-// the desktop a file dialog over the pictures folder), and the camera through QtMultimedia: the default
-// camera takes one still picture into the cache folder. A device without a camera reports none.
+// the desktop a file dialog over the pictures folder), and the camera through QtMultimedia's QML types:
+// the default camera takes one still picture into the cache folder. A device without a camera reports
+// none. The camera's objects are made in the engine on its first use, so the multimedia libraries (with
+// the sound server's client and the codecs) are not even loaded before the owner asks for a photo.
 class QtPhotoSource final : public QObject, public PhotoSource {
     Q_OBJECT
 
@@ -26,7 +24,7 @@ public:
     ~QtPhotoSource() override;
 
     // The dialog lives in the app's engine, over its window, as a child of `parentItem` (the window's
-    // content item); until then the library opens nothing.
+    // content item); until then the library opens nothing. The camera needs only the engine.
     void attach(QQmlEngine* engine, QWindow* window, QObject* parentItem);
 
     bool hasCamera() const override;
@@ -36,8 +34,13 @@ public:
 private slots:
     void libraryAccepted();
     void libraryRejected();
+    void cameraSaved(const QString& file);
+    void cameraFailed(const QString& error);
 
 private:
+    // The cameras' object, made in the engine on the first question and kept there (it follows cameras
+    // plugged in later); null where the camera's QML types cannot be loaded.
+    QObject* cameras() const;
     void stopCamera();
 
     QString m_cacheDir;
@@ -46,7 +49,9 @@ private:
     QPointer<QObject> m_parentItem;
     QPointer<QObject> m_dialog;
     Chosen m_libraryChosen;
-    std::unique_ptr<QMediaCaptureSession> m_session;
-    std::unique_ptr<QCamera> m_camera;
-    std::unique_ptr<QImageCapture> m_capture;
+    mutable QPointer<QObject> m_cameras;
+    mutable bool m_camerasTried = false;
+    // The capture of the picture being taken (a child of the cameras' object), and whom it goes to.
+    QPointer<QObject> m_capture;
+    Chosen m_cameraChosen;
 };

@@ -1,6 +1,7 @@
 #include "platform/JsonFileStoreBackend.h"
 #include "platform/KeychainSecureStore.h"
 #include "platform/QtHttpClient.h"
+#include "platform/QtPhotoSource.h"
 #include "platform/QtScheduler.h"
 
 #include <QDBusConnection>
@@ -9,6 +10,8 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QQmlEngine>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -473,7 +476,39 @@ private slots:
         QCOMPARE(*lateAnswers, 0);
     }
 
+    // --- QtPhotoSource ------------------------------------------------------------------------------------
+
+    // The camera's libraries are loaded when the owner first asks for a photo, not with the app; a machine
+    // without a camera says it has none and takes nothing.
+    void theCameraIsLoadedOnItsFirstUse()
+    {
+        QTemporaryDir cache;
+        QQmlEngine engine;
+        QtPhotoSource photos(cache.filePath(QStringLiteral("camera")));
+        photos.attach(&engine, nullptr, nullptr);
+        QVERIFY(!mapped("libQt6Multimedia.so"));
+
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("could not be (loaded|made)")));
+        const bool camera = photos.hasCamera();
+        QVERIFY(mapped("libQt6Multimedia.so"));
+        if (!QDir(QStringLiteral("/dev")).entryList({QStringLiteral("video*")}, QDir::System).isEmpty())
+            return; // A machine with a camera: whether it answers is the device's business.
+        QVERIFY(!camera);
+        bool taken = false;
+        photos.launchCamera([&](const QUrl&) { taken = true; });
+        QCoreApplication::processEvents();
+        QVERIFY(!taken);
+        QVERIFY(!QFile::exists(cache.filePath(QStringLiteral("camera"))));
+    }
+
 private:
+    // Whether a library of that name is mapped into this process.
+    static bool mapped(const char* library)
+    {
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
+    }
+
     using Status = SecureStore::Status;
     // The store's calls, each awaited; a call that never completes gives a result no case expects. The
     // results are shared with the completion, which may outlive a timed-out wait.
