@@ -93,7 +93,6 @@ struct AppOnFileStores {
 void FeedCatalogue(benchmark::State& state, bool freshContainer)
 {
     const QByteArray& bytes = replyBytes();
-    const QString text = QString::fromUtf8(bytes);
     AppOnFileStores app;
     for (auto _ : state) {
         state.PauseTiming();
@@ -103,7 +102,7 @@ void FeedCatalogue(benchmark::State& state, bool freshContainer)
             CompanyDataContainer::defaultInstance().clear();
         AppState::loadJSON();
         state.ResumeTiming();
-        app.fake.http.respond(0, text);
+        app.fake.http.respond(0, bytes);
     }
     if (CompanyDataContainer::defaultInstance().getAll().size() != companyCount)
         state.SkipWithError("the reply was not fed");
@@ -113,12 +112,11 @@ void FeedCatalogue(benchmark::State& state, bool freshContainer)
 // The write that follows a reply: the stored catalogue to its JSON file, synced to the device.
 void WriteCatalogue(benchmark::State& state)
 {
-    const QString text = QString::fromUtf8(replyBytes());
     AppOnFileStores app;
     for (auto _ : state) {
         state.PauseTiming();
         AppState::loadJSON();
-        app.fake.http.respond(0, text);
+        app.fake.http.respond(0, replyBytes());
         state.ResumeTiming();
         app.fake.scheduler.advance(60 * 1000);
     }

@@ -27,7 +27,7 @@ std::optional<QJsonValue> jsonReply(const HttpResult& result, const QString& pat
     }
     QJsonParseError error{};
     const QJsonDocument document =
-        QJsonDocument::fromJson(QByteArray("[") + result.text.toUtf8() + QByteArray("]"), &error);
+        QJsonDocument::fromJson(QByteArray("[") + result.body + QByteArray("]"), &error);
     if (error.error != QJsonParseError::NoError || document.array().size() != 1) {
         qCInfo(lcApi) << "reply is not JSON:" << path;
         return std::nullopt;
@@ -113,7 +113,7 @@ void API::getShareURL(int id, AddressCallback callback)
             return;
         }
         // Without a hash there is no profile to point at.
-        const QString hash = ReplyReader::urlVariables(result.text).value(QStringLiteral("hash"));
+        const QString hash = ReplyReader::urlVariables(result.body).value(QStringLiteral("hash"));
         if (hash.isEmpty()) {
             callback(QString());
             return;

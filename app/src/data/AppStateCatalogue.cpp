@@ -139,7 +139,7 @@ void applyCatalogueReply(Variant variant, int request, const HttpResult& result,
         qCDebug(lcCatalogue) << "a reply to a catalogue request asked again since is dropped";
         return;
     }
-    if (ReplyReader::succeeded(result) && result.text.trimmed().isEmpty()) {
+    if (ReplyReader::succeeded(result) && result.body.trimmed().isEmpty()) {
         AppState::removeAlert();
         if (emptyRepeats < maxEmptyRepeats) {
             sendCatalogue(variant, nullptr, emptyRepeats + 1);

@@ -52,7 +52,7 @@ ServiceRequest favoriteRequest(const QString& path, int id)
 }
 
 // Calls `onReply` when the request completed, whatever its reply; `onFailure`, if given, when it did not.
-void getThen(const ServiceRequest& request, std::function<void(const QString& reply)> onReply,
+void getThen(const ServiceRequest& request, std::function<void(const QByteArray& reply)> onReply,
              AppState::Callback onFailure = nullptr)
 {
     ServiceClient::get(request, [path = request.path(), onReply = std::move(onReply),
@@ -63,7 +63,7 @@ void getThen(const ServiceRequest& request, std::function<void(const QString& re
                 onFailure();
             return;
         }
-        onReply(result.text);
+        onReply(result.body);
     });
 }
 
@@ -83,7 +83,7 @@ void sendRating(int companyId, int rating)
                                        .add("hodnoceni", rating)
                                        .add("token", VELMORA_RATING_TOKEN)
                                        .add("userToken", user->loginToken());
-    getThen(request, [companyId, rating, email = user->email()](const QString&) {
+    getThen(request, [companyId, rating, email = user->email()](const QByteArray&) {
         Tracker::sharedInstance().track(
             Tracker::RATING_ADDED,
             {{Tracker::COMPANY_ID, companyId}, {Tracker::RATING, rating}, {Tracker::USER_EMAIL, email}});
@@ -196,7 +196,7 @@ void AppState::notificationRead(double id)
     getThen(ServiceRequest::query("/push_read.php")
                 .add("device", PushNotificationHelper::getToken())
                 .add("id_notifikace", id),
-            [](const QString&) { reloadUnreadNotifications(); });
+            [](const QByteArray&) { reloadUnreadNotifications(); });
 }
 
 void AppState::notificationReadCompanyAll(int companID)
@@ -205,7 +205,7 @@ void AppState::notificationReadCompanyAll(int companID)
     if (token.isEmpty())
         return;
     getThen(ServiceRequest::pathForm("/api/set/record-all-read/").add("token", token).add("zaznam", companID),
-            [](const QString&) { reloadUnreadNotifications(); });
+            [](const QByteArray&) { reloadUnreadNotifications(); });
 }
 
 void AppState::sendNotification(int company_id, const QString& message, Callback callback)
@@ -215,7 +215,7 @@ void AppState::sendNotification(int company_id, const QString& message, Callback
                 .add("zaznam_id", company_id)
                 .add("message", message)
                 .add("token", loginToken()),
-            [callback = std::move(callback)](const QString&) {
+            [callback = std::move(callback)](const QByteArray&) {
                 if (callback)
                     callback();
             });

@@ -45,9 +45,9 @@ void showWrongCredentials()
 
 // The service's user object of an accepted login; nothing when the login was refused or the user object
 // lacks what a session needs.
-std::optional<QJsonObject> acceptedUser(const QString& replyText)
+std::optional<QJsonObject> acceptedUser(const QByteArray& replyBody)
 {
-    const std::optional<QJsonObject> reply = ReplyReader::jsonObject(replyText);
+    const std::optional<QJsonObject> reply = ReplyReader::jsonObject(replyBody);
     if (!reply || reply->value(QLatin1String("success")) != QJsonValue(true))
         return std::nullopt;
     const QJsonValue user = reply->value(QLatin1String("user"));
@@ -76,7 +76,7 @@ void applyLoginReply(const HttpResult& result)
     AppStateData& data = appStateData();
     if (!data.redirectToUserScreen)
         AppState::removeAlert();
-    const std::optional<QJsonObject> user = acceptedUser(result.text);
+    const std::optional<QJsonObject> user = acceptedUser(result.body);
     if (!user) {
         qCInfo(lcSession) << "login refused";
         showWrongCredentials();
@@ -119,7 +119,7 @@ void refreshSession()
         return;
     }
     sendLogin(data.loggedUser->email(), data.passHash, [](const HttpResult& result) {
-        const std::optional<QJsonObject> user = acceptedUser(result.text);
+        const std::optional<QJsonObject> user = acceptedUser(result.body);
         if (!user) {
             qCInfo(lcSession) << "relogin refused";
             showWrongCredentials();
@@ -138,7 +138,7 @@ void applyPasswordChangeReply(const HttpResult& result, const QString& newDigest
         return;
     }
     AppState::removeAlert();
-    const QString changed = ReplyReader::urlVariables(result.text).value(QStringLiteral("changed"));
+    const QString changed = ReplyReader::urlVariables(result.body).value(QStringLiteral("changed"));
     if (changed == QLatin1String("0")) {
         AppState::showAlert(texts.WRONG_CURRENT_PASSWORD(), texts.ERROR(), 5000);
     } else if (changed == QLatin1String("1")) {

@@ -9,9 +9,12 @@
 // status (ReplyReader), so that an error page never replaces what the user has.
 struct HttpResult {
     bool completed = false;
-    QString text;   // the reply body as UTF-8 text when completed
-    QString error;  // what went wrong when not completed
-    int status = 0; // the HTTP status when completed
+    QByteArray body; // the reply body as it came, when completed
+    QString error;   // what went wrong when not completed
+    int status = 0;  // the HTTP status when completed
+
+    // The body as text (the service writes UTF-8), for a caller that wants text rather than bytes.
+    QString text() const { return QString::fromUtf8(body); }
 };
 
 // HTTP GET and form POST. `url` is a whole address whose path and query are already percent-encoded; an

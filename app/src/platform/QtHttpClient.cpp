@@ -54,7 +54,7 @@ void QtHttpClient::finishWith(QNetworkReply* reply, Completion done)
         } else {
             result.completed = true;
             result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            result.text = QString::fromUtf8(reply->readAll());
+            result.body = reply->readAll();
         }
         if (done)
             done(result);

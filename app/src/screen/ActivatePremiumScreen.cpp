@@ -79,7 +79,7 @@ void ActivatePremiumScreen::sendRequest()
         // A request that fails leaves the thank-you alert up; the owner leaves by the back arrow.
         if (!result.completed)
             return;
-        const bool freeDays = ReplyReader::urlVariables(result.text).value(QStringLiteral("free10days")) ==
+        const bool freeDays = ReplyReader::urlVariables(result.body).value(QStringLiteral("free10days")) ==
                               QLatin1String("TRUE");
         AppState::loadMissingDetail(id, [self, freeDays](std::shared_ptr<Company>) {
             if (self)

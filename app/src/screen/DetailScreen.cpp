@@ -93,7 +93,7 @@ void DetailScreen::requestCompany()
             return;
         // A failed request counts as an attempt like an empty reply does.
         if (result.completed) {
-            const std::optional<QJsonObject> reply = ReplyReader::jsonObject(result.text);
+            const std::optional<QJsonObject> reply = ReplyReader::jsonObject(result.body);
             if (reply)
                 CompanyDataContainer::defaultInstance().feed(
                     reply->value(QLatin1String("kovalith")).toArray());
@@ -153,7 +153,7 @@ void DetailScreen::requestNews()
                            // Without news, or when they cannot be read, the column simply has none.
                            if (!self || !result.completed)
                                return;
-                           const std::optional<QJsonObject> reply = ReplyReader::jsonObject(result.text);
+                           const std::optional<QJsonObject> reply = ReplyReader::jsonObject(result.body);
                            if (!reply)
                                return;
                            self->m_news = newestNews(reply->value(QLatin1String("data")).toArray());

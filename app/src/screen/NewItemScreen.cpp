@@ -42,15 +42,15 @@ void NewItemScreen::saveInfo()
             return;
         }
         if (result.completed)
-            self->upComplete(result.text);
+            self->upComplete(result.body);
         else
             self->upError();
     });
 }
 
-void NewItemScreen::upComplete(const QString& replyText)
+void NewItemScreen::upComplete(const QByteArray& replyBody)
 {
-    const QHash<QString, QString> reply = ReplyReader::urlVariables(replyText);
+    const QHash<QString, QString> reply = ReplyReader::urlVariables(replyBody);
     bool numeric = false;
     const int id = reply.value(QStringLiteral("id")).toInt(&numeric);
     // A reply that says "created" without a usable id cannot lead anywhere: it is a failure to the owner.

@@ -29,7 +29,7 @@ protected:
     QString backTarget() const override;
 
 private:
-    void upComplete(const QString& replyText);
+    void upComplete(const QByteArray& replyBody);
     void upError();
 
     QString m_nazev;

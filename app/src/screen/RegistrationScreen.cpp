@@ -99,7 +99,7 @@ void RegistrationScreen::registrationPressed()
         }
         if (self)
             self->registrationAnswered(
-                ReplyReader::urlVariables(result.text).value(QStringLiteral("registration_response")));
+                ReplyReader::urlVariables(result.body).value(QStringLiteral("registration_response")));
     });
 }
 

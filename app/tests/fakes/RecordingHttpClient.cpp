@@ -38,15 +38,14 @@ QStringList RecordingHttpClient::pendingTargets() const
     return list;
 }
 
-void RecordingHttpClient::replyTo(const QString& pattern, const QString& text, bool sticky)
+void RecordingHttpClient::replyTo(const QString& pattern, const Body& body, bool sticky)
 {
-    replyWithStatus(pattern, 200, text, sticky);
+    replyWithStatus(pattern, 200, body, sticky);
 }
 
-void RecordingHttpClient::replyWithStatus(const QString& pattern, int status, const QString& text,
-                                          bool sticky)
+void RecordingHttpClient::replyWithStatus(const QString& pattern, int status, const Body& body, bool sticky)
 {
-    m_scripts.append({pattern, HttpResult{true, text, {}, status}, sticky});
+    m_scripts.append({pattern, HttpResult{true, body.bytes, {}, status}, sticky});
 }
 
 void RecordingHttpClient::failOn(const QString& pattern, const QString& error, bool sticky)
@@ -86,9 +85,9 @@ int RecordingHttpClient::deliverAll()
     return count;
 }
 
-void RecordingHttpClient::respond(int index, const QString& text, int status)
+void RecordingHttpClient::respond(int index, const Body& body, int status)
 {
-    complete(index, HttpResult{true, text, {}, status});
+    complete(index, HttpResult{true, body.bytes, {}, status});
 }
 
 void RecordingHttpClient::fail(int index, const QString& error)

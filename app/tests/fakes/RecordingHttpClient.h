@@ -19,12 +19,21 @@ public:
         QByteArray body;
     };
 
+    // A reply body as a test writes it: text (sent as UTF-8, as the service does) or bytes.
+    struct Body {
+        Body() = default;
+        Body(const char* text) : bytes(text) {}
+        Body(const QString& text) : bytes(text.toUtf8()) {}
+        Body(QByteArray bytes) : bytes(std::move(bytes)) {}
+        QByteArray bytes;
+    };
+
     void get(const QString& url, Completion done) override;
     void post(const QString& url, const QByteArray& formBody, Completion done) override;
 
-    void replyTo(const QString& pattern, const QString& text, bool sticky = false);
+    void replyTo(const QString& pattern, const Body& body, bool sticky = false);
     // A reply with another status than 200.
-    void replyWithStatus(const QString& pattern, int status, const QString& text, bool sticky = false);
+    void replyWithStatus(const QString& pattern, int status, const Body& body, bool sticky = false);
     void failOn(const QString& pattern, const QString& error = QStringLiteral("Connection refused"),
                 bool sticky = false);
 
@@ -40,7 +49,7 @@ public:
     // Answers every waiting request that has a scripted answer, including ones sent while answering.
     int deliverAll();
     // Answers the waiting request `index` (0: the oldest) with a reply or an I/O error, script or not.
-    void respond(int index, const QString& text, int status = 200);
+    void respond(int index, const Body& body, int status = 200);
     void fail(int index, const QString& error = QStringLiteral("Connection refused"));
     // Answers the oldest waiting request whose target starts with `target`: with `reply`, or an I/O error
     // when there is none. False when no such request waits.

@@ -167,7 +167,7 @@ private slots:
         QCOMPARE(server.received().size(), 1);
         QCOMPARE(server.received().front().requestLine, "GET " + target.toUtf8() + " HTTP/1.1");
         QVERIFY(outcome.result->completed);
-        QCOMPARE(outcome.result->text, QStringLiteral("{\"ok\":\"Příkopě\"}"));
+        QCOMPARE(outcome.result->text(), QStringLiteral("{\"ok\":\"Příkopě\"}"));
     }
 
     void postCarriesTheFormBodyAndItsType()
@@ -189,7 +189,7 @@ private slots:
                  received.headers.constData());
         QCOMPARE(received.body, body);
         QVERIFY(outcome.result->completed);
-        QCOMPARE(outcome.result->text, QStringLiteral("result=true"));
+        QCOMPARE(outcome.result->text(), QStringLiteral("result=true"));
     }
 
     void errorStatusWithABodyStillCompletes_data()
@@ -212,7 +212,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(outcome.result.has_value(), kIoTimeoutMs);
         QVERIFY(outcome.result->completed);
         QCOMPARE(outcome.result->status, status);
-        QCOMPARE(outcome.result->text, QStringLiteral("{\"error\":\"broken\"}"));
+        QCOMPARE(outcome.result->text(), QStringLiteral("{\"error\":\"broken\"}"));
     }
 
     void aServiceThatNeverAnswersIsAnIoErrorAfterTheTimeLimit()

@@ -119,7 +119,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(bool, isObject);
-        QCOMPARE(ReplyReader::jsonObject(text).has_value(), isObject);
+        QCOMPARE(ReplyReader::jsonObject(text.toUtf8()).has_value(), isObject);
     }
 
     void readsUrlVariables()

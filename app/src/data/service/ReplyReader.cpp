@@ -6,17 +6,18 @@
 
 Q_LOGGING_CATEGORY(lcReplies, "velmora.replies")
 
-std::optional<QJsonObject> ReplyReader::jsonObject(const QString& text)
+std::optional<QJsonObject> ReplyReader::jsonObject(const QByteArray& body)
 {
-    std::optional<JsonReply> reply = jsonReply(text);
+    std::optional<JsonReply> reply = jsonReply(body);
     if (!reply)
         return std::nullopt;
     return std::move(reply->object);
 }
 
-std::optional<ReplyReader::JsonReply> ReplyReader::jsonReply(const QString& text)
+std::optional<ReplyReader::JsonReply> ReplyReader::jsonReply(const QByteArray& body)
 {
-    QByteArray bytes = text.trimmed().toUtf8();
+    // Shares the body's bytes unless there is white space to take off.
+    QByteArray bytes = body.trimmed();
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
@@ -40,7 +41,7 @@ std::optional<ReplyReader::JsonReply> ReplyReader::listReply(const HttpResult& r
         qCWarning(lcReplies) << what << "request answered with status" << result.status;
         return std::nullopt;
     }
-    std::optional<JsonReply> reply = jsonReply(result.text);
+    std::optional<JsonReply> reply = jsonReply(result.body);
     if (!reply || !reply->object.value(member).isArray()) {
         qCWarning(lcReplies) << what << "reply holds no" << member << "list";
         return std::nullopt;
@@ -48,16 +49,17 @@ std::optional<ReplyReader::JsonReply> ReplyReader::listReply(const HttpResult& r
     return reply;
 }
 
-QHash<QString, QString> ReplyReader::urlVariables(const QString& text)
+QHash<QString, QString> ReplyReader::urlVariables(const QByteArray& body)
 {
-    auto decode = [](QString part) {
-        part.replace(QLatin1Char('+'), QLatin1Char(' '));
-        return QUrl::fromPercentEncoding(part.toUtf8());
+    auto decode = [](QByteArray part) {
+        part.replace('+', ' ');
+        return QUrl::fromPercentEncoding(part);
     };
     QHash<QString, QString> variables;
-    const QString trimmed = text.trimmed();
-    for (const QString& pair : trimmed.split(QLatin1Char('&'), Qt::SkipEmptyParts)) {
-        const qsizetype eq = pair.indexOf(QLatin1Char('='));
+    for (const QByteArray& pair : body.trimmed().split('&')) {
+        if (pair.isEmpty())
+            continue;
+        const qsizetype eq = pair.indexOf('=');
         if (eq < 0)
             variables.insert(decode(pair), QString());
         else

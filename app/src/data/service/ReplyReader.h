@@ -18,9 +18,9 @@ public:
         QByteArray text;
     };
 
-    // The reply as a JSON object; nothing when it is not JSON or not an object.
-    static std::optional<QJsonObject> jsonObject(const QString& text);
-    static std::optional<JsonReply> jsonReply(const QString& text);
+    // The reply body as a JSON object; nothing when it is not JSON or not an object.
+    static std::optional<QJsonObject> jsonObject(const QByteArray& body);
+    static std::optional<JsonReply> jsonReply(const QByteArray& body);
     // A completed request with a 2xx status.
     static bool succeeded(const HttpResult& result);
     // A reply of the catalogue, page, search or detail requests, judged the same for every loader: a
@@ -28,7 +28,7 @@ public:
     // else is a failed request (with a log line naming `what`), so an error page never replaces a list.
     static std::optional<JsonReply> listReply(const HttpResult& result, const QString& member,
                                               const char* what);
-    // URL-encoded variables, name=value pairs joined by "&" ("+" is a space); empty for an empty reply.
-    // A name without "=" maps to "".
-    static QHash<QString, QString> urlVariables(const QString& text);
+    // URL-encoded variables, name=value pairs joined by "&" ("+" is a space, the rest percent-encoded
+    // UTF-8); empty for an empty reply. A name without "=" maps to "".
+    static QHash<QString, QString> urlVariables(const QByteArray& body);
 };
