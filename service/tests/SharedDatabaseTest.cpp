@@ -54,6 +54,14 @@ TEST_F(SharedDatabase, ACatalogueCachedByOneShowsASaveThroughTheOther)
     const auto before = first.get(catalogue());
     ASSERT_NE(before.body.find("Pekárna U Mlýna"), std::string::npos) << before.body;
     ASSERT_EQ(first.get(catalogue()).body, before.body); // now answered from the first's cache
+    // The first keeps the word's matches as well; another square asks them again past the reply cache.
+    const auto search = [&](const std::string& word, int square) {
+        return first
+            .get("/search.2.0.5.php?fulltext=" + word +
+                 "&gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&square=" + std::to_string(square))
+            .body;
+    };
+    ASSERT_NE(search("mlyna", 10).find("U Mlýna"), std::string::npos);
 
     const auto generation = first.store().catalogueGeneration();
     Company renamed = *second.store().company(id);
@@ -62,11 +70,9 @@ TEST_F(SharedDatabase, ACatalogueCachedByOneShowsASaveThroughTheOther)
     // The first hears of the save from the database (not from its cache running out of time).
     ASSERT_TRUE(eventually([&] { return first.store().catalogueGeneration() != generation; }));
     EXPECT_NE(first.get(catalogue()).body.find("Na Návsi"), std::string::npos) << first.get(catalogue()).body;
-    EXPECT_NE(
-        first
-            .get("/search.2.0.5.php?fulltext=navsi&gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&square=10")
-            .body.find("Na Návsi"),
-        std::string::npos);
+    EXPECT_NE(search("navsi", 10).find("Na Návsi"), std::string::npos);
+    EXPECT_EQ(search("mlyna", 11).find("\"id\":" + std::to_string(id)), std::string::npos)
+        << search("mlyna", 11);
 }
 
 TEST_F(SharedDatabase, ALoginLockoutCountsFailuresThroughBoth)

@@ -58,6 +58,7 @@ std::unique_ptr<Store> StoreOpener::open(const Settings& settings, unsigned conn
         const unsigned size = settings.dbConnections ? settings.dbConnections : connections;
         if (!store->open(settings.db, size, error))
             return nullptr;
+        store->setSearchCacheLimit(std::size_t(settings.searchCacheMiB) * 1024 * 1024);
         store->setTokenLimits(limits);
         return store;
     }

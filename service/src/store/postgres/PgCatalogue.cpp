@@ -1,5 +1,6 @@
 // The catalogue: categories, nearest-first and search, company records, opening hours, sharing, ratings.
 #include "geo/GeoMath.h"
+#include "store/FlatDistance.h"
 #include "store/RowOrder.h"
 #include "store/SearchWords.h"
 #include "store/postgres/PgCompanyRows.h"
@@ -21,18 +22,15 @@ constexpr std::string_view kWithin =
 constexpr std::string_view kInEnvelope = "AND c.geog && ST_MakeEnvelope($5, $3, $6, $4, 4326)::geography ";
 constexpr std::string_view kNearestFirst =
     "ORDER BY c.geog <-> ST_SetSRID(ST_MakePoint($2, $1), 4326)::geography LIMIT $9";
-// Search matches ranked by a flat-earth distance, which the database computes for each match at no
-// cost, as the SQLite store ranks them: the half again as many read absorb its error before hits()
-// orders them by great-circle distance.
-constexpr std::string_view kFlatFirst = "ORDER BY (c.gps_lat - $1) * (c.gps_lat - $1) + (c.gps_lon - $2) * "
-                                        "(c.gps_lon - $2) * cos(radians($1)) ^ 2 "
-                                        "LIMIT $9";
 // Rows past the page read along, so that companies as far as the page's last come in by id as with SQLite.
 constexpr std::size_t kTieRows = 8;
-// Each search word ($10) a prefix of a word of the company, folded as the index folds its words.
-constexpr std::string_view kMatching =
-    "AND c.search @@ (SELECT string_agg(quote_literal(velmora_fold(w)) || ':*', ' & ')::tsquery "
-    "FROM unnest($10::text[]) AS w) ";
+// The searchable companies with each search word ($1) as a prefix of one of their words, folded as the
+// index folds its words: only what the ranking needs, so no more than the index and these columns are
+// read for the many matches a common word has.
+constexpr std::string_view kMatches =
+    "SELECT id, gps_lat, gps_lon, COALESCE(category_id, 0), prace FROM company "
+    "WHERE search @@ (SELECT string_agg(quote_literal(velmora_fold(w)) || ':*', ' & ')::tsquery "
+    "FROM unnest($1::text[]) AS w)";
 
 // Whether the square makes a valid envelope: inside the latitudes, less than half way round.
 bool enveloped(const Box& box)
@@ -43,17 +41,34 @@ bool enveloped(const Box& box)
            box.centerLon + dLon < 180 && dLon < 90;
 }
 
-// The statement of a nearest-first list, with or without the envelope and the search words.
-const std::string& nearestQuery(bool envelope, bool words)
+// The statement of a nearest-first list, with or without the envelope.
+const std::string& nearestQuery(bool envelope)
 {
-    static const auto make = [](bool e, bool w) {
+    static const auto make = [](bool e) {
         return std::string(PgCompanyRows::kSelect) + std::string(kWithin) +
-               (e ? std::string(kInEnvelope) : "") + (w ? std::string(kMatching) : "") +
-               std::string(kNearestFirst);
+               (e ? std::string(kInEnvelope) : "") + std::string(kNearestFirst);
     };
-    static const std::string queries[4] = {make(false, false), make(false, true), make(true, false),
-                                           make(true, true)};
-    return queries[(envelope ? 2 : 0) + (words ? 1 : 0)];
+    static const std::string queries[2] = {make(false), make(true)};
+    return queries[envelope ? 1 : 0];
+}
+
+template <typename Text> bool hasPosition(const CompanyFields<Text>& c)
+{
+    return c.lat && c.lon && *c.lat != 0 && *c.lon != 0;
+}
+
+// An entry of a list being ranked: where it stands in that list, and its distance.
+struct Ranked {
+    std::size_t at;
+    double distanceKm;
+};
+
+// Nearer first, ties by the company's id, as the SQLite store orders them.
+template <typename IdOf> auto byDistance(IdOf idOf)
+{
+    return [idOf](const Ranked& a, const Ranked& b) {
+        return a.distanceKm < b.distanceKm || (a.distanceKm == b.distanceKm && idOf(a.at) < idOf(b.at));
+    };
 }
 
 PgParams boxParams(const Box& box, bool jobsOnly, std::optional<std::int64_t> categoryId, std::size_t rows)
@@ -107,56 +122,94 @@ std::vector<Category> PgStore::categories()
     return out;
 }
 
-std::vector<CompanyHit> PgStore::hits(const PgResult& rows, const Box& box, std::size_t offset,
-                                      std::size_t limit)
+void PgStore::visitNearestFirst(const PgResult& rows, const Box& box, std::size_t offset, std::size_t limit,
+                                const CompanyVisit& visit)
 {
-    std::vector<CompanyHit> out;
-    out.reserve(static_cast<std::size_t>(rows.rows()));
-    for (int i = 0; i < rows.rows(); ++i) {
-        Company c = PgCompanyRows::read(rows, i);
-        const double km = GeoMath::distanceKm(box.centerLat, box.centerLon, *c.lat, *c.lon);
-        out.push_back({std::move(c), km});
-    }
     // The same distances and ties as the SQLite store's: the database's own only chose the rows.
-    std::sort(out.begin(), out.end(), [](const CompanyHit& a, const CompanyHit& b) {
-        return a.distanceKm < b.distanceKm || (a.distanceKm == b.distanceKm && a.company.id < b.company.id);
-    });
-    if (offset >= out.size())
-        return {};
-    out.erase(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(offset));
-    if (out.size() > limit)
-        out.resize(limit);
-    return out;
-}
-
-void PgStore::visitHits(const std::vector<CompanyHit>& hits, const CompanyVisit& visit)
-{
-    for (const auto& hit : hits)
-        visit(viewOf(hit.company), hit.distanceKm);
+    std::vector<CompanyView> views;
+    std::vector<Ranked> order;
+    views.reserve(static_cast<std::size_t>(rows.rows()));
+    order.reserve(views.capacity());
+    for (int i = 0; i < rows.rows(); ++i) {
+        const CompanyView c = PgCompanyRows::view(rows, i);
+        if (!c.visible || !hasPosition(c))
+            continue;
+        order.push_back({views.size(), GeoMath::distanceKm(box.centerLat, box.centerLon, *c.lat, *c.lon)});
+        views.push_back(c);
+    }
+    std::sort(order.begin(), order.end(), byDistance([&](std::size_t at) { return views[at].id; }));
+    for (std::size_t i = offset; i < order.size() && i < offset + limit; ++i)
+        visit(views[order[i].at], order[i].distanceKm);
 }
 
 void PgStore::visitNearest(const Box& box, std::size_t offset, std::size_t limit, const CompanyVisit& visit)
 {
     if (limit == 0 || box.halfSideKm <= 0)
         return;
-    visitHits(hits(read(nearestQuery(enveloped(box), false),
-                        boxParams(box, false, std::nullopt, offset + limit + kTieRows)),
-                   box, offset, limit),
-              visit);
+    visitNearestFirst(
+        read(nearestQuery(enveloped(box)), boxParams(box, false, std::nullopt, offset + limit + kTieRows)),
+        box, offset, limit, visit);
+}
+
+PgStore::Matches PgStore::matches(const std::vector<std::string>& words)
+{
+    const std::string key = textArray(words);
+    // The generation read first: matches read while a change lands are kept under the older one.
+    const std::uint64_t generation = m_generation.load();
+    if (auto cached = m_matches.find(key, generation))
+        return *cached;
+    const auto r = read(kMatches, PgParams().add(key));
+    auto found = std::make_shared<std::vector<Match>>();
+    found->reserve(static_cast<std::size_t>(r.rows()));
+    for (int i = 0; i < r.rows(); ++i)
+        found->push_back({r.integer(i, 0), static_cast<float>(r.real(i, 1)), static_cast<float>(r.real(i, 2)),
+                          static_cast<std::int32_t>(r.integer(i, 3)), r.integer(i, 4) != 0});
+    Matches result = std::move(found);
+    m_matches.put(key, generation, result);
+    return result;
+}
+
+std::vector<std::int64_t> PgStore::ranked(const std::vector<Match>& matches, const SearchQuery& query)
+{
+    // As the SQLite store ranks its matches, so that both answer alike: by the flat-earth distance of
+    // single-precision positions, before the great-circle distances of the rows kept order them.
+    const FlatDistance flat(query.box);
+    std::vector<Ranked> found;
+    for (std::size_t i = 0; i < matches.size(); ++i) {
+        const Match& m = matches[i];
+        if ((query.jobsOnly && !m.jobs) || (query.categoryId && m.categoryId != *query.categoryId))
+            continue;
+        if (const auto km = flat.of(m.lat, m.lon))
+            found.push_back({i, *km});
+    }
+    const std::size_t keep = std::min(query.limit + query.limit / 2, found.size());
+    std::partial_sort(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(keep), found.end(),
+                      byDistance([&](std::size_t at) { return matches[at].id; }));
+    std::vector<std::int64_t> ids;
+    ids.reserve(keep);
+    for (std::size_t i = 0; i < keep; ++i)
+        ids.push_back(matches[found[i].at].id);
+    return ids;
 }
 
 void PgStore::visitSearch(const SearchQuery& query, const CompanyVisit& visit)
 {
-    const auto words = SearchWords::of(query.text);
     if (query.limit == 0 || query.box.halfSideKm <= 0)
         return;
-    auto params = boxParams(query.box, query.jobsOnly, query.categoryId,
-                            query.limit + (words.empty() ? 0 : query.limit / 2) + kTieRows);
-    if (!words.empty())
-        params.add(textArray(words));
-    visitHits(
-        hits(read(nearestQuery(enveloped(query.box), !words.empty()), params), query.box, 0, query.limit),
-        visit);
+    const auto words = SearchWords::of(query.text);
+    if (words.empty()) {
+        visitNearestFirst(
+            read(nearestQuery(enveloped(query.box)),
+                 boxParams(query.box, query.jobsOnly, query.categoryId, query.limit + kTieRows)),
+            query.box, 0, query.limit, visit);
+        return;
+    }
+    // Ranked here from the matches' positions; only the rows of those kept are read, in one statement.
+    const auto ids = ranked(*matches(words), query);
+    if (ids.empty())
+        return;
+    static const std::string sql = std::string(PgCompanyRows::kSelect) + "WHERE c.id = ANY($1::bigint[])";
+    visitNearestFirst(read(sql, PgParams().add(idArray(ids))), query.box, 0, query.limit, visit);
 }
 
 std::optional<Company> PgStore::companyOn(PgConnection& db, std::int64_t id)

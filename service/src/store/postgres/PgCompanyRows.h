@@ -5,7 +5,8 @@
 
 #include <string_view>
 
-// The company columns every read of company records selects, and the record of one result row.
+// The company columns every read of company records selects, and the company of one result row: borrowed
+// from the result (valid while it lives), or as a record.
 namespace PgCompanyRows {
 
 inline constexpr std::string_view kSelect =
@@ -16,6 +17,7 @@ inline constexpr std::string_view kSelect =
     "(SELECT COUNT(*) FROM rating r WHERE r.company_id = c.id) "
     "FROM company c LEFT JOIN category k ON k.id = c.category_id ";
 
+CompanyView view(const PgResult& r, int row);
 Company read(const PgResult& r, int row);
 
 } // namespace PgCompanyRows

@@ -53,8 +53,13 @@ std::optional<double> PgResult::optionalReal(int row, int column) const
 
 std::string PgResult::text(int row, int column) const
 {
-    return std::string(PQgetvalue(m_result.get(), row, column),
-                       static_cast<std::size_t>(PQgetlength(m_result.get(), row, column)));
+    return std::string(view(row, column));
+}
+
+std::string_view PgResult::view(int row, int column) const
+{
+    return {PQgetvalue(m_result.get(), row, column),
+            static_cast<std::size_t>(PQgetlength(m_result.get(), row, column))};
 }
 
 std::string PgResult::bytes(int row, int column) const

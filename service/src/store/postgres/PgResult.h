@@ -33,6 +33,8 @@ public:
     double real(int row, int column) const;
     std::optional<double> optionalReal(int row, int column) const;
     std::string text(int row, int column) const;
+    // The same as libpq holds it: valid while this result lives.
+    std::string_view view(int row, int column) const;
     // A bytea column.
     std::string bytes(int row, int column) const;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cache/GenerationCache.h"
 #include "store/Store.h"
 #include "store/postgres/PgPool.h"
 
@@ -9,10 +10,11 @@
 #include <thread>
 #include <type_traits>
 
-// The store on a PostgreSQL database that several instances share. Nothing of the catalogue is kept in
-// memory: positions are a PostGIS column with a GiST index, search words a tsvector with a GIN index,
-// so every instance answers from the same rows. The catalogue generation moves on this instance's own
-// writes at once and on everyone's through a notification the database sends after each change.
+// The store on a PostgreSQL database that several instances share. Positions are a PostGIS column with a
+// GiST index, search words a tsvector with a GIN index, so every instance answers from the same rows.
+// The catalogue generation moves on this instance's own writes at once and on everyone's through a
+// notification the database sends after each change; what an instance keeps of the catalogue (a search
+// word's matches with their positions, for two seconds at most) is kept under that generation.
 class PgStore : public Store {
 public:
     PgStore() = default;
@@ -25,6 +27,8 @@ public:
     bool open(const std::string& uri, std::size_t connections, std::string& error);
 
     bool reachable() override;
+    void setSearchCacheLimit(std::size_t bytes) { m_matches.setLimit(bytes); }
+    std::size_t sweepCaches() override { return m_matches.sweep(); }
     // The connections, for what keeps its own rows beside the store (the shared login limiter).
     PgPool& pool() { return m_pool; }
 
@@ -121,9 +125,24 @@ private:
         return make(r, 0);
     }
 
-    // The page [offset, offset + limit) of the rows, nearest first, ties by id.
-    std::vector<CompanyHit> hits(const PgResult& rows, const Box& box, std::size_t offset, std::size_t limit);
-    static void visitHits(const std::vector<CompanyHit>& hits, const CompanyVisit& visit);
+    // What a search ranks a matching company by, compact so that a common word's matches fit the cache:
+    // single precision (about 0.1 m) is plenty for a first ranking.
+    struct Match {
+        std::int64_t id;
+        float lat;
+        float lon;
+        std::int32_t categoryId;
+        bool jobs;
+    };
+    using Matches = std::shared_ptr<const std::vector<Match>>;
+    // The searchable companies with every one of the words, from the cache while the catalogue is unchanged.
+    Matches matches(const std::vector<std::string>& words);
+    // The matches a search reads the rows of, in no order.
+    static std::vector<std::int64_t> ranked(const std::vector<Match>& matches, const SearchQuery& query);
+    // Hands on the page [offset, offset + limit) of the visible rows with a position, nearest first, ties
+    // by id, each as it stands in the result.
+    static void visitNearestFirst(const PgResult& rows, const Box& box, std::size_t offset, std::size_t limit,
+                                  const CompanyVisit& visit);
     std::optional<Company> companyOn(PgConnection& db, std::int64_t id);
     bool insertCompany(PgConnection& db, CompanyImport& item);
     std::optional<std::int64_t> insertUser(PgConnection& db, const User& user);
@@ -137,5 +156,7 @@ private:
     std::string m_uri;
     PgPool m_pool;
     std::atomic<std::uint64_t> m_generation{0};
+    GenerationCache<Matches> m_matches{std::size_t(32) * 1024 * 1024, std::chrono::seconds(2),
+                                       [](const Matches& m) { return m->size() * sizeof(Match); }};
     std::jthread m_listener;
 };
