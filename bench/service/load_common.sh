@@ -18,6 +18,38 @@ install_tools() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
 }
 
+# The options of the scripts that measure several catalogue sizes: --companies "N …", --duration SECONDS
+# and --data DIR set SIZES, DURATION and DATA; any other goes to the script's own `own_option NAME VALUE`,
+# which fails for a name it does not know.
+parse_size_options() {
+    while [ $# -gt 0 ]; do
+        case "$1" in
+            --companies) SIZES="$2" ;;
+            --duration) DURATION="$2" ;;
+            --data) DATA="$2" ;;
+            *) { declare -F own_option >/dev/null && own_option "$1" "${2:-}"; } ||
+                   { echo "unknown option $1" >&2; exit 2; } ;;
+        esac
+        shift 2
+    done
+}
+
+# Servers on the first half of the cores, load generators on the other half: sets CORES, HALF,
+# SERVER_CPUS, LOAD_CPUS and LOAD (what pins a load generator).
+split_cores() {
+    CORES=$(nproc)
+    HALF=$(( CORES > 1 ? CORES / 2 : 1 ))
+    SERVER_CPUS="0-$(( HALF - 1 ))"
+    LOAD_CPUS="$HALF-$(( CORES - 1 ))"
+    [ "$CORES" -gt 1 ] || LOAD_CPUS=0
+    LOAD="taskset -c $LOAD_CPUS"
+}
+
+ratio() { python3 -c "print(f'{$1/$2:.3f}')"; }
+# PostgreSQL refuses to run as root: its commands run as the postgres user then.
+as_pg() { if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi; }
+load_average() { cut -d' ' -f1-3 /proc/loadavg; }
+
 free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
 rps() { sed -n 's/^Requests\/sec: *\([0-9.]*\)/\1/p'; }
 p99() { sed -n 's/^ *99% *\([0-9.]*[a-z]*\)/\1/p'; }

@@ -14,30 +14,21 @@ SIZES="10000 1000000"
 DURATION=10
 MIXED=60
 DATA="@CMAKE_BINARY_DIR@/bench-data"
-while [ $# -gt 0 ]; do
+own_option() {
     case "$1" in
-        --companies) SIZES="$2"; shift 2 ;;
-        --duration) DURATION="$2"; shift 2 ;;
-        --mixed) MIXED="$2"; shift 2 ;;
-        --data) DATA="$2"; shift 2 ;;
-        --service) SERVICE="$2"; shift 2 ;;
-        *) echo "unknown option $1" >&2; exit 2 ;;
+        --mixed) MIXED="$2" ;;
+        --service) SERVICE="$2" ;;
+        *) return 1 ;;
     esac
-done
-
+}
 source "@CMAKE_CURRENT_SOURCE_DIR@/load_common.sh"
+parse_size_options "$@"
 PG_BIN=/usr/lib/postgresql/15/bin
 install_tools "wrk:wrk" "nginx:nginx-light" "sqlite3:sqlite3" "$PG_BIN/pgbench:postgresql-15" \
     "/usr/share/postgresql/15/extension/postgis.control:postgresql-15-postgis-3"
 ulimit -n 65536 2>/dev/null || ulimit -n "$(ulimit -Hn)"
 
-# Servers on the first half of the cores, load generators on the other half.
-CORES=$(nproc)
-HALF=$(( CORES > 1 ? CORES / 2 : 1 ))
-SERVER_CPUS="0-$(( HALF - 1 ))"
-LOAD_CPUS="$HALF-$(( CORES - 1 ))"
-[ "$CORES" -gt 1 ] || LOAD_CPUS=0
-LOAD="taskset -c $LOAD_CPUS"
+split_cores
 CONNS=64
 WRK_THREADS=$(( (CORES - HALF) < 4 ? (CORES - HALF > 0 ? CORES - HALF : 1) : 4 ))
 
@@ -51,14 +42,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-ratio() { python3 -c "print(f'{$1/$2:.3f}')"; }
-
 # nginx serves fixed files of the service's own reply sizes.
 NGINX_PORT=$(free_port)
 start_nginx "$WORK" "$NGINX_PORT" "$HALF" "$SERVER_CPUS"
 
-# A private PostgreSQL cluster with PostGIS, on the servers' cores. PostgreSQL refuses to run as root.
-as_pg() { if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi; }
+# A private PostgreSQL cluster with PostGIS, on the servers' cores.
 PG_PORT=$(free_port)
 mkdir -p "$WORK/pg"
 [ "$(id -u)" -eq 0 ] && chown postgres "$WORK/pg"

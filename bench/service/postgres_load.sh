@@ -1,58 +1,48 @@
 #!/usr/bin/env bash
 # The PostgreSQL store with two instances against the SQLite store with one, side by side in one run on
 # the same pinned cores: nearest-first at random positions (no reply cache helps), wrk with 64
-# connections in all (32 on each PostgreSQL instance), and one-word search latency. The PostgreSQL
-# database is a copy of the same seeded SQLite file, made by `velmora-service copy`.
-#   bench-service-postgres [--companies "10000 1000000"] [--duration SECONDS] [--data DIR]
+# connections in all (32 on each PostgreSQL instance), and one-word search at 16 connections (8 on each).
+# The PostgreSQL databases are copies of the same seeded SQLite files, made by `velmora-service copy`
+# and kept between runs in a cluster beside the files (DATA/postgres), since a million companies take
+# minutes to copy.
+#   bench-service-postgres [--companies "10000 100000 1000000"] [--duration SECONDS] [--data DIR]
 set -euo pipefail
 
 SERVICE="@CMAKE_RUNTIME_OUTPUT_DIRECTORY@/velmora-service"
 RANDOM_POSITION="@CMAKE_CURRENT_SOURCE_DIR@/random_position.lua"
 CLUSTER="@CMAKE_SOURCE_DIR@/service/tests/support/postgres_cluster.sh"
-SIZES="10000 1000000"
+SIZES="10000 100000 1000000"
 DURATION=10
 DATA="@CMAKE_BINARY_DIR@/bench-data"
-while [ $# -gt 0 ]; do
-    case "$1" in
-        --companies) SIZES="$2"; shift 2 ;;
-        --duration) DURATION="$2"; shift 2 ;;
-        --data) DATA="$2"; shift 2 ;;
-        *) echo "unknown option $1" >&2; exit 2 ;;
-    esac
-done
-
 source "@CMAKE_CURRENT_SOURCE_DIR@/load_common.sh"
+parse_size_options "$@"
 install_tools "wrk:wrk" "/usr/lib/postgresql/15/bin/initdb:postgresql-15" \
     "/usr/share/postgresql/15/extension/postgis.control:postgresql-15-postgis-3"
 ulimit -n 65536 2>/dev/null || ulimit -n "$(ulimit -Hn)"
 
-CORES=$(nproc)
-HALF=$(( CORES > 1 ? CORES / 2 : 1 ))
-SERVER_CPUS="0-$(( HALF - 1 ))"
-LOAD_CPUS="$HALF-$(( CORES - 1 ))"
-[ "$CORES" -gt 1 ] || LOAD_CPUS=0
-LOAD="taskset -c $LOAD_CPUS"
-THREADS=$(( HALF / 2 > 0 ? HALF / 2 : 1 )) # worker threads of each PostgreSQL instance
+split_cores
 
 WORK=$(mktemp -d)
 chmod 755 "$WORK"
+PG="$DATA/postgres"
 PIDS=()
 cleanup() {
     for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null && wait "$p" 2>/dev/null; done
-    "$CLUSTER" stop "$WORK/pg" >/dev/null 2>&1 || true
+    "$CLUSTER" pause "$PG" >/dev/null 2>&1 || true
     rm -rf "$WORK"
 }
 trap cleanup EXIT
 
-ratio() { python3 -c "print(f'{$1/$2:.3f}')"; }
 ms() { python3 -c "import re, sys; n, u = re.match(r'([0-9.]+)([a-z]+)', sys.argv[1].strip()).groups(); print(float(n) * {'us': 0.001, 'ms': 1, 's': 1000, 'm': 60000}[u])" "$1"; }
+# The larger of two p99 figures in wrk's units, in ms.
+worst_p99() { python3 -c "print(f'{max($(ms "$(p99 <"$1")"), $(ms "$(p99 <"$2")")):.2f}ms')"; }
+requests() { python3 -c "print(round($(rps <"$1") + $(rps <"$2"), 2))"; }
 
-# serve DB [THREADS]: starts an instance on the servers' cores; its port in PORT.
+# serve DB: starts an instance on the servers' cores, a worker thread for each (those of a PostgreSQL
+# instance mostly wait for the database); its port in PORT.
 serve() {
     local out="$WORK/serve-${#PIDS[@]}.out"
-    local threads=()
-    [ -n "${2:-}" ] && threads=(--threads "$2")
-    taskset -c "$SERVER_CPUS" "$SERVICE" serve --listen 127.0.0.1:0 --db "$1" "${threads[@]}" >"$out" 2>"$out.err" &
+    taskset -c "$SERVER_CPUS" "$SERVICE" serve --listen 127.0.0.1:0 --db "$1" >"$out" 2>"$out.err" &
     PIDS+=($!)
     for _ in $(seq 600); do [ -s "$out" ] && break; sleep 0.1; done
     local port
@@ -64,27 +54,52 @@ stop_all() {
     for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null && wait "$p" 2>/dev/null; done
     PIDS=()
 }
+# both SECONDS CONNECTIONS OUT_A OUT_B PATH [SQUARE]: wrk on both PostgreSQL instances at once, on PATH
+# or, given a square, at random positions.
+both() {
+    local seconds=$1 conns=$2 out_a=$3 out_b=$4 path=$5 square=${6:-}
+    local script=()
+    [ -n "$square" ] && script=(-s "$RANDOM_POSITION")
+    local args=()
+    [ -n "$square" ] && args=(-- "$square")
+    $LOAD wrk -t2 -c"$conns" -d"${seconds}s" --latency "${script[@]}" "http://127.0.0.1:$A$path" "${args[@]}" >"$out_a" &
+    local first=$!
+    $LOAD wrk -t2 -c"$conns" -d"${seconds}s" --latency "${script[@]}" "http://127.0.0.1:$B$path" "${args[@]}" >"$out_b"
+    wait "$first"
+}
 
-say "starting a private PostgreSQL cluster on CPUs $SERVER_CPUS"
-VELMORA_PG_OPTIONS="-c shared_buffers=1GB -c max_connections=400" taskset -c "$SERVER_CPUS" \
-    "$CLUSTER" start "$WORK/pg" "$SERVICE" >/dev/null
-PG_PORT=$(cat "$WORK/pg/port")
+export VELMORA_PG_OPTIONS="-c shared_buffers=1GB -c max_connections=400"
+if [ -f "$PG/data/PG_VERSION" ]; then
+    say "resuming the kept PostgreSQL cluster on CPUs $SERVER_CPUS"
+    taskset -c "$SERVER_CPUS" "$CLUSTER" resume "$PG" >/dev/null
+else
+    say "starting a PostgreSQL cluster on CPUs $SERVER_CPUS, kept in $PG"
+    taskset -c "$SERVER_CPUS" "$CLUSTER" start "$PG" "$SERVICE" >/dev/null
+fi
+PG_PORT=$(cat "$PG/port")
 psql_() { psql -q -X -h 127.0.0.1 -p "$PG_PORT" -U postgres -v ON_ERROR_STOP=1 "$@"; }
 
 echo "random positions over the country, showCount=25, square=10; servers pinned to CPUs $SERVER_CPUS, load to $LOAD_CPUS"
-echo "(SQLite: one instance, wrk -c64; PostgreSQL: two instances of $THREADS threads, wrk -c32 on each)"
+echo "(SQLite: one instance, wrk -c64, search -c16; PostgreSQL: two instances, wrk -c32 and search -c8 on each)"
+echo "load average at the start: $(load_average)"
 printf '%-10s %10s %9s %12s %9s %7s %12s %12s\n' companies sqlite p99 postgres p99 ratio "search sq" "search pg"
 search_path="/search.2.0.5.php?fulltext=pekarna&gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&square=2000&prace=false"
 for companies in $SIZES; do
     db="$DATA/catalogue-$companies.sqlite"
     seed_catalogue "$SERVICE" "$db" "$companies"
     name="bench_$companies"
-    psql_ -d postgres -c "CREATE DATABASE $name"
-    say "copying $companies companies into PostgreSQL"
-    start=$(date +%s)
-    "$SERVICE" copy --from "$db" --to "postgresql://postgres@127.0.0.1:$PG_PORT/$name" >/dev/null
-    psql_ -d "$name" -c "VACUUM ANALYZE"
-    say "copied in $(( $(date +%s) - start )) s"
+    uri="postgresql://postgres@127.0.0.1:$PG_PORT/$name"
+    # A copy made by an earlier run serves while it holds what the file holds.
+    kept=$(psql_ -d postgres -tAc "SELECT 1 FROM pg_database WHERE datname = '$name'")
+    [ -n "$kept" ] && [ "$(psql_ -d "$name" -tAc "SELECT count(*) FROM company")" = "$companies" ] || kept=
+    if [ -z "$kept" ]; then
+        psql_ -d postgres -c "DROP DATABASE IF EXISTS $name" -c "CREATE DATABASE $name"
+        say "copying $companies companies into PostgreSQL"
+        start=$(date +%s)
+        "$SERVICE" copy --from "$db" --to "$uri" >/dev/null
+        psql_ -d "$name" -c "VACUUM ANALYZE"
+        say "copied in $(( $(date +%s) - start )) s"
+    fi
 
     serve "$db"
     base="http://127.0.0.1:$PORT"
@@ -94,27 +109,20 @@ for companies in $SIZES; do
     s_search=$($LOAD wrk -t4 -c16 -d"${DURATION}s" --latency "$base$search_path" | p99)
     stop_all
 
-    uri="postgresql://postgres@127.0.0.1:$PG_PORT/$name"
-    serve "$uri" "$THREADS"
-    a=$PORT
-    serve "$uri" "$THREADS"
-    b=$PORT
-    $LOAD wrk -t2 -c32 -d3s -s "$RANDOM_POSITION" "http://127.0.0.1:$a" -- 10 >/dev/null &
-    warm=$!
-    $LOAD wrk -t2 -c32 -d3s -s "$RANDOM_POSITION" "http://127.0.0.1:$b" -- 10 >/dev/null
-    wait "$warm"
-    $LOAD wrk -t2 -c32 -d"${DURATION}s" --latency -s "$RANDOM_POSITION" "http://127.0.0.1:$a" -- 10 >"$WORK/a.out" &
-    first=$!
-    $LOAD wrk -t2 -c32 -d"${DURATION}s" --latency -s "$RANDOM_POSITION" "http://127.0.0.1:$b" -- 10 >"$WORK/b.out"
-    wait "$first"
-    $LOAD wrk -t2 -c8 -d3s "http://127.0.0.1:$a$search_path" >/dev/null
-    p_search=$($LOAD wrk -t2 -c8 -d"${DURATION}s" --latency "http://127.0.0.1:$a$search_path" | p99)
+    serve "$uri"
+    A=$PORT
+    serve "$uri"
+    B=$PORT
+    both 3 32 /dev/null /dev/null "" 10
+    both "$DURATION" 32 "$WORK/a.out" "$WORK/b.out" "" 10
+    both 3 8 /dev/null /dev/null "$search_path"
+    both "$DURATION" 8 "$WORK/sa.out" "$WORK/sb.out" "$search_path"
     stop_all
 
     s=$(echo "$s_out" | rps)
-    p=$(python3 -c "print(round($(rps <"$WORK/a.out") + $(rps <"$WORK/b.out"), 2))")
-    p99a=$(ms "$(p99 <"$WORK/a.out")"); p99b=$(ms "$(p99 <"$WORK/b.out")")
-    p_p99=$(python3 -c "print(f'{max($p99a, $p99b):.2f}ms')")
-    printf '%-10s %10s %9s %12s %9s %7s %12s %12s\n' "$companies" "$s" "$(echo "$s_out" | p99)" "$p" "$p_p99" \
-        "$(ratio "$p" "$s")" "$s_search" "$p_search"
+    p=$(requests "$WORK/a.out" "$WORK/b.out")
+    printf '%-10s %10s %9s %12s %9s %7s %12s %12s\n' "$companies" "$s" "$(echo "$s_out" | p99)" "$p" \
+        "$(worst_p99 "$WORK/a.out" "$WORK/b.out")" "$(ratio "$p" "$s")" "$s_search" \
+        "$(worst_p99 "$WORK/sa.out" "$WORK/sb.out")"
 done
+echo "load average at the end: $(load_average)"

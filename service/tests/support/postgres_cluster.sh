@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# A private PostgreSQL 15 cluster for the service tests: start DIR SERVICE_BINARY | stop DIR.
+# A private PostgreSQL 15 cluster for the service tests: start DIR SERVICE_BINARY | stop DIR, and for a
+# benchmark's copies kept between runs resume DIR | pause DIR.
 # start: initdb in DIR (as the postgres user when run as root), a free loopback port, PostGIS and
 # unaccent in a template database at the service's schema; DIR/port names the port. stop: the cluster
-# goes and DIR with it. VELMORA_PG_OPTIONS adds server settings (a benchmark's larger buffers).
+# goes and DIR with it. resume: the cluster already in DIR runs again, on a free port; pause: it stops,
+# its files kept. VELMORA_PG_OPTIONS adds server settings (a benchmark's larger buffers).
 set -euo pipefail
 PG_BIN=/usr/lib/postgresql/15/bin
 command=$1
@@ -10,29 +12,36 @@ dir=$2
 
 as_pg() { if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi; }
 
-if [ "$command" = stop ]; then
-    [ -f "$dir/data/postmaster.pid" ] && as_pg "$PG_BIN/pg_ctl" -D "$dir/data" -m immediate stop >/dev/null 2>&1 || true
-    rm -rf "$dir"
-    exit 0
-fi
+# halt MODE: the cluster's server stops (immediate: at once, as a crash would; fast: cleanly).
+halt() { [ -f "$dir/data/postmaster.pid" ] && as_pg "$PG_BIN/pg_ctl" -D "$dir/data" -m "$1" stop >/dev/null 2>&1 || true; }
+
+# A free port: the kernel picks one, the cluster takes it a moment later (retried if someone was faster).
+run() {
+    for attempt in 1 2 3 4 5; do
+        port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+        if as_pg "$PG_BIN/pg_ctl" -D "$dir/data" -l "$dir/data/log" -w -t 60 \
+            -o "-p $port -k $dir/data -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=1000 -c shared_buffers=64MB ${VELMORA_PG_OPTIONS:-}" \
+            start >/dev/null; then
+            return 0
+        fi
+    done
+    cat "$dir/data/log" >&2
+    exit 1
+}
+
+case "$command" in
+    stop) halt immediate; rm -rf "$dir"; exit 0 ;;
+    pause) halt fast; exit 0 ;;
+    resume) halt fast; run; echo "$port" >"$dir/port"; exit 0 ;;
+esac
 
 service=$3
-[ -f "$dir/data/postmaster.pid" ] && as_pg "$PG_BIN/pg_ctl" -D "$dir/data" -m immediate stop >/dev/null 2>&1 || true
+halt immediate
 rm -rf "$dir"
 mkdir -p "$dir/data"
 [ "$(id -u)" -eq 0 ] && chown -R postgres "$dir"
 as_pg "$PG_BIN/initdb" -D "$dir/data" -A trust -U postgres -E UTF8 --locale=C.UTF-8 >/dev/null
-
-# A free port: the kernel picks one, the cluster takes it a moment later (retried if someone was faster).
-for attempt in 1 2 3 4 5; do
-    port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-    if as_pg "$PG_BIN/pg_ctl" -D "$dir/data" -l "$dir/data/log" -w -t 60 \
-        -o "-p $port -k $dir/data -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=1000 -c shared_buffers=64MB ${VELMORA_PG_OPTIONS:-}" \
-        start >/dev/null; then
-        break
-    fi
-    [ "$attempt" -eq 5 ] && { cat "$dir/data/log" >&2; exit 1; }
-done
+run
 
 psql_() { psql -q -X -h 127.0.0.1 -p "$port" -U postgres -v ON_ERROR_STOP=1 "$@"; }
 psql_ -d postgres -c "CREATE DATABASE velmora_template"

@@ -14,7 +14,7 @@
 // GiST index, search words a tsvector with a GIN index, so every instance answers from the same rows.
 // The catalogue generation moves on this instance's own writes at once and on everyone's through a
 // notification the database sends after each change; what an instance keeps of the catalogue (a search
-// word's matches with their positions, for two seconds at most) is kept under that generation.
+// word's matches with their positions) is kept under that generation.
 class PgStore : public Store {
 public:
     PgStore() = default;
@@ -156,7 +156,9 @@ private:
     std::string m_uri;
     PgPool m_pool;
     std::atomic<std::uint64_t> m_generation{0};
-    GenerationCache<Matches> m_matches{std::size_t(32) * 1024 * 1024, std::chrono::seconds(2),
+    // Every instance's change moves the generation (the notification), so time only bounds what a lost
+    // notification could leave: a common word's matches cost a tenth of a second to read again.
+    GenerationCache<Matches> m_matches{std::size_t(32) * 1024 * 1024, std::chrono::seconds(60),
                                        [](const Matches& m) { return m->size() * sizeof(Match); }};
     std::jthread m_listener;
 };
