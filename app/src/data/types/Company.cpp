@@ -8,6 +8,7 @@
 
 #include <QLocale>
 #include <QLoggingCategory>
+#include <limits>
 
 Q_LOGGING_CATEGORY(lcCompany, "velmora.company")
 
@@ -68,16 +69,28 @@ bool Company::readDetail(const QJsonObject& o)
     if (!JsonValue::isPresent(id))
         return false;
     // The object keeps its keys sorted, and they are read here in that order, so the member wanted is
-    // usually the one after the last: a step instead of a search (a catalogue reads 13 000 of them).
+    // usually the one after the last: a step instead of a search (a catalogue reads 13 000 of them). Each is
+    // read where it lies, not copied out first; an absent one reads as JsonValue's rules say.
     const QJsonObject::const_iterator end = o.constEnd();
     QJsonObject::const_iterator next = o.constBegin();
-    const auto value = [&o, &end, &next](QLatin1StringView key) {
+    const auto member = [&o, &end, &next](QLatin1StringView key) {
         if (next == end || next.key() != key)
             next = o.constFind(key);
-        return next == end ? QJsonValue(QJsonValue::Undefined) : (next++).value();
+        return next == end ? end : next++;
     };
-    const auto text = [&value](QLatin1StringView key) { return JsonValue::toText(value(key)); };
-    const auto real = [&value](QLatin1StringView key) { return JsonValue::toReal(value(key)); };
+    const auto text = [&member, &end](QLatin1StringView key) {
+        const QJsonObject::const_iterator found = member(key);
+        return found == end ? QString() : JsonValue::toText(found.value());
+    };
+    const auto real = [&member, &end](QLatin1StringView key) {
+        const QJsonObject::const_iterator found = member(key);
+        return found == end ? std::numeric_limits<double>::quiet_NaN() : JsonValue::toReal(found.value());
+    };
+    // Present and not null.
+    const auto present = [&member, &end](QLatin1StringView key) {
+        const QJsonObject::const_iterator found = member(key);
+        return found != end && JsonValue::isPresent(found.value()) ? found : end;
+    };
     // Straight into the fields: setDetail tells of the whole change once.
     m_id = JsonValue::toInt(id);
     m_distance = real("distance"_L1);
@@ -87,7 +100,8 @@ bool Company::readDetail(const QJsonObject& o)
     m_gps = QPointF(latitude, real("gps_lon"_L1));
     m_score = real("hodnoceni"_L1);
     m_ico = text("ico"_L1);
-    const int categoryId = JsonValue::toInt(value("id_kategorie"_L1));
+    const QJsonObject::const_iterator category = member("id_kategorie"_L1);
+    const int categoryId = category == end ? 0 : JsonValue::toInt(category.value());
     m_info = text("info"_L1);
     m_instagram = text("insta"_L1);
     m_category = Category(text("kategorie"_L1), categoryId);
@@ -96,13 +110,13 @@ bool Company::readDetail(const QJsonObject& o)
     m_offerUrl = text("nabidkaUrl"_L1);
     m_name = text("nazev"_L1);
     // Dates are read when first asked for.
-    if (const QJsonValue offer = value("offerDate"_L1); JsonValue::isPresent(offer))
-        m_offerDate = ServiceDate(JsonValue::toText(offer));
-    const QJsonValue ratingsCount = value("pocetHodnoceni"_L1);
-    m_ratingsCount = JsonValue::isPresent(ratingsCount) ? JsonValue::toInt(ratingsCount) : -1;
+    if (const auto offer = present("offerDate"_L1); offer != end)
+        m_offerDate = ServiceDate(JsonValue::toText(offer.value()));
+    const auto ratingsCount = present("pocetHodnoceni"_L1);
+    m_ratingsCount = ratingsCount != end ? JsonValue::toInt(ratingsCount.value()) : -1;
     m_jobs = text("prace"_L1) == QLatin1String("1");
-    if (const QJsonValue end = value("premiumEndDate"_L1); JsonValue::isPresent(end))
-        m_premiumEndDate = ServiceDate(JsonValue::toText(end));
+    if (const auto premiumEnd = present("premiumEndDate"_L1); premiumEnd != end)
+        m_premiumEndDate = ServiceDate(JsonValue::toText(premiumEnd.value()));
     m_psc = text("psc"_L1);
     m_show = text("stav"_L1) == QLatin1String("visible");
     m_phone = text("telefon"_L1);

@@ -38,9 +38,8 @@ std::optional<double> plainDecimal(QStringView text)
     return number;
 }
 
-} // namespace
-
-QString JsonValue::toText(const QJsonValue& value)
+// For a value and for a member read in place alike.
+template <class Value> QString textOf(const Value& value)
 {
     switch (value.type()) {
     case QJsonValue::String:
@@ -54,7 +53,7 @@ QString JsonValue::toText(const QJsonValue& value)
     }
 }
 
-double JsonValue::toReal(const QJsonValue& value)
+template <class Value> double realOf(const Value& value)
 {
     switch (value.type()) {
     case QJsonValue::Double:
@@ -78,11 +77,43 @@ double JsonValue::toReal(const QJsonValue& value)
     }
 }
 
-int JsonValue::toInt(const QJsonValue& value)
+int intOf(double real)
 {
-    const double number = std::trunc(toReal(value));
+    const double number = std::trunc(real);
     if (std::isnan(number) || number < std::numeric_limits<int>::min() ||
         number > std::numeric_limits<int>::max())
         return 0;
     return int(number);
+}
+
+} // namespace
+
+QString JsonValue::toText(const QJsonValue& value)
+{
+    return textOf(value);
+}
+
+QString JsonValue::toText(QJsonValueConstRef value)
+{
+    return textOf(value);
+}
+
+double JsonValue::toReal(const QJsonValue& value)
+{
+    return realOf(value);
+}
+
+double JsonValue::toReal(QJsonValueConstRef value)
+{
+    return realOf(value);
+}
+
+int JsonValue::toInt(const QJsonValue& value)
+{
+    return intOf(realOf(value));
+}
+
+int JsonValue::toInt(QJsonValueConstRef value)
+{
+    return intOf(realOf(value));
 }

@@ -20,4 +20,10 @@ public:
     static int toInt(const QJsonValue& value);
     // Absent stays absent: true when the key holds a value that is not null.
     static bool isPresent(const QJsonValue& value) { return !value.isUndefined() && !value.isNull(); }
+
+    // The same, read in place from an object's member (an iterator's value), without copying it out.
+    static QString toText(QJsonValueConstRef value);
+    static double toReal(QJsonValueConstRef value);
+    static int toInt(QJsonValueConstRef value);
+    static bool isPresent(QJsonValueConstRef value) { return !value.isUndefined() && !value.isNull(); }
 };
