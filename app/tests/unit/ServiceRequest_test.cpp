@@ -95,6 +95,14 @@ private slots:
         QTest::newRow("path refused") << "h.cz/x" << "";
         QTest::newRow("other scheme refused") << "ftp://h.cz" << "";
         QTest::newRow("garbage refused") << "a b" << "";
+        QTest::newRow("empty refused") << "" << "";
+        QTest::newRow("bracketed ipv6 with port") << "[fe80::1]:8080" << "https://[fe80::1]:8080";
+        QTest::newRow("trailing dot refused") << "h.cz." << "";
+        QTest::newRow("label ending in a hyphen refused") << "h-.cz" << "";
+        QTest::newRow("hyphen inside a label") << "my-host.cz" << "https://my-host.cz";
+        QTest::newRow("six-digit port refused") << "h.cz:123456" << "";
+        QTest::newRow("empty port refused") << "h.cz:" << "";
+        QTest::newRow("scheme is lower case") << "HTTP://h.cz" << "";
     }
     void hostForms()
     {

@@ -2,7 +2,8 @@
 
 #include "velmora_settings.h"
 
-#include <QRegularExpression>
+#include <cctype>
+#include <optional>
 
 namespace {
 
@@ -40,12 +41,78 @@ Origins& origins()
     return current;
 }
 
-const QRegularExpression& hostPattern()
+// A host as given: an optional scheme, a host name, IPv4 address or bracketed IPv6 address, an optional
+// port. Read by hand rather than by a regular expression, which would be compiled at every start.
+struct HostParts {
+    QStringView scheme; // "http", "https" or empty
+    QStringView name;
+    QStringView port; // one to five digits, or empty
+};
+
+bool isAscii(QChar c, int (*test)(int))
 {
-    // Optional scheme, a host name, IPv4 address or bracketed IPv6 address, an optional port.
-    static const QRegularExpression pattern(QStringLiteral(
-        R"(^(?:(https?)://)?((?:[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?)(?:\.[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?)*|\[[0-9A-Fa-f:.]+\]|::1)(?::([0-9]{1,5}))?/?$)"));
-    return pattern;
+    return c.unicode() < 128 && test(c.unicode());
+}
+
+// One label of a host name: letters and digits, with hyphens only inside. The end of the label, or -1.
+qsizetype labelEnd(QStringView text, qsizetype from)
+{
+    qsizetype end = from;
+    while (end < text.size() && (isAscii(text[end], std::isalnum) || text[end] == u'-'))
+        ++end;
+    if (end == from || text[from] == u'-' || text[end - 1] == u'-')
+        return -1;
+    return end;
+}
+
+// The end of the host part that starts at `from`, or -1.
+qsizetype nameEnd(QStringView text, qsizetype from)
+{
+    if (text.sliced(from).startsWith(u"::1"))
+        return from + 3;
+    if (from < text.size() && text[from] == u'[') {
+        qsizetype end = from + 1;
+        while (end < text.size() &&
+               (isAscii(text[end], std::isxdigit) || text[end] == u':' || text[end] == u'.'))
+            ++end;
+        return end > from + 1 && end < text.size() && text[end] == u']' ? end + 1 : -1;
+    }
+    qsizetype end = labelEnd(text, from);
+    while (end >= 0 && end < text.size() && text[end] == u'.')
+        end = labelEnd(text, end + 1);
+    return end;
+}
+
+std::optional<HostParts> hostParts(QStringView text)
+{
+    HostParts parts;
+    qsizetype at = 0;
+    for (QStringView scheme : {u"https", u"http"}) {
+        if (text.startsWith(scheme) && text.sliced(scheme.size()).startsWith(u"://")) {
+            parts.scheme = scheme;
+            at = scheme.size() + 3;
+            break;
+        }
+    }
+    const qsizetype end = nameEnd(text, at);
+    if (end < 0)
+        return std::nullopt;
+    parts.name = text.sliced(at, end - at);
+    at = end;
+    if (at < text.size() && text[at] == u':') {
+        qsizetype digits = at + 1;
+        while (digits < text.size() && isAscii(text[digits], std::isdigit))
+            ++digits;
+        if (digits == at + 1 || digits - at - 1 > 5)
+            return std::nullopt;
+        parts.port = text.sliced(at + 1, digits - at - 1);
+        at = digits;
+    }
+    if (at < text.size() && text[at] == u'/')
+        ++at;
+    if (at != text.size())
+        return std::nullopt;
+    return parts;
 }
 
 bool isLoopback(const QString& host)
@@ -58,24 +125,24 @@ bool isLoopback(const QString& host)
 
 bool ServiceHosts::isValidHost(const QString& host)
 {
-    const auto match = hostPattern().match(host.trimmed());
-    return match.hasMatch() && (match.captured(3).isEmpty() || match.captured(3).toInt() <= 65535);
+    const std::optional<HostParts> parts = hostParts(QStringView(host).trimmed());
+    return parts && (parts->port.isEmpty() || parts->port.toInt() <= 65535);
 }
 
 QString ServiceHosts::originOf(const QString& host, const QString& defaultScheme)
 {
-    const auto match = hostPattern().match(host.trimmed());
-    if (!match.hasMatch())
+    const std::optional<HostParts> parts = hostParts(QStringView(host).trimmed());
+    if (!parts)
         return {};
-    QString name = match.captured(2);
+    QString name = parts->name.toString();
     if (name == QLatin1String("::1"))
         name = QStringLiteral("[::1]");
-    QString chosen = match.captured(1);
+    QString chosen = parts->scheme.toString();
     if (chosen.isEmpty())
         chosen = isLoopback(name) ? QStringLiteral("http") : defaultScheme;
     QString origin = chosen + QStringLiteral("://") + name;
-    if (!match.captured(3).isEmpty())
-        origin += QLatin1Char(':') + match.captured(3);
+    if (!parts->port.isEmpty())
+        origin += QLatin1Char(':') + parts->port.toString();
     return origin;
 }
 
