@@ -111,18 +111,21 @@ QJsonArray companiesOf(const ReplyReader::JsonReply& reply)
     return reply.object.value(catalogueKey).toArray();
 }
 
-// Stores the list `member` of the reply under `key` (an empty list when the reply has none). The list's text
-// goes along as it arrived, sharing the reply's bytes, so the flush after the reply copies it instead of
-// writing every company out again.
-void storeList(const QString& key, const ReplyReader::JsonReply& reply, const QString& member)
+// Stores the reply's companies under `companiesKey` and its categories (each an empty list when the reply
+// has none). The lists' texts go along as they arrived, sharing the reply's bytes, so the flush after the
+// reply copies them instead of writing every company out again; both are found in one pass over the text.
+void storeLists(const QString& companiesKey, const ReplyReader::JsonReply& reply)
 {
-    const QJsonValue list = reply.object.value(member);
-    const std::optional<JsonText::Piece> text =
-        list.isArray() ? JsonText::memberOf(reply.text, member) : std::nullopt;
-    if (text)
-        AppState::store().set(key, list, *text);
-    else
-        AppState::store().set(key, list.toArray());
+    const QStringList members{catalogueKey, categoriesKey};
+    const QList<std::optional<JsonText::Piece>> texts = JsonText::membersOf(reply.text, members);
+    for (qsizetype m = 0; m < members.size(); ++m) {
+        const QString& key = m == 0 ? companiesKey : categoriesKey;
+        const QJsonValue list = reply.object.value(members[m]);
+        if (list.isArray() && texts[m])
+            AppState::store().set(key, list, *texts[m]);
+        else
+            AppState::store().set(key, list.toArray());
+    }
 }
 
 void sendCatalogue(Variant variant, AppState::Callback callBack, int emptyRepeats = 0);
@@ -158,8 +161,7 @@ void applyCatalogueReply(Variant variant, int request, const HttpResult& result,
         return;
     }
     AppState::removeAlert();
-    storeList(variant == Variant::Plain ? catalogueKey : loggedCatalogueKey, *reply, catalogueKey);
-    storeList(categoriesKey, *reply, categoriesKey);
+    storeLists(variant == Variant::Plain ? catalogueKey : loggedCatalogueKey, *reply);
     CompanyDataContainer::defaultInstance().feed(companiesOf(*reply));
     appStateData().catalogueLoaded = true;
     // The write, with its sync to the device, waits until the list is on screen.
@@ -218,10 +220,9 @@ void sendPage(int total, AppState::PageCallback callback, AppState::Callback fai
             }
             return;
         }
-        storeList(categoriesKey, *reply, categoriesKey);
         CompanyDataContainer::defaultInstance().feed(companies);
         // The page is the list from its start: it replaces the stored one now that it has arrived.
-        storeList(catalogueKey, *reply, catalogueKey);
+        storeLists(catalogueKey, *reply);
         AppState::savePosition();
         if (callback)
             callback(companies, true);

@@ -80,29 +80,42 @@ QByteArray JsonText::of(const QJsonValue& value)
 
 std::optional<JsonText::Piece> JsonText::memberOf(const QByteArray& object, const QString& key)
 {
+    return membersOf(object, {key}).front();
+}
+
+QList<std::optional<JsonText::Piece>> JsonText::membersOf(const QByteArray& object, const QStringList& keys)
+{
     const QByteArrayView text(object);
-    const QByteArray wanted = key.toUtf8();
+    const QList<std::optional<Piece>> none(keys.size());
+    QList<QByteArray> wanted;
+    for (const QString& key : keys)
+        wanted.append(key.toUtf8());
     qsizetype i = skipSpace(text, 0);
     if (i >= text.size() || text[i] != '{')
-        return std::nullopt;
-    std::optional<Piece> found;
+        return none;
+    QList<std::optional<Piece>> found(keys.size());
+    // Which of two the parser kept is its own business: a key written twice gives nothing.
+    QList<bool> twice(keys.size(), false);
     i = skipSpace(text, i + 1);
     while (i < text.size() && text[i] == '"') {
         const qsizetype keyEnd = endOfString(text, i);
         const QByteArrayView name = text.sliced(i + 1, keyEnd - i - 2);
         if (name.contains('\\'))
-            return std::nullopt;
+            return none;
         const qsizetype valueStart = skipSpace(text, skipSpace(text, keyEnd) + 1); // past the colon
         const qsizetype valueEnd = endOfValue(text, valueStart);
-        if (name == QByteArrayView(wanted)) {
-            // Which of the two the parser kept is its own business.
-            if (found)
-                return std::nullopt;
-            found = Piece(object, valueStart, valueEnd - valueStart);
+        const qsizetype k = wanted.indexOf(name);
+        if (k >= 0) {
+            twice[k] = twice[k] || found[k].has_value();
+            found[k] = Piece(object, valueStart, valueEnd - valueStart);
         }
         i = skipSpace(text, valueEnd);
         if (i < text.size() && text[i] == ',')
             i = skipSpace(text, i + 1);
+    }
+    for (qsizetype k = 0; k < keys.size(); ++k) {
+        if (twice[k])
+            found[k].reset();
     }
     return found;
 }

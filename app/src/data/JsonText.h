@@ -42,6 +42,8 @@ public:
     // object that has parsed. Nothing when the member is missing or occurs twice, or when a key at that
     // level is written with escapes (the parser's reading of those is not repeated here).
     static std::optional<Piece> memberOf(const QByteArray& object, const QString& key);
+    // The same for several members in one pass over the text: one result per key, in the keys' order.
+    static QList<std::optional<Piece>> membersOf(const QByteArray& object, const QStringList& keys);
     // The text of the object with these members, in this order; each member's value is given as its text.
     static QByteArray object(const QList<std::pair<QString, QByteArrayView>>& members);
 };

@@ -100,6 +100,26 @@ private slots:
         QCOMPARE(piece->view().toByteArray(), "[\"" + text + "\",{\"t\":\"" + text + "]\"}]");
     }
 
+    // Several members in one pass: each as memberOf gives it alone, whatever the others are.
+    void membersInOnePass()
+    {
+        const QByteArray object = "{\"kategorie\":[{\"id\":1}],\"a\":\"kovalith\",\"kovalith\":[2],"
+                                  "\"x\":1,\"x\":2}";
+        const QList<std::optional<JsonText::Piece>> pieces =
+            JsonText::membersOf(object, {"kovalith", "missing", "kategorie", "x"});
+        QCOMPARE(pieces.size(), 4);
+        QCOMPARE(pieces[0]->view(), "[2]");
+        QVERIFY(!pieces[1]);
+        QCOMPARE(pieces[2]->view(), "[{\"id\":1}]");
+        QVERIFY(!pieces[3]); // written twice
+        QCOMPARE(pieces[0]->whole.constData(), object.constData());
+
+        // A key written with an escape anywhere at the top gives nothing for any member.
+        const QList<std::optional<JsonText::Piece>> escaped = JsonText::membersOf(
+            "{\"kovalith\":[1],\"a\\\"b\":2,\"kategorie\":[]}", {"kovalith", "kategorie"});
+        QVERIFY(!escaped[0] && !escaped[1]);
+    }
+
     void of_data()
     {
         QTest::addColumn<QJsonValue>("value");
