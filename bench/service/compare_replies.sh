@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Two builds of the service on the same database, asked the same table of catalogue, search and detail
 # requests (dense city, village, far from anything, outside the country, both sides of the zero lines,
-# pages, followed and own companies, filters): every reply must be the same bytes.
-#   compare_replies.sh OLD_BINARY NEW_BINARY DATABASE
+# pages, followed and own companies, filters): every reply must be the same bytes. When the new build
+# migrates the schema, give it a copy of the database of its own (the old build refuses a newer schema).
+#   compare_replies.sh OLD_BINARY NEW_BINARY DATABASE [NEW_DATABASE]
 set -euo pipefail
-OLD=$1 NEW=$2 DB=$3
+OLD=$1 NEW=$2 DB=$3 NEW_DB=${4:-$3}
 WORK=$(mktemp -d)
 pids=()
 cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null; wait "$p" 2>/dev/null; done; rm -rf "$WORK"; }
@@ -12,15 +13,15 @@ trap cleanup EXIT
 
 # Started here, not in a command substitution, so that the cleanup knows their ids.
 start() {
-    "$1" serve --listen 127.0.0.1:0 --db "$DB" >"$WORK/$2.out" 2>"$WORK/$2.err" &
+    "$1" serve --listen 127.0.0.1:0 --db "$3" >"$WORK/$2.out" 2>"$WORK/$2.err" &
     pids+=($!)
 }
 address() {
     for _ in $(seq 300); do [ -s "$WORK/$1.out" ] && break; sleep 0.1; done
     sed -n 's/^listening on \(http:\/\/.*\)$/\1/p' "$WORK/$1.out"
 }
-start "$OLD" old
-start "$NEW" new
+start "$OLD" old "$DB"
+start "$NEW" new "$NEW_DB"
 old=$(address old)
 new=$(address new)
 [ -n "$old" ] && [ -n "$new" ] || { cat "$WORK"/*.err >&2; exit 1; }

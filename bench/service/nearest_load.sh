@@ -2,13 +2,18 @@
 # Nearest-first at random positions, where no reply cache helps, side by side in one run on pinned
 # cores: velmora-service against nginx serving a reply of the same size, and against PostgreSQL with
 # PostGIS answering the nearest 25 with a GiST index and prepared statements; then one-word search
-# latency and the service's resident memory after a minute of mixed load. Every size of catalogue is
-# measured the same way, so the growth from the smallest to the largest reads off the table.
+# latency and the service's resident memory after a minute of mixed load (all of it, and the anonymous
+# part: file pages read through a memory map are the system's file cache, counted in VmRSS too). Every
+# size of catalogue is measured the same way, so the growth from the smallest to the largest reads off
+# the table. `--service` given more than once measures each build in turn at every step, so two builds
+# compare within the same minutes; `--service-data DIR` after one gives that build its own copy of the
+# catalogues (a build that migrates the schema cannot share the files with one that does not).
 #   bench-service-nearest [--companies "10000 1000000"] [--duration SECONDS] [--mixed SECONDS]
-#                         [--data DIR] [--service BINARY]
+#                         [--data DIR] [--service BINARY [--service-data DIR]]...
 set -euo pipefail
 
-SERVICE="@CMAKE_RUNTIME_OUTPUT_DIRECTORY@/velmora-service"
+SERVICES=()
+SERVICE_DATA=()
 RANDOM_POSITION="@CMAKE_CURRENT_SOURCE_DIR@/random_position.lua"
 SIZES="10000 1000000"
 DURATION=10
@@ -17,12 +22,14 @@ DATA="@CMAKE_BINARY_DIR@/bench-data"
 own_option() {
     case "$1" in
         --mixed) MIXED="$2" ;;
-        --service) SERVICE="$2" ;;
+        --service) SERVICES+=("$2"); SERVICE_DATA+=("") ;;
+        --service-data) SERVICE_DATA[$(( ${#SERVICE_DATA[@]} - 1 ))]="$2" ;;
         *) return 1 ;;
     esac
 }
 source "@CMAKE_CURRENT_SOURCE_DIR@/load_common.sh"
 parse_size_options "$@"
+[ ${#SERVICES[@]} -gt 0 ] || { SERVICES=("@CMAKE_RUNTIME_OUTPUT_DIRECTORY@/velmora-service"); SERVICE_DATA=(""); }
 PG_BIN=/usr/lib/postgresql/15/bin
 install_tools "wrk:wrk" "nginx:nginx-light" "sqlite3:sqlite3" "$PG_BIN/pgbench:postgresql-15" \
     "/usr/share/postgresql/15/extension/postgis.control:postgresql-15-postgis-3"
@@ -34,8 +41,10 @@ WRK_THREADS=$(( (CORES - HALF) < 4 ? (CORES - HALF > 0 ? CORES - HALF : 1) : 4 )
 
 WORK=$(mktemp -d)
 chmod 755 "$WORK"
+PIDS=()
 cleanup() {
-    [ -n "${SERVICE_PID:-}" ] && kill "$SERVICE_PID" 2>/dev/null && wait "$SERVICE_PID" 2>/dev/null
+    local p
+    for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null && wait "$p" 2>/dev/null; done
     [ -f "$WORK/nginx.pid" ] && kill "$(cat "$WORK/nginx.pid")" 2>/dev/null
     [ -d "$WORK/pg" ] && as_pg "$PG_BIN/pg_ctl" -D "$WORK/pg" -m immediate stop >/dev/null 2>&1
     rm -rf "$WORK"
@@ -56,19 +65,44 @@ as_pg taskset -c "$SERVER_CPUS" "$PG_BIN/pg_ctl" -D "$WORK/pg" -l "$WORK/pg/log"
     start >/dev/null
 psql_() { psql -q -X -h 127.0.0.1 -p "$PG_PORT" -U postgres -v ON_ERROR_STOP=1 "$@"; }
 
+# One label per build: its position in the list, and the binary's name.
+label() { echo "$(( $1 + 1 )):$(basename "${SERVICES[$1]}")"; }
+# VmRSS counts a file page once for every map that holds it (each SQLite connection maps the file on its
+# own); the proportional figure counts it once.
+memory() { # PID: VmRSS, RssAnon and Pss in MiB
+    local pss
+    pss=$(awk '/^Pss:/ {print int($2 / 1024)}' "/proc/$1/smaps_rollup")
+    awk -v pss="$pss" '/^VmRSS/ {r = int($2 / 1024)} /^RssAnon/ {a = int($2 / 1024)} /^Threads/ {t = $2}
+         END {printf "VmRSS %d MiB, anonymous %d MiB, proportional (Pss) %d MiB (%d threads)", r, a, pss, t}' \
+        "/proc/$1/status"
+}
+
 echo "random positions over the country, showCount=25; servers pinned to CPUs $SERVER_CPUS, load to $LOAD_CPUS"
-echo "(wrk -t$WRK_THREADS -c$CONNS -d${DURATION}s; pgbench -c$CONNS -j$WRK_THREADS -M prepared)"
-printf '%-10s %-7s %10s %9s %10s %8s %10s %8s\n' companies square service p99 nginx ratio postgis ratio
+echo "(wrk -t$WRK_THREADS -c$CONNS -d${DURATION}s; pgbench -c$CONNS -j$WRK_THREADS -M prepared); load average $(load_average)"
+for i in "${!SERVICES[@]}"; do echo "build $(label "$i"): ${SERVICES[$i]}"; done
+printf '%-10s %-7s %-22s %10s %9s %10s %8s %10s %8s\n' companies square build service p99 nginx ratio postgis ratio
 for companies in $SIZES; do
     db="$DATA/catalogue-$companies.sqlite"
-    seed_catalogue "$SERVICE" "$db" "$companies"
-    out="$WORK/service.out"
-    taskset -c "$SERVER_CPUS" "$SERVICE" serve --listen 127.0.0.1:0 --db "$db" >"$out" 2>"$WORK/service.err" &
-    SERVICE_PID=$!
-    for _ in $(seq 300); do [ -s "$out" ] && break; sleep 0.1; done
-    port=$(sed -n 's/^listening on http:\/\/127\.0\.0\.1:\([0-9]*\)$/\1/p' "$out")
-    [ -n "$port" ] || { cat "$WORK/service.err" >&2; exit 1; }
-    base="http://127.0.0.1:$port"
+    seed_catalogue "${SERVICES[0]}" "$db" "$companies"
+    # Every build serves the same file at once (they only read it); each is measured alone.
+    bases=()
+    pids=()
+    for i in "${!SERVICES[@]}"; do
+        out="$WORK/service$i.out"
+        own="$db"
+        [ -n "${SERVICE_DATA[$i]}" ] && own="${SERVICE_DATA[$i]}/catalogue-$companies.sqlite"
+        [ -f "$own" ] || { mkdir -p "${SERVICE_DATA[$i]}"; cp "$db" "$own"; }
+        taskset -c "$SERVER_CPUS" "${SERVICES[$i]}" serve --listen 127.0.0.1:0 --db "$own" >"$out" 2>"$WORK/service$i.err" &
+        pids+=($!)
+        PIDS+=($!)
+    done
+    for i in "${!SERVICES[@]}"; do
+        out="$WORK/service$i.out"
+        for _ in $(seq 1200); do [ -s "$out" ] && break; sleep 0.1; done
+        port=$(sed -n 's/^listening on http:\/\/127\.0\.0\.1:\([0-9]*\)$/\1/p' "$out")
+        [ -n "$port" ] || { cat "$WORK/service$i.err" >&2; exit 1; }
+        bases+=("http://127.0.0.1:$port")
+    done
 
     say "loading $companies positions into PostGIS"
     psql_ -c "DROP TABLE IF EXISTS company; CREATE EXTENSION IF NOT EXISTS postgis;
@@ -84,11 +118,8 @@ VACUUM ANALYZE company;
 SQL
 
     for sq in 10 150; do
-        curl -fsS "$base/json.2.0.5.php?gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&beginWith=0&showCount=25&square=$sq" \
+        curl -fsS "${bases[0]}/json.2.0.5.php?gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&beginWith=0&showCount=25&square=$sq" \
             -o "$WORK/www/sq$sq.json"
-        # Warm the caches of every worker first.
-        $LOAD wrk -t"$WRK_THREADS" -c"$CONNS" -d3s -s "$RANDOM_POSITION" "$base" -- "$sq" >/dev/null
-        s_out=$($LOAD wrk -t"$WRK_THREADS" -c"$CONNS" -d"${DURATION}s" --latency -s "$RANDOM_POSITION" "$base" -- "$sq")
         n=$($LOAD wrk -t"$WRK_THREADS" -c"$CONNS" -d"${DURATION}s" "http://127.0.0.1:$NGINX_PORT/sq$sq.json" | rps)
         # The same question of PostGIS: the 25 nearest in the box, by the index's distance order.
         cat >"$WORK/nearest.sql" <<SQL
@@ -106,28 +137,36 @@ SQL
         pg=$($LOAD "$PG_BIN/pgbench" -h 127.0.0.1 -p "$PG_PORT" -U postgres -n -M prepared -c "$CONNS" \
                  -j "$WRK_THREADS" -T "$DURATION" -f "$WORK/nearest.sql" postgres 2>/dev/null |
              sed -n 's/^tps = \([0-9.]*\).*/\1/p')
-        s=$(echo "$s_out" | rps)
-        printf '%-10s %-7s %10s %9s %10s %8s %10s %8s\n' "$companies" "$sq" "$s" "$(echo "$s_out" | p99)" \
-            "$n" "$(ratio "$s" "$n")" "$pg" "$(ratio "$s" "$pg")"
+        for i in "${!SERVICES[@]}"; do
+            # Warm the caches of every worker first.
+            $LOAD wrk -t"$WRK_THREADS" -c"$CONNS" -d3s -s "$RANDOM_POSITION" "${bases[$i]}" -- "$sq" >/dev/null
+            s_out=$($LOAD wrk -t"$WRK_THREADS" -c"$CONNS" -d"${DURATION}s" --latency -s "$RANDOM_POSITION" "${bases[$i]}" -- "$sq")
+            s=$(echo "$s_out" | rps)
+            printf '%-10s %-7s %-22s %10s %9s %10s %8s %10s %8s\n' "$companies" "$sq" "$(label "$i")" "$s" \
+                "$(echo "$s_out" | p99)" "$n" "$(ratio "$s" "$n")" "$pg" "$(ratio "$s" "$pg")"
+        done
     done
 
-    search="$base/search.2.0.5.php?fulltext=pekarna&gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&square=2000&prace=false"
     matches=$(sqlite3 "$db" "SELECT count(*) FROM company_fts WHERE company_fts MATCH '\"pekarna\"*'")
-    $LOAD wrk -t4 -c16 -d3s "$search" >/dev/null
-    out=$($LOAD wrk -t4 -c16 -d"${DURATION}s" --latency "$search")
-    echo "  $companies: one-word search ($matches matches) at 16 connections: p99 $(echo "$out" | p99), $(echo "$out" | rps) req/s"
+    for i in "${!SERVICES[@]}"; do
+        search="${bases[$i]}/search.2.0.5.php?fulltext=pekarna&gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&square=2000&prace=false"
+        $LOAD wrk -t4 -c16 -d3s "$search" >/dev/null
+        out=$($LOAD wrk -t4 -c16 -d"${DURATION}s" --latency "$search")
+        echo "  $companies $(label "$i"): one-word search ($matches matches) at 16 connections: p99 $(echo "$out" | p99), $(echo "$out" | rps) req/s"
+    done
 
-    # A minute of mixed load: random positions at both squares and the search, then the memory.
-    $LOAD wrk -t2 -c24 -d"${MIXED}s" -s "$RANDOM_POSITION" "$base" -- 10 >/dev/null &
-    a=$!
-    $LOAD wrk -t1 -c24 -d"${MIXED}s" -s "$RANDOM_POSITION" "$base" -- 150 >/dev/null &
-    b=$!
-    $LOAD wrk -t1 -c8 -d"${MIXED}s" "$search" >/dev/null &
-    c=$!
-    wait $a $b $c
-    rss=$(awk '/^VmRSS/ {print int($2 / 1024)}' "/proc/$SERVICE_PID/status")
-    threads=$(awk '/^Threads/ {print $2}' "/proc/$SERVICE_PID/status")
-    echo "  $companies: resident memory after ${MIXED} s of mixed load: $rss MiB ($threads threads)"
-    kill "$SERVICE_PID"; wait "$SERVICE_PID" 2>/dev/null || true
-    SERVICE_PID=
+    # A minute of mixed load on each build: random positions at both squares and the search, then the memory.
+    for i in "${!SERVICES[@]}"; do
+        search="${bases[$i]}/search.2.0.5.php?fulltext=pekarna&gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&square=2000&prace=false"
+        $LOAD wrk -t2 -c24 -d"${MIXED}s" -s "$RANDOM_POSITION" "${bases[$i]}" -- 10 >/dev/null &
+        a=$!
+        $LOAD wrk -t1 -c24 -d"${MIXED}s" -s "$RANDOM_POSITION" "${bases[$i]}" -- 150 >/dev/null &
+        b=$!
+        $LOAD wrk -t1 -c8 -d"${MIXED}s" "$search" >/dev/null &
+        c=$!
+        wait $a $b $c
+        echo "  $companies $(label "$i"): after ${MIXED} s of mixed load: $(memory "${pids[$i]}")"
+    done
+    for p in "${pids[@]}"; do kill "$p"; wait "$p" 2>/dev/null || true; done
+    PIDS=()
 done
