@@ -6,7 +6,7 @@
 namespace {
 
 // Never edit a step once released; add a new one.
-constexpr std::array<std::string_view, 5> kSteps = {
+constexpr std::array<std::string_view, 6> kSteps = {
     R"sql(
 CREATE TABLE category (
     id INTEGER PRIMARY KEY,
@@ -216,6 +216,29 @@ INSERT INTO company_fts (company_fts) VALUES ('rebuild');
 ALTER TABLE login_token ADD COLUMN last_used_at INTEGER NOT NULL DEFAULT 0;
 UPDATE login_token SET last_used_at = created_at;
 CREATE INDEX login_token_user ON login_token(user_id);
+)sql",
+    // A company's number of ratings in its own row, kept by the ratings' writes (a cascade from a removed
+    // user included), so that a reply reads one row per company instead of counting in the index. Counted
+    // anew rather than stepped: an INSERT OR REPLACE removes the old row without a delete trigger.
+    R"sql(
+ALTER TABLE company ADD COLUMN ratings_count INTEGER NOT NULL DEFAULT 0;
+UPDATE company SET ratings_count = r.n
+FROM (SELECT company_id, COUNT(*) AS n FROM rating GROUP BY company_id) AS r
+WHERE company.id = r.company_id;
+CREATE TRIGGER rating_count_insert AFTER INSERT ON rating BEGIN
+    UPDATE company SET ratings_count = (SELECT COUNT(*) FROM rating WHERE company_id = new.company_id)
+    WHERE id = new.company_id;
+END;
+CREATE TRIGGER rating_count_delete AFTER DELETE ON rating BEGIN
+    UPDATE company SET ratings_count = (SELECT COUNT(*) FROM rating WHERE company_id = old.company_id)
+    WHERE id = old.company_id;
+END;
+CREATE TRIGGER rating_count_move AFTER UPDATE OF company_id ON rating BEGIN
+    UPDATE company SET ratings_count = (SELECT COUNT(*) FROM rating WHERE company_id = old.company_id)
+    WHERE id = old.company_id;
+    UPDATE company SET ratings_count = (SELECT COUNT(*) FROM rating WHERE company_id = new.company_id)
+    WHERE id = new.company_id;
+END;
 )sql",
 };
 

@@ -16,8 +16,7 @@ constexpr std::string_view kCompanyColumns =
     "SELECT c.id, c.ico, c.nazev, IFNULL(c.category_id, 0), IFNULL(k.nazev, ''), c.telefon, c.email, c.www, "
     "c.nabidka_text, c.nabidka_url, c.info, c.url_img, c.gps_lat, c.gps_lon, c.ulice, c.mesto, c.psc, "
     "c.prace, c.visible, IFNULL(c.premium_end, ''), IFNULL(c.offer_date, ''), c.rating, c.twitter, "
-    "c.facebook, c.insta, IFNULL(c.owner_id, 0), "
-    "(SELECT COUNT(*) FROM rating r WHERE r.company_id = c.id) "
+    "c.facebook, c.insta, IFNULL(c.owner_id, 0), c.ratings_count "
     "FROM company c LEFT JOIN category k ON k.id = c.category_id ";
 
 // The row's texts stay SQLite's own until the statement steps on.
@@ -101,7 +100,8 @@ void SqliteStore::visitRows(const std::vector<Candidate>& ordered, std::size_t l
     // The candidates are in their final order (the index holds the rows' own positions), so each row is
     // handed on as it is read, from one snapshot.
     ReadSnapshot snapshot(connection());
-    auto s = connection().prepare(std::string(kCompanyColumns) + "WHERE c.id = ?1");
+    static const std::string byId = std::string(kCompanyColumns) + "WHERE c.id = ?1";
+    auto s = connection().prepare(byId);
     std::size_t visited = 0;
     for (const auto& candidate : ordered) {
         s.reset();
