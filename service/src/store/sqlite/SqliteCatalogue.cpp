@@ -137,44 +137,55 @@ void SqliteStore::visitSearch(const SearchQuery& query, const CompanyVisit& visi
     }
     if (query.limit == 0)
         return;
-    // The index gives the matching ids in ascending order; their positions come from memory.
+    // The index gives the matching ids in ascending order; their ranking fields come from memory and
+    // are kept with the word, so a popular word's matches are read from one array.
     const std::uint64_t generation = m_generation.load();
-    auto matches = m_matches.find(words, generation);
-    if (!matches) {
-        auto ids = std::make_shared<std::vector<std::int64_t>>();
+    auto cached = m_matches.find(words, generation);
+    if (!cached) {
+        std::vector<std::int64_t> ids;
         readRows(
             "SELECT rowid FROM company_fts WHERE company_fts MATCH ?1",
-            [&](const Statement& s) { ids->push_back(s.integer(0)); }, words);
-        matches = ids;
-        m_matches.put(words, generation, *matches);
+            [&](const Statement& s) { ids.push_back(s.integer(0)); }, words);
+        auto listed = std::make_shared<std::vector<PositionIndex::Listed>>();
+        listed->reserve(ids.size());
+        m_positions.forEach(ids, [&](const PositionIndex::Listed& e) { listed->push_back(e); });
+        cached = listed;
+        m_matches.put(words, generation, *cached);
     }
-    const std::vector<std::int64_t>& ids = **matches;
     const Box& box = query.box;
     const double dLat = GeoMath::latitudeSpan(box.halfSideKm);
     const double dLon = GeoMath::longitudeSpan(box.halfSideKm, box.centerLat);
     // Ranked by a flat-earth distance, which needs no trigonometry per match; the half again as many
-    // kept absorb its error before the great-circle distance orders them.
+    // kept absorb its error before the great-circle distance orders them. The nearest so far are a
+    // heap with the farthest of them on top.
     const double kmPerDegree = 1.0 / GeoMath::latitudeSpan(1.0);
     const double lonScale = std::cos(box.centerLat * std::numbers::pi / 180.0);
+    const std::size_t keep = query.limit + query.limit / 2;
     std::vector<Candidate> found;
-    m_positions.forEach(ids, [&](const PositionIndex::Listed& e) {
+    found.reserve(keep + 1);
+    for (const PositionIndex::Listed& e : **cached) {
         const double dy = e.lat - box.centerLat, dx = e.lon - box.centerLon;
         if (std::abs(dy) > dLat || std::abs(dx) > dLon)
-            return;
+            continue;
         if ((filter.jobsOnly && !e.jobs) || (filter.categoryId && e.categoryId != *filter.categoryId))
-            return;
-        found.push_back({e.id, kmPerDegree * std::sqrt(dy * dy + dx * dx * lonScale * lonScale)});
-    });
-    const std::size_t keep = std::min(query.limit + query.limit / 2, found.size());
-    std::partial_sort(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(keep), found.end(),
-                      byDistance);
+            continue;
+        const Candidate c{e.id, kmPerDegree * std::sqrt(dy * dy + dx * dx * lonScale * lonScale)};
+        if (found.size() == keep && !byDistance(c, found.front()))
+            continue;
+        found.push_back(c);
+        std::push_heap(found.begin(), found.end(), byDistance);
+        if (found.size() > keep) {
+            std::pop_heap(found.begin(), found.end(), byDistance);
+            found.pop_back();
+        }
+    }
     std::vector<std::int64_t> kept;
-    kept.reserve(keep);
-    for (std::size_t i = 0; i < keep; ++i)
-        kept.push_back(found[i].id);
+    kept.reserve(found.size());
+    for (const auto& c : found)
+        kept.push_back(c.id);
     std::sort(kept.begin(), kept.end());
     std::vector<Candidate> ordered;
-    ordered.reserve(keep);
+    ordered.reserve(kept.size());
     m_positions.forEachExact(kept, [&](const PositionIndex::Entry& e) {
         ordered.push_back({e.id, GeoMath::distanceKm(box.centerLat, box.centerLon, e.lat, e.lon)});
     });

@@ -161,8 +161,10 @@ private:
     std::vector<std::unique_ptr<SqliteConnection>> m_connections;
     PositionIndex m_positions;
     std::atomic<std::uint64_t> m_generation{0};
-    // The matching ids of recent search words: popular words are asked from many places.
-    using Matches = std::shared_ptr<const std::vector<std::int64_t>>;
-    GenerationCache<Matches> m_matches{std::size_t(32) * 1024 * 1024, std::chrono::seconds(2),
-                                       [](const Matches& ids) { return ids->size() * sizeof(std::int64_t); }};
+    // The matches of recent search words with their ranking fields: popular words are asked from many
+    // places.
+    using Matches = std::shared_ptr<const std::vector<PositionIndex::Listed>>;
+    GenerationCache<Matches> m_matches{
+        std::size_t(32) * 1024 * 1024, std::chrono::seconds(2),
+        [](const Matches& matches) { return matches->size() * sizeof(PositionIndex::Listed); }};
 };
