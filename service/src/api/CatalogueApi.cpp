@@ -125,24 +125,26 @@ Reply CatalogueApi::computeCatalogue(const Request& request)
     // The page comes nearest first and is written as it is read; an extra goes in before the first of the
     // page's companies that is farther, once, unless the page has it.
     CompanyList list(static_cast<std::size_t>(showCount) + extras.size());
+    // Only an extra can repeat a company: the page's own are distinct.
     std::unordered_set<std::int64_t> listed;
+    const auto firstTime = [&](std::int64_t id) { return extras.empty() || listed.insert(id).second; };
     std::size_t next = 0;
     const auto extrasCloserThan = [&](double km) {
         for (; next < extras.size() && extras[next].km < km; ++next) {
             const Company& c = extras[next].company;
-            if (listed.insert(c.id).second)
+            if (firstTime(c.id))
                 list.add(c, extras[next].km, base);
         }
     };
     store.visitNearest(box, static_cast<std::size_t>(beginWith), static_cast<std::size_t>(showCount),
                        [&](const CompanyView& c, double km) {
                            extrasCloserThan(km);
-                           if (listed.insert(c.id).second)
+                           if (firstTime(c.id))
                                list.add(c, km, base);
                        });
     extrasCloserThan(std::numeric_limits<double>::infinity());
     for (; next < extras.size(); ++next)
-        if (listed.insert(extras[next].company.id).second)
+        if (firstTime(extras[next].company.id))
             list.add(extras[next].company, std::nullopt, base);
 
     std::string body = list.finish();

@@ -12,29 +12,25 @@ double rounded(double value, double scale)
     return std::round(value * scale) / scale;
 }
 
-// Appends `,"key":` (without the comma for the first key).
-void key(const char* name, std::string& out)
+// The keys with their punctuation are constants, appended whole: `,"ico":`.
+template <std::size_t N> void raw(const char (&text)[N], std::string& out)
 {
-    if (out.back() != '{')
-        out += ',';
-    out += '"';
-    out += name;
-    out += "\":";
+    out.append(text, N - 1);
 }
 
-void text(const char* name, std::string_view value, std::string& out)
+template <std::size_t N> void dateOrNull(const char (&key)[N], std::string_view date, std::string& out)
 {
-    key(name, out);
-    JsonWriter::string(value, out);
-}
-
-void dateOrNull(const char* name, std::string_view date, std::string& out)
-{
-    key(name, out);
+    raw(key, out);
     if (date.empty())
-        out += "null";
+        raw("null", out);
     else
         JsonWriter::string(date, out);
+}
+
+void url(std::string_view pathOrUrl, const std::string& baseUrl, std::string& out)
+{
+    const auto parts = PublicUrl::absoluteParts(pathOrUrl, baseUrl);
+    JsonWriter::string(parts.prefix, parts.rest, out);
 }
 
 } // namespace
@@ -43,44 +39,65 @@ template <typename Text>
 void CompanyJson::write(const CompanyFields<Text>& c, std::optional<double> distanceKm,
                         const std::string& baseUrl, std::string& out)
 {
-    out += '{';
-    key("id", out);
+    raw("{\"id\":", out);
     JsonWriter::number(c.id, out);
-    text("ico", c.ico, out);
-    text("nazev", c.nazev, out);
-    text("kategorie", c.kategorie, out);
-    key("id_kategorie", out);
+    raw(",\"ico\":", out);
+    JsonWriter::string(c.ico, out);
+    raw(",\"nazev\":", out);
+    JsonWriter::string(c.nazev, out);
+    raw(",\"kategorie\":", out);
+    JsonWriter::string(c.kategorie, out);
+    raw(",\"id_kategorie\":", out);
     JsonWriter::number(c.categoryId, out);
-    text("telefon", c.telefon, out);
-    text("email", c.email, out);
-    text("www", c.www, out);
-    text("nabidkaText", c.nabidkaText, out);
-    text("nabidkaUrl", PublicUrl::absolute(c.nabidkaUrl, baseUrl), out);
-    text("info", c.info, out);
-    text("url_img", PublicUrl::absolute(c.urlImg, baseUrl), out);
+    raw(",\"telefon\":", out);
+    JsonWriter::string(c.telefon, out);
+    raw(",\"email\":", out);
+    JsonWriter::string(c.email, out);
+    raw(",\"www\":", out);
+    JsonWriter::string(c.www, out);
+    raw(",\"nabidkaText\":", out);
+    JsonWriter::string(c.nabidkaText, out);
+    raw(",\"nabidkaUrl\":", out);
+    url(c.nabidkaUrl, baseUrl, out);
+    raw(",\"info\":", out);
+    JsonWriter::string(c.info, out);
+    raw(",\"url_img\":", out);
+    url(c.urlImg, baseUrl, out);
     // 0 is the app's "no position yet": it then asks for the position fix-up.
-    key("gps_lat", out);
+    raw(",\"gps_lat\":", out);
     JsonWriter::number(c.lat.value_or(0), out);
-    key("gps_lon", out);
+    raw(",\"gps_lon\":", out);
     JsonWriter::number(c.lon.value_or(0), out);
-    text("ulice", c.ulice, out);
-    text("mesto", c.mesto, out);
-    text("psc", c.psc, out);
-    text("prace", c.prace ? "1" : "0", out);
-    text("stav", c.visible ? "visible" : "invisible", out);
+    raw(",\"ulice\":", out);
+    JsonWriter::string(c.ulice, out);
+    raw(",\"mesto\":", out);
+    JsonWriter::string(c.mesto, out);
+    raw(",\"psc\":", out);
+    JsonWriter::string(c.psc, out);
+    if (c.prace)
+        raw(",\"prace\":\"1\"", out);
+    else
+        raw(",\"prace\":\"0\"", out);
+    if (c.visible)
+        raw(",\"stav\":\"visible\"", out);
+    else
+        raw(",\"stav\":\"invisible\"", out);
     if (distanceKm) {
-        key("distance", out);
+        raw(",\"distance\":", out);
         JsonWriter::number(rounded(*distanceKm, 1000), out);
     }
-    dateOrNull("premiumEndDate", c.premiumEndDate, out);
-    dateOrNull("offerDate", c.offerDate, out);
-    key("hodnoceni", out);
+    dateOrNull(",\"premiumEndDate\":", c.premiumEndDate, out);
+    dateOrNull(",\"offerDate\":", c.offerDate, out);
+    raw(",\"hodnoceni\":", out);
     JsonWriter::number(rounded(c.hodnoceni, 100), out);
-    text("twitter", c.twitter, out);
-    text("facebook", c.facebook, out);
-    text("insta", c.insta, out);
+    raw(",\"twitter\":", out);
+    JsonWriter::string(c.twitter, out);
+    raw(",\"facebook\":", out);
+    JsonWriter::string(c.facebook, out);
+    raw(",\"insta\":", out);
+    JsonWriter::string(c.insta, out);
     // Added after the keys the app was built for, so a reader of those keys sees them unchanged.
-    key("pocetHodnoceni", out);
+    raw(",\"pocetHodnoceni\":", out);
     JsonWriter::number(c.ratingsCount, out);
     out += '}';
 }

@@ -16,12 +16,10 @@ bool escapeIn(std::uint64_t bytes)
             zeroIn(bytes ^ (kOnes * '\\'))) != 0;
 }
 
-} // namespace
-
-void JsonWriter::string(std::string_view text, std::string& out)
+// The text's characters, escaped where JSON needs it, without the quotes.
+void escaped(std::string_view text, std::string& out)
 {
     static constexpr char kHex[] = "0123456789abcdef";
-    out += '"';
     // Runs of characters that need no escape go in whole, found eight bytes at a time.
     std::size_t run = 0;
     std::size_t i = 0;
@@ -62,6 +60,22 @@ void JsonWriter::string(std::string_view text, std::string& out)
         }
     }
     out.append(text.data() + run, text.size() - run);
+}
+
+} // namespace
+
+void JsonWriter::string(std::string_view text, std::string& out)
+{
+    out += '"';
+    escaped(text, out);
+    out += '"';
+}
+
+void JsonWriter::string(std::string_view first, std::string_view second, std::string& out)
+{
+    out += '"';
+    escaped(first, out);
+    escaped(second, out);
     out += '"';
 }
 

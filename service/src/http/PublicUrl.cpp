@@ -20,12 +20,18 @@ std::string PublicUrl::base(const Request& request, const Settings& settings)
 
 std::string PublicUrl::absolute(std::string_view pathOrUrl, const std::string& base)
 {
+    const Parts parts = absoluteParts(pathOrUrl, base);
+    return std::string(parts.prefix).append(parts.rest);
+}
+
+PublicUrl::Parts PublicUrl::absoluteParts(std::string_view pathOrUrl, std::string_view base)
+{
     // "//host/path" names its own host: it takes only the scheme.
     if (pathOrUrl.starts_with("//"))
-        return base.substr(0, base.find("//")).append(pathOrUrl);
+        return {base.substr(0, base.find("//")), pathOrUrl};
     if (!pathOrUrl.empty() && pathOrUrl.front() == '/')
-        return std::string(base).append(pathOrUrl);
-    return std::string(pathOrUrl);
+        return {base, pathOrUrl};
+    return {{}, pathOrUrl};
 }
 
 bool PublicUrl::isLoopback(const std::string& host)
