@@ -3,6 +3,7 @@
 // was made before the row kept it.
 #include "store/sqlite/SqliteConnection.h"
 #include "store/sqlite/SqliteStore.h"
+#include "support/StoreImport.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -32,16 +33,7 @@ protected:
         // User 1 rates the first company twice: the import keeps the later rating only.
         items[0].ratings = {{1, 5}, {2, 4}, {3, 3}, {1, 2}};
         items[1].ratings = {{2, 1}};
-        std::size_t next = 0;
-        ASSERT_EQ(store->importCatalogue({}, users,
-                                         [&](CompanyImport& c) {
-                                             if (next == items.size())
-                                                 return false;
-                                             c = items[next++];
-                                             return true;
-                                         },
-                                         {}),
-                  StoreResult::Ok);
+        ASSERT_EQ(importAll(*store, {}, users, items), StoreResult::Ok);
         ASSERT_TRUE(db.open(file.string(), error)) << error;
     }
     void TearDown() override

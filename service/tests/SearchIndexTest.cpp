@@ -3,6 +3,7 @@
 // the old ones.
 #include "store/sqlite/SqliteConnection.h"
 #include "store/sqlite/SqliteStore.h"
+#include "support/StoreImport.h"
 
 #include <filesystem>
 #include <functional>
@@ -23,16 +24,7 @@ protected:
         items[0].company = company("Pekárna U Kostela", "Čerstvý chléb", 50.01, 15.01);
         items[1].company = company("Kavárna Na Rohu", "Dorty", 50.02, 15.02);
         items[1].company.categoryId = 2;
-        std::size_t next = 0;
-        ASSERT_EQ(store.importCatalogue({{1, "Pekárna"}, {2, "Kavárna"}}, {},
-                                        [&](CompanyImport& c) {
-                                            if (next == items.size())
-                                                return false;
-                                            c = items[next++];
-                                            return true;
-                                        },
-                                        {}),
-                  StoreResult::Ok);
+        ASSERT_EQ(importAll(store, {{1, "Pekárna"}, {2, "Kavárna"}}, {}, items), StoreResult::Ok);
         ASSERT_TRUE(db.open(file.string(), error)) << error;
     }
     void TearDown() override

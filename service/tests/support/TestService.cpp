@@ -4,6 +4,7 @@
 #include "auth/Md5.h"
 #include "auth/PasswordHasher.h"
 #include "store/Store.h"
+#include "support/StoreImport.h"
 
 #include <atomic>
 #include <boost/json/parse.hpp>
@@ -110,17 +111,7 @@ std::int64_t TestService::addCompany(Company company)
     CompanyImport item;
     item.company = std::move(company);
     const std::int64_t id = item.company.id;
-    bool given = false;
-    const auto result = store().importCatalogue({}, {},
-                                                [&](CompanyImport& c) {
-                                                    if (given)
-                                                        return false;
-                                                    c = item;
-                                                    given = true;
-                                                    return true;
-                                                },
-                                                {});
-    EXPECT_EQ(result, StoreResult::Ok);
+    EXPECT_EQ(importAll(store(), {}, {}, {item}), StoreResult::Ok);
     return id;
 }
 
