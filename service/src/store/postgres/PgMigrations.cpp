@@ -7,7 +7,7 @@ namespace {
 
 // Never edit a step once released; add a new one. Flags stay integers and times Unix seconds, as in the
 // SQLite file, so rows copy over unchanged.
-constexpr std::array<std::string_view, 5> kSteps = {
+constexpr std::array<std::string_view, 6> kSteps = {
     R"sql(
 CREATE EXTENSION IF NOT EXISTS postgis;
 CREATE EXTENSION IF NOT EXISTS unaccent;
@@ -226,6 +226,26 @@ CREATE TABLE login_lock (
     last_failure BIGINT NOT NULL DEFAULT 0,
     PRIMARY KEY (account, address)
 );
+)sql",
+    // A company's number of ratings in its own row, kept by the ratings' writes (a cascade from a removed
+    // user included), so that a reply reads one row per company instead of counting its ratings.
+    R"sql(
+ALTER TABLE company ADD COLUMN ratings_count INTEGER NOT NULL DEFAULT 0;
+UPDATE company SET ratings_count = r.n
+FROM (SELECT company_id, COUNT(*) AS n FROM rating GROUP BY company_id) AS r
+WHERE company.id = r.company_id;
+CREATE FUNCTION rating_counted() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    IF TG_OP <> 'INSERT' THEN
+        UPDATE company SET ratings_count = ratings_count - 1 WHERE id = OLD.company_id;
+    END IF;
+    IF TG_OP <> 'DELETE' THEN
+        UPDATE company SET ratings_count = ratings_count + 1 WHERE id = NEW.company_id;
+    END IF;
+    RETURN NULL;
+END $$;
+CREATE TRIGGER rating_count AFTER INSERT OR DELETE OR UPDATE OF company_id ON rating
+    FOR EACH ROW EXECUTE FUNCTION rating_counted();
 )sql",
 };
 
