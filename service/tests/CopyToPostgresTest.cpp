@@ -56,10 +56,13 @@ TEST_F(CopyToPostgres, GivesTheSameRepliesForCatalogueSearchAndDetail)
     // Into a database that holds something already, never.
     EXPECT_EQ(copy.run({"copy", "--from", file, "--to", target->address()}), 1);
 
-    ServiceProcess onFile, onPostgres;
+    ServiceProcess onFile, onPostgres, walking;
     ASSERT_TRUE(onFile.start({"serve", "--listen", "127.0.0.1:0", "--db", file}));
     ASSERT_TRUE(onPostgres.start({"serve", "--listen", "127.0.0.1:0", "--db", target->address()}));
-    HttpClient a(onFile.port()), b(onPostgres.port());
+    // Without room for any word's matches, every search takes the index walk that very common words take.
+    ASSERT_TRUE(walking.start(
+        {"serve", "--listen", "127.0.0.1:0", "--db", target->address(), "--search-cache-mib", "0"}));
+    HttpClient a(onFile.port()), b(onPostgres.port()), c(walking.port());
     const char* const requests[] = {
         "/json.2.0.5.php?gps_lat_a=50&gps_lat_b=0755&gps_lon_a=14&gps_lon_b=4378&beginWith=0&showCount=25&"
         "square=10",
@@ -85,9 +88,11 @@ TEST_F(CopyToPostgres, GivesTheSameRepliesForCatalogueSearchAndDetail)
         "/json_detail.2.0.1.php?id=999999",
     };
     for (const char* request : requests) {
-        const auto left = a.get(request), right = b.get(request);
+        const auto left = a.get(request), right = b.get(request), walked = c.get(request);
         EXPECT_EQ(left.status, 200) << request;
         EXPECT_EQ(withoutAddress(left.body, onFile.port()), withoutAddress(right.body, onPostgres.port()))
+            << request;
+        EXPECT_EQ(withoutAddress(left.body, onFile.port()), withoutAddress(walked.body, walking.port()))
             << request;
     }
     // The owners' password hashes came along: the demo owner logs in.

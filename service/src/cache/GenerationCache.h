@@ -30,6 +30,11 @@ public:
 
     // Before use: the bytes all entries may hold together.
     void setLimit(std::size_t maxBytes) { m_bytesPerShard = maxBytes / kShards; }
+    // The most bytes one value may take and still be kept (with a short key).
+    std::size_t largestValue() const
+    {
+        return m_bytesPerShard > 2 * kEntryBytes ? m_bytesPerShard - 2 * kEntryBytes : 0;
+    }
 
     std::optional<Value> find(const std::string& key, std::uint64_t generation,
                               Clock::time_point now = Clock::now())

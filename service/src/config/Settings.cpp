@@ -147,8 +147,8 @@ const std::vector<Option>& options()
          [](Settings& s, const std::string& v) { return parseCount(v, 1, 65536, s.bodyBudgetMiB); }},
         {"--reply-cache-mib", "VELMORA_REPLY_CACHE_MIB", "MiB of catalogue replies kept (64)",
          [](Settings& s, const std::string& v) { return parseCount(v, 1, 65536, s.replyCacheMiB); }},
-        {"--search-cache-mib", "VELMORA_SEARCH_CACHE_MIB", "MiB of search matches kept (32)",
-         [](Settings& s, const std::string& v) { return parseCount(v, 1, 65536, s.searchCacheMiB); }},
+        {"--search-cache-mib", "VELMORA_SEARCH_CACHE_MIB", "MiB of search matches kept (32; 0: none)",
+         [](Settings& s, const std::string& v) { return parseCount(v, 0, 65536, s.searchCacheMiB); }},
         {"--connections-per-address", "VELMORA_CONNECTIONS_PER_ADDRESS",
          "open connections one client address may hold (256)",
          [](Settings& s, const std::string& v) {

@@ -24,13 +24,18 @@ constexpr std::string_view kNearestFirst =
     "ORDER BY c.geog <-> ST_SetSRID(ST_MakePoint($2, $1), 4326)::geography LIMIT $9";
 // Rows past the page read along, so that companies as far as the page's last come in by id as with SQLite.
 constexpr std::size_t kTieRows = 8;
-// The searchable companies with each search word ($1) as a prefix of one of their words, folded as the
-// index folds its words: only what the ranking needs, so no more than the index and these columns are
-// read for the many matches a common word has.
-constexpr std::string_view kMatches =
-    "SELECT id, gps_lat, gps_lon, COALESCE(category_id, 0), prace FROM company "
-    "WHERE search @@ (SELECT string_agg(quote_literal(velmora_fold(w)) || ':*', ' & ')::tsquery "
-    "FROM unnest($1::text[]) AS w)";
+// Each search word ($N) a prefix of one of the company's words, folded as the index folds its words.
+std::string matching(int words)
+{
+    return "search @@ (SELECT string_agg(quote_literal(velmora_fold(w)) || ':*', ' & ')::tsquery FROM "
+           "unnest($" +
+           std::to_string(words) + "::text[]) AS w) ";
+}
+// The first $2 searchable companies with the words $1: only what the ranking needs, so no more than the
+// index and these columns are read for the many matches a common word has.
+const std::string kMatches =
+    "SELECT id, gps_lat, gps_lon, COALESCE(category_id, 0), prace FROM company WHERE " + matching(1) +
+    "LIMIT $2";
 
 // Whether the square makes a valid envelope: inside the latitudes, less than half way round.
 bool enveloped(const Box& box)
@@ -41,15 +46,17 @@ bool enveloped(const Box& box)
            box.centerLon + dLon < 180 && dLon < 90;
 }
 
-// The statement of a nearest-first list, with or without the envelope.
-const std::string& nearestQuery(bool envelope)
+// The statement of a nearest-first list, with or without the envelope and the search words ($10).
+const std::string& nearestQuery(bool envelope, bool words = false)
 {
-    static const auto make = [](bool e) {
+    static const auto make = [](bool e, bool w) {
         return std::string(PgCompanyRows::kSelect) + std::string(kWithin) +
-               (e ? std::string(kInEnvelope) : "") + std::string(kNearestFirst);
+               (e ? std::string(kInEnvelope) : "") + (w ? "AND c." + matching(10) : "") +
+               std::string(kNearestFirst);
     };
-    static const std::string queries[2] = {make(false), make(true)};
-    return queries[envelope ? 1 : 0];
+    static const std::string queries[4] = {make(false, false), make(false, true), make(true, false),
+                                           make(true, true)};
+    return queries[(envelope ? 2 : 0) + (words ? 1 : 0)];
 }
 
 template <typename Text> bool hasPosition(const CompanyFields<Text>& c)
@@ -158,7 +165,10 @@ PgStore::Matches PgStore::matches(const std::vector<std::string>& words)
     const std::uint64_t generation = m_generation.load();
     if (auto cached = m_matches.find(key, generation))
         return *cached;
-    const auto r = read(kMatches, PgParams().add(key));
+    const std::size_t most = m_matches.largestValue() / sizeof(Match);
+    const auto r = read(kMatches, PgParams().add(key).add(most + 1));
+    if (static_cast<std::size_t>(r.rows()) > most)
+        return nullptr;
     auto found = std::make_shared<std::vector<Match>>();
     found->reserve(static_cast<std::size_t>(r.rows()));
     for (int i = 0; i < r.rows(); ++i)
@@ -204,8 +214,18 @@ void PgStore::visitSearch(const SearchQuery& query, const CompanyVisit& visit)
             query.box, 0, query.limit, visit);
         return;
     }
+    const auto found = matches(words);
+    if (!found) {
+        // So common a word that most companies around have it: the index walk nearest first meets the
+        // matches at once, and reads no more than the rows kept.
+        auto params =
+            boxParams(query.box, query.jobsOnly, query.categoryId, query.limit + query.limit / 2 + kTieRows);
+        visitNearestFirst(read(nearestQuery(enveloped(query.box), true), params.add(textArray(words))),
+                          query.box, 0, query.limit, visit);
+        return;
+    }
     // Ranked here from the matches' positions; only the rows of those kept are read, in one statement.
-    const auto ids = ranked(*matches(words), query);
+    const auto ids = ranked(*found, query);
     if (ids.empty())
         return;
     static const std::string sql = std::string(PgCompanyRows::kSelect) + "WHERE c.id = ANY($1::bigint[])";

@@ -135,7 +135,8 @@ private:
         bool jobs;
     };
     using Matches = std::shared_ptr<const std::vector<Match>>;
-    // The searchable companies with every one of the words, from the cache while the catalogue is unchanged.
+    // The searchable companies with every one of the words, from the cache while the catalogue is unchanged;
+    // none when there are more than the cache could keep.
     Matches matches(const std::vector<std::string>& words);
     // The matches a search reads the rows of, in no order.
     static std::vector<std::int64_t> ranked(const std::vector<Match>& matches, const SearchQuery& query);
