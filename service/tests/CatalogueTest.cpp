@@ -62,10 +62,11 @@ TEST_F(Catalogue, CompanyObjectsCarryTheAppsKeysInOrder)
     for (const auto& kv : reply.at("kovalith").as_array()[0].as_object())
         keys.emplace_back(kv.key());
     const std::vector<std::string> expected = {
-        "id",        "ico",         "nazev",      "kategorie", "id_kategorie", "telefon",  "email",
-        "www",       "nabidkaText", "nabidkaUrl", "info",      "url_img",      "gps_lat",  "gps_lon",
-        "ulice",     "mesto",       "psc",        "prace",     "stav",         "distance", "premiumEndDate",
-        "offerDate", "hodnoceni",   "twitter",    "facebook",  "insta",        "pocetHodnoceni"};
+        "id",       "ico",      "nazev",          "kategorie",  "id_kategorie", "telefon",
+        "email",    "www",      "nabidkaText",    "nabidkaUrl", "info",         "url_img",
+        "gps_lat",  "gps_lon",  "ulice",          "mesto",      "psc",          "prace",
+        "stav",     "distance", "premiumEndDate", "offerDate",  "hodnoceni",    "twitter",
+        "facebook", "insta",    "pocetHodnoceni"};
     EXPECT_EQ(keys, expected);
     const auto& c = reply.at("kovalith").as_array()[0];
     EXPECT_EQ(c.at("prace"), "0");
@@ -78,6 +79,20 @@ TEST_F(Catalogue, PagesWithBeginWithAndShowCount)
     EXPECT_EQ(ids(service.getJson(catalogue(10, 0, 2))), (std::vector<std::int64_t>{6, 5}));
     EXPECT_EQ(ids(service.getJson(catalogue(10, 2, 3))), (std::vector<std::int64_t>{4, 3, 2}));
     EXPECT_TRUE(ids(service.getJson(catalogue(10, 6, 5))).empty());
+}
+
+TEST_F(Catalogue, CompaniesAtOneSpotComeByIdAcrossPages)
+{
+    // More at one spot than a page and the row past it, kept in the reverse of their ids' order.
+    for (std::int64_t id = 28; id >= 21; --id) {
+        Company c = TestService::company("Tržnice " + std::to_string(id), 50.0301, 15.0);
+        c.id = id;
+        service.addCompany(c);
+    }
+    const std::string at = "/json.2.0.5.php?gps_lat_a=50&gps_lat_b=0301&gps_lon_a=15&gps_lon_b=&square=1";
+    EXPECT_EQ(ids(service.getJson(at + "&beginWith=0&showCount=2")), (std::vector<std::int64_t>{21, 22}));
+    EXPECT_EQ(ids(service.getJson(at + "&beginWith=2&showCount=3")), (std::vector<std::int64_t>{23, 24, 25}));
+    EXPECT_EQ(ids(service.getJson(at + "&beginWith=6&showCount=3")), (std::vector<std::int64_t>{27, 28, 4}));
 }
 
 TEST_F(Catalogue, SquareIsHalfTheSideInKmAndWiderSquaresReachFurther)

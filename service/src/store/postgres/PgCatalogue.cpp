@@ -22,8 +22,6 @@ constexpr std::string_view kWithin =
 constexpr std::string_view kInEnvelope = "AND c.geog && ST_MakeEnvelope($5, $3, $6, $4, 4326)::geography ";
 constexpr std::string_view kNearestFirst =
     "ORDER BY c.geog <-> ST_SetSRID(ST_MakePoint($2, $1), 4326)::geography LIMIT $9";
-// Rows past the page read along, so that companies as far as the page's last come in by id as with SQLite.
-constexpr std::size_t kTieRows = 8;
 // Each search word ($N) a prefix of one of the company's words, folded as the index folds its words.
 std::string matching(int words)
 {
@@ -129,33 +127,50 @@ std::vector<Category> PgStore::categories()
     return out;
 }
 
-void PgStore::visitNearestFirst(const PgResult& rows, const Box& box, std::size_t offset, std::size_t limit,
-                                const CompanyVisit& visit)
+bool PgStore::visitNearestFirst(const PgResult& rows, const Box& box, std::size_t offset, std::size_t limit,
+                                const CompanyVisit& visit, std::size_t walked)
 {
     // The same distances and ties as the SQLite store's: the database's own only chose the rows.
     std::vector<CompanyView> views;
     std::vector<Ranked> order;
     views.reserve(static_cast<std::size_t>(rows.rows()));
     order.reserve(views.capacity());
+    double lastKm = 0; // of the walk's last row
     for (int i = 0; i < rows.rows(); ++i) {
         const CompanyView c = PgCompanyRows::view(rows, i);
         if (!c.visible || !hasPosition(c))
             continue;
         order.push_back({views.size(), GeoMath::distanceKm(box.centerLat, box.centerLon, *c.lat, *c.lon)});
         views.push_back(c);
+        lastKm = order.back().distanceKm;
     }
     std::sort(order.begin(), order.end(), byDistance([&](std::size_t at) { return views[at].id; }));
-    for (std::size_t i = offset; i < order.size() && i < offset + limit; ++i)
+    const std::size_t end = offset + limit;
+    if (walked && static_cast<std::size_t>(rows.rows()) == walked &&
+        (order.size() < end || lastKm <= order[end - 1].distanceKm * (1 + 1e-9)))
+        return false;
+    for (std::size_t i = offset; i < order.size() && i < end; ++i)
         visit(views[order[i].at], order[i].distanceKm);
+    return true;
+}
+
+template <typename Params>
+void PgStore::walkNearest(const std::string& sql, Params params, const Box& box, std::size_t offset,
+                          std::size_t limit, const CompanyVisit& visit)
+{
+    for (std::size_t rows = offset + limit + 1;; rows *= 2)
+        if (visitNearestFirst(read(sql, params(rows)), box, offset, limit, visit, rows))
+            return;
 }
 
 void PgStore::visitNearest(const Box& box, std::size_t offset, std::size_t limit, const CompanyVisit& visit)
 {
     if (limit == 0 || box.halfSideKm <= 0)
         return;
-    visitNearestFirst(
-        read(nearestQuery(enveloped(box)), boxParams(box, false, std::nullopt, offset + limit + kTieRows)),
-        box, offset, limit, visit);
+    walkNearest(
+        nearestQuery(enveloped(box)),
+        [&](std::size_t rows) { return boxParams(box, false, std::nullopt, rows); }, box, offset, limit,
+        visit);
 }
 
 PgStore::Matches PgStore::matches(const std::vector<std::string>& words)
@@ -207,21 +222,21 @@ void PgStore::visitSearch(const SearchQuery& query, const CompanyVisit& visit)
     if (query.limit == 0 || query.box.halfSideKm <= 0)
         return;
     const auto words = SearchWords::of(query.text);
+    const auto filtered = [&](std::size_t rows) {
+        return boxParams(query.box, query.jobsOnly, query.categoryId, rows);
+    };
     if (words.empty()) {
-        visitNearestFirst(
-            read(nearestQuery(enveloped(query.box)),
-                 boxParams(query.box, query.jobsOnly, query.categoryId, query.limit + kTieRows)),
-            query.box, 0, query.limit, visit);
+        walkNearest(nearestQuery(enveloped(query.box)), filtered, query.box, 0, query.limit, visit);
         return;
     }
     const auto found = matches(words);
     if (!found) {
         // So common a word that most companies around have it: the index walk nearest first meets the
         // matches at once, and reads no more than the rows kept.
-        auto params =
-            boxParams(query.box, query.jobsOnly, query.categoryId, query.limit + query.limit / 2 + kTieRows);
-        visitNearestFirst(read(nearestQuery(enveloped(query.box), true), params.add(textArray(words))),
-                          query.box, 0, query.limit, visit);
+        walkNearest(
+            nearestQuery(enveloped(query.box), true),
+            [&](std::size_t rows) { return filtered(rows).add(textArray(words)); }, query.box, 0, query.limit,
+            visit);
         return;
     }
     // Ranked here from the matches' positions; only the rows of those kept are read, in one statement.

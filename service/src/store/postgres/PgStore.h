@@ -141,9 +141,16 @@ private:
     // The matches a search reads the rows of, in no order.
     static std::vector<std::int64_t> ranked(const std::vector<Match>& matches, const SearchQuery& query);
     // Hands on the page [offset, offset + limit) of the visible rows with a position, nearest first, ties
-    // by id, each as it stands in the result.
-    static void visitNearestFirst(const PgResult& rows, const Box& box, std::size_t offset, std::size_t limit,
-                                  const CompanyVisit& visit);
+    // by id, each as it stands in the result. Rows of an index walk asked for `walked` rows: false, and
+    // nothing handed on, when they all came and the last is as far as the page's last, so that a row the
+    // walk did not reach could belong in the page.
+    static bool visitNearestFirst(const PgResult& rows, const Box& box, std::size_t offset, std::size_t limit,
+                                  const CompanyVisit& visit, std::size_t walked = 0);
+    // The page of the index walk `sql` (`params(rows)` its values), read with one row past the page, and
+    // again with more while the page's edge ties.
+    template <typename Params>
+    void walkNearest(const std::string& sql, Params params, const Box& box, std::size_t offset,
+                     std::size_t limit, const CompanyVisit& visit);
     std::optional<Company> companyOn(PgConnection& db, std::int64_t id);
     bool insertCompany(PgConnection& db, CompanyImport& item);
     std::optional<std::int64_t> insertUser(PgConnection& db, const User& user);
