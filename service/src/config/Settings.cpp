@@ -70,7 +70,7 @@ const std::vector<Option>& options()
          "PostgreSQL connections of this instance (one per worker thread and one more)",
          [](Settings& s, const std::string& v) { return parseCount(v, 1, 1000, s.dbConnections); }},
         {"--mmap-mib", "VELMORA_MMAP_MIB",
-         "MiB of the database file read through a memory map (2048; 0: none, every page copied in)",
+         "MiB of the database file read through a memory map (0: none, every page copied in)",
          [](Settings& s, const std::string& v) { return parseCount(v, 0, 1048576, s.mmapMiB); }},
         {"--rating-token", "VELMORA_RATING_TOKEN", "the token that rating requests carry (vlm)",
          [](Settings& s, const std::string& v) {

@@ -15,7 +15,7 @@ struct Settings {
     std::string accessLog;
     unsigned threads = 0;       // 0: one per CPU this process may run on
     unsigned pageCacheMiB = 64; // the database page cache of all threads together
-    unsigned mmapMiB = 2048;    // how much of the database file reads may map instead of copying
+    unsigned mmapMiB = 0;       // how much of the database file reads may map instead of copying
     unsigned dbConnections = 0; // PostgreSQL connections of this instance; 0: one per thread and one more
     std::string ratingToken = "vlm";
     std::string analyticsToken = "5f3c9a1e7b2d4c6e8a0f1b3d5c7e9a2b";
