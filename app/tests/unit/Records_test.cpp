@@ -289,6 +289,66 @@ private slots:
         QCOMPARE(changed.count(), applies ? 1 : 0);
     }
 
+    // A record updated in place holds what the new object says, whether a text stays the same, changes,
+    // empties or goes: the empty text and the absent one stay apart.
+    void updateHoldsTheNewTexts_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QJsonValue>("before");
+        QTest::addColumn<QJsonValue>("after");
+        QTest::addColumn<QString>("field");
+
+        QTest::newRow("same text") << "nazev" << QJsonValue("Pekárna") << QJsonValue("Pekárna") << "name";
+        QTest::newRow("other text") << "ulice" << QJsonValue("Hlavní 1") << QJsonValue("Hlavní 2")
+                                    << "street";
+        QTest::newRow("emptied") << "info" << QJsonValue("Čerstvý chléb") << QJsonValue("") << "info";
+        QTest::newRow("gone") << "email" << QJsonValue("a@b.cz") << absent << "email";
+        QTest::newRow("empty to absent") << "www" << QJsonValue("") << absent << "url";
+        QTest::newRow("absent to empty") << "twitter" << absent << QJsonValue("") << "twitter";
+        QTest::newRow("null to text")
+            << "insta" << QJsonValue(QJsonValue::Null) << QJsonValue("p") << "instagram";
+        QTest::newRow("same number as text")
+            << "ico" << QJsonValue(12345678) << QJsonValue("12345678") << "ico";
+    }
+
+    void updateHoldsTheNewTexts()
+    {
+        QFETCH(QString, key);
+        QFETCH(QJsonValue, before);
+        QFETCH(QJsonValue, after);
+        QFETCH(QString, field);
+
+        Company company(placed(companyWith(key, before)));
+        company.update(placed(companyWith(key, after)));
+        const Company expected(placed(companyWith(key, after)));
+        const QString held = company.property(field.toLatin1()).toString();
+        QCOMPARE(held, expected.property(field.toLatin1()).toString());
+        QCOMPARE(held.isNull(), expected.property(field.toLatin1()).toString().isNull());
+    }
+
+    void updateHoldsTheNewCategory_data()
+    {
+        QTest::addColumn<QJsonValue>("name");
+        QTest::addColumn<QJsonValue>("id");
+        QTest::newRow("same") << QJsonValue("Pekařství") << QJsonValue("7");
+        QTest::newRow("other name") << QJsonValue("Kavárny") << QJsonValue("7");
+        QTest::newRow("other id") << QJsonValue("Pekařství") << QJsonValue(8);
+        QTest::newRow("name gone") << absent << QJsonValue("7");
+    }
+
+    void updateHoldsTheNewCategory()
+    {
+        QFETCH(QJsonValue, name);
+        QFETCH(QJsonValue, id);
+
+        Company company(placed(QJsonObject{{"id", 1}, {"kategorie", "Pekařství"}, {"id_kategorie", "7"}}));
+        const QJsonObject next =
+            placed(companyWith("id_kategorie", id, companyWith("kategorie", name, {{"id", 1}})));
+        company.update(next);
+        QCOMPARE(company.category(), Company(next).category());
+        QCOMPARE(company.category().name().isNull(), name.isUndefined());
+    }
+
     // --- position check -----------------------------------------------------------------------------------
 
     void positionCheck_data()

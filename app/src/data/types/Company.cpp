@@ -86,6 +86,14 @@ bool Company::readDetail(const QJsonObject& o)
         const QJsonObject::const_iterator found = member(key);
         return found == end ? std::numeric_limits<double>::quiet_NaN() : JsonValue::toReal(found.value());
     };
+    // A text equal to the one held stays as it is: a catalogue that comes again mostly repeats its texts, and
+    // keeping them spares freeing the old copies, scattered in memory since the last reply, and holding new
+    // ones.
+    const auto readText = [&text](QString& field, QLatin1StringView key) {
+        QString read = text(key);
+        if (!same(field, read))
+            field = std::move(read);
+    };
     // Present and not null.
     const auto present = [&member, &end](QLatin1StringView key) {
         const QJsonObject::const_iterator found = member(key);
@@ -94,21 +102,22 @@ bool Company::readDetail(const QJsonObject& o)
     // Straight into the fields: setDetail tells of the whole change once.
     m_id = JsonValue::toInt(id);
     m_distance = real("distance"_L1);
-    m_email = text("email"_L1);
-    m_facebook = text("facebook"_L1);
+    readText(m_email, "email"_L1);
+    readText(m_facebook, "facebook"_L1);
     const double latitude = real("gps_lat"_L1);
     m_gps = QPointF(latitude, real("gps_lon"_L1));
     m_score = real("hodnoceni"_L1);
-    m_ico = text("ico"_L1);
+    readText(m_ico, "ico"_L1);
     const QJsonObject::const_iterator category = member("id_kategorie"_L1);
     const int categoryId = category == end ? 0 : JsonValue::toInt(category.value());
-    m_info = text("info"_L1);
-    m_instagram = text("insta"_L1);
-    m_category = Category(text("kategorie"_L1), categoryId);
-    m_city = text("mesto"_L1);
-    m_offerText = text("nabidkaText"_L1);
-    m_offerUrl = text("nabidkaUrl"_L1);
-    m_name = text("nazev"_L1);
+    readText(m_info, "info"_L1);
+    readText(m_instagram, "insta"_L1);
+    if (Category read(text("kategorie"_L1), categoryId); !same(m_category, read))
+        m_category = std::move(read);
+    readText(m_city, "mesto"_L1);
+    readText(m_offerText, "nabidkaText"_L1);
+    readText(m_offerUrl, "nabidkaUrl"_L1);
+    readText(m_name, "nazev"_L1);
     // Dates are read when first asked for.
     if (const auto offer = present("offerDate"_L1); offer != end)
         m_offerDate = ServiceDate(JsonValue::toText(offer.value()));
@@ -117,13 +126,13 @@ bool Company::readDetail(const QJsonObject& o)
     m_jobs = text("prace"_L1) == QLatin1String("1");
     if (const auto premiumEnd = present("premiumEndDate"_L1); premiumEnd != end)
         m_premiumEndDate = ServiceDate(JsonValue::toText(premiumEnd.value()));
-    m_psc = text("psc"_L1);
+    readText(m_psc, "psc"_L1);
     m_show = text("stav"_L1) == QLatin1String("visible");
-    m_phone = text("telefon"_L1);
-    m_twitter = text("twitter"_L1);
-    m_street = text("ulice"_L1);
-    m_logoUrl = text("url_img"_L1);
-    m_url = text("www"_L1);
+    readText(m_phone, "telefon"_L1);
+    readText(m_twitter, "twitter"_L1);
+    readText(m_street, "ulice"_L1);
+    readText(m_logoUrl, "url_img"_L1);
+    readText(m_url, "www"_L1);
     return true;
 }
 
