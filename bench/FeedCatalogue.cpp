@@ -13,6 +13,7 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
 
 namespace {
 
@@ -109,6 +110,55 @@ void FeedCatalogue(benchmark::State& state, bool freshContainer)
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 
+// The bare parse and the feed of the same reply within each iteration, after the work the benchmark leaves
+// out of the time (the previous reply's write and the store's load), which goes first in turn, so both
+// meet the caches and the allocator in the same state whatever else runs on the machine: the ratio in one
+// figure, from the sums of the two times. The bare parse in its own tight loop above reuses memory it freed
+// a moment before.
+void ParseThenFeed(benchmark::State& state, bool freshContainer)
+{
+    using Clock = std::chrono::steady_clock;
+    const QByteArray& bytes = replyBytes();
+    AppOnFileStores app;
+    Clock::duration parse{}, feed{};
+    const auto timeParse = [&] {
+        const auto start = Clock::now();
+        QJsonDocument document = QJsonDocument::fromJson(bytes);
+        benchmark::DoNotOptimize(document);
+        parse += Clock::now() - start;
+    };
+    const auto timeFeed = [&] {
+        const auto start = Clock::now();
+        app.fake.http.respond(0, bytes);
+        const auto took = Clock::now() - start;
+        feed += took;
+        return took;
+    };
+    bool parseFirst = true;
+    for (auto _ : state) {
+        app.fake.scheduler.advance(60 * 1000);
+        if (freshContainer)
+            CompanyDataContainer::defaultInstance().clear();
+        AppState::loadJSON();
+        Clock::duration took{};
+        if (parseFirst) {
+            timeParse();
+            took = timeFeed();
+        } else {
+            took = timeFeed();
+            timeParse();
+        }
+        parseFirst = !parseFirst;
+        state.SetIterationTime(std::chrono::duration<double>(took).count());
+    }
+    if (CompanyDataContainer::defaultInstance().getAll().size() != companyCount)
+        state.SkipWithError("the reply was not fed");
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["parse_ms"] = std::chrono::duration<double, std::milli>(parse).count() / iterations;
+    state.counters["feed_ms"] = std::chrono::duration<double, std::milli>(feed).count() / iterations;
+    state.counters["ratio"] = std::chrono::duration<double>(feed) / std::chrono::duration<double>(parse);
+}
+
 // The write that follows a reply: the stored catalogue to its JSON file, synced to the device.
 void WriteCatalogue(benchmark::State& state)
 {
@@ -128,6 +178,8 @@ void WriteCatalogue(benchmark::State& state)
 BENCHMARK(BareParse)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FeedCatalogue, reload, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FeedCatalogue, fresh, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ParseThenFeed, reload, false)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ParseThenFeed, fresh, true)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(WriteCatalogue)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
