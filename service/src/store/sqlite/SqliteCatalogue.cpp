@@ -1,13 +1,12 @@
 // The catalogue: categories, nearest-first and search, company records, opening hours, sharing, ratings.
 #include "geo/GeoMath.h"
+#include "store/FlatDistance.h"
 #include "store/RowOrder.h"
 #include "store/SearchWords.h"
 #include "store/sqlite/SqliteStore.h"
 #include "store/sqlite/Transaction.h"
 
 #include <algorithm>
-#include <cmath>
-#include <numbers>
 #include <unordered_map>
 
 namespace {
@@ -153,23 +152,20 @@ void SqliteStore::visitSearch(const SearchQuery& query, const CompanyVisit& visi
         m_matches.put(words, generation, *cached);
     }
     const Box& box = query.box;
-    const double dLat = GeoMath::latitudeSpan(box.halfSideKm);
-    const double dLon = GeoMath::longitudeSpan(box.halfSideKm, box.centerLat);
     // Ranked by a flat-earth distance, which needs no trigonometry per match; the half again as many
     // kept absorb its error before the great-circle distance orders them. The nearest so far are a
     // heap with the farthest of them on top.
-    const double kmPerDegree = 1.0 / GeoMath::latitudeSpan(1.0);
-    const double lonScale = std::cos(box.centerLat * std::numbers::pi / 180.0);
+    const FlatDistance flat(box);
     const std::size_t keep = query.limit + query.limit / 2;
     std::vector<Candidate> found;
     found.reserve(keep + 1);
     for (const PositionIndex::Listed& e : **cached) {
-        const double dy = e.lat - box.centerLat, dx = e.lon - box.centerLon;
-        if (std::abs(dy) > dLat || std::abs(dx) > dLon)
+        const auto km = flat.of(e.lat, e.lon);
+        if (!km)
             continue;
         if ((filter.jobsOnly && !e.jobs) || (filter.categoryId && e.categoryId != *filter.categoryId))
             continue;
-        const Candidate c{e.id, kmPerDegree * std::sqrt(dy * dy + dx * dx * lonScale * lonScale)};
+        const Candidate c{e.id, *km};
         if (found.size() == keep && !byDistance(c, found.front()))
             continue;
         found.push_back(c);
