@@ -2,6 +2,7 @@
 
 #include "data/AppState.h"
 #include "data/CompanyDataContainer.h"
+#include "data/languages/L.h"
 #include "fakes/FakePlatform.h"
 
 #include <QJsonArray>
@@ -57,6 +58,16 @@ inline void logIn(FakePlatform& fake)
 inline void storeCompany(const QJsonObject& o = company())
 {
     CompanyDataContainer::defaultInstance().feed(QJsonArray{o});
+}
+
+// Where an editor's test starts: a phone in English, the owner logged in and editing the stored company.
+inline void editStoredCompany(FakePlatform& fake)
+{
+    fake.useDevice("Android Linux", {480, 800}, 240);
+    L::setEnglish();
+    logIn(fake);
+    storeCompany();
+    AppState::setEditedId(companyId);
 }
 
 // The detail reply that a reload of the company gets.

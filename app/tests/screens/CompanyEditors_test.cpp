@@ -1,7 +1,6 @@
 #include "ScreenTestWindow.h"
 #include "Main.h"
 #include "data/AppState.h"
-#include "data/languages/L.h"
 #include "fakes/OwnerFixture.h"
 #include "screen/ActivatePremiumScreen.h"
 #include "screen/EditAddressScreen.h"
@@ -69,11 +68,7 @@ private slots:
     void init()
     {
         fake = std::make_unique<FakePlatform>();
-        fake->useDevice("Android Linux", {480, 800}, 240);
-        L::setEnglish();
-        OwnerFixture::logIn(*fake);
-        OwnerFixture::storeCompany();
-        AppState::setEditedId(OwnerFixture::companyId);
+        OwnerFixture::editStoredCompany(*fake);
     }
     void cleanup()
     {

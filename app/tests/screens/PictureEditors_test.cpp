@@ -117,11 +117,7 @@ private slots:
     {
         QVERIFY(photos.isValid());
         fake = std::make_unique<FakePlatform>();
-        fake->useDevice("Android Linux", {480, 800}, 240);
-        L::setEnglish();
-        OwnerFixture::logIn(*fake);
-        OwnerFixture::storeCompany();
-        AppState::setEditedId(OwnerFixture::companyId);
+        OwnerFixture::editStoredCompany(*fake);
     }
     void cleanup() { fake.reset(); }
 
