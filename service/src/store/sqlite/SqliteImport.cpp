@@ -131,5 +131,5 @@ StoreResult SqliteStore::importCatalogue(const std::vector<Category>& categories
     if (!tx.commit())
         return StoreResult::Failed;
     ++m_generation;
-    return m_positions.load(*d) ? StoreResult::Ok : StoreResult::Failed;
+    return loadPositions(*d) ? StoreResult::Ok : StoreResult::Failed;
 }

@@ -24,11 +24,24 @@ bool SqliteStore::open(const std::string& path, std::string& error)
     }
     if (!Migrations::apply(*conn, error))
         return false;
-    if (!m_positions.load(*conn)) {
+    if (!loadPositions(*conn)) {
         error = "cannot read the company positions";
         return false;
     }
     return true;
+}
+
+bool SqliteStore::loadPositions(SqliteConnection& db)
+{
+    return m_positions.load([&db](const auto& add) {
+        auto s = db.prepare("SELECT id, gps_lat, gps_lon, IFNULL(category_id, 0), prace FROM company "
+                            "WHERE visible = 1 AND gps_lat IS NOT NULL AND gps_lon IS NOT NULL "
+                            "AND gps_lat != 0 AND gps_lon != 0 ORDER BY id");
+        while (s.step())
+            add({s.integer(0), s.real(1), s.real(2), static_cast<std::int32_t>(s.integer(3)),
+                 s.integer(4) != 0});
+        return !s.failed();
+    });
 }
 
 SqliteConnection* SqliteStore::db()

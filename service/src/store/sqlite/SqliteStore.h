@@ -2,7 +2,7 @@
 
 #include "cache/GenerationCache.h"
 #include "store/Store.h"
-#include "store/sqlite/PositionIndex.h"
+#include "store/PositionIndex.h"
 #include "store/sqlite/SqliteConnection.h"
 
 #include <atomic>
@@ -150,6 +150,8 @@ private:
     // Brings the in-memory positions in step with the company and moves the catalogue generation.
     // `fresh`: a company new to an import, whose position is loaded once the import commits.
     void indexCompany(const Company& company, bool fresh);
+    // Fills the in-memory positions from the file's searchable companies.
+    bool loadPositions(SqliteConnection& db);
     bool insertCompany(CompanyImport& item);
     bool storePicture(const Picture& picture);
 

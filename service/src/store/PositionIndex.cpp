@@ -1,7 +1,8 @@
-#include "store/sqlite/PositionIndex.h"
+#include "store/PositionIndex.h"
 
 #include "geo/GeoMath.h"
 
+#include <algorithm>
 #include <boost/geometry.hpp>
 #include <cmath>
 #include <limits>
@@ -35,17 +36,11 @@ PositionIndex::Point PositionIndex::onSphere(double lat, double lon)
                  static_cast<float>(std::cos(phi) * std::sin(lambda)), static_cast<float>(std::sin(phi)));
 }
 
-bool PositionIndex::load(SqliteConnection& db)
+void PositionIndex::replace(std::vector<Entry> entries)
 {
-    std::vector<Entry> entries;
-    auto s = db.prepare("SELECT id, gps_lat, gps_lon, IFNULL(category_id, 0), prace FROM company "
-                        "WHERE visible = 1 AND gps_lat IS NOT NULL AND gps_lon IS NOT NULL "
-                        "AND gps_lat != 0 AND gps_lon != 0 ORDER BY id");
-    while (s.step())
-        entries.push_back(
-            {s.integer(0), s.real(1), s.real(2), static_cast<std::int32_t>(s.integer(3)), s.integer(4) != 0});
-    if (s.failed())
-        return false;
+    const auto byId = [](const Entry& a, const Entry& b) { return a.id < b.id; };
+    if (!std::is_sorted(entries.begin(), entries.end(), byId))
+        std::sort(entries.begin(), entries.end(), byId);
     std::vector<Located> located;
     located.reserve(entries.size());
     for (const auto& e : entries)
@@ -63,7 +58,6 @@ bool PositionIndex::load(SqliteConnection& db)
     m_listed = std::move(listed);
     m_exact = std::move(exact);
     m_tree = std::move(tree);
-    return true;
 }
 
 std::size_t PositionIndex::position(std::int64_t id) const

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "store/Records.h"
-#include "store/sqlite/SqliteConnection.h"
 
 #include <algorithm>
 #include <boost/geometry/geometries/point.hpp>
@@ -13,7 +12,7 @@
 #include <vector>
 
 // The positions and filter fields of the searchable companies (visible, with a position) in memory,
-// kept in step by the store's own writes; one serving process per database file.
+// kept in step by the store's writes.
 //
 // Two views of the same entries: ordered by id, so a search turns the full-text index's matching ids
 // into nearest-first results without a row read per match; and an R-tree over points on the unit
@@ -39,7 +38,16 @@ public:
         std::optional<std::int64_t> categoryId;
     };
 
-    bool load(SqliteConnection& db);
+    // Replaces every entry with those that `read` hands to the function it is given (a store's rows, in
+    // any order); false, and the index unchanged, when `read` says it could not read them all.
+    template <typename Read> bool load(Read read)
+    {
+        std::vector<Entry> entries;
+        if (!read([&entries](const Entry& e) { entries.push_back(e); }))
+            return false;
+        replace(std::move(entries));
+        return true;
+    }
     void put(const Entry& entry);
     void erase(std::int64_t id);
 
@@ -90,6 +98,7 @@ private:
     using Tree =
         boost::geometry::index::rtree<Located, boost::geometry::index::quadratic<16>, ByPoint, SameId>;
 
+    void replace(std::vector<Entry> entries);
     static Point onSphere(double lat, double lon);
     template <typename Query>
     void collect(Query query, const Point& centre, const Box& box, std::size_t wanted,
