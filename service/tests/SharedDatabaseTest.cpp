@@ -3,10 +3,12 @@
 #include "api/MySqlTime.h"
 #include "auth/Md5.h"
 #include "support/Eventually.h"
+#include "support/StoreImport.h"
 #include "support/TestService.h"
 
 #include <algorithm>
 #include <ctime>
+#include <functional>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <thread>
@@ -73,6 +75,125 @@ TEST_F(SharedDatabase, ACatalogueCachedByOneShowsASaveThroughTheOther)
     EXPECT_NE(search("navsi", 10).find("Na Návsi"), std::string::npos);
     EXPECT_EQ(search("mlyna", 11).find("\"id\":" + std::to_string(id)), std::string::npos)
         << search("mlyna", 11);
+}
+
+// What an instance lists around the centre: nearest first, with jobs only, and in the second category.
+struct Lists {
+    std::vector<std::int64_t> nearest, jobs, secondCategory;
+    bool operator==(const Lists&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Lists& lists)
+{
+    const auto put = [&out](const char* name, const std::vector<std::int64_t>& ids) {
+        out << name << " [";
+        for (const auto id : ids)
+            out << ' ' << id;
+        out << " ] ";
+    };
+    put("nearest", lists.nearest);
+    put("jobs", lists.jobs);
+    put("second category", lists.secondCategory);
+    return out;
+}
+
+Lists listed(TestService& service)
+{
+    const auto ids = [&](const std::string& target) {
+        std::vector<std::int64_t> out;
+        const auto reply = service.getJson(target);
+        for (const auto& c : reply.at("kovalith").as_array())
+            out.push_back(c.at("id").as_int64());
+        return out;
+    };
+    const std::string around = "gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&square=10";
+    return {ids("/json.2.0.5.php?beginWith=0&showCount=25&" + around),
+            ids("/search.2.0.5.php?fulltext=&prace=true&" + around),
+            ids("/search.2.0.5.php?fulltext=&prace=false&cat=2&" + around)};
+}
+
+TEST_F(SharedDatabase, APositionChangeThroughOneIsListedNearestFirstThroughTheOther)
+{
+    std::vector<CompanyImport> items(3);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        items[i].company =
+            TestService::company("Pekárna " + std::to_string(i + 1), 50 + 0.01 * double(i + 1), 15);
+        items[i].company.id = static_cast<std::int64_t>(i + 1);
+        items[i].company.categoryId = 1;
+    }
+    ASSERT_EQ(importAll(first.store(), {{1, "Pekárny"}, {2, "Kavárny"}}, {}, items), StoreResult::Ok);
+    ASSERT_TRUE(eventually([&] { return listed(second) == Lists{{1, 2, 3}, {}, {}}; })) << listed(second);
+
+    // Each change is made through the second (or beside both, where the service has no write for it),
+    // after the first has listed, and so cached, the state before it.
+    const auto save = [this](std::int64_t id, const std::function<void(Company&)>& edit, CompanyWrite write) {
+        Company c = *second.store().company(id);
+        edit(c);
+        ASSERT_EQ(second.store().saveCompany(c, write), StoreResult::Ok);
+    };
+    const CompanyWrite plain, visibility{.visibility = true}, jobs{.jobs = true};
+    struct Change {
+        const char* name;
+        std::function<void()> make;
+        bool throughTheSecond;
+        Lists expected;
+    };
+    const std::vector<Change> changes = {
+        {"moved out of the square",
+         [&] {
+             save(
+                 1, [](Company& c) { c.lat = 49.2, c.lon = 16.6; }, plain);
+         },
+         true,
+         {{2, 3}, {}, {}}},
+        {"moved nearest",
+         [&] {
+             save(
+                 3, [](Company& c) { c.lat = 50.001; }, plain);
+         },
+         true,
+         {{3, 2}, {}, {}}},
+        {"hidden",
+         [&] {
+             save(
+                 2, [](Company& c) { c.visible = false; }, visibility);
+         },
+         true,
+         {{3}, {}, {}}},
+        {"shown",
+         [&] {
+             save(
+                 2, [](Company& c) { c.visible = true; }, visibility);
+         },
+         true,
+         {{3, 2}, {}, {}}},
+        {"given jobs",
+         [&] {
+             save(
+                 2, [](Company& c) { c.prace = true; }, jobs);
+         },
+         true,
+         {{3, 2}, {2}, {}}},
+        {"re-categorised",
+         [&] { second.sql("UPDATE company SET category_id = 2 WHERE id = 3"); },
+         false,
+         {{3, 2}, {2}, {3}}},
+        {"moved back into the square",
+         [&] {
+             save(
+                 1, [](Company& c) { c.lat = 50.015, c.lon = 15; }, plain);
+         },
+         true,
+         {{3, 1, 2}, {2}, {3}}},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        listed(first);
+        change.make();
+        if (change.throughTheSecond)
+            EXPECT_EQ(listed(second), change.expected); // its own write, at once
+        EXPECT_TRUE(eventually([&] { return listed(first) == change.expected; })) << listed(first);
+    }
 }
 
 TEST_F(SharedDatabase, ALoginLockoutCountsFailuresThroughBoth)

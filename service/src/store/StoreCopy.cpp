@@ -101,7 +101,7 @@ bool StoreCopy::run(const std::string& sqliteFile, const std::string& postgresUr
         return false;
     }
     PgTransaction tx(target);
-    if (!tx.active()) {
+    if (!tx.active() || !PgMigrations::bulkChange(target)) {
         error = target.lastError();
         return false;
     }

@@ -3,19 +3,23 @@
 #include "store/FlatDistance.h"
 #include "store/RowOrder.h"
 #include "store/SearchWords.h"
+#include "store/StoreError.h"
 #include "store/postgres/PgCompanyRows.h"
 #include "store/postgres/PgStore.h"
 #include "store/postgres/PgTransaction.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <unordered_map>
 
 namespace {
 
-// Nearest first by the GiST index, within the square around the centre ($1 lat, $2 lon; $3..$6 its
-// sides), optionally jobs only ($7) and one category ($8), the first $9 rows. Ordered by the distance
-// alone, so the index walk gives the order and nothing is sorted in the database. The square as an
-// envelope lets the same walk skip what lies outside, whatever the plan cached for the statement.
+// Nearest first by the GiST index with the search words ($10), within the square around the centre ($1
+// lat, $2 lon; $3..$6 its sides), optionally jobs only ($7) and one category ($8), the first $9 rows.
+// Ordered by the distance alone, so the index walk gives the order and nothing is sorted in the
+// database. The square as an envelope lets the same walk skip what lies outside, whatever the plan
+// cached for the statement.
 constexpr std::string_view kWithin =
     "WHERE c.geog IS NOT NULL AND c.gps_lat BETWEEN $3 AND $4 AND c.gps_lon BETWEEN $5 AND $6 "
     "AND ($7 = 0 OR c.prace = 1) AND ($8::bigint IS NULL OR c.category_id = $8) ";
@@ -44,17 +48,25 @@ bool enveloped(const Box& box)
            box.centerLon + dLon < 180 && dLon < 90;
 }
 
-// The statement of a nearest-first list, with or without the envelope and the search words ($10).
-const std::string& nearestQuery(bool envelope, bool words = false)
+// The statement of a nearest-first list with search words, with or without the envelope.
+const std::string& nearestQuery(bool envelope)
 {
-    static const auto make = [](bool e, bool w) {
+    static const auto make = [](bool e) {
         return std::string(PgCompanyRows::kSelect) + std::string(kWithin) +
-               (e ? std::string(kInEnvelope) : "") + (w ? "AND c." + matching(10) : "") +
-               std::string(kNearestFirst);
+               (e ? std::string(kInEnvelope) : "") + "AND c." + matching(10) + std::string(kNearestFirst);
     };
-    static const std::string queries[4] = {make(false, false), make(false, true), make(true, false),
-                                           make(true, true)};
-    return queries[(envelope ? 2 : 0) + (words ? 1 : 0)];
+    static const std::string queries[2] = {make(false), make(true)};
+    return queries[envelope ? 1 : 0];
+}
+
+// The searchable companies as the positions keep them; the generated point exists for exactly those.
+constexpr std::string_view kPositions =
+    "SELECT id, gps_lat, gps_lon, COALESCE(category_id, 0), prace FROM company WHERE geog IS NOT NULL";
+
+PositionIndex::Entry positionEntry(const PgResult& r, int row)
+{
+    return {r.integer(row, 0), r.real(row, 1), r.real(row, 2), static_cast<std::int32_t>(r.integer(row, 3)),
+            r.integer(row, 4) != 0};
 }
 
 template <typename Text> bool hasPosition(const CompanyFields<Text>& c)
@@ -163,14 +175,92 @@ void PgStore::walkNearest(const std::string& sql, Params params, const Box& box,
             return;
 }
 
+void PgStore::visitRows(const std::vector<PositionIndex::Candidate>& ordered, std::size_t limit,
+                        const Box& box, const CompanyVisit& visit)
+{
+    if (ordered.empty() || limit == 0)
+        return;
+    // The candidates are in their final order (the index holds the rows' own positions): one statement
+    // reads their rows by key, handed on in that order.
+    std::vector<std::int64_t> ids;
+    ids.reserve(ordered.size());
+    for (const auto& candidate : ordered)
+        ids.push_back(candidate.id);
+    static const std::string sql = std::string(PgCompanyRows::kSelect) + "WHERE c.id = ANY($1::bigint[])";
+    const auto rows = read(sql, PgParams().add(idArray(ids)));
+    std::unordered_map<std::int64_t, int> rowOf;
+    rowOf.reserve(static_cast<std::size_t>(rows.rows()));
+    for (int i = 0; i < rows.rows(); ++i)
+        rowOf.emplace(rows.integer(i, 0), i);
+    std::size_t visited = 0;
+    for (const auto& candidate : ordered) {
+        const auto found = rowOf.find(candidate.id);
+        if (found == rowOf.end())
+            continue;
+        const CompanyView company = PgCompanyRows::view(rows, found->second);
+        // Distances from the rows themselves, exact whatever the index held.
+        if (!company.visible || !hasPosition(company))
+            continue;
+        visit(company, GeoMath::distanceKm(box.centerLat, box.centerLon, *company.lat, *company.lon));
+        if (++visited == limit)
+            return;
+    }
+}
+
 void PgStore::visitNearest(const Box& box, std::size_t offset, std::size_t limit, const CompanyVisit& visit)
 {
-    if (limit == 0 || box.halfSideKm <= 0)
+    auto ids = m_positions.nearest(box, offset + limit, {});
+    if (offset >= ids.size())
         return;
-    walkNearest(
-        nearestQuery(enveloped(box)),
-        [&](std::size_t rows) { return boxParams(box, false, std::nullopt, rows); }, box, offset, limit,
-        visit);
+    ids.erase(ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(offset));
+    visitRows(ids, limit, box, visit);
+}
+
+void PgStore::loadPositions(PgConnection& db)
+{
+    const std::lock_guard reading(m_positionReads);
+    const auto started = std::chrono::steady_clock::now();
+    const auto r = db.read(kPositions);
+    m_positions.load([&r](const auto& add) {
+        for (int i = 0; i < r.rows(); ++i)
+            add(positionEntry(r, i));
+        return true;
+    });
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+    std::fprintf(stderr, "postgresql: the positions of %d companies read in %.2f s\n", r.rows(),
+                 took.count());
+}
+
+void PgStore::refreshPositions(PgConnection& db, const std::vector<std::int64_t>& ids)
+{
+    static const std::string sql = std::string(kPositions) + " AND id = ANY($1::bigint[])";
+    const std::lock_guard reading(m_positionReads);
+    const auto r = db.read(sql, PgParams().add(idArray(ids)));
+    std::vector<std::int64_t> searchable;
+    searchable.reserve(static_cast<std::size_t>(r.rows()));
+    for (int i = 0; i < r.rows(); ++i) {
+        const auto entry = positionEntry(r, i);
+        m_positions.put(entry);
+        searchable.push_back(entry.id);
+    }
+    std::sort(searchable.begin(), searchable.end());
+    for (const auto id : ids)
+        if (!std::binary_search(searchable.begin(), searchable.end(), id))
+            m_positions.erase(id);
+}
+
+void PgStore::companiesWritten(PgConnection& db, std::optional<std::int64_t> id)
+{
+    try {
+        if (id)
+            refreshPositions(db, {*id});
+        else
+            loadPositions(db);
+    } catch (const StoreError& e) {
+        // The write stands; the notification it sent brings the positions in when the listener hears it.
+        std::fprintf(stderr, "%s\n", e.what());
+    }
+    ++m_generation;
 }
 
 PgStore::Matches PgStore::matches(const std::vector<std::string>& words)
@@ -222,11 +312,9 @@ void PgStore::visitSearch(const SearchQuery& query, const CompanyVisit& visit)
     if (query.limit == 0 || query.box.halfSideKm <= 0)
         return;
     const auto words = SearchWords::of(query.text);
-    const auto filtered = [&](std::size_t rows) {
-        return boxParams(query.box, query.jobsOnly, query.categoryId, rows);
-    };
     if (words.empty()) {
-        walkNearest(nearestQuery(enveloped(query.box)), filtered, query.box, 0, query.limit, visit);
+        visitRows(m_positions.nearest(query.box, query.limit, {query.jobsOnly, query.categoryId}),
+                  query.limit, query.box, visit);
         return;
     }
     const auto found = matches(words);
@@ -234,9 +322,11 @@ void PgStore::visitSearch(const SearchQuery& query, const CompanyVisit& visit)
         // So common a word that most companies around have it: the index walk nearest first meets the
         // matches at once, and reads no more than the rows kept.
         walkNearest(
-            nearestQuery(enveloped(query.box), true),
-            [&](std::size_t rows) { return filtered(rows).add(textArray(words)); }, query.box, 0, query.limit,
-            visit);
+            nearestQuery(enveloped(query.box)),
+            [&](std::size_t rows) {
+                return boxParams(query.box, query.jobsOnly, query.categoryId, rows).add(textArray(words));
+            },
+            query.box, 0, query.limit, visit);
         return;
     }
     // Ranked here from the matches' positions; only the rows of those kept are read, in one statement.
@@ -310,7 +400,7 @@ bool PgStore::setMissingPosition(std::int64_t id, double lat, double lon)
                   PgParams().add(id).add(lat).add(lon));
     if (!r.ok() || r.affected() == 0)
         return false;
-    ++m_generation;
+    companiesWritten(*db, id);
     return true;
 }
 

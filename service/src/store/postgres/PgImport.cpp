@@ -66,7 +66,7 @@ StoreResult PgStore::importCatalogue(const std::vector<Category>& categories, co
     if (!db)
         return StoreResult::Failed;
     PgTransaction tx(*db);
-    if (!tx.active())
+    if (!tx.active() || !PgMigrations::bulkChange(*db))
         return StoreResult::Failed;
     for (const auto& k : categories)
         if (!db->query("INSERT INTO category (id, nazev) VALUES ($1, $2) "
@@ -95,6 +95,6 @@ StoreResult PgStore::importCatalogue(const std::vector<Category>& categories, co
         progress(count);
     if (!tx.commit())
         return StoreResult::Failed;
-    ++m_generation;
+    companiesWritten(*db, std::nullopt);
     return StoreResult::Ok;
 }

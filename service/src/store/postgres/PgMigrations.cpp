@@ -7,7 +7,7 @@ namespace {
 
 // Never edit a step once released; add a new one. Flags stay integers and times Unix seconds, as in the
 // SQLite file, so rows copy over unchanged.
-constexpr std::array<std::string_view, 6> kSteps = {
+constexpr std::array<std::string_view, 7> kSteps = {
     R"sql(
 CREATE EXTENSION IF NOT EXISTS postgis;
 CREATE EXTENSION IF NOT EXISTS unaccent;
@@ -247,6 +247,38 @@ END $$;
 CREATE TRIGGER rating_count AFTER INSERT OR DELETE OR UPDATE OF company_id ON rating
     FOR EACH ROW EXECUTE FUNCTION rating_counted();
 )sql",
+    // Every instance keeps the searchable companies' positions and filter fields in memory: a change to
+    // them names its companies in the notification ('*' for more than a payload holds, or for a bulk
+    // write that asked for one word at its end), any other change of a company names none.
+    R"sql(
+DROP TRIGGER company_changed ON company;
+CREATE FUNCTION company_changed() RETURNS trigger LANGUAGE plpgsql AS $$
+DECLARE
+    ids text;
+BEGIN
+    IF current_setting('velmora.bulk_change', true) = 'on' THEN
+        RETURN NULL;
+    END IF;
+    IF TG_OP = 'INSERT' THEN
+        SELECT string_agg(id::text, ',') INTO ids FROM new_rows;
+    ELSIF TG_OP = 'DELETE' THEN
+        SELECT string_agg(id::text, ',') INTO ids FROM old_rows;
+    ELSE
+        SELECT string_agg(n.id::text, ',') INTO ids FROM new_rows n JOIN old_rows o ON o.id = n.id
+        WHERE (n.gps_lat, n.gps_lon, n.visible, n.category_id, n.prace)
+            IS DISTINCT FROM (o.gps_lat, o.gps_lon, o.visible, o.category_id, o.prace);
+    END IF;
+    PERFORM pg_notify('velmora_catalogue',
+        CASE WHEN ids IS NULL THEN '' WHEN length(ids) > 7000 THEN '*' ELSE ids END);
+    RETURN NULL;
+END $$;
+CREATE TRIGGER company_inserted AFTER INSERT ON company REFERENCING NEW TABLE AS new_rows
+    FOR EACH STATEMENT EXECUTE FUNCTION company_changed();
+CREATE TRIGGER company_updated AFTER UPDATE ON company REFERENCING OLD TABLE AS old_rows NEW TABLE AS new_rows
+    FOR EACH STATEMENT EXECUTE FUNCTION company_changed();
+CREATE TRIGGER company_deleted AFTER DELETE ON company REFERENCING OLD TABLE AS old_rows
+    FOR EACH STATEMENT EXECUTE FUNCTION company_changed();
+)sql",
 };
 
 } // namespace
@@ -292,6 +324,11 @@ bool PgMigrations::apply(PgConnection& db, std::string& error)
         }
     }
     return true;
+}
+
+bool PgMigrations::bulkChange(PgConnection& db)
+{
+    return db.exec("SET LOCAL velmora.bulk_change = 'on'; SELECT pg_notify('velmora_catalogue', '*')");
 }
 
 bool PgMigrations::followIds(PgConnection& db, const std::string& table)

@@ -12,6 +12,9 @@ int latest();
 int version(PgConnection& db);
 // Brings the schema up to date in one transaction per step; several instances may start at once.
 bool apply(PgConnection& db, std::string& error);
+// Within a transaction that writes many companies: their triggers name none of them, and one word at the
+// commit tells every instance to read all positions again.
+bool bulkChange(PgConnection& db);
 // Moves the table's id sequence past its highest id, so that rows given their ids from outside (an
 // import, a copy) never collide with new ones. `table` comes from our code only.
 bool followIds(PgConnection& db, const std::string& table);

@@ -42,7 +42,7 @@ StoreResult PgStore::saveCompany(const Company& c, const CompanyWrite& write)
         return StoreResult::NotFound;
     if (!tx.commit())
         return StoreResult::Failed;
-    ++m_generation;
+    companiesWritten(*db, c.id);
     return StoreResult::Ok;
 }
 
@@ -59,7 +59,7 @@ std::optional<std::int64_t> PgStore::createCompany(const Company& company)
     item.company.id = 0;
     if (!insertCompany(*db, item) || !tx.commit())
         return std::nullopt;
-    ++m_generation;
+    companiesWritten(*db, item.company.id);
     return item.company.id;
 }
 

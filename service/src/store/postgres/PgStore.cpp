@@ -5,8 +5,17 @@
 #include "store/postgres/PgMigrations.h"
 #include "store/postgres/PgTransaction.h"
 
+#include <charconv>
 #include <cstdio>
+#include <string_view>
 #include <sys/select.h>
+
+namespace {
+
+// Named, so that an operator tells the listening connection from the pool's.
+constexpr std::string_view kListen = "SET application_name = 'velmora listener'; LISTEN velmora_catalogue";
+
+} // namespace
 
 PgStore::~PgStore()
 {
@@ -26,8 +35,14 @@ bool PgStore::open(const std::string& uri, std::size_t connections, std::string&
         return false;
     // Listening before the first answer, so that no change after it goes unheard.
     auto listener = std::make_unique<PgConnection>();
-    if (!listener->open(uri, error) || !listener->exec("LISTEN velmora_catalogue")) {
+    if (!listener->open(uri, error) || !listener->exec(kListen)) {
         error = "cannot listen for catalogue changes: " + listener->lastError();
+        return false;
+    }
+    try {
+        loadPositions(*db);
+    } catch (const StoreError& e) {
+        error = std::string("cannot read the company positions: ") + e.what();
         return false;
     }
     m_listener = std::jthread([this, first = std::move(listener)](std::stop_token stop) mutable {
@@ -56,18 +71,55 @@ PgResult PgStore::read(std::string_view sql, const PgParams& params)
     return connection()->read(sql, params);
 }
 
-// A connection of its own that waits for the database's word that the catalogue changed. While it is
-// down nothing is heard, so every reconnection counts as a change.
+namespace {
+
+// What the notifications heard at once ask for: the companies they name read again, or all of them.
+struct Changes {
+    bool any = false;
+    bool all = false;
+    std::vector<std::int64_t> ids;
+
+    void add(std::string_view payload)
+    {
+        any = true;
+        if (payload == "*")
+            all = true;
+        for (std::size_t at = 0; !all && at < payload.size();) {
+            std::int64_t id = 0;
+            const auto [end, failed] =
+                std::from_chars(payload.data() + at, payload.data() + payload.size(), id);
+            if (failed != std::errc{}) {
+                all = true; // not ours to read: safest to read everything
+                break;
+            }
+            ids.push_back(id);
+            at = static_cast<std::size_t>(end - payload.data()) + 1;
+        }
+    }
+};
+
+} // namespace
+
+// A connection of its own that waits for the database's word that the catalogue changed, and reads the
+// positions it names on the same connection. While it is down nothing is heard, so each new one reads
+// all positions again once it listens; a read that fails ends the connection for the same start.
 void PgStore::listen(std::stop_token stop, std::unique_ptr<PgConnection> connection)
 {
+    const auto pause = [&stop] {
+        for (int i = 0; i < 10 && !stop.stop_requested(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    };
     while (!stop.stop_requested()) {
         if (!connection) {
             connection = std::make_unique<PgConnection>();
             std::string error;
-            if (!connection->open(m_uri, error) || !connection->exec("LISTEN velmora_catalogue")) {
+            try {
+                if (!connection->open(m_uri, error) || !connection->exec(kListen))
+                    throw StoreError("postgresql: cannot listen for catalogue changes");
+                loadPositions(*connection);
+            } catch (const StoreError&) {
                 connection.reset();
-                for (int i = 0; i < 10 && !stop.stop_requested(); ++i)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                pause();
                 continue;
             }
             ++m_generation;
@@ -83,13 +135,24 @@ void PgStore::listen(std::stop_token stop, std::unique_ptr<PgConnection> connect
                 break;
             if (!PQconsumeInput(db.handle()))
                 break;
-            bool changed = false;
+            Changes changes;
             while (PGnotify* note = PQnotifies(db.handle())) {
-                changed = true;
+                changes.add(note->extra);
                 PQfreemem(note);
             }
-            if (changed)
-                ++m_generation;
+            if (!changes.any)
+                continue;
+            try {
+                if (changes.all)
+                    loadPositions(db);
+                else if (!changes.ids.empty())
+                    refreshPositions(db, changes.ids);
+            } catch (const StoreError& e) {
+                std::fprintf(stderr, "%s\n", e.what());
+                break;
+            }
+            // Only now: a reply cached under the new generation is built from the new positions.
+            ++m_generation;
         }
         connection.reset();
     }

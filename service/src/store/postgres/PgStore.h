@@ -1,20 +1,25 @@
 #pragma once
 
 #include "cache/GenerationCache.h"
+#include "store/PositionIndex.h"
 #include "store/Store.h"
 #include "store/postgres/PgPool.h"
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <type_traits>
 
-// The store on a PostgreSQL database that several instances share. Positions are a PostGIS column with a
-// GiST index, search words a tsvector with a GIN index, so every instance answers from the same rows.
-// The catalogue generation moves on this instance's own writes at once and on everyone's through a
-// notification the database sends after each change; what an instance keeps of the catalogue (a search
-// word's matches with their positions) is kept under that generation.
+// The store on a PostgreSQL database that several instances share. Search words are a tsvector with a
+// GIN index; positions a PostGIS column with a GiST index, and in each instance an in-memory index of the
+// searchable companies that nearest-first walks before it reads the rows it kept by their keys.
+// The database sends a notification after each change of a company, naming those whose position or
+// filter fields changed; the instance reads their rows into its index, then moves the catalogue
+// generation. Its own writes do both at once. What an instance keeps of the catalogue (the positions, a
+// search word's matches) is therefore as fresh as the notifications, and kept under that generation;
+// while the listening connection is down nothing is heard, so each new one reads all positions again.
 class PgStore : public Store {
 public:
     PgStore() = default;
@@ -151,6 +156,17 @@ private:
     template <typename Params>
     void walkNearest(const std::string& sql, Params params, const Box& box, std::size_t offset,
                      std::size_t limit, const CompanyVisit& visit);
+    // Hands on the rows of the candidates in their order, the first `limit` still visible with a position.
+    void visitRows(const std::vector<PositionIndex::Candidate>& ordered, std::size_t limit, const Box& box,
+                   const CompanyVisit& visit);
+    // Reads every searchable company into the positions (the count and time go to the log), or those of
+    // `ids` alone. One reading at a time, so that an older row never overwrites a newer one; a failed
+    // read throws StoreError.
+    void loadPositions(PgConnection& db);
+    void refreshPositions(PgConnection& db, const std::vector<std::int64_t>& ids);
+    // After this instance's write of the company `id`, or of many: their positions at once, then the
+    // generation.
+    void companiesWritten(PgConnection& db, std::optional<std::int64_t> id);
     std::optional<Company> companyOn(PgConnection& db, std::int64_t id);
     bool insertCompany(PgConnection& db, CompanyImport& item);
     std::optional<std::int64_t> insertUser(PgConnection& db, const User& user);
@@ -164,6 +180,8 @@ private:
     std::string m_uri;
     PgPool m_pool;
     std::atomic<std::uint64_t> m_generation{0};
+    PositionIndex m_positions;
+    std::mutex m_positionReads;
     // Every instance's change moves the generation (the notification), so time only bounds what a lost
     // notification could leave: a common word's matches cost a tenth of a second to read again.
     GenerationCache<Matches> m_matches{std::size_t(32) * 1024 * 1024, std::chrono::seconds(60),

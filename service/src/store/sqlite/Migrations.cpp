@@ -6,7 +6,7 @@
 namespace {
 
 // Never edit a step once released; add a new one.
-constexpr std::array<std::string_view, 6> kSteps = {
+constexpr std::array<std::string_view, 7> kSteps = {
     R"sql(
 CREATE TABLE category (
     id INTEGER PRIMARY KEY,
@@ -239,6 +239,11 @@ CREATE TRIGGER rating_count_move AFTER UPDATE OF company_id ON rating BEGIN
     UPDATE company SET ratings_count = (SELECT COUNT(*) FROM rating WHERE company_id = new.company_id)
     WHERE id = new.company_id;
 END;
+)sql",
+    // A shared database names its changed companies to every instance; a file has one serving process,
+    // which follows its own writes: nothing to add here.
+    R"sql(
+SELECT 1;
 )sql",
 };
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "cache/GenerationCache.h"
-#include "store/Store.h"
 #include "store/PositionIndex.h"
+#include "store/Store.h"
 #include "store/sqlite/SqliteConnection.h"
 
 #include <atomic>
