@@ -37,6 +37,11 @@ ms() { python3 -c "import re, sys; n, u = re.match(r'([0-9.]+)([a-z]+)', sys.arg
 # The larger of two p99 figures in wrk's units, in ms.
 worst_p99() { python3 -c "print(f'{max($(ms "$(p99 <"$1")"), $(ms "$(p99 <"$2")")):.2f}ms')"; }
 requests() { python3 -c "print(round($(rps <"$1") + $(rps <"$2"), 2))"; }
+# What a running instance holds in memory (resident), in MB.
+resident() { awk '/^VmRSS/ { printf "%.0f MB", $2 / 1024 }' "/proc/$1/status"; }
+# How long the first PostgreSQL instance took to read the positions into memory at its start.
+positions_read() { sed -n 's/^postgresql: the positions of [0-9]* companies read in \([0-9.]*\) s$/\1 s/p' "$WORK/serve-0.out.err" | head -1; }
+NOTES=()
 
 # serve DB: starts an instance on the servers' cores, a worker thread for each (those of a PostgreSQL
 # instance mostly wait for the database); its port in PORT.
@@ -107,6 +112,7 @@ for companies in $SIZES; do
     s_out=$($LOAD wrk -t4 -c64 -d"${DURATION}s" --latency -s "$RANDOM_POSITION" "$base" -- 10)
     $LOAD wrk -t4 -c16 -d3s "$base$search_path" >/dev/null
     s_search=$($LOAD wrk -t4 -c16 -d"${DURATION}s" --latency "$base$search_path" | p99)
+    s_memory=$(resident "${PIDS[0]}")
     stop_all
 
     serve "$uri"
@@ -117,6 +123,7 @@ for companies in $SIZES; do
     both "$DURATION" 32 "$WORK/a.out" "$WORK/b.out" "" 10
     both 3 8 /dev/null /dev/null "$search_path"
     both "$DURATION" 8 "$WORK/sa.out" "$WORK/sb.out" "$search_path"
+    NOTES+=("$companies: memory after the run: sqlite $s_memory, each postgres instance $(resident "${PIDS[0]}") and $(resident "${PIDS[1]}"); positions read at start in $(positions_read)")
     stop_all
 
     s=$(echo "$s_out" | rps)
@@ -126,3 +133,4 @@ for companies in $SIZES; do
         "$(worst_p99 "$WORK/sa.out" "$WORK/sb.out")"
 done
 echo "load average at the end: $(load_average)"
+printf '%s\n' "${NOTES[@]}"
