@@ -196,6 +196,25 @@ TEST_F(SharedDatabase, APositionChangeThroughOneIsListedNearestFirstThroughTheOt
     }
 }
 
+TEST_F(SharedDatabase, ARenamedCategoryIsListedByItsNewNameThroughBoth)
+{
+    CompanyImport item;
+    item.company = TestService::company("Pekárna U Mlýna", 50.001, 15.001);
+    item.company.id = 1;
+    item.company.categoryId = 1;
+    ASSERT_EQ(importAll(first.store(), {{1, "Pekárny"}}, {}, {item}), StoreResult::Ok);
+    const auto category = [](TestService& service) {
+        const auto reply = service.getJson("/json.2.0.5.php?beginWith=0&showCount=25&gps_lat_a=50&gps_lat_b=&"
+                                           "gps_lon_a=15&gps_lon_b=&square=10");
+        const auto& listed = reply.at("kovalith").as_array();
+        return listed.empty() ? std::string{} : std::string(listed[0].at("kategorie").as_string());
+    };
+    ASSERT_TRUE(eventually([&] { return category(first) == "Pekárny" && category(second) == "Pekárny"; }));
+    first.sql("UPDATE category SET nazev = 'Pekařství' WHERE id = 1");
+    EXPECT_TRUE(eventually([&] { return category(first) == "Pekařství"; })) << category(first);
+    EXPECT_TRUE(eventually([&] { return category(second) == "Pekařství"; })) << category(second);
+}
+
 TEST_F(SharedDatabase, ALoginLockoutCountsFailuresThroughBoth)
 {
     first.addUser("jana@test.cz", "spravne heslo");

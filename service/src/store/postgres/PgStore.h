@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 #include <type_traits>
+#include <unordered_map>
 
 // The store on a PostgreSQL database that several instances share. Search words are a tsvector with a
 // GIN index; positions a PostGIS column with a GiST index, and in each instance an in-memory index of the
@@ -167,6 +168,9 @@ private:
     // After this instance's write of the company `id`, or of many: their positions at once, then the
     // generation.
     void companiesWritten(PgConnection& db, std::optional<std::int64_t> id);
+    // The category names by id, read again once the catalogue generation has moved.
+    using CategoryNames = std::unordered_map<std::int64_t, std::string>;
+    std::shared_ptr<const CategoryNames> categoryNames();
     std::optional<Company> companyOn(PgConnection& db, std::int64_t id);
     bool insertCompany(PgConnection& db, CompanyImport& item);
     std::optional<std::int64_t> insertUser(PgConnection& db, const User& user);
@@ -182,6 +186,9 @@ private:
     std::atomic<std::uint64_t> m_generation{0};
     PositionIndex m_positions;
     std::mutex m_positionReads;
+    std::mutex m_categoryMutex;
+    std::shared_ptr<const CategoryNames> m_categoryNames;
+    std::uint64_t m_categoryGeneration = 0;
     // Every instance's change moves the generation (the notification), so time only bounds what a lost
     // notification could leave: a common word's matches cost a tenth of a second to read again.
     GenerationCache<Matches> m_matches{std::size_t(32) * 1024 * 1024, std::chrono::seconds(60),
