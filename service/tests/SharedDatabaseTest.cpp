@@ -196,6 +196,24 @@ TEST_F(SharedDatabase, APositionChangeThroughOneIsListedNearestFirstThroughTheOt
     }
 }
 
+// More companies than one notification can name: the others read every position again.
+TEST_F(SharedDatabase, AStatementChangingThousandsOfCompaniesIsListedThroughTheOther)
+{
+    std::vector<CompanyImport> items(3000);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        items[i].company =
+            TestService::company("Pekárna " + std::to_string(i + 1), 50 + 0.00001 * double(i), 15);
+        items[i].company.id = static_cast<std::int64_t>(i + 1);
+    }
+    ASSERT_EQ(importAll(first.store(), {}, {}, items), StoreResult::Ok);
+    ASSERT_TRUE(eventually([&] { return listed(second).nearest.size() == 25; }));
+    second.sql("UPDATE company SET visible = 0 WHERE id > 1");
+    EXPECT_TRUE(eventually([&] { return listed(first).nearest == std::vector<std::int64_t>{1}; }))
+        << listed(first);
+    EXPECT_TRUE(eventually([&] { return listed(second).nearest == std::vector<std::int64_t>{1}; }))
+        << listed(second);
+}
+
 TEST_F(SharedDatabase, ARenamedCategoryIsListedByItsNewNameThroughBoth)
 {
     CompanyImport item;
