@@ -42,6 +42,9 @@ ServiceHost::ServiceHost(Settings settings)
 
 bool ServiceHost::open(std::string& error)
 {
+    // Threads start here (the PostgreSQL store's listener, the push client's network thread): a stop
+    // signal that reached one of them would end the process without a clean stop.
+    const StopSignalsBlocked blocked;
     if (m_settings.publicUrl.empty() && !PublicUrl::isLoopback(m_settings.listenHost)) {
         error = "serving on " + m_settings.listenHost +
                 " needs --public-url: links in mails are built from it, never from a request's Host";
@@ -90,7 +93,6 @@ bool ServiceHost::openPush(std::string& error)
         mqtt.port = m_settings.pushBrokerPort;
         mqtt.user = m_settings.pushBrokerUser;
         mqtt.password = *password;
-        StopSignalsBlocked blocked; // the client's network thread starts here
         transports.push_back(std::make_unique<MqttTransport>(std::move(mqtt)));
     }
     if (!m_settings.fcmCredentialsFile.empty()) {
