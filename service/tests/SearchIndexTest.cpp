@@ -1,6 +1,6 @@
-// The full-text index over the company rows follows every kind of write: after each one the index
+// The tables made from the company rows follow every kind of write: after each one the full-text index
 // matches the rows exactly (the index's own integrity check compares them) and finds the new words, not
-// the old ones.
+// the old ones, and the copy of the listed rows in spatial order holds exactly what the rows say.
 #include "store/sqlite/SqliteConnection.h"
 #include "store/sqlite/SqliteStore.h"
 #include "support/StoreImport.h"
@@ -58,6 +58,12 @@ protected:
     void expectIndexMatchesRows()
     {
         EXPECT_TRUE(db.exec("INSERT INTO company_fts (company_fts) VALUES ('integrity-check')"));
+        for (const char* difference : {"SELECT * FROM company_place EXCEPT SELECT * FROM company_listed",
+                                       "SELECT * FROM company_listed EXCEPT SELECT * FROM company_place"}) {
+            auto s = db.prepare(difference);
+            EXPECT_FALSE(s.step()) << "company " << s.integer(1) << " differs: " << difference;
+            EXPECT_FALSE(s.failed());
+        }
     }
     Company saved(std::int64_t id, const std::function<void(Company&)>& change)
     {
@@ -108,6 +114,17 @@ TEST_F(SearchIndex, FollowsSavesHidingPositionsNewCompaniesAndRenamedCategories)
     ASSERT_TRUE(store.setMissingPosition(*id, 50.03, 15.03));
     expectIndexMatchesRows();
     EXPECT_EQ(found("uzeniny"), std::vector<std::int64_t>{*id});
+
+    // A rating changes the row's rating and count through the ratings' own triggers.
+    ASSERT_TRUE(db.exec("INSERT INTO user (id, email) VALUES (7, 'r@test.cz')"));
+    ASSERT_TRUE(store.rate(7, 1, 4));
+    expectIndexMatchesRows();
+
+    // An INSERT OR REPLACE moves a row without the delete trigger.
+    ASSERT_TRUE(db.exec("INSERT OR REPLACE INTO company (id, nazev, category_id, gps_lat, gps_lon, info) "
+                        "SELECT id, nazev, category_id, gps_lat + 0.3, gps_lon - 0.2, info FROM company "
+                        "WHERE id = 1"));
+    expectIndexMatchesRows();
 
     // A second import renaming a category indexes every company of it under the new name.
     ASSERT_EQ(store.importCatalogue({{1, "Pečivo"}}, {}, [](CompanyImport&) { return false; }, {}),

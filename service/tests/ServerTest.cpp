@@ -1,4 +1,5 @@
 #include "auth/Md5.h"
+#include "support/TestDatabase.h"
 #include "support/TestService.h"
 
 #include <boost/asio/ip/tcp.hpp>
@@ -220,8 +221,9 @@ TEST(Server, AnUnreachableStoreAnswers503NeverAnEmptySuccess)
 struct FailingRead {
     const char* name;
     const char* table;
-    const char* target; // PASS stands for the password's digest
-    const char* answer; // what the reply holds when the table is there
+    const char* target;      // PASS stands for the password's digest
+    const char* answer;      // what the reply holds when the table is there
+    const char* sqliteTable; // the table read on SQLite, when it is another one
 };
 
 class Failing : public testing::TestWithParam<FailingRead> {};
@@ -232,7 +234,7 @@ TEST_P(Failing, StatementAnswers503AndTheNextRequestWorks)
     TestService service;
     service.addCompany(TestService::company("Pekárna", 50.001, 15.001));
     service.addUser("owner@test.cz", "heslo");
-    const std::string table = read.table;
+    const std::string table = read.sqliteTable && !TestDatabase::postgres() ? read.sqliteTable : read.table;
     std::string target = read.target;
     if (const auto at = target.find("PASS"); at != std::string::npos)
         target.replace(at, 4, Md5::hex("heslo"));
@@ -257,13 +259,14 @@ INSTANTIATE_TEST_SUITE_P(
         FailingRead{"list", "company",
                     "/json.2.0.5.php?gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&beginWith=0&showCount=25"
                     "&square=10",
-                    "Pek"},
+                    "Pek", "company_place"},
         FailingRead{"search", "company",
                     "/search.2.0.5.php?fulltext=pek&gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&square="
                     "10&prace=false",
-                    "Pek"},
-        FailingRead{"detail", "company", "/json_detail.2.0.1.php?id=1", "Pek"},
-        FailingRead{"login", "\"user\"", "/checkUserHash.2.0.1.php?user=owner%40test.cz&pass=PASS", "token"}),
+                    "Pek", "company_place"},
+        FailingRead{"detail", "company", "/json_detail.2.0.1.php?id=1", "Pek", nullptr},
+        FailingRead{"login", "\"user\"", "/checkUserHash.2.0.1.php?user=owner%40test.cz&pass=PASS", "token",
+                    nullptr}),
     [](const testing::TestParamInfo<FailingRead>& info) { return std::string(info.param.name); });
 
 } // namespace

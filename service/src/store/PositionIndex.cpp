@@ -154,7 +154,8 @@ void PositionIndex::collect(Query query, const Point& centre, const Box& box, st
         if (std::abs(e.lat - box.centerLat) > dLat || std::abs(e.lon - box.centerLon) > dLon)
             continue;
         // The exact distance decides the order among the candidates the chords let through.
-        found.push_back({e.id, GeoMath::distanceKm(box.centerLat, box.centerLon, e.lat, e.lon)});
+        found.push_back(
+            {e.id, GeoMath::distanceKm(box.centerLat, box.centerLon, e.lat, e.lon), e.lat, e.lon});
         if (found.size() == wanted)
             enough = chord + kChordSlack;
     }

@@ -32,6 +32,9 @@ public:
     struct Candidate {
         std::int64_t id;
         double distanceKm;
+        // The row's position as the index holds it, so a store can find the row by where it lies.
+        double lat;
+        double lon;
     };
     struct Filter {
         bool jobsOnly = false;

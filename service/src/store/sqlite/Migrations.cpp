@@ -6,7 +6,7 @@
 namespace {
 
 // Never edit a step once released; add a new one.
-constexpr std::array<std::string_view, 7> kSteps = {
+constexpr std::array<std::string_view, 8> kSteps = {
     R"sql(
 CREATE TABLE category (
     id INTEGER PRIMARY KEY,
@@ -245,6 +245,68 @@ END;
     R"sql(
 SELECT 1;
 )sql",
+    // The listed companies' rows once more, in a table kept in spatial order (PlaceOrder.h) by triggers
+    // on every write, whoever makes it: a page's nearest companies lie side by side in it, so they come
+    // from a few pages of the file instead of one page each. Its key is an integer, so its inner pages
+    // are few enough to stay cached. A changed row is written anew; the delete by id first also takes
+    // the row an INSERT OR REPLACE leaves behind (it deletes without the delete trigger).
+    R"sql(
+CREATE VIEW company_listed AS
+SELECT place, id, ico, nazev, category_id, telefon, email, www, nabidka_text, nabidka_url, info, url_img,
+       gps_lat, gps_lon, ulice, mesto, psc, prace, visible, premium_end, offer_date, rating, twitter,
+       facebook, insta, owner_id, ratings_count
+FROM (SELECT (CASE WHEN visible = 1 AND gps_lat BETWEEN -90 AND 90 AND gps_lon BETWEEN -180 AND 180
+                   AND gps_lat != 0 AND gps_lon != 0 AND id BETWEEN 1 AND 2147483647
+              THEN (CAST((gps_lat + 90.0) * 100.0 AS INTEGER) * 65536
+                    + CAST((gps_lon + 180.0) * 182.0 AS INTEGER)) * 2147483648 + id END) AS place, *
+      FROM company)
+WHERE place IS NOT NULL;
+CREATE TABLE company_place (
+    place INTEGER PRIMARY KEY,
+    id INTEGER NOT NULL UNIQUE,
+    ico TEXT NOT NULL,
+    nazev TEXT NOT NULL,
+    category_id INTEGER,
+    telefon TEXT NOT NULL,
+    email TEXT NOT NULL,
+    www TEXT NOT NULL,
+    nabidka_text TEXT NOT NULL,
+    nabidka_url TEXT NOT NULL,
+    info TEXT NOT NULL,
+    url_img TEXT NOT NULL,
+    gps_lat REAL NOT NULL,
+    gps_lon REAL NOT NULL,
+    ulice TEXT NOT NULL,
+    mesto TEXT NOT NULL,
+    psc TEXT NOT NULL,
+    prace INTEGER NOT NULL,
+    visible INTEGER NOT NULL,
+    premium_end TEXT,
+    offer_date TEXT,
+    rating REAL NOT NULL,
+    twitter TEXT NOT NULL,
+    facebook TEXT NOT NULL,
+    insta TEXT NOT NULL,
+    owner_id INTEGER,
+    ratings_count INTEGER NOT NULL
+);
+CREATE TRIGGER company_place_insert AFTER INSERT ON company BEGIN
+    DELETE FROM company_place WHERE id = new.id;
+    INSERT INTO company_place SELECT * FROM company_listed WHERE id = new.id;
+END;
+CREATE TRIGGER company_place_update
+AFTER UPDATE OF id, ico, nazev, category_id, telefon, email, www, nabidka_text, nabidka_url, info, url_img,
+                gps_lat, gps_lon, ulice, mesto, psc, prace, visible, premium_end, offer_date, rating, twitter,
+                facebook, insta, owner_id, ratings_count ON company
+BEGIN
+    DELETE FROM company_place WHERE id = old.id;
+    INSERT INTO company_place SELECT * FROM company_listed WHERE id = new.id;
+END;
+CREATE TRIGGER company_place_delete AFTER DELETE ON company BEGIN
+    DELETE FROM company_place WHERE id = old.id;
+END;
+INSERT INTO company_place SELECT * FROM company_listed ORDER BY place;
+)sql",
 };
 
 } // namespace
@@ -268,6 +330,11 @@ bool Migrations::apply(SqliteConnection& db, std::string& error)
                 std::to_string(latest());
         return false;
     }
+    // A step's sort (an index over every row) may be larger than the memory the service should take.
+    if (current < latest() && !db.exec("PRAGMA temp_store=FILE")) {
+        error = db.lastError();
+        return false;
+    }
     for (int step = current; step < latest(); ++step) {
         const std::string sql = "BEGIN IMMEDIATE;" + std::string(kSteps[step]) +
                                 "PRAGMA user_version = " + std::to_string(step + 1) + ";COMMIT;";
@@ -276,6 +343,10 @@ bool Migrations::apply(SqliteConnection& db, std::string& error)
             db.exec("ROLLBACK");
             return false;
         }
+    }
+    if (current < latest() && !db.exec("PRAGMA temp_store=MEMORY")) {
+        error = db.lastError();
+        return false;
     }
     return true;
 }

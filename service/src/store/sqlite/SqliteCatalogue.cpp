@@ -3,6 +3,7 @@
 #include "store/FlatDistance.h"
 #include "store/RowOrder.h"
 #include "store/SearchWords.h"
+#include "store/sqlite/PlaceOrder.h"
 #include "store/sqlite/SqliteStore.h"
 #include "store/sqlite/Transaction.h"
 
@@ -11,12 +12,20 @@
 
 namespace {
 
-constexpr std::string_view kCompanyColumns =
+constexpr std::string_view kCompanyFields =
     "SELECT c.id, c.ico, c.nazev, IFNULL(c.category_id, 0), IFNULL(k.nazev, ''), c.telefon, c.email, c.www, "
     "c.nabidka_text, c.nabidka_url, c.info, c.url_img, c.gps_lat, c.gps_lon, c.ulice, c.mesto, c.psc, "
     "c.prace, c.visible, IFNULL(c.premium_end, ''), IFNULL(c.offer_date, ''), c.rating, c.twitter, "
-    "c.facebook, c.insta, IFNULL(c.owner_id, 0), c.ratings_count "
-    "FROM company c LEFT JOIN category k ON k.id = c.category_id ";
+    "c.facebook, c.insta, IFNULL(c.owner_id, 0), c.ratings_count ";
+const std::string kCompanyColumns =
+    std::string(kCompanyFields) + "FROM company c LEFT JOIN category k ON k.id = c.category_id ";
+// The same from the copy in spatial order, for the places of a bound JSON array, in the array's order
+// (its table is the outer loop).
+const std::string kCompaniesByPlace =
+    std::string(kCompanyFields) +
+    "FROM json_each(?1) j CROSS JOIN company_place c ON c.place = j.value "
+    "LEFT JOIN category k ON k.id = c.category_id";
+const std::string kCompanyById = kCompanyColumns + "WHERE c.id = ?1";
 
 // The row's texts stay SQLite's own until the statement steps on.
 CompanyView readView(const Statement& s)
@@ -97,23 +106,45 @@ void SqliteStore::visitRows(const std::vector<Candidate>& ordered, std::size_t l
     if (ordered.empty() || limit == 0)
         return;
     // The candidates are in their final order (the index holds the rows' own positions), so each row is
-    // handed on as it is read, from one snapshot.
-    ReadSnapshot snapshot(connection());
-    static const std::string byId = std::string(kCompanyColumns) + "WHERE c.id = ?1";
-    auto s = connection().prepare(byId);
-    std::size_t visited = 0;
+    // handed on as it is read. One statement reads them all by their places (PlaceOrder.h), from the few
+    // pages of the copy in spatial order that hold them; a statement run once per row would also free
+    // and allocate its text registers for every row again.
+    std::string places = "[";
     for (const auto& candidate : ordered) {
-        s.reset();
-        if (!s.bind(1, candidate.id).next())
-            continue;
-        const CompanyView company = readView(s);
+        if (places.size() > 1)
+            places += ',';
+        places += std::to_string(PlaceOrder::key(candidate.id, candidate.lat, candidate.lon).value_or(0));
+    }
+    places += ']';
+    std::size_t visited = 0;
+    const auto offer = [&](const Statement& row) {
+        const CompanyView company = readView(row);
         // Distances from the rows themselves, exact whatever the index held.
         if (!company.visible || !hasPosition(company))
-            continue;
+            return false;
         visit(company, GeoMath::distanceKm(box.centerLat, box.centerLon, *company.lat, *company.lon));
-        if (++visited == limit)
+        return ++visited == limit;
+    };
+    // A candidate its place did not find (its row changed since the index took it) is read by its id, in
+    // the same read transaction as the statement still running.
+    std::size_t next = 0;
+    const auto byIdBefore = [&](std::int64_t id) {
+        for (; next < ordered.size() && ordered[next].id != id; ++next) {
+            auto one = bound(kCompanyById, ordered[next].id);
+            if (one.next() && offer(one))
+                return true;
+        }
+        return false;
+    };
+    auto s = bound(kCompaniesByPlace, places);
+    while (s.next()) {
+        if (byIdBefore(s.integer(0)))
+            return;
+        ++next;
+        if (offer(s))
             return;
     }
+    byIdBefore(0);
 }
 
 void SqliteStore::visitNearest(const Box& box, std::size_t offset, std::size_t limit,
@@ -165,7 +196,7 @@ void SqliteStore::visitSearch(const SearchQuery& query, const CompanyVisit& visi
             continue;
         if ((filter.jobsOnly && !e.jobs) || (filter.categoryId && e.categoryId != *filter.categoryId))
             continue;
-        const Candidate c{e.id, *km};
+        const Candidate c{e.id, *km, e.lat, e.lon};
         if (found.size() == keep && !byDistance(c, found.front()))
             continue;
         found.push_back(c);
@@ -183,7 +214,8 @@ void SqliteStore::visitSearch(const SearchQuery& query, const CompanyVisit& visi
     std::vector<Candidate> ordered;
     ordered.reserve(kept.size());
     m_positions.forEachExact(kept, [&](const PositionIndex::Entry& e) {
-        ordered.push_back({e.id, GeoMath::distanceKm(box.centerLat, box.centerLon, e.lat, e.lon)});
+        ordered.push_back(
+            {e.id, GeoMath::distanceKm(box.centerLat, box.centerLon, e.lat, e.lon), e.lat, e.lon});
     });
     std::sort(ordered.begin(), ordered.end(), byDistance);
     visitRows(ordered, query.limit, box, visit);
@@ -191,7 +223,7 @@ void SqliteStore::visitSearch(const SearchQuery& query, const CompanyVisit& visi
 
 std::optional<Company> SqliteStore::company(std::int64_t id)
 {
-    return readRow(std::string(kCompanyColumns) + "WHERE c.id = ?1", readCompany, id);
+    return readRow(kCompanyById, readCompany, id);
 }
 
 std::vector<Company> SqliteStore::companies(const std::vector<std::int64_t>& ids)

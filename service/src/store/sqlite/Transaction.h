@@ -48,24 +48,3 @@ private:
     bool m_open;
 };
 
-// One read snapshot over several statements (a deferred transaction that never writes), ended on scope
-// exit.
-class ReadSnapshot {
-public:
-    explicit ReadSnapshot(SqliteConnection& db)
-        : m_db(db)
-        , m_open(db.exec("BEGIN"))
-    {
-    }
-    ~ReadSnapshot()
-    {
-        if (m_open)
-            m_db.exec("COMMIT");
-    }
-    ReadSnapshot(const ReadSnapshot&) = delete;
-    ReadSnapshot& operator=(const ReadSnapshot&) = delete;
-
-private:
-    SqliteConnection& m_db;
-    bool m_open;
-};

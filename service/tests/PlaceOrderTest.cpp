@@ -1,0 +1,112 @@
+// The copy of the listed rows in spatial order: the store finds a row under the same key the schema
+// gives it, at the edges of the key's strips and steps and on both sides of the zero lines, and a row
+// its key does not find still comes, read by its id.
+#include "store/sqlite/PlaceOrder.h"
+
+#include "store/sqlite/SqliteConnection.h"
+#include "store/sqlite/SqliteStore.h"
+#include "support/StoreImport.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+class PlaceOrderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        file = std::filesystem::temp_directory_path() /
+               ("velmora-place-" + std::to_string(::getpid()) + ".sqlite");
+        std::string error;
+        ASSERT_TRUE(store.open(file.string(), error)) << error;
+        ASSERT_TRUE(db.open(file.string(), error)) << error;
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        for (const char* suffix : {"", "-wal", "-shm"})
+            std::filesystem::remove(file.string() + suffix, ec);
+    }
+
+    std::filesystem::path file;
+    SqliteStore store;
+    SqliteConnection db;
+};
+
+TEST_F(PlaceOrderTest, TheStoreAndTheSchemaGiveARowTheSameKey)
+{
+    // Strip edges (0.01° of latitude), step edges (1/182° of longitude), values whose sum or product
+    // rounds either way, the poles' and the date line's neighbourhoods and the four quarters.
+    const std::vector<std::pair<double, double>> positions = {
+        {50.0, 15.0},
+        {50.01, 14.42},
+        {49.99999999999, 12.5},
+        {50.07, 14.41758241758},
+        {48.9, 12.4},
+        {51.1, 18.8},
+        {-33.8688, 151.2093},
+        {40.7128, -74.006},
+        {-22.9068, -43.1729},
+        {0.0001, -0.0001},
+        {-0.0001, 0.0001},
+        {89.99999, 179.99999},
+        {-89.99999, -179.99999},
+        {90.0, 180.0},
+        {-90.0, -180.0},
+        {35.0 + 1e-13, 139.0 - 1e-13},
+        {0.29, 0.57},
+        {-0.29, -0.57},
+        {1.0 / 3.0, 2.0 / 3.0},
+        {-1.0 / 7.0, -5.0 / 9.0},
+    };
+    std::vector<CompanyImport> items(positions.size());
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        items[i].company.id = static_cast<std::int64_t>(i + 1);
+        items[i].company.nazev = "Firma " + std::to_string(i);
+        items[i].company.lat = positions[i].first;
+        items[i].company.lon = positions[i].second;
+    }
+    ASSERT_EQ(importAll(store, {}, {}, items), StoreResult::Ok);
+    auto s = db.prepare("SELECT c.id, c.gps_lat, c.gps_lon, p.place FROM company c "
+                        "LEFT JOIN company_place p ON p.id = c.id ORDER BY c.id");
+    std::size_t rows = 0;
+    while (s.step()) {
+        ++rows;
+        ASSERT_FALSE(s.isNull(3)) << "company " << s.integer(0) << " has no place";
+        EXPECT_EQ(PlaceOrder::key(s.integer(0), s.real(1), s.real(2)), s.integer(3))
+            << "at " << s.real(1) << ", " << s.real(2);
+    }
+    EXPECT_EQ(rows, positions.size());
+    EXPECT_FALSE(PlaceOrder::key(1, 0, 15.0)) << "no position is listed";
+    EXPECT_FALSE(PlaceOrder::key(1, 91.0, 15.0));
+}
+
+TEST_F(PlaceOrderTest, ARowItsKeyDoesNotFindIsReadByItsId)
+{
+    std::vector<CompanyImport> items(3);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        items[i].company.nazev = "Firma " + std::to_string(i);
+        items[i].company.telefon = "+420 600 000 00" + std::to_string(i);
+        items[i].company.lat = 50.0 + 0.001 * static_cast<double>(i + 1);
+        items[i].company.lon = 15.0;
+    }
+    ASSERT_EQ(importAll(store, {}, {}, items), StoreResult::Ok);
+    // The middle one's copy is gone, the last one's is under another key: both still come, from the rows.
+    ASSERT_TRUE(db.exec("DELETE FROM company_place WHERE id = 2"));
+    ASSERT_TRUE(db.exec("UPDATE company_place SET place = place + 1, telefon = 'stale' WHERE id = 3"));
+    std::vector<std::int64_t> ids;
+    store.visitNearest({50.0, 15.0, 10}, 0, 10, [&](const CompanyView& c, double) {
+        ids.push_back(c.id);
+        EXPECT_EQ(c.telefon, "+420 600 000 00" + std::to_string(c.id - 1));
+        EXPECT_EQ(c.nazev, "Firma " + std::to_string(c.id - 1));
+    });
+    EXPECT_EQ(ids, (std::vector<std::int64_t>{1, 2, 3}));
+    // A page that ends at a row read by its id ends there.
+    ids.clear();
+    store.visitNearest({50.0, 15.0, 10}, 0, 2, [&](const CompanyView& c, double) { ids.push_back(c.id); });
+    EXPECT_EQ(ids, (std::vector<std::int64_t>{1, 2}));
+}
+
+} // namespace
