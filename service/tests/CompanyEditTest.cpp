@@ -38,10 +38,10 @@ protected:
             return std::string(key) + "_a=" + text.substr(0, dot) + "&" + key + "_b=" + text.substr(dot + 1);
         };
         const std::string position = part("gps_lat", lat) + "&" + part("gps_lon", lon);
-        const std::string target = search.empty()
-                                       ? "/json.2.0.5.php?" + position + "&beginWith=0&showCount=50&square=5"
-                                       : "/search.2.0.5.php?fulltext=" + search + "&" + position +
-                                             "&square=5&prace=false";
+        const std::string target =
+            search.empty()
+                ? "/json.2.0.5.php?" + position + "&beginWith=0&showCount=50&square=5"
+                : "/search.2.0.5.php?fulltext=" + search + "&" + position + "&square=5&prace=false";
         std::vector<std::int64_t> ids;
         const auto reply = service.getJson(target);
         for (const auto& c : reply.at("kovalith").as_array())
@@ -100,9 +100,11 @@ TEST_F(CompanyEdit, ASaveRewritesEveryFieldAndTheDetailShowsItExactly)
 
 TEST_F(CompanyEdit, TheListsAndTheSearchFollowASaveAtOnce)
 {
-    // Asked before, so a cached reply would show the old state.
-    EXPECT_EQ(idsAround(50, 15), std::vector<std::int64_t>{company});
-    EXPECT_EQ(idsAround(50, 15, "stara"), std::vector<std::int64_t>{company});
+    // Asked twice, so the reply is kept and a cached one would show the old state.
+    for (int ask = 0; ask < 2; ++ask) {
+        EXPECT_EQ(idsAround(50, 15), std::vector<std::int64_t>{company});
+        EXPECT_EQ(idsAround(50, 15, "stara"), std::vector<std::int64_t>{company});
+    }
 
     SaveRequest save(company);
     save.set("nazev", "Nová cukrárna").set("gps_lat", "49.2").set("gps_lon", "16.6").add("token", token);
@@ -126,7 +128,11 @@ TEST_P(CompanyVisibility, JobsAndVisibilityAreSavedAndAHiddenCompanyLeavesTheLis
 {
     const auto& param = GetParam();
     SaveRequest save(company);
-    save.drop("twitter").add("prace", param.prace).add("twitter", "").add("state", param.state).add("token", token);
+    save.drop("twitter")
+        .add("prace", param.prace)
+        .add("twitter", "")
+        .add("state", param.state)
+        .add("token", token);
     ASSERT_EQ(service.get(save.target("/mobileEdit2.0.5.php")).status, 200);
     const auto c = detail(company);
     EXPECT_EQ(c.at("prace"), param.prace);
@@ -137,14 +143,18 @@ TEST_P(CompanyVisibility, JobsAndVisibilityAreSavedAndAHiddenCompanyLeavesTheLis
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, CompanyVisibility,
-                         testing::Values(VisibilityCase{"1", "visible", true}, VisibilityCase{"0", "visible", true},
+                         testing::Values(VisibilityCase{"1", "visible", true},
+                                         VisibilityCase{"0", "visible", true},
                                          VisibilityCase{"1", "invisible", false},
                                          VisibilityCase{"0", "invisible", false}));
 
 TEST_F(CompanyEdit, TheOfferSaveSetsTheTextAndDatesTheOfferNow)
 {
     SaveRequest save(company);
-    save.set("nabidka-text", "Dnes koblihy za polovic").add("second", "1").add("date", "1").add("token", token);
+    save.set("nabidka-text", "Dnes koblihy za polovic")
+        .add("second", "1")
+        .add("date", "1")
+        .add("token", token);
     const std::time_t before = std::time(nullptr);
     ASSERT_EQ(service.get(save.target("/mobileEdit2.0.7.php")).status, 200);
     const auto c = detail(company);
@@ -191,8 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
     Coordinates, SavedPosition,
     testing::Values(PositionCase{"Numbers", "49.5", "17.25", 49.5, 17.25},
                     PositionCase{"TypedWithSpacesAndComma", " 49,5 ", "17,25", 49.5, 17.25},
-                    PositionCase{"NotNumbers", "sever", "15.1", 0, 0},
-                    PositionCase{"Empty", "", "", 0, 0},
+                    PositionCase{"NotNumbers", "sever", "15.1", 0, 0}, PositionCase{"Empty", "", "", 0, 0},
                     PositionCase{"LatitudeOutOfRange", "90.5", "15", 0, 0},
                     PositionCase{"LongitudeOutOfRange", "50", "-180.01", 0, 0},
                     PositionCase{"BothZero", "0", "0", 0, 0},
@@ -203,7 +212,12 @@ TEST_F(CompanyEdit, BadInputIsRefusedWithNothingWritten)
 {
     const auto before = detail(company);
     const auto withVisibility = [&](const char* prace, const char* state) {
-        return SaveRequest(company).drop("twitter").add("prace", prace).add("twitter", "").add("state", state).add("token", token);
+        return SaveRequest(company)
+            .drop("twitter")
+            .add("prace", prace)
+            .add("twitter", "")
+            .add("state", state)
+            .add("token", token);
     };
     struct Case {
         const char* name;
@@ -213,10 +227,14 @@ TEST_F(CompanyEdit, BadInputIsRefusedWithNothingWritten)
     };
     const std::vector<Case> cases = {
         {"missing key", "/mobileEdit2.0.4.php", SaveRequest(company).drop("popis").add("token", token), 400},
-        {"name too long", "/mobileEdit2.0.4.php", SaveRequest(company).set("nazev", std::string(201, 'a')).add("token", token), 400},
-        {"description too long", "/mobileEdit2.0.7.php", SaveRequest(company).set("popis", std::string(1001, 'x')).add("token", token), 400},
-        {"repeated key", "/mobileEdit2.0.4.php", SaveRequest(company).add("nazev", "Druhé").add("token", token), 400},
-        {"no jobs key", "/mobileEdit2.0.5.php", SaveRequest(company).add("state", "visible").add("token", token), 400},
+        {"name too long", "/mobileEdit2.0.4.php",
+         SaveRequest(company).set("nazev", std::string(201, 'a')).add("token", token), 400},
+        {"description too long", "/mobileEdit2.0.7.php",
+         SaveRequest(company).set("popis", std::string(1001, 'x')).add("token", token), 400},
+        {"repeated key", "/mobileEdit2.0.4.php",
+         SaveRequest(company).add("nazev", "Druhé").add("token", token), 400},
+        {"no jobs key", "/mobileEdit2.0.5.php",
+         SaveRequest(company).add("state", "visible").add("token", token), 400},
         {"jobs not 1 or 0", "/mobileEdit2.0.5.php", withVisibility("ano", "visible"), 400},
         {"state unknown", "/mobileEdit2.0.5.php", withVisibility("1", "hidden"), 400},
         {"no such company", "/mobileEdit2.0.4.php", SaveRequest(999).add("token", token), 404},
@@ -230,7 +248,12 @@ TEST_F(CompanyEdit, BadInputIsRefusedWithNothingWritten)
     std::string letters;
     for (int i = 0; i < 200; ++i)
         letters += "ř";
-    EXPECT_EQ(service.get(SaveRequest(company).set("nazev", letters).add("token", token).target("/mobileEdit2.0.4.php")).status, 200);
+    EXPECT_EQ(
+        service
+            .get(
+                SaveRequest(company).set("nazev", letters).add("token", token).target("/mobileEdit2.0.4.php"))
+            .status,
+        200);
     auto after = detail(company);
     EXPECT_EQ(after.at("nazev").as_string(), letters);
     after["nazev"] = before.at("nazev");
@@ -239,7 +262,8 @@ TEST_F(CompanyEdit, BadInputIsRefusedWithNothingWritten)
 
 TEST_F(CompanyEdit, ANewCompanyBelongsToItsOwnerAndIsInTheLoginsIds)
 {
-    const auto reply = service.get("/mobileUpload2.0.2.php?nazev=Kav%C3%A1rna%20%26%20bistro&ico=11223344&popis=K%C3%A1va&prace=1&userId=" +
+    const auto reply = service.get("/mobileUpload2.0.2.php?nazev=Kav%C3%A1rna%20%26%20bistro&ico=11223344&"
+                                   "popis=K%C3%A1va&prace=1&userId=" +
                                    std::to_string(owner) + "&token=" + token);
     ASSERT_EQ(reply.status, 200) << reply.body;
     EXPECT_EQ(reply.headers.at("Content-Type"), "application/x-www-form-urlencoded; charset=utf-8");
@@ -256,7 +280,8 @@ TEST_F(CompanyEdit, ANewCompanyBelongsToItsOwnerAndIsInTheLoginsIds)
     EXPECT_EQ(c.at("stav"), "visible");
     EXPECT_EQ(c.at("gps_lat").to_number<double>(), 0);
 
-    const auto login = service.getJson("/checkUserHash.2.0.1.php?user=owner%40test.cz&pass=" + Md5::hex("heslo-owner"));
+    const auto login =
+        service.getJson("/checkUserHash.2.0.1.php?user=owner%40test.cz&pass=" + Md5::hex("heslo-owner"));
     EXPECT_EQ(login.at("user").at("ids"), (json::array{company, id}));
 
     // The owner goes on editing it like any other company.
@@ -267,8 +292,9 @@ TEST_F(CompanyEdit, ANewCompanyBelongsToItsOwnerAndIsInTheLoginsIds)
 TEST_F(CompanyEdit, ANewCompanyNeedsAName)
 {
     for (const std::string name : {"", "%20%20"}) {
-        const auto reply = service.get("/mobileUpload2.0.2.php?nazev=" + name + "&ico=&popis=&prace=0&userId=" +
-                                       std::to_string(owner) + "&token=" + token);
+        const auto reply =
+            service.get("/mobileUpload2.0.2.php?nazev=" + name +
+                        "&ico=&popis=&prace=0&userId=" + std::to_string(owner) + "&token=" + token);
         EXPECT_EQ(reply.status, 400);
         EXPECT_EQ(reply.body, "ulozeno=0");
     }

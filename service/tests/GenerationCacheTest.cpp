@@ -1,5 +1,6 @@
 #include "cache/GenerationCache.h"
 
+#include "cache/SecondAsk.h"
 #include "http/Reply.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +55,20 @@ TEST(GenerationCache, ExpiredEntriesLeaveOnSweepAndOnPut)
     for (int i = 0; i < 100; ++i)
         cache.put("n" + std::to_string(i), 1, Reply::text("new"), t0 + 3s);
     EXPECT_LT(cache.bytes(), 100u * 1000);
+}
+
+// What a cache keeps only from the second asking: a key is new once, then seen, until enough other keys
+// have come for one of them to take its slot.
+TEST(SecondAsk, SeesAKeyAgainUntilOthersHaveTakenItsPlace)
+{
+    SecondAsk asked;
+    EXPECT_FALSE(asked.askedBefore("/json.2.0.5.php?gps_lat_a=50"));
+    EXPECT_TRUE(asked.askedBefore("/json.2.0.5.php?gps_lat_a=50"));
+    EXPECT_TRUE(asked.askedBefore("/json.2.0.5.php?gps_lat_a=50"));
+    EXPECT_FALSE(asked.askedBefore("/json.2.0.5.php?gps_lat_a=51"));
+    for (int i = 0; i < 1000000; ++i)
+        asked.askedBefore("other " + std::to_string(i));
+    EXPECT_FALSE(asked.askedBefore("/json.2.0.5.php?gps_lat_a=50"));
 }
 
 } // namespace

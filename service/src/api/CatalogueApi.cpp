@@ -75,13 +75,13 @@ void CatalogueApi::install(Router& router)
 Reply CatalogueApi::catalogue(const Request& request)
 {
     // The same request gives the same reply until the catalogue changes: many devices at one place,
-    // and every refresh of one device, ask exactly this.
+    // and every refresh of one device, ask exactly this. A reply is kept from its second asking on.
     const std::uint64_t generation = m_context.store.catalogueGeneration();
     const std::string key = PublicUrl::base(request, m_context.settings) + request.target;
     if (auto cached = m_cache.find(key, generation))
         return std::move(*cached);
     Reply reply = computeCatalogue(request);
-    if (reply.status == 200)
+    if (reply.status == 200 && m_asked.askedBefore(key))
         m_cache.put(key, generation, reply);
     return reply;
 }

@@ -2,6 +2,7 @@
 
 #include "api/ServiceContext.h"
 #include "cache/GenerationCache.h"
+#include "cache/SecondAsk.h"
 #include "http/Router.h"
 
 #include <cstdint>
@@ -30,6 +31,7 @@ private:
 
     ServiceContext& m_context;
     GenerationCache<Reply> m_cache;
+    SecondAsk m_asked;
     std::mutex m_categoriesMutex;
     std::uint64_t m_categoriesGeneration = ~std::uint64_t{0};
     std::string m_categoriesJson;
