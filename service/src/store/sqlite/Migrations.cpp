@@ -257,8 +257,8 @@ SELECT place, id, ico, nazev, category_id, telefon, email, www, nabidka_text, na
        facebook, insta, owner_id, ratings_count
 FROM (SELECT (CASE WHEN visible = 1 AND gps_lat BETWEEN -90 AND 90 AND gps_lon BETWEEN -180 AND 180
                    AND gps_lat != 0 AND gps_lon != 0 AND id BETWEEN 1 AND 2147483647
-              THEN (CAST((gps_lat + 90.0) * 100.0 AS INTEGER) * 65536
-                    + CAST((gps_lon + 180.0) * 182.0 AS INTEGER)) * 2147483648 + id END) AS place, *
+              THEN (CAST((gps_lat + 90.0) * 200.0 AS INTEGER) * 118801
+                    + CAST((gps_lon + 180.0) * 330.0 AS INTEGER)) * 2147483648 + id END) AS place, *
       FROM company)
 WHERE place IS NOT NULL;
 CREATE TABLE company_place (
