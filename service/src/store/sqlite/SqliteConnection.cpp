@@ -41,16 +41,15 @@ bool SqliteConnection::open(const std::string& path, std::string& error)
 
 Statement SqliteConnection::prepare(std::string_view sql)
 {
-    const std::string key(sql);
-    if (const auto it = m_cache.find(key); it != m_cache.end())
+    if (const auto it = m_cache.find(sql); it != m_cache.end())
         return Statement(it->second);
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v3(m_db, key.c_str(), static_cast<int>(key.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
+    if (sqlite3_prepare_v3(m_db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
                            nullptr) != SQLITE_OK) {
         std::fprintf(stderr, "sqlite: cannot prepare statement: %s\n", sqlite3_errmsg(m_db));
         return Statement(nullptr);
     }
-    m_cache.emplace(key, stmt);
+    m_cache.emplace(std::string(sql), stmt);
     return Statement(stmt);
 }
 

@@ -2,6 +2,7 @@
 
 #include "store/sqlite/Statement.h"
 
+#include <functional>
 #include <sqlite3.h>
 #include <string>
 #include <string_view>
@@ -25,6 +26,12 @@ public:
     sqlite3* handle() const { return m_db; }
 
 private:
+    // Looked up by the text as given, with no copy into a key of its own on every call.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+
     sqlite3* m_db = nullptr;
-    std::unordered_map<std::string, sqlite3_stmt*> m_cache;
+    std::unordered_map<std::string, sqlite3_stmt*, TextHash, std::equal_to<>> m_cache;
 };
