@@ -68,7 +68,9 @@ seed_catalogue() {
     say "seeded in $(( $(date +%s) - start )) s"
 }
 
-# nginx serving WORK/www on 127.0.0.1:PORT: start_nginx WORK PORT WORKERS [taskset CPUs]
+# nginx serving WORK/www on 127.0.0.1:PORT: start_nginx WORK PORT WORKERS [taskset CPUs]. A catalogue
+# request (/json.2.0.5.php?…&square=N) gets the file sqN.json, so wrk's script for random positions can
+# be run against nginx too and its own cost read off.
 start_nginx() {
     local work=$1 port=$2 workers=$3 cpus=${4:-}
     mkdir -p "$work/www" "$work/tmp"
@@ -85,7 +87,10 @@ http {
     default_type application/json;
     client_body_temp_path $work/tmp; proxy_temp_path $work/tmp; fastcgi_temp_path $work/tmp;
     uwsgi_temp_path $work/tmp; scgi_temp_path $work/tmp;
-    server { listen 127.0.0.1:$port; root $work/www; }
+    server {
+        listen 127.0.0.1:$port; root $work/www;
+        location = /json.2.0.5.php { rewrite ^ /sq\$arg_square.json break; }
+    }
 }
 CONF
     local nginx

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Nearest-first at random positions, where no reply cache helps, side by side in one run on pinned
-# cores: velmora-service against nginx serving a reply of the same size, and against PostgreSQL with
+# cores: velmora-service against nginx serving a reply of the same size (and nginx asked by the same wrk
+# script for random positions, so the script's own cost reads off the table), and against PostgreSQL with
 # PostGIS answering the nearest 25 with a GiST index and prepared statements; then one-word search
 # latency and the service's resident memory after a minute of mixed load (all of it, and the anonymous
 # part: file pages read through a memory map are the system's file cache, counted in VmRSS too). Every
@@ -121,6 +122,11 @@ SQL
         curl -fsS "${bases[0]}/json.2.0.5.php?gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&beginWith=0&showCount=25&square=$sq" \
             -o "$WORK/www/sq$sq.json"
         n=$($LOAD wrk -t"$WRK_THREADS" -c"$CONNS" -d"${DURATION}s" "http://127.0.0.1:$NGINX_PORT/sq$sq.json" | rps)
+        # The yardstick's own cost of the script: nginx asked the random positions the services are asked.
+        scripted=$($LOAD wrk -t"$WRK_THREADS" -c"$CONNS" -d"${DURATION}s" -s "$RANDOM_POSITION" \
+                       "http://127.0.0.1:$NGINX_PORT" -- "$sq" | rps)
+        printf '%-10s %-7s %-22s %10s %9s %10s %8s\n' "$companies" "$sq" "nginx, same script" "$scripted" "-" \
+            "$n" "$(ratio "$scripted" "$n")"
         # The same question of PostGIS: the 25 nearest in the box, by the index's distance order.
         cat >"$WORK/nearest.sql" <<SQL
 \\set la random(489000, 509000)
