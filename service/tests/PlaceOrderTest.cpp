@@ -1,6 +1,7 @@
 // The copy of the listed rows in spatial order: the store finds a row under the same key the schema
-// gives it, at the edges of the key's strips and steps and on both sides of the zero lines, and a row
-// its key does not find still comes, read by its id.
+// gives it, at the edges of the key's strips and steps and on both sides of the zero lines, a row its
+// key does not find still comes, read by its id, and the category names the page shows (from memory)
+// follow an import that renames them.
 #include "store/sqlite/PlaceOrder.h"
 
 #include "store/sqlite/SqliteConnection.h"
@@ -107,6 +108,30 @@ TEST_F(PlaceOrderTest, ARowItsKeyDoesNotFindIsReadByItsId)
     ids.clear();
     store.visitNearest({50.0, 15.0, 10}, 0, 2, [&](const CompanyView& c, double) { ids.push_back(c.id); });
     EXPECT_EQ(ids, (std::vector<std::int64_t>{1, 2}));
+}
+
+TEST_F(PlaceOrderTest, APageShowsItsCategoriesNamesAsAnImportLeavesThem)
+{
+    std::vector<CompanyImport> items(3);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        items[i].company.nazev = "Firma " + std::to_string(i);
+        items[i].company.lat = 50.0 + 0.001 * static_cast<double>(i + 1);
+        items[i].company.lon = 15.0;
+    }
+    items[0].company.categoryId = 1;
+    items[1].company.categoryId = 2;
+    // The third has no category: no name, as the join gave.
+    ASSERT_EQ(importAll(store, {{1, "Pekárna"}, {2, "Kavárna"}}, {}, items), StoreResult::Ok);
+    const auto names = [&] {
+        std::vector<std::string> out;
+        store.visitNearest({50.0, 15.0, 10}, 0, 10,
+                           [&](const CompanyView& c, double) { out.emplace_back(c.kategorie); });
+        return out;
+    };
+    EXPECT_EQ(names(), (std::vector<std::string>{"Pekárna", "Kavárna", ""}));
+    ASSERT_EQ(store.importCatalogue({{1, "Pečivo"}}, {}, [](CompanyImport&) { return false; }, {}),
+              StoreResult::Ok);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Pečivo", "Kavárna", ""}));
 }
 
 } // namespace

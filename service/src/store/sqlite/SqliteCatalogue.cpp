@@ -12,19 +12,21 @@
 
 namespace {
 
-constexpr std::string_view kCompanyFields =
-    "SELECT c.id, c.ico, c.nazev, IFNULL(c.category_id, 0), IFNULL(k.nazev, ''), c.telefon, c.email, c.www, "
-    "c.nabidka_text, c.nabidka_url, c.info, c.url_img, c.gps_lat, c.gps_lon, c.ulice, c.mesto, c.psc, "
-    "c.prace, c.visible, IFNULL(c.premium_end, ''), IFNULL(c.offer_date, ''), c.rating, c.twitter, "
-    "c.facebook, c.insta, IFNULL(c.owner_id, 0), c.ratings_count ";
-const std::string kCompanyColumns =
-    std::string(kCompanyFields) + "FROM company c LEFT JOIN category k ON k.id = c.category_id ";
+// The reply's columns, the category's name between the two parts.
+constexpr std::string_view kFieldsBeforeCategory = "SELECT c.id, c.ico, c.nazev, IFNULL(c.category_id, 0), ";
+constexpr std::string_view kFieldsAfterCategory =
+    ", c.telefon, c.email, c.www, c.nabidka_text, c.nabidka_url, c.info, c.url_img, c.gps_lat, c.gps_lon, "
+    "c.ulice, c.mesto, c.psc, c.prace, c.visible, IFNULL(c.premium_end, ''), IFNULL(c.offer_date, ''), "
+    "c.rating, c.twitter, c.facebook, c.insta, IFNULL(c.owner_id, 0), c.ratings_count ";
+const std::string kCompanyColumns = std::string(kFieldsBeforeCategory) + "IFNULL(k.nazev, '')" +
+                                    std::string(kFieldsAfterCategory) +
+                                    "FROM company c LEFT JOIN category k ON k.id = c.category_id ";
 // The same from the copy in spatial order, for the places of a bound JSON array, in the array's order
-// (its table is the outer loop).
-const std::string kCompaniesByPlace =
-    std::string(kCompanyFields) +
-    "FROM json_each(?1) j CROSS JOIN company_place c ON c.place = j.value "
-    "LEFT JOIN category k ON k.id = c.category_id";
+// (its table is the outer loop). The category's name comes from memory (a join costed a tenth of the
+// CPU of a nearest-first request).
+const std::string kCompaniesByPlace = std::string(kFieldsBeforeCategory) + "''" +
+                                      std::string(kFieldsAfterCategory) +
+                                      "FROM json_each(?1) j CROSS JOIN company_place c ON c.place = j.value";
 const std::string kCompanyById = kCompanyColumns + "WHERE c.id = ?1";
 
 // The row's texts stay SQLite's own until the statement steps on.
@@ -91,6 +93,18 @@ std::string ftsQuery(const std::string& text)
 
 } // namespace
 
+SqliteStore::CategoryNames SqliteStore::categoryNames()
+{
+    const std::uint64_t generation = m_generation.load();
+    if (auto cached = m_categoryNames.find("", generation))
+        return *cached;
+    auto names = std::make_shared<std::unordered_map<std::int64_t, std::string>>();
+    for (auto& k : categories())
+        names->emplace(k.id, std::move(k.nazev));
+    m_categoryNames.put("", generation, names);
+    return names;
+}
+
 std::vector<Category> SqliteStore::categories()
 {
     std::vector<Category> out;
@@ -116,9 +130,14 @@ void SqliteStore::visitRows(const std::vector<Candidate>& ordered, std::size_t l
         places += std::to_string(PlaceOrder::key(candidate.id, candidate.lat, candidate.lon).value_or(0));
     }
     places += ']';
+    const auto names = categoryNames();
     std::size_t visited = 0;
-    const auto offer = [&](const Statement& row) {
-        const CompanyView company = readView(row);
+    const auto offer = [&](const Statement& row, bool byPlace) {
+        CompanyView company = readView(row);
+        if (byPlace) {
+            const auto name = names->find(company.categoryId);
+            company.kategorie = name == names->end() ? std::string_view() : std::string_view(name->second);
+        }
         // Distances from the rows themselves, exact whatever the index held.
         if (!company.visible || !hasPosition(company))
             return false;
@@ -131,7 +150,7 @@ void SqliteStore::visitRows(const std::vector<Candidate>& ordered, std::size_t l
     const auto byIdBefore = [&](std::int64_t id) {
         for (; next < ordered.size() && ordered[next].id != id; ++next) {
             auto one = bound(kCompanyById, ordered[next].id);
-            if (one.next() && offer(one))
+            if (one.next() && offer(one, false))
                 return true;
         }
         return false;
@@ -141,7 +160,7 @@ void SqliteStore::visitRows(const std::vector<Candidate>& ordered, std::size_t l
         if (byIdBefore(s.integer(0)))
             return;
         ++next;
-        if (offer(s))
+        if (offer(s, true))
             return;
     }
     byIdBefore(0);
