@@ -7,7 +7,7 @@ namespace {
 
 // Never edit a step once released; add a new one. Flags stay integers and times Unix seconds, as in the
 // SQLite file, so rows copy over unchanged.
-constexpr std::array<std::string_view, 7> kSteps = {
+constexpr std::array<std::string_view, 8> kSteps = {
     R"sql(
 CREATE EXTENSION IF NOT EXISTS postgis;
 CREATE EXTENSION IF NOT EXISTS unaccent;
@@ -278,6 +278,11 @@ CREATE TRIGGER company_updated AFTER UPDATE ON company REFERENCING OLD TABLE AS 
     FOR EACH STATEMENT EXECUTE FUNCTION company_changed();
 CREATE TRIGGER company_deleted AFTER DELETE ON company REFERENCING OLD TABLE AS old_rows
     FOR EACH STATEMENT EXECUTE FUNCTION company_changed();
+)sql",
+    // A file keeps its listed rows once more in spatial order, so that a page's rows share few pages;
+    // here every row is read by its key from shared buffers: nothing to add.
+    R"sql(
+SELECT 1;
 )sql",
 };
 
