@@ -5,12 +5,11 @@
 #include "geo/GeoMath.h"
 #include "store/sqlite/SqliteConnection.h"
 #include "store/sqlite/SqliteStore.h"
+#include "support/ScratchSqliteFile.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
@@ -22,13 +21,11 @@ struct Row {
 };
 
 struct Catalogue {
-    std::filesystem::path file;
+    ScratchSqliteFile file{"velmora-nearest"};
     SqliteStore store;
     std::vector<Row> rows; // the searchable companies, read back from the file
 
     Catalogue()
-        : file(std::filesystem::temp_directory_path() /
-               ("velmora-nearest-" + std::to_string(::getpid()) + ".sqlite"))
     {
         std::string error;
         if (!store.open(file.string(), error))
@@ -70,12 +67,6 @@ struct Catalogue {
                             "AND gps_lat != 0 AND gps_lon != 0");
         while (s.step())
             rows.push_back({s.integer(0), s.real(1), s.real(2), s.integer(3), s.integer(4) != 0});
-    }
-    ~Catalogue()
-    {
-        std::error_code ec;
-        for (const char* suffix : {"", "-wal", "-shm"})
-            std::filesystem::remove(file.string() + suffix, ec);
     }
 
     // The reference: all companies in the box, by exact distance, ties by id.

@@ -6,11 +6,10 @@
 
 #include "store/sqlite/SqliteConnection.h"
 #include "store/sqlite/SqliteStore.h"
+#include "support/ScratchSqliteFile.h"
 #include "support/StoreImport.h"
 
-#include <filesystem>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace {
 
@@ -18,20 +17,12 @@ class PlaceOrderTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        file = std::filesystem::temp_directory_path() /
-               ("velmora-place-" + std::to_string(::getpid()) + ".sqlite");
         std::string error;
         ASSERT_TRUE(store.open(file.string(), error)) << error;
         ASSERT_TRUE(db.open(file.string(), error)) << error;
     }
-    void TearDown() override
-    {
-        std::error_code ec;
-        for (const char* suffix : {"", "-wal", "-shm"})
-            std::filesystem::remove(file.string() + suffix, ec);
-    }
 
-    std::filesystem::path file;
+    ScratchSqliteFile file{"velmora-place"};
     SqliteStore store;
     SqliteConnection db;
 };

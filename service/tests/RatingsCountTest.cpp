@@ -3,12 +3,11 @@
 // was made before the row kept it.
 #include "store/sqlite/SqliteConnection.h"
 #include "store/sqlite/SqliteStore.h"
+#include "support/ScratchSqliteFile.h"
 #include "support/StoreImport.h"
 
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
@@ -16,8 +15,6 @@ class RatingsCount : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        file = std::filesystem::temp_directory_path() /
-               ("velmora-ratings-" + std::to_string(::getpid()) + ".sqlite");
         store = std::make_unique<SqliteStore>();
         std::string error;
         ASSERT_TRUE(store->open(file.string(), error)) << error;
@@ -35,13 +32,6 @@ protected:
         items[1].ratings = {{2, 1}};
         ASSERT_EQ(importAll(*store, {}, users, items), StoreResult::Ok);
         ASSERT_TRUE(db.open(file.string(), error)) << error;
-    }
-    void TearDown() override
-    {
-        store.reset();
-        std::error_code ec;
-        for (const char* suffix : {"", "-wal", "-shm"})
-            std::filesystem::remove(file.string() + suffix, ec);
     }
 
     // The count each company shows, against a count of its ratings.
@@ -64,7 +54,7 @@ protected:
         EXPECT_EQ(visited, expected.size());
     }
 
-    std::filesystem::path file;
+    ScratchSqliteFile file{"velmora-ratings"};
     std::unique_ptr<SqliteStore> store;
     SqliteConnection db;
 };

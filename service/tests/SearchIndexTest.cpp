@@ -3,12 +3,11 @@
 // the old ones, and the copy of the listed rows in spatial order holds exactly what the rows say.
 #include "store/sqlite/SqliteConnection.h"
 #include "store/sqlite/SqliteStore.h"
+#include "support/ScratchSqliteFile.h"
 #include "support/StoreImport.h"
 
-#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace {
 
@@ -16,8 +15,6 @@ class SearchIndex : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        file = std::filesystem::temp_directory_path() /
-               ("velmora-fts-" + std::to_string(::getpid()) + ".sqlite");
         std::string error;
         ASSERT_TRUE(store.open(file.string(), error)) << error;
         std::vector<CompanyImport> items(2);
@@ -26,12 +23,6 @@ protected:
         items[1].company.categoryId = 2;
         ASSERT_EQ(importAll(store, {{1, "Pekárna"}, {2, "Kavárna"}}, {}, items), StoreResult::Ok);
         ASSERT_TRUE(db.open(file.string(), error)) << error;
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        for (const char* suffix : {"", "-wal", "-shm"})
-            std::filesystem::remove(file.string() + suffix, ec);
     }
 
     static Company company(const std::string& name, const std::string& info, double lat, double lon)
@@ -75,7 +66,7 @@ protected:
         return c;
     }
 
-    std::filesystem::path file;
+    ScratchSqliteFile file{"velmora-fts"};
     SqliteStore store;
     SqliteConnection db;
 };
