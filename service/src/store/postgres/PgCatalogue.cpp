@@ -139,24 +139,6 @@ std::vector<Category> PgStore::categories()
     return out;
 }
 
-std::shared_ptr<const PgStore::CategoryNames> PgStore::categoryNames()
-{
-    // The generation read first: names read while a change lands are kept under the older one.
-    const std::uint64_t generation = m_generation.load();
-    {
-        const std::lock_guard lock(m_categoryMutex);
-        if (m_categoryNames && m_categoryGeneration == generation)
-            return m_categoryNames;
-    }
-    auto names = std::make_shared<CategoryNames>();
-    for (auto& category : categories())
-        names->emplace(category.id, std::move(category.nazev));
-    const std::lock_guard lock(m_categoryMutex);
-    m_categoryNames = names;
-    m_categoryGeneration = generation;
-    return names;
-}
-
 bool PgStore::visitNearestFirst(const PgResult& rows, const Box& box, std::size_t offset, std::size_t limit,
                                 const CompanyVisit& visit, std::size_t walked)
 {
@@ -204,7 +186,7 @@ void PgStore::visitRows(const std::vector<PositionIndex::Candidate>& ordered, st
     ids.reserve(ordered.size());
     for (const auto& candidate : ordered)
         ids.push_back(candidate.id);
-    const auto names = categoryNames();
+    const auto names = m_categoryNames.at(m_generation.load(), [this] { return categories(); });
     static const std::string sql =
         PgCompanyRows::kSelectWithoutCategoryName + "WHERE c.id = ANY($1::bigint[])";
     const auto rows = read(sql, PgParams().add(idArray(ids)));
@@ -221,8 +203,7 @@ void PgStore::visitRows(const std::vector<PositionIndex::Candidate>& ordered, st
         // Distances from the rows themselves, exact whatever the index held.
         if (!company.visible || !hasPosition(company))
             continue;
-        if (const auto name = names->find(company.categoryId); name != names->end())
-            company.kategorie = name->second;
+        company.kategorie = CategoryNames::of(*names, company.categoryId);
         visit(company, GeoMath::distanceKm(box.centerLat, box.centerLon, *company.lat, *company.lon));
         if (++visited == limit)
             return;

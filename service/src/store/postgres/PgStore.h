@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cache/GenerationCache.h"
+#include "store/CategoryNames.h"
 #include "store/PositionIndex.h"
 #include "store/Store.h"
 #include "store/postgres/PgPool.h"
@@ -168,9 +169,6 @@ private:
     // After this instance's write of the company `id`, or of many: their positions at once, then the
     // generation.
     void companiesWritten(PgConnection& db, std::optional<std::int64_t> id);
-    // The category names by id, read again once the catalogue generation has moved.
-    using CategoryNames = std::unordered_map<std::int64_t, std::string>;
-    std::shared_ptr<const CategoryNames> categoryNames();
     std::optional<Company> companyOn(PgConnection& db, std::int64_t id);
     bool insertCompany(PgConnection& db, CompanyImport& item);
     std::optional<std::int64_t> insertUser(PgConnection& db, const User& user);
@@ -186,9 +184,8 @@ private:
     std::atomic<std::uint64_t> m_generation{0};
     PositionIndex m_positions;
     std::mutex m_positionReads;
-    std::mutex m_categoryMutex;
-    std::shared_ptr<const CategoryNames> m_categoryNames;
-    std::uint64_t m_categoryGeneration = 0;
+    // Every change moves the generation; the time only bounds what a lost notification could leave.
+    CategoryNames m_categoryNames{std::chrono::seconds(60)};
     // Every instance's change moves the generation (the notification), so time only bounds what a lost
     // notification could leave: a common word's matches cost a tenth of a second to read again.
     GenerationCache<Matches> m_matches{std::size_t(32) * 1024 * 1024, std::chrono::seconds(60),

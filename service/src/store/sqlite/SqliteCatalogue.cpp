@@ -93,18 +93,6 @@ std::string ftsQuery(const std::string& text)
 
 } // namespace
 
-SqliteStore::CategoryNames SqliteStore::categoryNames()
-{
-    const std::uint64_t generation = m_generation.load();
-    if (auto cached = m_categoryNames.find("", generation))
-        return *cached;
-    auto names = std::make_shared<std::unordered_map<std::int64_t, std::string>>();
-    for (auto& k : categories())
-        names->emplace(k.id, std::move(k.nazev));
-    m_categoryNames.put("", generation, names);
-    return names;
-}
-
 std::vector<Category> SqliteStore::categories()
 {
     std::vector<Category> out;
@@ -130,13 +118,12 @@ void SqliteStore::visitRows(const std::vector<Candidate>& ordered, std::size_t l
         places += std::to_string(PlaceOrder::key(candidate.id, candidate.lat, candidate.lon).value_or(0));
     }
     places += ']';
-    const auto names = categoryNames();
+    const auto names = m_categoryNames.at(m_generation.load(), [this] { return categories(); });
     std::size_t visited = 0;
     const auto offer = [&](const Statement& row, bool byPlace) {
         CompanyView company = readView(row);
         if (byPlace) {
-            const auto name = names->find(company.categoryId);
-            company.kategorie = name == names->end() ? std::string_view() : std::string_view(name->second);
+            company.kategorie = CategoryNames::of(*names, company.categoryId);
         }
         // Distances from the rows themselves, exact whatever the index held.
         if (!company.visible || !hasPosition(company))

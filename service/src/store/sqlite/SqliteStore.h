@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cache/GenerationCache.h"
+#include "store/CategoryNames.h"
 #include "store/PositionIndex.h"
 #include "store/Store.h"
 #include "store/sqlite/SqliteConnection.h"
@@ -142,10 +143,6 @@ private:
     {
         return bound(sql, values...).next();
     }
-    // The categories' names by id, as the replies show them; read again when the catalogue generation
-    // moves (an import) and after two seconds (a write beside the service).
-    using CategoryNames = std::shared_ptr<const std::unordered_map<std::int64_t, std::string>>;
-    CategoryNames categoryNames();
     // Reads the rows of the candidates in their order and visits the first `limit` still visible ones.
     void visitRows(const std::vector<Candidate>& ordered, std::size_t limit, const Box& box,
                    const CompanyVisit& visit);
@@ -171,9 +168,9 @@ private:
     // The matches of recent search words with their ranking fields: popular words are asked from many
     // places.
     using Matches = std::shared_ptr<const std::vector<PositionIndex::Listed>>;
-    GenerationCache<CategoryNames> m_categoryNames{
-        std::size_t(1) * 1024 * 1024, std::chrono::seconds(2),
-        [](const CategoryNames& names) { return names->size() * 64; }};
+    // Read again when the catalogue generation moves (an import) and after two seconds (a write beside
+    // the service).
+    CategoryNames m_categoryNames{std::chrono::seconds(2)};
     GenerationCache<Matches> m_matches{
         std::size_t(32) * 1024 * 1024, std::chrono::seconds(2),
         [](const Matches& matches) { return matches->size() * sizeof(PositionIndex::Listed); }};
