@@ -15,6 +15,8 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <regex>
+#include <set>
+#include <sstream>
 #include <thread>
 #include <unistd.h>
 
@@ -96,6 +98,27 @@ TEST_F(Process, SigtermClosesHalfSentRequestsAtOnce)
         EXPECT_EQ(reply, "");
     }
     EXPECT_EQ(service.wait(), 0);
+}
+
+TEST_F(Process, HelpListsEverySettingInOneColumn)
+{
+    ServiceProcess help;
+    ASSERT_EQ(help.run({"--help"}), 0);
+    const std::string& text = help.output();
+    EXPECT_NE(text.find("Usage: velmora-service COMMAND"), std::string::npos) << text;
+    // The longest flag is there with its variable, and every setting's text starts in one column.
+    EXPECT_NE(text.find("--connections-per-address"), std::string::npos) << text;
+    EXPECT_NE(text.find("[VELMORA_CONNECTIONS_PER_ADDRESS]"), std::string::npos) << text;
+    std::set<std::size_t> columns;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with("  --"))
+            columns.insert(line.find_first_not_of(' ', line.find(' ', 2)));
+    EXPECT_EQ(columns.size(), 1u) << text;
+    // Without a command it says how to use it and fails.
+    ServiceProcess bare;
+    EXPECT_EQ(bare.run({}), 2);
+    EXPECT_NE(bare.output().find("Usage:"), std::string::npos);
 }
 
 TEST_F(Process, SeedDemoPrintsTheOwnersAndFillsTheCatalogue)

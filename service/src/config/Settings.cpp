@@ -1,11 +1,13 @@
 #include "config/Settings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sched.h>
+#include <string_view>
 #include <thread>
 
 namespace {
@@ -280,11 +282,15 @@ std::optional<Settings> Settings::parse(const std::vector<std::string>& args,
 
 std::string Settings::help()
 {
+    // The texts line up two spaces after the longest flag.
+    std::size_t width = 0;
+    for (const auto& o : options())
+        width = std::max(width, std::string_view(o.flag).size());
     std::string text;
     for (const auto& o : options()) {
         text += "  ";
         text += o.flag;
-        text += std::string(std::max<std::size_t>(2, 22 - std::string(o.flag).size()), ' ');
+        text += std::string(width + 2 - std::string_view(o.flag).size(), ' ');
         text += o.help;
         text += " [";
         text += o.env;

@@ -63,6 +63,7 @@ int ServiceProcess::run(const std::vector<std::string>& args)
 {
     if (!start(args))
         return -1;
+    m_output = restOfOutput();
     return wait();
 }
 

@@ -19,6 +19,7 @@ public:
     int run(const std::vector<std::string>& args);
 
     const std::string& firstLine() const { return m_firstLine; }
+    const std::string& output() const { return m_output; }
     std::uint16_t port() const;
     std::string restOfOutput(); // reads stdout until the process closes it
     void signal(int number);
@@ -30,4 +31,5 @@ private:
     pid_t m_pid = -1;
     int m_stdout = -1;
     std::string m_firstLine;
+    std::string m_output;
 };
