@@ -2,6 +2,7 @@
 // VELMORA_BENCH_COMPANIES; or an existing database named by VELMORA_BENCH_DB, opened as it is), without
 // HTTP, to see what the queries themselves cost. VELMORA_BENCH_PAGE_CACHE_KIB sets the page cache,
 // VELMORA_BENCH_MMAP_BYTES the memory map.
+#include "api/CompanyJson.h"
 #include "demo/DemoCatalogue.h"
 #include "store/sqlite/SqliteStore.h"
 
@@ -31,6 +32,7 @@ SqliteStore& store()
         if (const char* existing = std::getenv("VELMORA_BENCH_DB")) {
             if (!s->open(existing, error))
                 std::abort();
+            s->keepRendered(&CompanyJson::render, CompanyJson::kRenderedFormat);
             return s;
         }
         if (!s->open(databasePath().string(), error))
@@ -39,6 +41,7 @@ SqliteStore& store()
         DemoCatalogue demo(count ? std::strtoul(count, nullptr, 10) : 100000);
         const auto users = demo.users();
         s->importCatalogue(demo.categories(), users, [&](CompanyImport& c) { return demo.next(c); }, {});
+        s->keepRendered(&CompanyJson::render, CompanyJson::kRenderedFormat);
         return s;
     }();
     return *instance;
@@ -48,7 +51,8 @@ SqliteStore& store()
 std::size_t visitNearest(const Box& box)
 {
     std::size_t bytes = 0;
-    store().visitNearest(box, 0, 25, [&](const CompanyView& c, double) { bytes += c.info.size(); });
+    store().visitNearest(box, 0, 25, Store::Rows::Rendered,
+                         [&](const CompanyView& c, double) { bytes += c.rendered.size() + c.info.size(); });
     return bytes;
 }
 

@@ -1,9 +1,11 @@
 // The copy of the listed rows in spatial order: the store finds a row under the same key the schema
-// gives it, at the edges of the key's strips and steps and on both sides of the zero lines, a row its
-// key does not find still comes, read by its id, and the category names the page shows (from memory)
-// follow an import that renames them.
+// gives it, at the edges of the key's strips and steps and on both sides of the zero lines; a row its
+// key does not find, or finds without rendered values, still comes, read by its id; values rendered in
+// another form, or left out by a writer beside the store, are rendered again; and the category names
+// the page shows (from memory) follow an import that renames them.
 #include "store/sqlite/PlaceOrder.h"
 
+#include "api/CompanyJson.h"
 #include "store/sqlite/SqliteConnection.h"
 #include "store/sqlite/SqliteStore.h"
 #include "support/ScratchSqliteFile.h"
@@ -19,7 +21,40 @@ protected:
     {
         std::string error;
         ASSERT_TRUE(store.open(file.string(), error)) << error;
+        store.keepRendered(&CompanyJson::render, CompanyJson::kRenderedFormat);
         ASSERT_TRUE(db.open(file.string(), error)) << error;
+    }
+
+    // The page's companies as a reply writes them, with whether each came rendered.
+    std::vector<std::pair<std::string, bool>> page(std::size_t count)
+    {
+        std::vector<std::pair<std::string, bool>> out;
+        store.visitNearest({50.0, 15.0, 10}, 0, count, Store::Rows::Rendered,
+                           [&](const CompanyView& c, double km) {
+                               std::string json;
+                               CompanyJson::write(c, km, "http://velmora.test", json);
+                               out.emplace_back(json, !c.rendered.empty());
+                           });
+        return out;
+    }
+    // The copy's values of each listed company, none where it has none.
+    std::vector<std::string> keptValues()
+    {
+        std::vector<std::string> out;
+        auto s = db.prepare("SELECT rendered FROM company_place ORDER BY id");
+        while (s.step())
+            out.push_back(s.isNull(0) ? "none" : s.blob(0));
+        return out;
+    }
+    std::vector<std::string> valuesOfTheRows()
+    {
+        std::vector<std::string> out;
+        auto s = db.prepare("SELECT id FROM company_place ORDER BY id");
+        while (s.step()) {
+            out.emplace_back();
+            CompanyJson::render(viewOf(*store.company(s.integer(0))), out.back());
+        }
+        return out;
     }
 
     ScratchSqliteFile file{"velmora-place"};
@@ -75,30 +110,61 @@ TEST_F(PlaceOrderTest, TheStoreAndTheSchemaGiveARowTheSameKey)
     EXPECT_FALSE(PlaceOrder::key(1, 91.0, 15.0));
 }
 
-TEST_F(PlaceOrderTest, ARowItsKeyDoesNotFindIsReadByItsId)
+TEST_F(PlaceOrderTest, ARowItsKeyDoesNotFindOrFindsWithoutValuesIsReadByItsId)
 {
-    std::vector<CompanyImport> items(3);
+    std::vector<CompanyImport> items(4);
     for (std::size_t i = 0; i < items.size(); ++i) {
-        items[i].company.nazev = "Firma " + std::to_string(i);
+        items[i].company.nazev = "Firma \"" + std::to_string(i) + "\"";
         items[i].company.telefon = "+420 600 000 00" + std::to_string(i);
+        items[i].company.urlImg = "/media/logo" + std::to_string(i) + ".jpg";
         items[i].company.lat = 50.0 + 0.001 * static_cast<double>(i + 1);
         items[i].company.lon = 15.0;
     }
     ASSERT_EQ(importAll(store, {}, {}, items), StoreResult::Ok);
-    // The middle one's copy is gone, the last one's is under another key: both still come, from the rows.
+    const auto whole = page(10);
+    ASSERT_EQ(whole.size(), 4u);
+    for (const auto& [json, rendered] : whole)
+        EXPECT_TRUE(rendered) << json;
+    // The second one's copy is gone, the third one's is under another key, the fourth one's has no
+    // values: all still come, as they came, from the rows.
     ASSERT_TRUE(db.exec("DELETE FROM company_place WHERE id = 2"));
-    ASSERT_TRUE(db.exec("UPDATE company_place SET place = place + 1, telefon = 'stale' WHERE id = 3"));
-    std::vector<std::int64_t> ids;
-    store.visitNearest({50.0, 15.0, 10}, 0, 10, [&](const CompanyView& c, double) {
-        ids.push_back(c.id);
-        EXPECT_EQ(c.telefon, "+420 600 000 00" + std::to_string(c.id - 1));
-        EXPECT_EQ(c.nazev, "Firma " + std::to_string(c.id - 1));
-    });
-    EXPECT_EQ(ids, (std::vector<std::int64_t>{1, 2, 3}));
+    ASSERT_TRUE(db.exec("UPDATE company_place SET place = place + 1000, rendered = 'stale' WHERE id = 3"));
+    ASSERT_TRUE(db.exec("UPDATE company_place SET rendered = NULL WHERE id = 4"));
+    const auto after = page(10);
+    ASSERT_EQ(after.size(), 4u);
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        EXPECT_EQ(after[i].first, whole[i].first);
+        EXPECT_EQ(after[i].second, i == 0) << after[i].first;
+    }
     // A page that ends at a row read by its id ends there.
-    ids.clear();
-    store.visitNearest({50.0, 15.0, 10}, 0, 2, [&](const CompanyView& c, double) { ids.push_back(c.id); });
-    EXPECT_EQ(ids, (std::vector<std::int64_t>{1, 2}));
+    EXPECT_EQ(page(2).size(), 2u);
+    EXPECT_EQ(page(3).back().first, whole[2].first);
+}
+
+TEST_F(PlaceOrderTest, ValuesOfAnotherFormOrLeftOutBesideTheStoreAreRenderedAgain)
+{
+    std::vector<CompanyImport> items(3);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        items[i].company.nazev = "Firma " + std::to_string(i);
+        items[i].company.lat = 50.0 + 0.001 * static_cast<double>(i + 1);
+        items[i].company.lon = 15.0;
+    }
+    ASSERT_EQ(importAll(store, {}, {}, items), StoreResult::Ok);
+    EXPECT_EQ(keptValues(), valuesOfTheRows());
+    // A writer beside the store changes a row (its values are gone with the change) and another's
+    // values in a form of some other build; the sweep renders the first, a start the second.
+    ASSERT_TRUE(db.exec("UPDATE company SET telefon = '+420 777 000 000' WHERE id = 1"));
+    ASSERT_TRUE(db.exec("UPDATE company_place SET rendered = 'older form' WHERE id = 2"));
+    ASSERT_TRUE(db.exec("UPDATE rendered_format SET version = 0"));
+    EXPECT_EQ(keptValues()[0], "none");
+    store.sweepCaches();
+    EXPECT_NE(keptValues()[0], "none");
+    EXPECT_EQ(keptValues()[1], "older form");
+    SqliteStore restarted;
+    std::string error;
+    ASSERT_TRUE(restarted.open(file.string(), error)) << error;
+    restarted.keepRendered(&CompanyJson::render, CompanyJson::kRenderedFormat);
+    EXPECT_EQ(keptValues(), valuesOfTheRows());
 }
 
 TEST_F(PlaceOrderTest, APageShowsItsCategoriesNamesAsAnImportLeavesThem)
@@ -115,7 +181,7 @@ TEST_F(PlaceOrderTest, APageShowsItsCategoriesNamesAsAnImportLeavesThem)
     ASSERT_EQ(importAll(store, {{1, "Pekárna"}, {2, "Kavárna"}}, {}, items), StoreResult::Ok);
     const auto names = [&] {
         std::vector<std::string> out;
-        store.visitNearest({50.0, 15.0, 10}, 0, 10,
+        store.visitNearest({50.0, 15.0, 10}, 0, 10, Store::Rows::Rendered,
                            [&](const CompanyView& c, double) { out.emplace_back(c.kategorie); });
         return out;
     };

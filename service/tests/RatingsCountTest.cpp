@@ -47,7 +47,7 @@ protected:
             EXPECT_EQ(s.integer(0), expected[i]) << "company " << id;
         }
         std::size_t visited = 0;
-        store->visitNearest({50.0, 15.0, 10}, 0, 10, [&](const CompanyView& c, double) {
+        store->visitNearest({50.0, 15.0, 10}, 0, 10, Store::Rows::Fields, [&](const CompanyView& c, double) {
             ++visited;
             EXPECT_EQ(c.ratingsCount, expected[static_cast<std::size_t>(c.id - 1)]) << "company " << c.id;
         });
@@ -75,6 +75,7 @@ TEST_F(RatingsCount, AFileFromBeforeTheCountIsCountedAtItsFirstStart)
     ASSERT_TRUE(
         db.exec("DROP TRIGGER company_place_insert; DROP TRIGGER company_place_update; "
                 "DROP TRIGGER company_place_delete; DROP TABLE company_place; DROP VIEW company_listed; "
+                "DROP TABLE rendered_format; "
                 "DROP TRIGGER rating_count_insert; DROP TRIGGER rating_count_delete; "
                 "DROP TRIGGER rating_count_move; ALTER TABLE company DROP COLUMN ratings_count; "
                 "PRAGMA user_version = 5"));

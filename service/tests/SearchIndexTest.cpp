@@ -1,6 +1,8 @@
 // The tables made from the company rows follow every kind of write: after each one the full-text index
 // matches the rows exactly (the index's own integrity check compares them) and finds the new words, not
-// the old ones, and the copy of the listed rows in spatial order holds exactly what the rows say.
+// the old ones, and the copy of the listed rows in spatial order holds exactly what the rows say, with
+// their values rendered as they are now once the store has written or swept.
+#include "api/CompanyJson.h"
 #include "store/sqlite/SqliteConnection.h"
 #include "store/sqlite/SqliteStore.h"
 #include "support/ScratchSqliteFile.h"
@@ -17,6 +19,7 @@ protected:
     {
         std::string error;
         ASSERT_TRUE(store.open(file.string(), error)) << error;
+        store.keepRendered(&CompanyJson::render, CompanyJson::kRenderedFormat);
         std::vector<CompanyImport> items(2);
         items[0].company = company("Pekárna U Kostela", "Čerstvý chléb", 50.01, 15.01);
         items[1].company = company("Kavárna Na Rohu", "Dorty", 50.02, 15.02);
@@ -49,12 +52,26 @@ protected:
     void expectIndexMatchesRows()
     {
         EXPECT_TRUE(db.exec("INSERT INTO company_fts (company_fts) VALUES ('integrity-check')"));
-        for (const char* difference : {"SELECT * FROM company_place EXCEPT SELECT * FROM company_listed",
-                                       "SELECT * FROM company_listed EXCEPT SELECT * FROM company_place"}) {
+        const std::string place = "SELECT place, id, category_id, gps_lat, gps_lon FROM company_place",
+                          listed = "SELECT place, id, category_id, gps_lat, gps_lon FROM company_listed";
+        for (const std::string& difference : {place + " EXCEPT " + listed, listed + " EXCEPT " + place}) {
             auto s = db.prepare(difference);
             EXPECT_FALSE(s.step()) << "company " << s.integer(1) << " differs: " << difference;
             EXPECT_FALSE(s.failed());
         }
+        auto s = db.prepare("SELECT id, rendered FROM company_place");
+        while (s.step()) {
+            std::string now;
+            CompanyJson::render(viewOf(*store.company(s.integer(0))), now);
+            EXPECT_FALSE(s.isNull(1)) << "company " << s.integer(0) << " has no values";
+            EXPECT_EQ(s.blob(1), now) << "company " << s.integer(0);
+        }
+    }
+    // After a write beside the store: its sweep renders what the write left without values.
+    void expectIndexMatchesRowsAfterSweep()
+    {
+        store.sweepCaches();
+        expectIndexMatchesRows();
     }
     Company saved(std::int64_t id, const std::function<void(Company&)>& change)
     {
@@ -115,7 +132,7 @@ TEST_F(SearchIndex, FollowsSavesHidingPositionsNewCompaniesAndRenamedCategories)
     ASSERT_TRUE(db.exec("INSERT OR REPLACE INTO company (id, nazev, category_id, gps_lat, gps_lon, info) "
                         "SELECT id, nazev, category_id, gps_lat + 0.3, gps_lon - 0.2, info FROM company "
                         "WHERE id = 1"));
-    expectIndexMatchesRows();
+    expectIndexMatchesRowsAfterSweep();
 
     // A second import renaming a category indexes every company of it under the new name.
     ASSERT_EQ(store.importCatalogue({{1, "Pečivo"}}, {}, [](CompanyImport&) { return false; }, {}),
@@ -125,7 +142,7 @@ TEST_F(SearchIndex, FollowsSavesHidingPositionsNewCompaniesAndRenamedCategories)
     EXPECT_EQ(found("pekarna"), std::vector<std::int64_t>{1}); // by its name only now
 
     ASSERT_TRUE(db.exec("DELETE FROM company WHERE id = 2"));
-    expectIndexMatchesRows();
+    expectIndexMatchesRowsAfterSweep();
     EXPECT_TRUE(found("dorty").empty());
 }
 

@@ -33,9 +33,10 @@ Box readBox(ParamReader& p, std::int64_t maxSquare)
 // The reply's {"kovalith":[...]} written company by company, the rest of the reply left to the caller.
 class CompanyList {
 public:
+    // Room for the companies and the categories after them, so that the reply is never copied to grow.
     explicit CompanyList(std::size_t expected)
     {
-        m_body.reserve(256 + expected * 768);
+        m_body.reserve(4096 + expected * 1024);
         m_body += "{\"kovalith\":[";
     }
     template <typename Text>
@@ -62,6 +63,8 @@ CatalogueApi::CatalogueApi(ServiceContext& context)
     , m_cache(std::size_t(context.settings.replyCacheMiB) * 1024 * 1024, std::chrono::seconds(2),
               [](const Reply& reply) { return reply.size(); })
 {
+    // The pages' companies are mostly values written once, copied between the keys.
+    context.store.keepRendered(&CompanyJson::render, CompanyJson::kRenderedFormat);
 }
 
 void CatalogueApi::install(Router& router)
@@ -137,7 +140,7 @@ Reply CatalogueApi::computeCatalogue(const Request& request)
         }
     };
     store.visitNearest(box, static_cast<std::size_t>(beginWith), static_cast<std::size_t>(showCount),
-                       [&](const CompanyView& c, double km) {
+                       Store::Rows::Rendered, [&](const CompanyView& c, double km) {
                            extrasCloserThan(km);
                            if (firstTime(c.id))
                                list.add(c, km, base);
@@ -197,7 +200,8 @@ Reply CatalogueApi::search(const Request& request)
 
     const std::string base = PublicUrl::base(request, m_context.settings);
     CompanyList list(query.limit);
-    m_context.store.visitSearch(query, [&](const CompanyView& c, double km) { list.add(c, km, base); });
+    m_context.store.visitSearch(query, Store::Rows::Rendered,
+                                [&](const CompanyView& c, double km) { list.add(c, km, base); });
     std::string body = list.finish();
     body += '}';
     return Reply::jsonBody(std::move(body));

@@ -4,8 +4,12 @@
 #include "http/PublicUrl.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace {
+
+// Ends each rendered value: JSON writes every control character escaped, so it occurs in no value.
+constexpr char kEnd = '\x01';
 
 double rounded(double value, double scale)
 {
@@ -18,88 +22,152 @@ template <std::size_t N> void raw(const char (&text)[N], std::string& out)
     out.append(text, N - 1);
 }
 
-template <std::size_t N> void dateOrNull(const char (&key)[N], std::string_view date, std::string& out)
+// The values in the order of the keys, each ended by kEnd. A picture's address is its anchor
+// (PublicUrl::Anchor) and its escaped text; the category's name and the distance are not values.
+template <typename Text> void renderValues(const CompanyFields<Text>& c, std::string& out)
 {
-    raw(key, out);
-    if (date.empty())
-        raw("null", out);
-    else
-        JsonWriter::string(date, out);
+    const auto text = [&out](std::string_view value) {
+        JsonWriter::string(value, out);
+        out += kEnd;
+    };
+    const auto number = [&out](auto value) {
+        JsonWriter::number(value, out);
+        out += kEnd;
+    };
+    const auto url = [&out](std::string_view pathOrUrl) {
+        out += static_cast<char>(PublicUrl::anchorOf(pathOrUrl));
+        JsonWriter::escaped(pathOrUrl, out);
+        out += kEnd;
+    };
+    const auto date = [&out, &text](std::string_view value) {
+        if (value.empty())
+            out.append("null").push_back(kEnd);
+        else
+            text(value);
+    };
+    number(c.id);
+    text(c.ico);
+    text(c.nazev);
+    number(c.categoryId);
+    text(c.telefon);
+    text(c.email);
+    text(c.www);
+    text(c.nabidkaText);
+    url(c.nabidkaUrl);
+    text(c.info);
+    url(c.urlImg);
+    // 0 is the app's "no position yet": it then asks for the position fix-up.
+    number(c.lat.value_or(0));
+    number(c.lon.value_or(0));
+    text(c.ulice);
+    text(c.mesto);
+    text(c.psc);
+    out.append(c.prace ? "\"1\"" : "\"0\"").push_back(kEnd);
+    out.append(c.visible ? "\"visible\"" : "\"invisible\"").push_back(kEnd);
+    date(c.premiumEndDate);
+    date(c.offerDate);
+    number(rounded(c.hodnoceni, 100));
+    text(c.twitter);
+    text(c.facebook);
+    text(c.insta);
+    number(c.ratingsCount);
 }
 
-void url(std::string_view pathOrUrl, const std::string& baseUrl, std::string& out)
+// Reads rendered values one after the other.
+class Values {
+public:
+    explicit Values(std::string_view rendered)
+        : m_rest(rendered)
+    {
+    }
+    std::string_view next()
+    {
+        const void* end = std::memchr(m_rest.data(), kEnd, m_rest.size());
+        const std::size_t length =
+            end ? static_cast<std::size_t>(static_cast<const char*>(end) - m_rest.data()) : m_rest.size();
+        const std::string_view value = m_rest.substr(0, length);
+        m_rest.remove_prefix(std::min(m_rest.size(), length + 1));
+        return value;
+    }
+
+private:
+    std::string_view m_rest;
+};
+
+void writeRendered(std::string_view rendered, std::string_view kategorie, std::optional<double> distanceKm,
+                   std::string_view baseUrl, std::string& out)
 {
-    const auto parts = PublicUrl::absoluteParts(pathOrUrl, baseUrl);
-    JsonWriter::string(parts.prefix, parts.rest, out);
+    Values v(rendered);
+    const auto value = [&]<std::size_t N>(const char(&key)[N]) {
+        raw(key, out);
+        out.append(v.next());
+    };
+    const auto url = [&]<std::size_t N>(const char(&key)[N]) {
+        raw(key, out);
+        const std::string_view anchored = v.next();
+        out += '"';
+        if (!anchored.empty()) {
+            JsonWriter::escaped(PublicUrl::prefix(static_cast<PublicUrl::Anchor>(anchored.front()), baseUrl),
+                                out);
+            out.append(anchored.substr(1));
+        }
+        out += '"';
+    };
+    value("{\"id\":");
+    value(",\"ico\":");
+    value(",\"nazev\":");
+    raw(",\"kategorie\":", out);
+    JsonWriter::string(kategorie, out);
+    value(",\"id_kategorie\":");
+    value(",\"telefon\":");
+    value(",\"email\":");
+    value(",\"www\":");
+    value(",\"nabidkaText\":");
+    url(",\"nabidkaUrl\":");
+    value(",\"info\":");
+    url(",\"url_img\":");
+    value(",\"gps_lat\":");
+    value(",\"gps_lon\":");
+    value(",\"ulice\":");
+    value(",\"mesto\":");
+    value(",\"psc\":");
+    value(",\"prace\":");
+    value(",\"stav\":");
+    if (distanceKm) {
+        raw(",\"distance\":", out);
+        JsonWriter::number(rounded(*distanceKm, 1000), out);
+    }
+    value(",\"premiumEndDate\":");
+    value(",\"offerDate\":");
+    value(",\"hodnoceni\":");
+    value(",\"twitter\":");
+    value(",\"facebook\":");
+    value(",\"insta\":");
+    // Added after the keys the app was built for, so a reader of those keys sees them unchanged.
+    value(",\"pocetHodnoceni\":");
+    out += '}';
 }
 
 } // namespace
+
+void CompanyJson::render(const CompanyView& company, std::string& out)
+{
+    renderValues(company, out);
+}
 
 template <typename Text>
 void CompanyJson::write(const CompanyFields<Text>& c, std::optional<double> distanceKm,
                         const std::string& baseUrl, std::string& out)
 {
-    raw("{\"id\":", out);
-    JsonWriter::number(c.id, out);
-    raw(",\"ico\":", out);
-    JsonWriter::string(c.ico, out);
-    raw(",\"nazev\":", out);
-    JsonWriter::string(c.nazev, out);
-    raw(",\"kategorie\":", out);
-    JsonWriter::string(c.kategorie, out);
-    raw(",\"id_kategorie\":", out);
-    JsonWriter::number(c.categoryId, out);
-    raw(",\"telefon\":", out);
-    JsonWriter::string(c.telefon, out);
-    raw(",\"email\":", out);
-    JsonWriter::string(c.email, out);
-    raw(",\"www\":", out);
-    JsonWriter::string(c.www, out);
-    raw(",\"nabidkaText\":", out);
-    JsonWriter::string(c.nabidkaText, out);
-    raw(",\"nabidkaUrl\":", out);
-    url(c.nabidkaUrl, baseUrl, out);
-    raw(",\"info\":", out);
-    JsonWriter::string(c.info, out);
-    raw(",\"url_img\":", out);
-    url(c.urlImg, baseUrl, out);
-    // 0 is the app's "no position yet": it then asks for the position fix-up.
-    raw(",\"gps_lat\":", out);
-    JsonWriter::number(c.lat.value_or(0), out);
-    raw(",\"gps_lon\":", out);
-    JsonWriter::number(c.lon.value_or(0), out);
-    raw(",\"ulice\":", out);
-    JsonWriter::string(c.ulice, out);
-    raw(",\"mesto\":", out);
-    JsonWriter::string(c.mesto, out);
-    raw(",\"psc\":", out);
-    JsonWriter::string(c.psc, out);
-    if (c.prace)
-        raw(",\"prace\":\"1\"", out);
-    else
-        raw(",\"prace\":\"0\"", out);
-    if (c.visible)
-        raw(",\"stav\":\"visible\"", out);
-    else
-        raw(",\"stav\":\"invisible\"", out);
-    if (distanceKm) {
-        raw(",\"distance\":", out);
-        JsonWriter::number(rounded(*distanceKm, 1000), out);
+    if (!c.rendered.empty()) {
+        writeRendered(c.rendered, c.kategorie, distanceKm, baseUrl, out);
+        return;
     }
-    dateOrNull(",\"premiumEndDate\":", c.premiumEndDate, out);
-    dateOrNull(",\"offerDate\":", c.offerDate, out);
-    raw(",\"hodnoceni\":", out);
-    JsonWriter::number(rounded(c.hodnoceni, 100), out);
-    raw(",\"twitter\":", out);
-    JsonWriter::string(c.twitter, out);
-    raw(",\"facebook\":", out);
-    JsonWriter::string(c.facebook, out);
-    raw(",\"insta\":", out);
-    JsonWriter::string(c.insta, out);
-    // Added after the keys the app was built for, so a reader of those keys sees them unchanged.
-    raw(",\"pocetHodnoceni\":", out);
-    JsonWriter::number(c.ratingsCount, out);
-    out += '}';
+    // One way of writing for both: the values rendered here, then written as kept ones are.
+    thread_local std::string values;
+    values.clear();
+    renderValues(c, values);
+    writeRendered(values, c.kategorie, distanceKm, baseUrl, out);
 }
 
 template void CompanyJson::write(const Company&, std::optional<double>, const std::string&, std::string&);

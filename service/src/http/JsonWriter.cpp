@@ -16,8 +16,9 @@ bool escapeIn(std::uint64_t bytes)
             zeroIn(bytes ^ (kOnes * '\\'))) != 0;
 }
 
-// The text's characters, escaped where JSON needs it, without the quotes.
-void escaped(std::string_view text, std::string& out)
+} // namespace
+
+void JsonWriter::escaped(std::string_view text, std::string& out)
 {
     static constexpr char kHex[] = "0123456789abcdef";
     // Runs of characters that need no escape go in whole, found eight bytes at a time.
@@ -62,20 +63,10 @@ void escaped(std::string_view text, std::string& out)
     out.append(text.data() + run, text.size() - run);
 }
 
-} // namespace
-
 void JsonWriter::string(std::string_view text, std::string& out)
 {
     out += '"';
     escaped(text, out);
-    out += '"';
-}
-
-void JsonWriter::string(std::string_view first, std::string_view second, std::string& out)
-{
-    out += '"';
-    escaped(first, out);
-    escaped(second, out);
     out += '"';
 }
 

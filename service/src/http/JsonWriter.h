@@ -14,8 +14,8 @@ public:
 
     // The same forms piece by piece, for replies written straight into their buffer.
     static void string(std::string_view text, std::string& out);
-    // One string of two texts, as if they were one.
-    static void string(std::string_view first, std::string_view second, std::string& out);
+    // The text's characters as they stand inside a JSON string, without the quotes.
+    static void escaped(std::string_view text, std::string& out);
     static void number(double value, std::string& out);
     static void number(std::int64_t value, std::string& out);
 };

@@ -20,18 +20,29 @@ std::string PublicUrl::base(const Request& request, const Settings& settings)
 
 std::string PublicUrl::absolute(std::string_view pathOrUrl, const std::string& base)
 {
-    const Parts parts = absoluteParts(pathOrUrl, base);
-    return std::string(parts.prefix).append(parts.rest);
+    return std::string(prefix(anchorOf(pathOrUrl), base)).append(pathOrUrl);
 }
 
-PublicUrl::Parts PublicUrl::absoluteParts(std::string_view pathOrUrl, std::string_view base)
+PublicUrl::Anchor PublicUrl::anchorOf(std::string_view pathOrUrl)
 {
-    // "//host/path" names its own host: it takes only the scheme.
     if (pathOrUrl.starts_with("//"))
-        return {base.substr(0, base.find("//")), pathOrUrl};
+        return Anchor::Scheme;
     if (!pathOrUrl.empty() && pathOrUrl.front() == '/')
-        return {base, pathOrUrl};
-    return {{}, pathOrUrl};
+        return Anchor::Base;
+    return Anchor::None;
+}
+
+std::string_view PublicUrl::prefix(Anchor anchor, std::string_view base)
+{
+    switch (anchor) {
+    case Anchor::Scheme:
+        return base.substr(0, base.find("//"));
+    case Anchor::Base:
+        return base;
+    case Anchor::None:
+        break;
+    }
+    return {};
 }
 
 bool PublicUrl::isLoopback(const std::string& host)

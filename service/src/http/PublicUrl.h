@@ -13,13 +13,11 @@ public:
     static std::string base(const Request& request, const Settings& settings);
     // A stored "/media/..." path made absolute; other texts unchanged.
     static std::string absolute(std::string_view pathOrUrl, const std::string& base);
-    // The same as the part of `base` that goes in front, and the text after it: a reply writes both
-    // without making the whole.
-    struct Parts {
-        std::string_view prefix;
-        std::string_view rest;
-    };
-    static Parts absoluteParts(std::string_view pathOrUrl, std::string_view base);
+    // The part of `base` a stored text takes in front to be absolute: none (a full address, or not a
+    // path), the scheme only ("//host/path" names its own host), or all of it ("/media/...").
+    enum class Anchor : char { None = '0', Scheme = '1', Base = '2' };
+    static Anchor anchorOf(std::string_view pathOrUrl);
+    static std::string_view prefix(Anchor anchor, std::string_view base);
     // 127.0.0.0/8, ::1 or "localhost".
     static bool isLoopback(const std::string& host);
 };

@@ -33,6 +33,7 @@ template <typename To, typename From> To copied(const From& v)
     c.facebook = v.facebook;
     c.insta = v.insta;
     c.ownerId = v.ownerId;
+    c.rendered = v.rendered;
     return c;
 }
 

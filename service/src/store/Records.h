@@ -45,6 +45,9 @@ template <typename Text> struct CompanyFields {
     Text facebook;
     Text insta;
     std::int64_t ownerId = 0; // 0: nobody
+    // The reply's values as a store keeps them rendered (Store::keepRendered); when set, only the id,
+    // category, position and visibility beside it are.
+    Text rendered;
 };
 using Company = CompanyFields<std::string>;
 using CompanyView = CompanyFields<std::string_view>;

@@ -14,13 +14,13 @@ Store::CompanyVisit collectInto(std::vector<CompanyHit>& hits)
 std::vector<CompanyHit> Store::nearest(const Box& box, std::size_t offset, std::size_t limit)
 {
     std::vector<CompanyHit> hits;
-    visitNearest(box, offset, limit, collectInto(hits));
+    visitNearest(box, offset, limit, Rows::Fields, collectInto(hits));
     return hits;
 }
 
 std::vector<CompanyHit> Store::search(const SearchQuery& query)
 {
     std::vector<CompanyHit> hits;
-    visitSearch(query, collectInto(hits));
+    visitSearch(query, Rows::Fields, collectInto(hits));
     return hits;
 }

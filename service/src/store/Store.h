@@ -34,12 +34,24 @@ public:
     // Hands each company found to `visit`, nearest first, with its distance in km; the view lives for
     // that call only, so a reply is written straight from the store's rows.
     using CompanyVisit = std::function<void(const CompanyView& company, double distanceKm)>;
+    // What a visit takes: every field, or, for a company the store keeps rendered (keepRendered), its
+    // rendered values (CompanyView::rendered).
+    enum class Rows { Fields, Rendered };
     // Visible companies in the box, nearest first, from `offset`, at most `limit`.
-    virtual void visitNearest(const Box& box, std::size_t offset, std::size_t limit,
+    virtual void visitNearest(const Box& box, std::size_t offset, std::size_t limit, Rows rows,
                               const CompanyVisit& visit) = 0;
     // Visible companies in the box matching every word of the text as a prefix (all of them for an
     // empty text) and the filters, nearest first, at most `query.limit`.
-    virtual void visitSearch(const SearchQuery& query, const CompanyVisit& visit) = 0;
+    virtual void visitSearch(const SearchQuery& query, Rows rows, const CompanyVisit& visit) = 0;
+    // Keeps the reply values of the companies the visits list, rendered by `render` now and again after
+    // every change, where reading them back is cheaper than reading the fields (a store that would not
+    // gain ignores it). `format` names their form: values kept in another form are rendered again.
+    using Renderer = std::function<void(const CompanyView& company, std::string& out)>;
+    virtual void keepRendered(Renderer render, int format)
+    {
+        (void)render;
+        (void)format;
+    }
     // The same as records.
     std::vector<CompanyHit> nearest(const Box& box, std::size_t offset, std::size_t limit);
     std::vector<CompanyHit> search(const SearchQuery& query);

@@ -210,7 +210,8 @@ void PgStore::visitRows(const std::vector<PositionIndex::Candidate>& ordered, st
     }
 }
 
-void PgStore::visitNearest(const Box& box, std::size_t offset, std::size_t limit, const CompanyVisit& visit)
+void PgStore::visitNearest(const Box& box, std::size_t offset, std::size_t limit, Rows,
+                           const CompanyVisit& visit)
 {
     auto ids = m_positions.nearest(box, offset + limit, {});
     if (offset >= ids.size())
@@ -310,7 +311,7 @@ std::vector<std::int64_t> PgStore::ranked(const std::vector<Match>& matches, con
     return ids;
 }
 
-void PgStore::visitSearch(const SearchQuery& query, const CompanyVisit& visit)
+void PgStore::visitSearch(const SearchQuery& query, Rows, const CompanyVisit& visit)
 {
     if (query.limit == 0 || query.box.halfSideKm <= 0)
         return;

@@ -7,7 +7,7 @@ namespace {
 
 // Never edit a step once released; add a new one. Flags stay integers and times Unix seconds, as in the
 // SQLite file, so rows copy over unchanged.
-constexpr std::array<std::string_view, 8> kSteps = {
+constexpr std::array<std::string_view, 9> kSteps = {
     R"sql(
 CREATE EXTENSION IF NOT EXISTS postgis;
 CREATE EXTENSION IF NOT EXISTS unaccent;
@@ -281,6 +281,11 @@ CREATE TRIGGER company_deleted AFTER DELETE ON company REFERENCING OLD TABLE AS 
 )sql",
     // A file keeps its listed rows once more in spatial order, so that a page's rows share few pages;
     // here every row is read by its key from shared buffers: nothing to add.
+    R"sql(
+SELECT 1;
+)sql",
+    // A file keeps its listed companies' reply values rendered; here each instance writes its replies
+    // from the rows: nothing to add.
     R"sql(
 SELECT 1;
 )sql",

@@ -40,9 +40,10 @@ public:
     PgPool& pool() { return m_pool; }
 
     std::vector<Category> categories() override;
-    void visitNearest(const Box& box, std::size_t offset, std::size_t limit,
+    // Rows are read with their fields whichever a visit takes: the instances keep nothing rendered.
+    void visitNearest(const Box& box, std::size_t offset, std::size_t limit, Rows rows,
                       const CompanyVisit& visit) override;
-    void visitSearch(const SearchQuery& query, const CompanyVisit& visit) override;
+    void visitSearch(const SearchQuery& query, Rows rows, const CompanyVisit& visit) override;
     std::optional<Company> company(std::int64_t id) override;
     std::vector<Company> companies(const std::vector<std::int64_t>& ids) override;
     std::vector<Company> companiesOfOwner(std::int64_t userId) override;

@@ -6,7 +6,7 @@
 namespace {
 
 // Never edit a step once released; add a new one.
-constexpr std::array<std::string_view, 8> kSteps = {
+constexpr std::array<std::string_view, 9> kSteps = {
     R"sql(
 CREATE TABLE category (
     id INTEGER PRIMARY KEY,
@@ -306,6 +306,53 @@ CREATE TRIGGER company_place_delete AFTER DELETE ON company BEGIN
     DELETE FROM company_place WHERE id = old.id;
 END;
 INSERT INTO company_place SELECT * FROM company_listed ORDER BY place;
+)sql",
+    // The copy in spatial order keeps, instead of the listed columns, each company's reply values as the
+    // serving process renders them (a row changed by any writer comes back without them; the service
+    // renders the rows that lack them before its writes commit, at its start and every second, and reads
+    // such a row by its id until then), with its category and position, from which a reply adds the
+    // category's name and the distance. `rendered_format` names the form the values were rendered in.
+    R"sql(
+DROP TRIGGER company_place_insert;
+DROP TRIGGER company_place_update;
+DROP TRIGGER company_place_delete;
+DROP TABLE company_place;
+DROP VIEW company_listed;
+CREATE VIEW company_listed AS
+SELECT place, id, category_id, gps_lat, gps_lon, NULL AS rendered
+FROM (SELECT (CASE WHEN visible = 1 AND gps_lat BETWEEN -90 AND 90 AND gps_lon BETWEEN -180 AND 180
+                   AND gps_lat != 0 AND gps_lon != 0 AND id BETWEEN 1 AND 2147483647
+              THEN (CAST((gps_lat + 90.0) * 200.0 AS INTEGER) * 118801
+                    + CAST((gps_lon + 180.0) * 330.0 AS INTEGER)) * 2147483648 + id END) AS place, *
+      FROM company)
+WHERE place IS NOT NULL;
+CREATE TABLE company_place (
+    place INTEGER PRIMARY KEY,
+    id INTEGER NOT NULL UNIQUE,
+    category_id INTEGER,
+    gps_lat REAL NOT NULL,
+    gps_lon REAL NOT NULL,
+    rendered BLOB
+);
+CREATE INDEX company_place_unrendered ON company_place (place) WHERE rendered IS NULL;
+CREATE TRIGGER company_place_insert AFTER INSERT ON company BEGIN
+    DELETE FROM company_place WHERE id = new.id;
+    INSERT INTO company_place SELECT * FROM company_listed WHERE id = new.id;
+END;
+CREATE TRIGGER company_place_update
+AFTER UPDATE OF id, ico, nazev, category_id, telefon, email, www, nabidka_text, nabidka_url, info, url_img,
+                gps_lat, gps_lon, ulice, mesto, psc, prace, visible, premium_end, offer_date, rating, twitter,
+                facebook, insta, ratings_count ON company
+BEGIN
+    DELETE FROM company_place WHERE id = old.id;
+    INSERT INTO company_place SELECT * FROM company_listed WHERE id = new.id;
+END;
+CREATE TRIGGER company_place_delete AFTER DELETE ON company BEGIN
+    DELETE FROM company_place WHERE id = old.id;
+END;
+INSERT INTO company_place SELECT * FROM company_listed ORDER BY place;
+CREATE TABLE rendered_format (version INTEGER NOT NULL);
+INSERT INTO rendered_format VALUES (0);
 )sql",
 };
 

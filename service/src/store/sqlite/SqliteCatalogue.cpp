@@ -3,11 +3,14 @@
 #include "store/FlatDistance.h"
 #include "store/RowOrder.h"
 #include "store/SearchWords.h"
+#include "store/StoreError.h"
 #include "store/sqlite/PlaceOrder.h"
 #include "store/sqlite/SqliteStore.h"
 #include "store/sqlite/Transaction.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <unordered_map>
 
 namespace {
@@ -21,13 +24,22 @@ constexpr std::string_view kFieldsAfterCategory =
 const std::string kCompanyColumns = std::string(kFieldsBeforeCategory) + "IFNULL(k.nazev, '')" +
                                     std::string(kFieldsAfterCategory) +
                                     "FROM company c LEFT JOIN category k ON k.id = c.category_id ";
-// The same from the copy in spatial order, for the places of a bound JSON array, in the array's order
-// (its table is the outer loop). The category's name comes from memory (a join costed a tenth of the
-// CPU of a nearest-first request).
-const std::string kCompaniesByPlace = std::string(kFieldsBeforeCategory) + "''" +
-                                      std::string(kFieldsAfterCategory) +
-                                      "FROM json_each(?1) j CROSS JOIN company_place c ON c.place = j.value";
+// The rendered values from the copy in spatial order, for the places of a bound JSON array, in the
+// array's order (its table is the outer loop). The category's name comes from memory (a join costed a
+// tenth of the CPU of a nearest-first request).
+constexpr std::string_view kRenderedByPlace =
+    "SELECT c.id, IFNULL(c.category_id, 0), c.gps_lat, c.gps_lon, c.rendered "
+    "FROM json_each(?1) j CROSS JOIN company_place c ON c.place = j.value";
 const std::string kCompanyById = kCompanyColumns + "WHERE c.id = ?1";
+// The listed companies whose values are not rendered yet (their own small index).
+const std::string kUnrendered = std::string(kFieldsBeforeCategory) + "''" +
+                                std::string(kFieldsAfterCategory) +
+                                "FROM company_place p CROSS JOIN company c ON c.id = p.id "
+                                "WHERE p.rendered IS NULL LIMIT ?1";
+// A company's own writes render its values before they commit; a larger number left by writers beside
+// the service is rendered in batches of this many by the sweep.
+constexpr std::size_t kRenderedAtCommit = 1000;
+constexpr std::size_t kRenderedBatch = 10000;
 
 // The row's texts stay SQLite's own until the statement steps on.
 CompanyView readView(const Statement& s)
@@ -103,10 +115,36 @@ std::vector<Category> SqliteStore::categories()
 }
 
 void SqliteStore::visitRows(const std::vector<Candidate>& ordered, std::size_t limit, const Box& box,
-                            const CompanyVisit& visit)
+                            Rows rows, const CompanyVisit& visit)
 {
     if (ordered.empty() || limit == 0)
         return;
+    std::size_t visited = 0;
+    const auto offer = [&](const CompanyView& company) {
+        // Distances from the rows themselves, exact whatever the index held.
+        if (!company.visible || !hasPosition(company))
+            return false;
+        visit(company, GeoMath::distanceKm(box.centerLat, box.centerLon, *company.lat, *company.lon));
+        return ++visited == limit;
+    };
+    std::size_t next = 0;
+    // The candidates from `next` up to `id` (to the end for 0) read by their ids: for their fields, or
+    // where a statement by place did not find them (changed since the index took them) or found them
+    // without values, in the same read transaction as that statement.
+    const auto readById = [&](std::size_t at) {
+        auto one = bound(kCompanyById, ordered[at].id);
+        return one.next() && offer(readView(one));
+    };
+    const auto byIdBefore = [&](std::int64_t id) {
+        for (; next < ordered.size() && ordered[next].id != id; ++next)
+            if (readById(next))
+                return true;
+        return false;
+    };
+    if (rows == Rows::Fields || !m_render) {
+        byIdBefore(0);
+        return;
+    }
     // The candidates are in their final order (the index holds the rows' own positions), so each row is
     // handed on as it is read. One statement reads them all by their places (PlaceOrder.h), from the few
     // pages of the copy in spatial order that hold them; a statement run once per row would also free
@@ -119,56 +157,46 @@ void SqliteStore::visitRows(const std::vector<Candidate>& ordered, std::size_t l
     }
     places += ']';
     const auto names = m_categoryNames.at(m_generation.load(), [this] { return categories(); });
-    std::size_t visited = 0;
-    const auto offer = [&](const Statement& row, bool byPlace) {
-        CompanyView company = readView(row);
-        if (byPlace) {
-            company.kategorie = CategoryNames::of(*names, company.categoryId);
-        }
-        // Distances from the rows themselves, exact whatever the index held.
-        if (!company.visible || !hasPosition(company))
-            return false;
-        visit(company, GeoMath::distanceKm(box.centerLat, box.centerLon, *company.lat, *company.lon));
-        return ++visited == limit;
-    };
-    // A candidate its place did not find (its row changed since the index took it) is read by its id, in
-    // the same read transaction as the statement still running.
-    std::size_t next = 0;
-    const auto byIdBefore = [&](std::int64_t id) {
-        for (; next < ordered.size() && ordered[next].id != id; ++next) {
-            auto one = bound(kCompanyById, ordered[next].id);
-            if (one.next() && offer(one, false))
-                return true;
-        }
-        return false;
-    };
-    auto s = bound(kCompaniesByPlace, places);
+    auto s = bound(kRenderedByPlace, places);
     while (s.next()) {
-        if (byIdBefore(s.integer(0)))
+        const std::int64_t id = s.integer(0);
+        if (byIdBefore(id))
             return;
-        ++next;
-        if (offer(s, true))
+        const std::size_t at = next++;
+        CompanyView company;
+        company.rendered = s.view(4);
+        if (company.rendered.empty()) {
+            if (readById(at))
+                return;
+            continue;
+        }
+        company.id = id;
+        company.categoryId = s.integer(1);
+        company.kategorie = CategoryNames::of(*names, company.categoryId);
+        company.lat = s.real(2);
+        company.lon = s.real(3);
+        if (offer(company))
             return;
     }
     byIdBefore(0);
 }
 
-void SqliteStore::visitNearest(const Box& box, std::size_t offset, std::size_t limit,
+void SqliteStore::visitNearest(const Box& box, std::size_t offset, std::size_t limit, Rows rows,
                                const CompanyVisit& visit)
 {
     auto ids = m_positions.nearest(box, offset + limit, {});
     if (offset >= ids.size())
         return;
     ids.erase(ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(offset));
-    visitRows(ids, limit, box, visit);
+    visitRows(ids, limit, box, rows, visit);
 }
 
-void SqliteStore::visitSearch(const SearchQuery& query, const CompanyVisit& visit)
+void SqliteStore::visitSearch(const SearchQuery& query, Rows rows, const CompanyVisit& visit)
 {
     const Filter filter{query.jobsOnly, query.categoryId};
     const std::string words = ftsQuery(query.text);
     if (words.empty()) {
-        visitRows(m_positions.nearest(query.box, query.limit, filter), query.limit, query.box, visit);
+        visitRows(m_positions.nearest(query.box, query.limit, filter), query.limit, query.box, rows, visit);
         return;
     }
     if (query.limit == 0)
@@ -224,7 +252,7 @@ void SqliteStore::visitSearch(const SearchQuery& query, const CompanyVisit& visi
             {e.id, GeoMath::distanceKm(box.centerLat, box.centerLon, e.lat, e.lon), e.lat, e.lon});
     });
     std::sort(ordered.begin(), ordered.end(), byDistance);
-    visitRows(ordered, query.limit, box, visit);
+    visitRows(ordered, query.limit, box, rows, visit);
 }
 
 std::optional<Company> SqliteStore::company(std::int64_t id)
@@ -387,4 +415,105 @@ std::optional<double> SqliteStore::rate(std::int64_t userId, std::int64_t compan
         return std::nullopt;
     ++m_generation;
     return result;
+}
+
+void SqliteStore::keepRendered(Renderer render, int format)
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_render = std::move(render);
+        for (auto& c : m_connections)
+            renderBeforeCommit(*c);
+    }
+    // Not rendered, the values are read by id: slower, never wrong, so a failure here stops nothing.
+    try {
+        renderNow(format);
+    } catch (const StoreError& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+    }
+}
+
+void SqliteStore::renderBeforeCommit(SqliteConnection& db)
+{
+    db.setBeforeCommit(
+        [this](SqliteConnection& c) { return renderPending(c, kRenderedAtCommit).has_value(); });
+}
+
+void SqliteStore::renderNow(int format)
+{
+    auto& db = connection();
+    {
+        // Values kept in another form are rendered anew.
+        Transaction tx(db);
+        const auto kept =
+            readRow("SELECT version FROM rendered_format", [](const Statement& s) { return s.integer(0); });
+        if (kept != format) {
+            if (!tx.active() ||
+                !db.exec("UPDATE company_place SET rendered = NULL WHERE rendered IS NOT NULL") ||
+                !bound("UPDATE rendered_format SET version = ?1", static_cast<std::int64_t>(format)).run() ||
+                !tx.commit())
+                std::fprintf(stderr, "sqlite: cannot set the rendered form: %s\n", db.lastError().c_str());
+        }
+    }
+    const auto started = std::chrono::steady_clock::now();
+    const auto before =
+        readRow("SELECT COUNT(*) FROM company_place WHERE rendered IS NULL", [](const Statement& s) {
+            return s.integer(0);
+        }).value_or(0);
+    if (!renderAll(db))
+        std::fprintf(stderr, "sqlite: cannot render the listed companies: %s\n", db.lastError().c_str());
+    else if (before >= 10000)
+        std::fprintf(stderr, "rendered the values of %lld listed companies in %.1f s\n",
+                     static_cast<long long>(before),
+                     std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+}
+
+std::optional<std::size_t> SqliteStore::renderPending(SqliteConnection& db, std::size_t limit)
+{
+    std::vector<std::pair<std::int64_t, std::string>> rendered;
+    {
+        auto s = db.prepare(kUnrendered);
+        s.bind(1, static_cast<std::int64_t>(limit));
+        while (s.step()) {
+            std::string values;
+            m_render(readView(s), values);
+            rendered.emplace_back(s.integer(0), std::move(values));
+        }
+        if (s.failed())
+            return std::nullopt;
+    }
+    for (const auto& [id, values] : rendered)
+        if (!db.prepare("UPDATE company_place SET rendered = ?2 WHERE id = ?1")
+                 .bind(1, id)
+                 .bindBlob(2, values)
+                 .run())
+            return std::nullopt;
+    return rendered.size();
+}
+
+bool SqliteStore::renderAll(SqliteConnection& db)
+{
+    for (;;) {
+        Transaction tx(db);
+        const auto done = tx.active() ? renderPending(db, kRenderedBatch) : std::nullopt;
+        if (!done || !tx.commit())
+            return false;
+        if (*done < kRenderedBatch)
+            return true;
+    }
+}
+
+std::size_t SqliteStore::sweepCaches()
+{
+    if (m_render) {
+        try {
+            auto* d = db();
+            if (d && exists("SELECT 1 FROM company_place WHERE rendered IS NULL") && !renderAll(*d))
+                std::fprintf(stderr, "sqlite: cannot render the listed companies: %s\n",
+                             d->lastError().c_str());
+        } catch (const StoreError& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+        }
+    }
+    return m_matches.sweep();
 }

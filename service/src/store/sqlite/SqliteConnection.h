@@ -24,6 +24,10 @@ public:
     std::int64_t lastInsertId() const { return sqlite3_last_insert_rowid(m_db); }
     int changes() const { return sqlite3_changes(m_db); }
     sqlite3* handle() const { return m_db; }
+    // Run by a transaction just before it commits, for what the store derives from the rows written; a
+    // false answer rolls the transaction back.
+    void setBeforeCommit(std::function<bool(SqliteConnection&)> step) { m_beforeCommit = std::move(step); }
+    bool beforeCommit() { return !m_beforeCommit || m_beforeCommit(*this); }
 
 private:
     // Looked up by the text as given, with no copy into a key of its own on every call.
@@ -33,5 +37,6 @@ private:
     };
 
     sqlite3* m_db = nullptr;
+    std::function<bool(SqliteConnection&)> m_beforeCommit;
     std::unordered_map<std::string, sqlite3_stmt*, TextHash, std::equal_to<>> m_cache;
 };

@@ -67,6 +67,8 @@ SqliteConnection* SqliteStore::db()
     SqliteConnection* raw = connection.get();
     {
         const std::lock_guard lock(m_mutex);
+        if (m_render)
+            renderBeforeCommit(*raw);
         m_connections.push_back(std::move(connection));
     }
     cache.push_back({m_serial, raw});

@@ -19,8 +19,9 @@
 class SqliteStore : public Store {
 public:
     void setSearchCacheLimit(std::size_t bytes) { m_matches.setLimit(bytes); }
-    // Frees the search matches past their time.
-    std::size_t sweepCaches() override { return m_matches.sweep(); }
+    // Frees the search matches past their time, and renders what writers beside the service left
+    // without its values.
+    std::size_t sweepCaches() override;
 
     // Opens the file and brings its schema up to date; false with `error` set when it cannot.
     bool open(const std::string& path, std::string& error);
@@ -33,9 +34,11 @@ public:
     bool reachable() override { return db() != nullptr; }
 
     std::vector<Category> categories() override;
-    void visitNearest(const Box& box, std::size_t offset, std::size_t limit,
+    void visitNearest(const Box& box, std::size_t offset, std::size_t limit, Rows rows,
                       const CompanyVisit& visit) override;
-    void visitSearch(const SearchQuery& query, const CompanyVisit& visit) override;
+    void visitSearch(const SearchQuery& query, Rows rows, const CompanyVisit& visit) override;
+    // The listed companies' values live in the copy in spatial order.
+    void keepRendered(Renderer render, int format) override;
     std::optional<Company> company(std::int64_t id) override;
     std::vector<Company> companies(const std::vector<std::int64_t>& ids) override;
     std::vector<Company> companiesOfOwner(std::int64_t userId) override;
@@ -144,8 +147,17 @@ private:
         return bound(sql, values...).next();
     }
     // Reads the rows of the candidates in their order and visits the first `limit` still visible ones.
-    void visitRows(const std::vector<Candidate>& ordered, std::size_t limit, const Box& box,
+    void visitRows(const std::vector<Candidate>& ordered, std::size_t limit, const Box& box, Rows rows,
                    const CompanyVisit& visit);
+    // Renders the values of at most `limit` listed companies that lack them, in the open transaction;
+    // how many, none when a statement failed.
+    std::optional<std::size_t> renderPending(SqliteConnection& db, std::size_t limit);
+    // Renders every one that lacks its values, a batch a transaction; false when a batch failed.
+    bool renderAll(SqliteConnection& db);
+    // Has the connection's transactions render what they leave without values before they commit.
+    void renderBeforeCommit(SqliteConnection& db);
+    // Renders everything not rendered in `format`, throwing StoreError when a read fails.
+    void renderNow(int format);
     std::optional<std::int64_t> deviceId(const std::string& token, const std::string& os, bool create);
     StoreResult changeFollows(const std::string& token, const std::string& os,
                               const std::vector<std::int64_t>& companyIds, bool newDevice, const char* sql);
@@ -164,6 +176,7 @@ private:
     std::mutex m_mutex;
     std::vector<std::unique_ptr<SqliteConnection>> m_connections;
     PositionIndex m_positions;
+    Renderer m_render; // set once, before the threads serve
     std::atomic<std::uint64_t> m_generation{0};
     // The matches of recent search words with their ranking fields: popular words are asked from many
     // places.

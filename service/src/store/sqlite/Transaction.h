@@ -5,8 +5,9 @@
 #include <mutex>
 
 // BEGIN IMMEDIATE up front, so two writers queue on the lock instead of failing halfway; rolled back
-// unless committed. The writers of this process queue on a mutex first: SQLite's own busy wait sleeps in
-// steps of up to 100 ms, which a queue of writers on many threads turns into long waits with the lock free.
+// unless committed, and the connection's before-commit step runs in it last. The writers of this process
+// queue on a mutex first: SQLite's own busy wait sleeps in steps of up to 100 ms, which a queue of writers on
+// many threads turns into long waits with the lock free.
 class Transaction {
 public:
     explicit Transaction(SqliteConnection& db)
@@ -29,7 +30,7 @@ public:
         if (!m_open)
             return false;
         m_open = false;
-        const bool committed = m_db.exec("COMMIT");
+        const bool committed = m_db.beforeCommit() && m_db.exec("COMMIT");
         if (!committed)
             m_db.exec("ROLLBACK");
         m_writer.unlock();
@@ -47,4 +48,3 @@ private:
     SqliteConnection& m_db;
     bool m_open;
 };
-
