@@ -11,6 +11,7 @@
 #include "support/ScratchSqliteFile.h"
 #include "support/StoreImport.h"
 
+#include <boost/json.hpp>
 #include <gtest/gtest.h>
 
 namespace {
@@ -117,14 +118,22 @@ TEST_F(PlaceOrderTest, ARowItsKeyDoesNotFindOrFindsWithoutValuesIsReadByItsId)
         items[i].company.nazev = "Firma \"" + std::to_string(i) + "\"";
         items[i].company.telefon = "+420 600 000 00" + std::to_string(i);
         items[i].company.urlImg = "/media/logo" + std::to_string(i) + ".jpg";
+        // Values long enough to need more than one byte for their length.
+        items[i].company.info = std::string(100 * i, 'x') + "\"\n" + std::string(90 * i, 'y');
         items[i].company.lat = 50.0 + 0.001 * static_cast<double>(i + 1);
         items[i].company.lon = 15.0;
     }
     ASSERT_EQ(importAll(store, {}, {}, items), StoreResult::Ok);
     const auto whole = page(10);
     ASSERT_EQ(whole.size(), 4u);
-    for (const auto& [json, rendered] : whole)
-        EXPECT_TRUE(rendered) << json;
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        EXPECT_TRUE(whole[i].second) << whole[i].first;
+        const auto company = boost::json::parse(whole[i].first).as_object();
+        EXPECT_EQ(company.at("info").as_string(), items[i].company.info);
+        EXPECT_EQ(company.at("url_img").as_string(),
+                  "http://velmora.test/media/logo" + std::to_string(i) + ".jpg");
+        EXPECT_EQ(company.at("telefon").as_string(), items[i].company.telefon);
+    }
     // The second one's copy is gone, the third one's is under another key, the fourth one's has no
     // values: all still come, as they came, from the rows.
     ASSERT_TRUE(db.exec("DELETE FROM company_place WHERE id = 2"));

@@ -8,9 +8,6 @@
 
 namespace {
 
-// Ends each rendered value: JSON writes every control character escaped, so it occurs in no value.
-constexpr char kEnd = '\x01';
-
 double rounded(double value, double scale)
 {
     return std::round(value * scale) / scale;
@@ -22,26 +19,45 @@ template <std::size_t N> void raw(const char (&text)[N], std::string& out)
     out.append(text, N - 1);
 }
 
-// The values in the order of the keys, each ended by kEnd. A picture's address is its anchor
+// Appends what `write` appends with its length in front (LEB128: one byte below 128, so a reader
+// copies a value without looking for its end).
+template <typename Write> void lengthPrefixed(std::string& out, Write write)
+{
+    const std::size_t at = out.size();
+    out += '\0';
+    write();
+    std::size_t length = out.size() - at - 1;
+    char prefix[10];
+    std::size_t bytes = 0;
+    do {
+        auto byte = static_cast<unsigned char>(length & 0x7f);
+        length >>= 7;
+        if (length)
+            byte |= 0x80;
+        prefix[bytes++] = static_cast<char>(byte);
+    } while (length);
+    out.insert(at + 1, bytes - 1, '\0');
+    std::memcpy(out.data() + at, prefix, bytes);
+}
+
+// The values in the order of the keys, each with its length. A picture's address is its anchor
 // (PublicUrl::Anchor) and its escaped text; the category's name and the distance are not values.
 template <typename Text> void renderValues(const CompanyFields<Text>& c, std::string& out)
 {
     const auto text = [&out](std::string_view value) {
-        JsonWriter::string(value, out);
-        out += kEnd;
+        lengthPrefixed(out, [&] { JsonWriter::string(value, out); });
     };
-    const auto number = [&out](auto value) {
-        JsonWriter::number(value, out);
-        out += kEnd;
-    };
+    const auto number = [&out](auto value) { lengthPrefixed(out, [&] { JsonWriter::number(value, out); }); };
     const auto url = [&out](std::string_view pathOrUrl) {
-        out += static_cast<char>(PublicUrl::anchorOf(pathOrUrl));
-        JsonWriter::escaped(pathOrUrl, out);
-        out += kEnd;
+        lengthPrefixed(out, [&] {
+            out += static_cast<char>(PublicUrl::anchorOf(pathOrUrl));
+            JsonWriter::escaped(pathOrUrl, out);
+        });
     };
-    const auto date = [&out, &text](std::string_view value) {
+    const auto constant = [&out](std::string_view value) { lengthPrefixed(out, [&] { out.append(value); }); };
+    const auto date = [&](std::string_view value) {
         if (value.empty())
-            out.append("null").push_back(kEnd);
+            constant("null");
         else
             text(value);
     };
@@ -62,8 +78,8 @@ template <typename Text> void renderValues(const CompanyFields<Text>& c, std::st
     text(c.ulice);
     text(c.mesto);
     text(c.psc);
-    out.append(c.prace ? "\"1\"" : "\"0\"").push_back(kEnd);
-    out.append(c.visible ? "\"visible\"" : "\"invisible\"").push_back(kEnd);
+    constant(c.prace ? "\"1\"" : "\"0\"");
+    constant(c.visible ? "\"visible\"" : "\"invisible\"");
     date(c.premiumEndDate);
     date(c.offerDate);
     number(rounded(c.hodnoceni, 100));
@@ -73,7 +89,7 @@ template <typename Text> void renderValues(const CompanyFields<Text>& c, std::st
     number(c.ratingsCount);
 }
 
-// Reads rendered values one after the other.
+// Reads rendered values one after the other; past the end, or in a cut one, what is there.
 class Values {
 public:
     explicit Values(std::string_view rendered)
@@ -82,11 +98,16 @@ public:
     }
     std::string_view next()
     {
-        const void* end = std::memchr(m_rest.data(), kEnd, m_rest.size());
-        const std::size_t length =
-            end ? static_cast<std::size_t>(static_cast<const char*>(end) - m_rest.data()) : m_rest.size();
-        const std::string_view value = m_rest.substr(0, length);
-        m_rest.remove_prefix(std::min(m_rest.size(), length + 1));
+        std::size_t length = 0;
+        for (unsigned shift = 0; !m_rest.empty() && shift < 64; shift += 7) {
+            const auto byte = static_cast<unsigned char>(m_rest.front());
+            m_rest.remove_prefix(1);
+            length |= std::size_t(byte & 0x7f) << shift;
+            if (!(byte & 0x80))
+                break;
+        }
+        const std::string_view value = m_rest.substr(0, std::min(length, m_rest.size()));
+        m_rest.remove_prefix(value.size());
         return value;
     }
 

@@ -23,6 +23,6 @@ public:
 
     // The company's values as `write` takes them back; the format's number changes whenever they do,
     // so values kept in an older form are rendered again.
-    static constexpr int kRenderedFormat = 1;
+    static constexpr int kRenderedFormat = 2;
     static void render(const CompanyView& company, std::string& out);
 };
