@@ -312,10 +312,8 @@ INSERT INTO company_place SELECT * FROM company_listed ORDER BY place;
     // renders the rows that lack them before its writes commit, at its start and every second, and reads
     // such a row by its id until then), with its category and position, from which a reply adds the
     // category's name and the distance. `rendered_format` names the form the values were rendered in.
+    // The triggers of the step before write the new table through the new view as they did the old.
     R"sql(
-DROP TRIGGER company_place_insert;
-DROP TRIGGER company_place_update;
-DROP TRIGGER company_place_delete;
 DROP TABLE company_place;
 DROP VIEW company_listed;
 CREATE VIEW company_listed AS
@@ -335,21 +333,6 @@ CREATE TABLE company_place (
     rendered BLOB
 );
 CREATE INDEX company_place_unrendered ON company_place (place) WHERE rendered IS NULL;
-CREATE TRIGGER company_place_insert AFTER INSERT ON company BEGIN
-    DELETE FROM company_place WHERE id = new.id;
-    INSERT INTO company_place SELECT * FROM company_listed WHERE id = new.id;
-END;
-CREATE TRIGGER company_place_update
-AFTER UPDATE OF id, ico, nazev, category_id, telefon, email, www, nabidka_text, nabidka_url, info, url_img,
-                gps_lat, gps_lon, ulice, mesto, psc, prace, visible, premium_end, offer_date, rating, twitter,
-                facebook, insta, ratings_count ON company
-BEGIN
-    DELETE FROM company_place WHERE id = old.id;
-    INSERT INTO company_place SELECT * FROM company_listed WHERE id = new.id;
-END;
-CREATE TRIGGER company_place_delete AFTER DELETE ON company BEGIN
-    DELETE FROM company_place WHERE id = old.id;
-END;
 INSERT INTO company_place SELECT * FROM company_listed ORDER BY place;
 CREATE TABLE rendered_format (version INTEGER NOT NULL);
 INSERT INTO rendered_format VALUES (0);
