@@ -460,9 +460,14 @@ void SqliteStore::renderNow(int format)
         readRow("SELECT COUNT(*) FROM company_place WHERE rendered IS NULL", [](const Statement& s) {
             return s.integer(0);
         }).value_or(0);
+    // A million take seconds (after an import, or at the first start on an older file): say so first.
+    const bool slow = before >= 10000;
+    if (slow)
+        std::fprintf(stderr, "rendering the values of %lld listed companies\n",
+                     static_cast<long long>(before));
     if (!renderAll(db))
         std::fprintf(stderr, "sqlite: cannot render the listed companies: %s\n", db.lastError().c_str());
-    else if (before >= 10000)
+    else if (slow)
         std::fprintf(stderr, "rendered the values of %lld listed companies in %.1f s\n",
                      static_cast<long long>(before),
                      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
