@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <boost/geometry.hpp>
+#include <boost/iterator/function_output_iterator.hpp>
 #include <cmath>
 #include <limits>
 #include <mutex>
 #include <numbers>
+#include <type_traits>
 
 namespace bgi = boost::geometry::index;
 
@@ -21,10 +23,41 @@ double radians(double degrees)
 // Single-precision points are off by up to about 1e-7 of the radius: candidates this close to the
 // last one wanted are all taken, so ties and near-ties are decided by the exact order, not by rounding.
 constexpr double kChordSlack = 1e-6;
+// The half side of the cube the walk looks in first, as a chord of the unit sphere (about 13 km): wide
+// enough for a page almost anywhere in a dense catalogue, narrow enough to prune most of the tree.
+constexpr double kFirstReach = 2e-3;
+// How many more than wanted the walk asks for: several companies often share one address.
+constexpr std::size_t kAskMargin = 6;
+// A cube's corners in single precision are widened by this, so it holds every point it should.
+constexpr double kCubeMargin = 1e-6;
+// The tree and this file compute a chord's square in a different order: they may differ by this much.
+constexpr double kChordRounding = 1e-12;
 
-double chordOf(double km)
+// The least and greatest cosine over [from, to] (radians): the ends, and any whole turn or half turn
+// between them.
+std::pair<double, double> cosineRange(double from, double to)
 {
-    return 2 * std::sin(std::min(std::numbers::pi, km / GeoMath::kEarthRadiusKm) / 2);
+    if (to - from >= 2 * std::numbers::pi)
+        return {-1, 1};
+    double low = std::min(std::cos(from), std::cos(to)), high = std::max(std::cos(from), std::cos(to));
+    for (double k = std::ceil(from / std::numbers::pi); k * std::numbers::pi <= to; ++k) {
+        if (std::fmod(k, 2) == 0)
+            high = 1;
+        else
+            low = -1;
+    }
+    return {low, high};
+}
+
+std::pair<double, double> sineRange(double from, double to)
+{
+    return cosineRange(from - std::numbers::pi / 2, to - std::numbers::pi / 2);
+}
+
+std::pair<double, double> productRange(std::pair<double, double> a, std::pair<double, double> b)
+{
+    const double p[] = {a.first * b.first, a.first * b.second, a.second * b.first, a.second * b.second};
+    return {*std::min_element(std::begin(p), std::end(p)), *std::max_element(std::begin(p), std::end(p))};
 }
 
 } // namespace
@@ -34,6 +67,21 @@ PositionIndex::Point PositionIndex::onSphere(double lat, double lon)
     const double phi = radians(lat), lambda = radians(lon);
     return Point(static_cast<float>(std::cos(phi) * std::cos(lambda)),
                  static_cast<float>(std::cos(phi) * std::sin(lambda)), static_cast<float>(std::sin(phi)));
+}
+
+PositionIndex::Patch PositionIndex::patchOf(double lat0, double lat1, double lon0, double lon1)
+{
+    const auto cosLat = cosineRange(radians(lat0), radians(lat1));
+    const auto sinLat = sineRange(radians(lat0), radians(lat1));
+    const auto cosLon = cosineRange(radians(lon0), radians(lon1));
+    const auto sinLon = sineRange(radians(lon0), radians(lon1));
+    const auto x = productRange(cosLat, cosLon), y = productRange(cosLat, sinLon);
+    // Widened by far more than a single-precision point is off, so no point of the box falls outside.
+    constexpr double margin = 1e-5;
+    const auto low = [](double v) { return static_cast<float>(v - margin); };
+    const auto high = [](double v) { return static_cast<float>(v + margin); };
+    return Patch(Point(low(x.first), low(y.first), low(sinLat.first)),
+                 Point(high(x.second), high(y.second), high(sinLat.second)));
 }
 
 void PositionIndex::replace(std::vector<Entry> entries)
@@ -107,17 +155,94 @@ std::vector<PositionIndex::Candidate> PositionIndex::nearest(const Box& box, std
     std::vector<Candidate> found;
     if (wanted == 0 || box.halfSideKm <= 0)
         return found;
+    const double dLat = GeoMath::latitudeSpan(box.halfSideKm);
+    const double dLon = GeoMath::longitudeSpan(box.halfSideKm, box.centerLat);
+    const auto accepts = [&](const Located& v) {
+        const Entry& e = v.entry;
+        return (!filter.jobsOnly || e.jobs) && (!filter.categoryId || e.categoryId == *filter.categoryId) &&
+               !(std::abs(e.lat - box.centerLat) > dLat || std::abs(e.lon - box.centerLon) > dLon);
+    };
+    const Patch patch =
+        patchOf(box.centerLat - dLat, box.centerLat + dLat, box.centerLon - dLon, box.centerLon + dLon);
     const Point centre = onSphere(box.centerLat, box.centerLon);
+    const double c[] = {boost::geometry::get<0>(centre), boost::geometry::get<1>(centre),
+                        boost::geometry::get<2>(centre)};
+    const auto chordTo = [&c](const Point& p) {
+        const double dx = boost::geometry::get<0>(p) - c[0], dy = boost::geometry::get<1>(p) - c[1],
+                     dz = boost::geometry::get<2>(p) - c[2];
+        return std::sqrt(dx * dx + dy * dy + dz * dz);
+    };
+    struct Near {
+        double chord;
+        const Located* value;
+    };
+    std::vector<Near> near;
+    const auto byChord = [](const Near& a, const Near& b) { return a.chord < b.chord; };
+    // The walk looks within a cube around the centre first, grown when it does not hold what the page
+    // needs, so the tree prunes by place from the start instead of queueing every branch until it has
+    // found enough; nodes outside the piece of the sphere that the box covers are never opened, so a
+    // sparse area or a rare filter costs what the companies near it cost. It asks for a few more than wanted:
+    // the companies as near as the last wanted one (within what single-precision points can tell
+    // apart) must all come in, so that the exact distance decides between them.
+    double reach = kFirstReach;
+    std::size_t ask = wanted + kAskMargin;
+    double enough = std::numeric_limits<double>::infinity();
     const std::shared_lock lock(m_mutex);
-    const auto all = bgi::nearest(centre, static_cast<unsigned>(m_tree.size()));
-    if (filter.jobsOnly || filter.categoryId) {
-        const auto passes = [&filter](const Located& v) {
-            return (!filter.jobsOnly || v.entry.jobs) &&
-                   (!filter.categoryId || v.entry.categoryId == *filter.categoryId);
+    for (;;) {
+        Patch around = patch;
+        bool whole = true;
+        const auto clip = [&](auto axis) {
+            constexpr std::size_t d = decltype(axis)::value;
+            const double low = c[d] - reach - kCubeMargin, high = c[d] + reach + kCubeMargin;
+            if (low > boost::geometry::get<boost::geometry::min_corner, d>(patch)) {
+                boost::geometry::set<boost::geometry::min_corner, d>(around, static_cast<float>(low));
+                whole = false;
+            }
+            if (high < boost::geometry::get<boost::geometry::max_corner, d>(patch)) {
+                boost::geometry::set<boost::geometry::max_corner, d>(around, static_cast<float>(high));
+                whole = false;
+            }
         };
-        collect(all && bgi::satisfies(passes), centre, box, wanted, found);
-    } else {
-        collect(all, centre, box, wanted, found);
+        clip(std::integral_constant<std::size_t, 0>{});
+        clip(std::integral_constant<std::size_t, 1>{});
+        clip(std::integral_constant<std::size_t, 2>{});
+        near.clear();
+        m_tree.query(bgi::intersects(around) && bgi::nearest(centre, static_cast<unsigned>(ask)) &&
+                         bgi::satisfies(accepts),
+                     boost::make_function_output_iterator([&](const Located& v) {
+                         near.push_back({chordTo(v.at), &v});
+                     }));
+        enough = std::numeric_limits<double>::infinity();
+        if (near.size() >= wanted) {
+            const auto last = near.begin() + static_cast<std::ptrdiff_t>(wanted - 1);
+            std::nth_element(near.begin(), last, near.end(), byChord);
+            enough = last->chord + kChordSlack;
+        }
+        // Every company the box accepts within this chord of the centre is in `near`: those outside
+        // the cube are farther than its half side, and the tree left out none nearer than those it
+        // returned (the rounding of a chord aside).
+        double complete = whole ? std::numeric_limits<double>::infinity() : reach;
+        const double farthest =
+            near.empty() ? 0 : std::max_element(near.begin(), near.end(), byChord)->chord - kChordRounding;
+        if (near.size() == ask)
+            complete = std::min(complete, farthest);
+        if (complete == std::numeric_limits<double>::infinity() || enough < complete)
+            break;
+        if (near.size() == ask && farthest <= enough) {
+            ask *= 2; // more ties at the page's edge than asked for
+        } else {
+            // Too few in the cube: the whole box. Enough, but the page's edge lies past the cube: a cube
+            // just past that edge.
+            reach = enough < std::numeric_limits<double>::infinity() ? enough * 1.25 : 4.0;
+        }
+    }
+    for (const Near& n : near) {
+        if (n.chord > enough)
+            continue;
+        const Entry& e = n.value->entry;
+        // The exact distance decides the order among the candidates the chords let through.
+        found.push_back(
+            {e.id, GeoMath::distanceKm(box.centerLat, box.centerLon, e.lat, e.lon), e.lat, e.lon});
     }
     std::sort(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) {
         return a.distanceKm < b.distanceKm || (a.distanceKm == b.distanceKm && a.id < b.id);
@@ -125,38 +250,4 @@ std::vector<PositionIndex::Candidate> PositionIndex::nearest(const Box& box, std
     if (found.size() > wanted)
         found.resize(wanted);
     return found;
-}
-
-template <typename Query>
-void PositionIndex::collect(Query query, const Point& centre, const Box& box, std::size_t wanted,
-                            std::vector<Candidate>& found) const
-{
-    const double dLat = GeoMath::latitudeSpan(box.halfSideKm);
-    const double dLon = GeoMath::longitudeSpan(box.halfSideKm, box.centerLat);
-    // Nothing inside the box lies farther than its farthest corner: past that the walk can stop.
-    double reach = 0;
-    for (const double la : {box.centerLat - dLat, box.centerLat + dLat})
-        for (const double lo : {box.centerLon - dLon, box.centerLon + dLon})
-            reach = std::max(
-                reach, GeoMath::distanceKm(box.centerLat, box.centerLon, std::clamp(la, -90.0, 90.0), lo));
-    const double reachChord = std::min(2.0, chordOf(reach)) + kChordSlack;
-    double enough = std::numeric_limits<double>::infinity();
-    const auto cx = static_cast<double>(boost::geometry::get<0>(centre)),
-               cy = static_cast<double>(boost::geometry::get<1>(centre)),
-               cz = static_cast<double>(boost::geometry::get<2>(centre));
-    for (auto it = m_tree.qbegin(query); it != m_tree.qend(); ++it) {
-        const double dx = boost::geometry::get<0>(it->at) - cx, dy = boost::geometry::get<1>(it->at) - cy,
-                     dz = boost::geometry::get<2>(it->at) - cz;
-        const double chord = std::sqrt(dx * dx + dy * dy + dz * dz);
-        if (chord > reachChord || chord > enough)
-            break;
-        const Entry& e = it->entry;
-        if (std::abs(e.lat - box.centerLat) > dLat || std::abs(e.lon - box.centerLon) > dLon)
-            continue;
-        // The exact distance decides the order among the candidates the chords let through.
-        found.push_back(
-            {e.id, GeoMath::distanceKm(box.centerLat, box.centerLon, e.lat, e.lon), e.lat, e.lon});
-        if (found.size() == wanted)
-            enough = chord + kChordSlack;
-    }
 }

@@ -3,6 +3,7 @@
 #include "store/Records.h"
 
 #include <algorithm>
+#include <boost/geometry/geometries/box.hpp>
 #include <boost/geometry/geometries/point.hpp>
 #include <boost/geometry/index/rtree.hpp>
 #include <cstdint>
@@ -103,9 +104,9 @@ private:
 
     void replace(std::vector<Entry> entries);
     static Point onSphere(double lat, double lon);
-    template <typename Query>
-    void collect(Query query, const Point& centre, const Box& box, std::size_t wanted,
-                 std::vector<Candidate>& found) const;
+    using Patch = boost::geometry::model::box<Point>;
+    // Encloses the points of every position in the latitude and longitude ranges (degrees).
+    static Patch patchOf(double lat0, double lat1, double lon0, double lon1);
 
     // Matches are ascending, as the listed entries are, so each is found by galloping forward from the
     // last one; `found` gets its index.
