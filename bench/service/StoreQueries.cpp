@@ -4,6 +4,7 @@
 // VELMORA_BENCH_MMAP_BYTES the memory map.
 #include "api/CompanyJson.h"
 #include "demo/DemoCatalogue.h"
+#include "store/PositionIndex.h"
 #include "store/sqlite/SqliteStore.h"
 
 #include <benchmark/benchmark.h>
@@ -74,6 +75,45 @@ void nearestAtRandomPositions(benchmark::State& state)
         benchmark::DoNotOptimize(visitNearest(Box{lat(random), lon(random), square}));
 }
 BENCHMARK(nearestAtRandomPositions)->Arg(10)->Arg(150)->Unit(benchmark::kMicrosecond);
+
+// The in-memory nearest walk alone, over the demo catalogue's positions, at random positions; with a
+// second argument the walk has a filter (one category of twelve).
+const PositionIndex& positions()
+{
+    static const PositionIndex* instance = [] {
+        auto* index = new PositionIndex;
+        const char* count = std::getenv("VELMORA_BENCH_COMPANIES");
+        DemoCatalogue demo(count ? std::strtoul(count, nullptr, 10) : 100000);
+        std::int64_t id = 0;
+        index->load([&](const auto& take) {
+            CompanyImport c;
+            while (demo.next(c)) {
+                ++id;
+                if (c.company.lat && c.company.lon)
+                    take(PositionIndex::Entry{id, *c.company.lat, *c.company.lon,
+                                              static_cast<std::int32_t>(c.company.categoryId),
+                                              c.company.prace});
+            }
+            return true;
+        });
+        return index;
+    }();
+    return *instance;
+}
+
+void positionWalk(benchmark::State& state)
+{
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> lat(48.9, 50.9), lon(12.4, 18.6);
+    const double square = static_cast<double>(state.range(0));
+    PositionIndex::Filter filter;
+    if (state.range(1))
+        filter.categoryId = 3;
+    const PositionIndex& index = positions();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(index.nearest(Box{lat(random), lon(random), square}, 25, filter));
+}
+BENCHMARK(positionWalk)->Args({10, 0})->Args({150, 0})->Args({150, 1})->Unit(benchmark::kMicrosecond);
 
 void search(benchmark::State& state)
 {
