@@ -84,6 +84,28 @@ PositionIndex::Patch PositionIndex::patchOf(double lat0, double lat1, double lon
                  Point(high(x.second), high(y.second), high(sinLat.second)));
 }
 
+bool PositionIndex::clipToCube(Patch& patch, const Point& centre, double reach)
+{
+    bool clipped = false;
+    const auto clip = [&](auto axis) {
+        constexpr std::size_t d = decltype(axis)::value;
+        const double at = boost::geometry::get<d>(centre);
+        const double low = at - reach - kCubeMargin, high = at + reach + kCubeMargin;
+        if (low > boost::geometry::get<boost::geometry::min_corner, d>(patch)) {
+            boost::geometry::set<boost::geometry::min_corner, d>(patch, static_cast<float>(low));
+            clipped = true;
+        }
+        if (high < boost::geometry::get<boost::geometry::max_corner, d>(patch)) {
+            boost::geometry::set<boost::geometry::max_corner, d>(patch, static_cast<float>(high));
+            clipped = true;
+        }
+    };
+    clip(std::integral_constant<std::size_t, 0>{});
+    clip(std::integral_constant<std::size_t, 1>{});
+    clip(std::integral_constant<std::size_t, 2>{});
+    return clipped;
+}
+
 void PositionIndex::replace(std::vector<Entry> entries)
 {
     const auto byId = [](const Entry& a, const Entry& b) { return a.id < b.id; };
@@ -181,31 +203,16 @@ std::vector<PositionIndex::Candidate> PositionIndex::nearest(const Box& box, std
     // The walk looks within a cube around the centre first, grown when it does not hold what the page
     // needs, so the tree prunes by place from the start instead of queueing every branch until it has
     // found enough; nodes outside the piece of the sphere that the box covers are never opened, so a
-    // sparse area or a rare filter costs what the companies near it cost. It asks for a few more than wanted:
-    // the companies as near as the last wanted one (within what single-precision points can tell
-    // apart) must all come in, so that the exact distance decides between them.
+    // sparse area or a rare filter costs what the companies near it cost. It asks for a few more than
+    // wanted: the companies as near as the last wanted one (within what single-precision points can
+    // tell apart) must all come in, so that the exact distance decides between them.
     double reach = kFirstReach;
     std::size_t ask = wanted + kAskMargin;
     double enough = std::numeric_limits<double>::infinity();
     const std::shared_lock lock(m_mutex);
     for (;;) {
         Patch around = patch;
-        bool whole = true;
-        const auto clip = [&](auto axis) {
-            constexpr std::size_t d = decltype(axis)::value;
-            const double low = c[d] - reach - kCubeMargin, high = c[d] + reach + kCubeMargin;
-            if (low > boost::geometry::get<boost::geometry::min_corner, d>(patch)) {
-                boost::geometry::set<boost::geometry::min_corner, d>(around, static_cast<float>(low));
-                whole = false;
-            }
-            if (high < boost::geometry::get<boost::geometry::max_corner, d>(patch)) {
-                boost::geometry::set<boost::geometry::max_corner, d>(around, static_cast<float>(high));
-                whole = false;
-            }
-        };
-        clip(std::integral_constant<std::size_t, 0>{});
-        clip(std::integral_constant<std::size_t, 1>{});
-        clip(std::integral_constant<std::size_t, 2>{});
+        const bool whole = !clipToCube(around, centre, reach);
         near.clear();
         m_tree.query(bgi::intersects(around) && bgi::nearest(centre, static_cast<unsigned>(ask)) &&
                          bgi::satisfies(accepts),

@@ -107,6 +107,8 @@ private:
     using Patch = boost::geometry::model::box<Point>;
     // Encloses the points of every position in the latitude and longitude ranges (degrees).
     static Patch patchOf(double lat0, double lat1, double lon0, double lon1);
+    // Narrows `patch` to the cube of half side `reach` around `centre`; false when the cube holds it all.
+    static bool clipToCube(Patch& patch, const Point& centre, double reach);
 
     // Matches are ascending, as the listed entries are, so each is found by galloping forward from the
     // last one; `found` gets its index.
