@@ -365,9 +365,25 @@ bool Migrations::apply(SqliteConnection& db, std::string& error)
         error = db.lastError();
         return false;
     }
-    for (int step = current; step < latest(); ++step) {
-        const std::string sql = "BEGIN IMMEDIATE;" + std::string(kSteps[step]) +
-                                "PRAGMA user_version = " + std::to_string(step + 1) + ";COMMIT;";
+    // Each step reads the version again under the write lock: another process opening the file at the
+    // same time (a second service, `migrate`) may have taken the step meanwhile.
+    for (;;) {
+        if (!db.exec("BEGIN IMMEDIATE")) {
+            error = "cannot lock the database to bring its schema up to date: " + db.lastError();
+            return false;
+        }
+        const int step = version(db);
+        if (step < 0 || step > latest()) {
+            error = "cannot read the schema version: " + db.lastError();
+            db.exec("ROLLBACK");
+            return false;
+        }
+        if (step == latest()) {
+            db.exec("COMMIT");
+            break;
+        }
+        const std::string sql =
+            std::string(kSteps[step]) + "PRAGMA user_version = " + std::to_string(step + 1) + ";COMMIT;";
         if (!db.exec(sql)) {
             error = "migration " + std::to_string(step + 1) + " failed: " + db.lastError();
             db.exec("ROLLBACK");

@@ -1,6 +1,8 @@
 #include "store/sqlite/SqliteConnection.h"
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 SqliteConnection::~SqliteConnection()
 {
@@ -32,8 +34,15 @@ bool SqliteConnection::open(const std::string& path, std::string& error)
     sqlite3_extended_result_codes(m_db, 1);
     // WAL: readers never wait for the writer. NORMAL sync keeps every commit across a crash of the
     // process; only a power cut may lose the last ones.
-    const bool ok = exec("PRAGMA journal_mode=WAL") && exec("PRAGMA synchronous=NORMAL") &&
-                    exec("PRAGMA foreign_keys=ON") && exec("PRAGMA temp_store=MEMORY");
+    // A new file's first openers may meet while one of them switches it to WAL, which SQLite answers
+    // busy at once instead of waiting: they wait here as for any other lock.
+    bool wal = exec("PRAGMA journal_mode=WAL");
+    for (int tries = 0; !wal && (sqlite3_errcode(m_db) & 0xff) == SQLITE_BUSY && tries < 1000; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        wal = exec("PRAGMA journal_mode=WAL");
+    }
+    const bool ok = wal && exec("PRAGMA synchronous=NORMAL") && exec("PRAGMA foreign_keys=ON") &&
+                    exec("PRAGMA temp_store=MEMORY");
     if (!ok)
         error = lastError();
     return ok;
