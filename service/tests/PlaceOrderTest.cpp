@@ -26,6 +26,17 @@ protected:
         ASSERT_TRUE(db.open(file.string(), error)) << error;
     }
 
+    // Companies north of 50/15 in a line, 100 m apart, nearest first.
+    static std::vector<CompanyImport> inALine(std::size_t count)
+    {
+        std::vector<CompanyImport> items(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            items[i].company.nazev = "Firma " + std::to_string(i);
+            items[i].company.lat = 50.0 + 0.001 * static_cast<double>(i + 1);
+            items[i].company.lon = 15.0;
+        }
+        return items;
+    }
     // The page's companies as a reply writes them, with whether each came rendered.
     std::vector<std::pair<std::string, bool>> page(std::size_t count)
     {
@@ -113,15 +124,13 @@ TEST_F(PlaceOrderTest, TheStoreAndTheSchemaGiveARowTheSameKey)
 
 TEST_F(PlaceOrderTest, ARowItsKeyDoesNotFindOrFindsWithoutValuesIsReadByItsId)
 {
-    std::vector<CompanyImport> items(4);
+    auto items = inALine(4);
     for (std::size_t i = 0; i < items.size(); ++i) {
         items[i].company.nazev = "Firma \"" + std::to_string(i) + "\"";
         items[i].company.telefon = "+420 600 000 00" + std::to_string(i);
         items[i].company.urlImg = "/media/logo" + std::to_string(i) + ".jpg";
         // Values long enough to need more than one byte for their length.
         items[i].company.info = std::string(100 * i, 'x') + "\"\n" + std::string(90 * i, 'y');
-        items[i].company.lat = 50.0 + 0.001 * static_cast<double>(i + 1);
-        items[i].company.lon = 15.0;
     }
     ASSERT_EQ(importAll(store, {}, {}, items), StoreResult::Ok);
     const auto whole = page(10);
@@ -152,12 +161,7 @@ TEST_F(PlaceOrderTest, ARowItsKeyDoesNotFindOrFindsWithoutValuesIsReadByItsId)
 
 TEST_F(PlaceOrderTest, ValuesOfAnotherFormOrLeftOutBesideTheStoreAreRenderedAgain)
 {
-    std::vector<CompanyImport> items(3);
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        items[i].company.nazev = "Firma " + std::to_string(i);
-        items[i].company.lat = 50.0 + 0.001 * static_cast<double>(i + 1);
-        items[i].company.lon = 15.0;
-    }
+    auto items = inALine(3);
     ASSERT_EQ(importAll(store, {}, {}, items), StoreResult::Ok);
     EXPECT_EQ(keptValues(), valuesOfTheRows());
     // A writer beside the store changes a row (its values are gone with the change) and another's
@@ -178,12 +182,7 @@ TEST_F(PlaceOrderTest, ValuesOfAnotherFormOrLeftOutBesideTheStoreAreRenderedAgai
 
 TEST_F(PlaceOrderTest, APageShowsItsCategoriesNamesAsAnImportLeavesThem)
 {
-    std::vector<CompanyImport> items(3);
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        items[i].company.nazev = "Firma " + std::to_string(i);
-        items[i].company.lat = 50.0 + 0.001 * static_cast<double>(i + 1);
-        items[i].company.lon = 15.0;
-    }
+    auto items = inALine(3);
     items[0].company.categoryId = 1;
     items[1].company.categoryId = 2;
     // The third has no category: no name, as the join gave.
