@@ -34,6 +34,7 @@ SqliteStore& store()
             if (!s->open(existing, error))
                 std::abort();
             s->keepRendered(&CompanyJson::render, CompanyJson::kRenderedFormat);
+            s->renderAll();
             return s;
         }
         if (!s->open(databasePath().string(), error))
@@ -43,6 +44,7 @@ SqliteStore& store()
         const auto users = demo.users();
         s->importCatalogue(demo.categories(), users, [&](CompanyImport& c) { return demo.next(c); }, {});
         s->keepRendered(&CompanyJson::render, CompanyJson::kRenderedFormat);
+        s->renderAll();
         return s;
     }();
     return *instance;

@@ -165,7 +165,8 @@ TEST_F(PlaceOrderTest, ValuesOfAnotherFormOrLeftOutBesideTheStoreAreRenderedAgai
     ASSERT_EQ(importAll(store, {}, {}, items), StoreResult::Ok);
     EXPECT_EQ(keptValues(), valuesOfTheRows());
     // A writer beside the store changes a row (its values are gone with the change) and another's
-    // values in a form of some other build; the sweep renders the first, a start the second.
+    // values in a form of some other build; the sweep renders the first, a start the second (the values
+    // it drops are rendered as its change commits, and by the sweep past the first thousand).
     ASSERT_TRUE(db.exec("UPDATE company SET telefon = '+420 777 000 000' WHERE id = 1"));
     ASSERT_TRUE(db.exec("UPDATE company_place SET rendered = 'older form' WHERE id = 2"));
     ASSERT_TRUE(db.exec("UPDATE rendered_format SET version = 0"));

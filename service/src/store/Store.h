@@ -47,11 +47,7 @@ public:
     // every change, where reading them back is cheaper than reading the fields (a store that would not
     // gain ignores it). `format` names their form: values kept in another form are rendered again.
     using Renderer = std::function<void(const CompanyView& company, std::string& out)>;
-    virtual void keepRendered(Renderer render, int format)
-    {
-        (void)render;
-        (void)format;
-    }
+    virtual void keepRendered(Renderer, int) {}
     // The same as records.
     std::vector<CompanyHit> nearest(const Box& box, std::size_t offset, std::size_t limit);
     std::vector<CompanyHit> search(const SearchQuery& query);

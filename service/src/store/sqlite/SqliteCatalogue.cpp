@@ -425,9 +425,19 @@ void SqliteStore::keepRendered(Renderer render, int format)
         for (auto& c : m_connections)
             renderBeforeCommit(*c);
     }
-    // Not rendered, the values are read by id: slower, never wrong, so a failure here stops nothing.
+    // Values kept in another form would be written as they are: they go now. What has no values is
+    // rendered by the sweep, and read by its id until then.
     try {
-        renderNow(format);
+        auto& db = connection();
+        Transaction tx(db);
+        const auto kept =
+            readRow("SELECT version FROM rendered_format", [](const Statement& s) { return s.integer(0); });
+        if (kept != format &&
+            (!tx.active() ||
+             !db.exec("UPDATE company_place SET rendered = NULL WHERE rendered IS NOT NULL") ||
+             !bound("UPDATE rendered_format SET version = ?1", static_cast<std::int64_t>(format)).run() ||
+             !tx.commit()))
+            std::fprintf(stderr, "sqlite: cannot set the rendered form: %s\n", db.lastError().c_str());
     } catch (const StoreError& e) {
         std::fprintf(stderr, "%s\n", e.what());
     }
@@ -437,40 +447,6 @@ void SqliteStore::renderBeforeCommit(SqliteConnection& db)
 {
     db.setBeforeCommit(
         [this](SqliteConnection& c) { return renderPending(c, kRenderedAtCommit).has_value(); });
-}
-
-void SqliteStore::renderNow(int format)
-{
-    auto& db = connection();
-    {
-        // Values kept in another form are rendered anew.
-        Transaction tx(db);
-        const auto kept =
-            readRow("SELECT version FROM rendered_format", [](const Statement& s) { return s.integer(0); });
-        if (kept != format) {
-            if (!tx.active() ||
-                !db.exec("UPDATE company_place SET rendered = NULL WHERE rendered IS NOT NULL") ||
-                !bound("UPDATE rendered_format SET version = ?1", static_cast<std::int64_t>(format)).run() ||
-                !tx.commit())
-                std::fprintf(stderr, "sqlite: cannot set the rendered form: %s\n", db.lastError().c_str());
-        }
-    }
-    const auto started = std::chrono::steady_clock::now();
-    const auto before =
-        readRow("SELECT COUNT(*) FROM company_place WHERE rendered IS NULL", [](const Statement& s) {
-            return s.integer(0);
-        }).value_or(0);
-    // A million take seconds (after an import, or at the first start on an older file): say so first.
-    const bool slow = before >= 10000;
-    if (slow)
-        std::fprintf(stderr, "rendering the values of %lld listed companies\n",
-                     static_cast<long long>(before));
-    if (!renderAll(db))
-        std::fprintf(stderr, "sqlite: cannot render the listed companies: %s\n", db.lastError().c_str());
-    else if (slow)
-        std::fprintf(stderr, "rendered the values of %lld listed companies in %.1f s\n",
-                     static_cast<long long>(before),
-                     std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
 }
 
 std::optional<std::size_t> SqliteStore::renderPending(SqliteConnection& db, std::size_t limit)
@@ -496,15 +472,48 @@ std::optional<std::size_t> SqliteStore::renderPending(SqliteConnection& db, std:
     return rendered.size();
 }
 
-bool SqliteStore::renderAll(SqliteConnection& db)
+std::optional<bool> SqliteStore::renderBatches(SqliteConnection& db, std::chrono::milliseconds budget)
 {
+    const auto until = std::chrono::steady_clock::now() + budget;
     for (;;) {
         Transaction tx(db);
         const auto done = tx.active() ? renderPending(db, kRenderedBatch) : std::nullopt;
         if (!done || !tx.commit())
-            return false;
+            return std::nullopt;
         if (*done < kRenderedBatch)
             return true;
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
+    }
+}
+
+void SqliteStore::renderLeftOver(SqliteConnection& db)
+{
+    if (!exists("SELECT 1 FROM company_place WHERE rendered IS NULL"))
+        return;
+    // A million take seconds (after an import, or at the first start on an older file): said when it
+    // begins and when it ends.
+    if (m_rendering.total == 0) {
+        const auto pending =
+            readRow("SELECT COUNT(*) FROM company_place WHERE rendered IS NULL", [](const Statement& s) {
+                return s.integer(0);
+            }).value_or(0);
+        if (pending >= 10000) {
+            std::fprintf(stderr, "rendering the values of %lld listed companies\n",
+                         static_cast<long long>(pending));
+            m_rendering = {pending, std::chrono::steady_clock::now()};
+        }
+    }
+    // Half a second a sweep at most, so that a stop never waits long for it.
+    const auto done = renderBatches(db, std::chrono::milliseconds(500));
+    if (!done) {
+        std::fprintf(stderr, "sqlite: cannot render the listed companies: %s\n", db.lastError().c_str());
+    } else if (*done && m_rendering.total > 0) {
+        std::fprintf(
+            stderr, "rendered the values of %lld listed companies in %.1f s\n",
+            static_cast<long long>(m_rendering.total),
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - m_rendering.started).count());
+        m_rendering = {};
     }
 }
 
@@ -512,10 +521,8 @@ std::size_t SqliteStore::sweepCaches()
 {
     if (m_render) {
         try {
-            auto* d = db();
-            if (d && exists("SELECT 1 FROM company_place WHERE rendered IS NULL") && !renderAll(*d))
-                std::fprintf(stderr, "sqlite: cannot render the listed companies: %s\n",
-                             d->lastError().c_str());
+            if (auto* d = db())
+                renderLeftOver(*d);
         } catch (const StoreError& e) {
             std::fprintf(stderr, "%s\n", e.what());
         }

@@ -7,6 +7,7 @@
 #include "store/sqlite/SqliteConnection.h"
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -39,6 +40,12 @@ public:
     void visitSearch(const SearchQuery& query, Rows rows, const CompanyVisit& visit) override;
     // The listed companies' values live in the copy in spatial order.
     void keepRendered(Renderer render, int format) override;
+    // Renders at once every listed company without values, which the service leaves to its sweep (the
+    // setup of a benchmark); false when a batch failed.
+    bool renderAll()
+    {
+        return m_render && renderBatches(connection(), std::chrono::hours(1)).value_or(false);
+    }
     std::optional<Company> company(std::int64_t id) override;
     std::vector<Company> companies(const std::vector<std::int64_t>& ids) override;
     std::vector<Company> companiesOfOwner(std::int64_t userId) override;
@@ -152,12 +159,13 @@ private:
     // Renders the values of at most `limit` listed companies that lack them, in the open transaction;
     // how many, none when a statement failed.
     std::optional<std::size_t> renderPending(SqliteConnection& db, std::size_t limit);
-    // Renders every one that lacks its values, a batch a transaction; false when a batch failed.
-    bool renderAll(SqliteConnection& db);
+    // Renders those that lack their values, a batch a transaction, until none is left (true) or
+    // `budget` has passed (false); none when a batch failed.
+    std::optional<bool> renderBatches(SqliteConnection& db, std::chrono::milliseconds budget);
+    // The sweep's part: renders for a while what writers left without values, saying so when it is much.
+    void renderLeftOver(SqliteConnection& db);
     // Has the connection's transactions render what they leave without values before they commit.
     void renderBeforeCommit(SqliteConnection& db);
-    // Renders everything not rendered in `format`, throwing StoreError when a read fails.
-    void renderNow(int format);
     std::optional<std::int64_t> deviceId(const std::string& token, const std::string& os, bool create);
     StoreResult changeFollows(const std::string& token, const std::string& os,
                               const std::vector<std::int64_t>& companyIds, bool newDevice, const char* sql);
@@ -177,6 +185,10 @@ private:
     std::vector<std::unique_ptr<SqliteConnection>> m_connections;
     PositionIndex m_positions;
     Renderer m_render; // set once, before the threads serve
+    struct Rendering {
+        std::int64_t total = 0; // announced on the standard error; 0: none
+        std::chrono::steady_clock::time_point started;
+    } m_rendering; // the sweep's alone
     std::atomic<std::uint64_t> m_generation{0};
     // The matches of recent search words with their ranking fields: popular words are asked from many
     // places.
