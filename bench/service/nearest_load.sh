@@ -6,11 +6,13 @@
 # latency and the service's resident memory after a minute of mixed load (all of it, and the anonymous
 # part: file pages read through a memory map are the system's file cache, counted in VmRSS too). Every
 # size of catalogue is measured the same way, so the growth from the smallest to the largest reads off
-# the table. `--service` given more than once measures each build in turn at every step, so two builds
+# the table; and the p99's growth from the smallest size to the largest once more with the sizes
+# taking turns, so that the ratio is not the machine's load moving between the two (every size served at
+# once, each measured alone, `--rounds` times, the median of each). `--service` given more than once measures each build in turn at every step, so two builds
 # compare within the same minutes; `--service-data DIR` after one gives that build its own copy of the
 # catalogues (a build that migrates the schema cannot share the files with one that does not).
 #   bench-service-nearest [--companies "10000 1000000"] [--duration SECONDS] [--mixed SECONDS]
-#                         [--data DIR] [--service BINARY [--service-data DIR]]...
+#                         [--rounds N] [--data DIR] [--service BINARY [--service-data DIR]]...
 set -euo pipefail
 
 SERVICES=()
@@ -19,10 +21,12 @@ RANDOM_POSITION="@CMAKE_CURRENT_SOURCE_DIR@/random_position.lua"
 SIZES="10000 1000000"
 DURATION=10
 MIXED=60
+ROUNDS=3
 DATA="@CMAKE_BINARY_DIR@/bench-data"
 own_option() {
     case "$1" in
         --mixed) MIXED="$2" ;;
+        --rounds) ROUNDS="$2" ;;
         --service) SERVICES+=("$2"); SERVICE_DATA+=("") ;;
         --service-data) SERVICE_DATA[$(( ${#SERVICE_DATA[@]} - 1 ))]="$2" ;;
         *) return 1 ;;
@@ -78,6 +82,29 @@ memory() { # PID: VmRSS, RssAnon and Pss in MiB
         "/proc/$1/status"
 }
 
+# Starts build I serving the catalogue of COMPANIES (the build's own copy when it has a folder of its
+# own) in the background, its output in WORK/NAME.out: service_start I COMPANIES NAME; $! is its PID.
+service_start() {
+    local db="$DATA/catalogue-$2.sqlite" own="$DATA/catalogue-$2.sqlite"
+    [ -n "${SERVICE_DATA[$1]}" ] && own="${SERVICE_DATA[$1]}/catalogue-$2.sqlite"
+    [ -f "$own" ] || { mkdir -p "${SERVICE_DATA[$1]}"; cp "$db" "$own"; }
+    taskset -c "$SERVER_CPUS" "${SERVICES[$1]}" serve --listen 127.0.0.1:0 --db "$own" >"$WORK/$3.out" \
+        2>"$WORK/$3.err" &
+    PIDS+=($!)
+}
+# The address of the service started as NAME, once it listens: service_base NAME
+service_base() {
+    local out="$WORK/$1.out" port
+    for _ in $(seq 1200); do [ -s "$out" ] && break; sleep 0.1; done
+    port=$(sed -n 's/^listening on http:\/\/127\.0\.0\.1:\([0-9]*\)$/\1/p' "$out")
+    [ -n "$port" ] || { cat "$WORK/$1.err" >&2; return 1; }
+    echo "http://127.0.0.1:$port"
+}
+# wrk's p99 (795.00us, 1.13ms, 1.02s) in milliseconds.
+in_ms() { awk '{v = $1; u = v; sub(/^[0-9.]+/, "", u); sub(/[a-z]+$/, "", v);
+                printf "%.3f", u == "us" ? v / 1000 : (u == "s" ? v * 1000 : v)}'; }
+median() { python3 -c 'import statistics, sys; print(f"{statistics.median(map(float, sys.argv[1:])):.3f}")' "$@"; }
+
 echo "random positions over the country, showCount=25; servers pinned to CPUs $SERVER_CPUS, load to $LOAD_CPUS"
 echo "(wrk -t$WRK_THREADS -c$CONNS -d${DURATION}s; pgbench -c$CONNS -j$WRK_THREADS -M prepared); load average $(load_average)"
 for i in "${!SERVICES[@]}"; do echo "build $(label "$i"): ${SERVICES[$i]}"; done
@@ -89,20 +116,12 @@ for companies in $SIZES; do
     bases=()
     pids=()
     for i in "${!SERVICES[@]}"; do
-        out="$WORK/service$i.out"
-        own="$db"
-        [ -n "${SERVICE_DATA[$i]}" ] && own="${SERVICE_DATA[$i]}/catalogue-$companies.sqlite"
-        [ -f "$own" ] || { mkdir -p "${SERVICE_DATA[$i]}"; cp "$db" "$own"; }
-        taskset -c "$SERVER_CPUS" "${SERVICES[$i]}" serve --listen 127.0.0.1:0 --db "$own" >"$out" 2>"$WORK/service$i.err" &
+        service_start "$i" "$companies" "service$i"
         pids+=($!)
-        PIDS+=($!)
     done
     for i in "${!SERVICES[@]}"; do
-        out="$WORK/service$i.out"
-        for _ in $(seq 1200); do [ -s "$out" ] && break; sleep 0.1; done
-        port=$(sed -n 's/^listening on http:\/\/127\.0\.0\.1:\([0-9]*\)$/\1/p' "$out")
-        [ -n "$port" ] || { cat "$WORK/service$i.err" >&2; exit 1; }
-        bases+=("http://127.0.0.1:$port")
+        base=$(service_base "service$i") || exit 1
+        bases+=("$base")
     done
 
     say "loading $companies positions into PostGIS"
@@ -174,5 +193,42 @@ SQL
         echo "  $companies $(label "$i"): after ${MIXED} s of mixed load: $(memory "${pids[$i]}")"
     done
     for p in "${pids[@]}"; do kill "$p"; wait "$p" 2>/dev/null || true; done
+    PIDS=()
+done
+
+# The p99's growth once more with the sizes taking turns: every size served at once by each build, each
+# measured alone, round after round, so a change in the machine's load falls on all of them alike.
+read -r -a sizes <<<"$(tr ' ' '\n' <<<"$SIZES" | sort -n | tr '\n' ' ')"
+[ ${#sizes[@]} -gt 1 ] || exit 0
+smallest=${sizes[0]}
+largest=${sizes[${#sizes[@]} - 1]}
+echo "p99 with the sizes in turn: $ROUNDS rounds of ${DURATION} s at each; load average $(load_average)"
+printf '%-10s %-7s %-22s %-34s %9s %8s\n' companies square build "p99 of each round (ms)" median growth
+for i in "${!SERVICES[@]}"; do
+    declare -A grown=()
+    for companies in "${sizes[@]}"; do service_start "$i" "$companies" "grow$companies"; done
+    for companies in "${sizes[@]}"; do grown[$companies]=$(service_base "grow$companies") || exit 1; done
+    for sq in 10 150; do
+        declare -A rounds=()
+        for companies in "${sizes[@]}"; do
+            $LOAD wrk -t"$WRK_THREADS" -c"$CONNS" -d3s -s "$RANDOM_POSITION" "${grown[$companies]}" -- "$sq" >/dev/null
+        done
+        for _ in $(seq "$ROUNDS"); do
+            for companies in "${sizes[@]}"; do
+                p=$($LOAD wrk -t"$WRK_THREADS" -c"$CONNS" -d"${DURATION}s" --latency -s "$RANDOM_POSITION" \
+                        "${grown[$companies]}" -- "$sq" | p99 | in_ms)
+                rounds[$companies]+=" $p"
+            done
+        done
+        for companies in "${sizes[@]}"; do
+            # shellcheck disable=SC2086 # the rounds' figures are separate arguments
+            m=$(median ${rounds[$companies]})
+            [ "$companies" = "$smallest" ] && first=$m
+            g="-"
+            [ "$companies" = "$largest" ] && g=$(ratio "$m" "$first")
+            printf '%-10s %-7s %-22s %-34s %9s %8s\n' "$companies" "$sq" "$(label "$i")" "${rounds[$companies]# }" "$m" "$g"
+        done
+    done
+    for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null; wait "$p" 2>/dev/null || true; done
     PIDS=()
 done
