@@ -8,9 +8,10 @@
 # size of catalogue is measured the same way, so the growth from the smallest to the largest reads off
 # the table; and the p99's growth from the smallest size to the largest once more with the sizes
 # taking turns, so that the ratio is not the machine's load moving between the two (every size served at
-# once, each measured alone, `--rounds` times, the median of each). `--service` given more than once measures each build in turn at every step, so two builds
-# compare within the same minutes; `--service-data DIR` after one gives that build its own copy of the
-# catalogues (a build that migrates the schema cannot share the files with one that does not).
+# once, each measured alone, `--rounds` times, the median of each). `--service` given more than once
+# measures each build in turn at every step, so two builds compare within the same minutes;
+# `--service-data DIR` after one gives that build its own copy of the catalogues (a build that migrates
+# the schema cannot share the files with one that does not).
 #   bench-service-nearest [--companies "10000 1000000"] [--duration SECONDS] [--mixed SECONDS]
 #                         [--rounds N] [--data DIR] [--service BINARY [--service-data DIR]]...
 set -euo pipefail
