@@ -29,7 +29,10 @@ QString detailReply(int id, const QString& name)
 
 QString storedUser(int id)
 {
-    const QJsonObject user{{"id", id}, {"jmeno", "Jana"}, {"email", "jana@example.com"}, {"token", "t0k3n"},
+    const QJsonObject user{{"id", id},
+                           {"jmeno", "Jana"},
+                           {"email", "jana@example.com"},
+                           {"token", "t0k3n"},
                            {"ids", QJsonArray{}}};
     return QString::fromUtf8(QJsonDocument(user).toJson(QJsonDocument::Compact));
 }
@@ -88,9 +91,12 @@ private slots:
         QTest::addColumn<QString>("version");
         QTest::addColumn<bool>("loggedIn");
         QTest::addColumn<QString>("registration");
-        QTest::newRow("android, nobody logged in") << "Android FCM 23.4" << false << "/PUSH/api/0/device/android/tok-1";
-        QTest::newRow("ios, an owner logged in") << "iOS APNs 17.2" << true << "/PUSH/api/12/device/ios/tok-1";
-        QTest::newRow("desktop") << "desktop mqtt (libmosquitto)" << false << "/PUSH/api/0/device/desktop/tok-1";
+        QTest::newRow("android, nobody logged in")
+            << "Android FCM 23.4" << false << "/PUSH/api/0/device/android/tok-1";
+        QTest::newRow("ios, an owner logged in")
+            << "iOS APNs 17.2" << true << "/PUSH/api/12/device/ios/tok-1";
+        QTest::newRow("desktop") << "desktop mqtt (libmosquitto)" << false
+                                 << "/PUSH/api/0/device/desktop/tok-1";
     }
     void registrationTellsTheServiceAndLoadsTheUnreadNews()
     {
@@ -106,7 +112,9 @@ private slots:
         fake->push.version = version;
         fake->push.succeed("tok-1");
         QCOMPARE(fake->http.targets(), (QStringList{registration, "/push_unread.php?device=tok-1"}));
-        fake->http.respond(1, R"({"id_notifikace":[{"id":1,"message":"Nové koláče","date":"2026-12-24 08:00:00","zaznam_id":4}]})");
+        fake->http.respond(
+            1,
+            R"({"id_notifikace":[{"id":1,"message":"Nové koláče","date":"2026-12-24 08:00:00","zaznam_id":4}]})");
         QCOMPARE(UnreadCompanyNewsDataContainer::defaultInstance().size(), 1);
     }
 
@@ -135,17 +143,23 @@ private slots:
         // Each case follows a first notification {"alert":"Dřív","id":"3"}.
         QTest::newRow("flat") << QByteArray(R"({"alert":"Dnes koláče","id":"12"})") << "Dnes koláče" << 12;
         QTest::newRow("nested as APNs sends it")
-            << QByteArray(R"({"aps":{"alert":"Sleva 20 %","sound":"default"},"id":"7"})") << "Sleva 20 %" << 7;
-        QTest::newRow("deeper still") << QByteArray(R"({"data":{"x":{"id":"9","alert":"Hluboko"}}})") << "Hluboko" << 9;
+            << QByteArray(R"({"aps":{"alert":"Sleva 20 %","sound":"default"},"id":"7"})") << "Sleva 20 %"
+            << 7;
+        QTest::newRow("deeper still")
+            << QByteArray(R"({"data":{"x":{"id":"9","alert":"Hluboko"}}})") << "Hluboko" << 9;
         QTest::newRow("no alert keeps the last message") << QByteArray(R"({"id":"12"})") << "Dřív" << 12;
-        QTest::newRow("no id keeps the last company") << QByteArray(R"({"alert":"Jen text"})") << "Jen text" << 3;
+        QTest::newRow("no id keeps the last company")
+            << QByteArray(R"({"alert":"Jen text"})") << "Jen text" << 3;
         QTest::newRow("an id that is not a number") << QByteArray(R"({"alert":"A","id":"abc"})") << "A" << 3;
         QTest::newRow("an unquoted id is not found") << QByteArray(R"({"alert":"B","id":12})") << "B" << 3;
         QTest::newRow("a negative id") << QByteArray(R"({"alert":"C","id":"-4"})") << "C" << 3;
-        QTest::newRow("the later of two wins") << QByteArray(R"({"alert":"1","id":"5","x":{"alert":"2","id":"6"}})") << "2" << 6;
+        QTest::newRow("the later of two wins")
+            << QByteArray(R"({"alert":"1","id":"5","x":{"alert":"2","id":"6"}})") << "2" << 6;
         QTest::newRow("escaped quotes and lines")
-            << QByteArray("{\"alert\":\"Řekl \\\"ahoj\\\"\\nzítra\",\"id\":\"12\"}") << "Řekl \"ahoj\"\nzítra" << 12;
-        QTest::newRow("the word as a value is no key") << QByteArray(R"({"title":"alert","x":"y"})") << "Dřív" << 3;
+            << QByteArray("{\"alert\":\"Řekl \\\"ahoj\\\"\\nzítra\",\"id\":\"12\"}") << "Řekl \"ahoj\"\nzítra"
+            << 12;
+        QTest::newRow("the word as a value is no key")
+            << QByteArray(R"({"title":"alert","x":"y"})") << "Dřív" << 3;
         QTest::newRow("not JSON at all") << QByteArray("garbage") << "Dřív" << 3;
     }
     void payloadFields()
@@ -269,6 +283,25 @@ private slots:
         fake->push.deliver(R"({"alert":"Vítejte"})");
         QVERIFY(questions().isEmpty());
         QCOMPARE(fake->alerts.messages(), QStringList{"Vítejte"});
+    }
+
+    // On a two-pane stage the map steps aside for the message alone and comes back when its time is up.
+    void onATwoPaneStageTheMapComesBackAfterAMessageAlone()
+    {
+        fake->useDevice(QStringLiteral("Android Linux"), QSize(1600, 2560), 320.0);
+        inUse();
+        QObject map;
+        map.setProperty("visible", true);
+        AppState::setWebView(&map);
+        fake->push.deliver(R"({"alert":"Vítejte"})");
+        QCOMPARE(fake->alerts.messages(), QStringList{"Vítejte"});
+        QVERIFY(!map.property("visible").toBool());
+        fake->scheduler.advance(4999);
+        QVERIFY(!map.property("visible").toBool());
+        fake->scheduler.advance(1);
+        QVERIFY(map.property("visible").toBool());
+        QVERIFY(fake->alerts.visible().isEmpty());
+        AppState::setWebView(nullptr);
     }
 
     void onlyTheFirstErrorIsHeard()

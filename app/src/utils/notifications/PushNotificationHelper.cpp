@@ -1,7 +1,5 @@
 #include "utils/notifications/PushNotificationHelper.h"
 
-#include "utils/notifications/PushPayload.h"
-
 #include "data/AppState.h"
 #include "data/CompanyDataContainer.h"
 #include "data/StartupProgress.h"
@@ -11,11 +9,12 @@
 #include "data/types/Company.h"
 #include "platform/Platform.h"
 #include "platform/PushExtension.h"
+#include "platform/Scheduler.h"
+#include "utils/notifications/PushPayload.h"
 #include "velmora_settings.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
-#include <QTimer>
 
 Q_LOGGING_CATEGORY(lcPush, "velmora.push")
 
@@ -140,9 +139,10 @@ void PushNotificationHelper::sendDeviceRegistration()
     if (!s.extension || s.token.isEmpty())
         return;
     const std::optional<User> user = AppState::loggedIn() ? AppState::getUserInfo() : std::nullopt;
-    const QString path = QStringLiteral("/PUSH/api/%1/device/%2/%3")
-                             .arg(user ? QString::number(user->id()) : QStringLiteral("0"),
-                                  platformOf(s.extension->versionDescription()), ServiceRequest::encode(s.token));
+    const QString path =
+        QStringLiteral("/PUSH/api/%1/device/%2/%3")
+            .arg(user ? QString::number(user->id()) : QStringLiteral("0"),
+                 platformOf(s.extension->versionDescription()), ServiceRequest::encode(s.token));
     ServiceClient::get(ServiceRequest::query(path), [](const HttpResult& result) {
         // The path carries the token: only the outcome is logged.
         if (result.completed)
@@ -185,7 +185,7 @@ void PushNotificationHelper::notificationReceived(const QByteArray& payload)
     if (companyId < 1) {
         // No company to open: the message alone, rather than a question that leads nowhere.
         AppState::showAlert(s.message, QString(), MESSAGE_ONLY_ALERT_MS);
-        QTimer::singleShot(MESSAGE_ONLY_ALERT_MS, mapBack);
+        AppState::platform().scheduler->singleShot(MESSAGE_ONLY_ALERT_MS, mapBack);
         return;
     }
     const Company* company = CompanyDataContainer::defaultInstance().find(companyId);
