@@ -16,11 +16,13 @@ as_pg() { if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; 
 halt() { [ -f "$dir/data/postmaster.pid" ] && as_pg "$PG_BIN/pg_ctl" -D "$dir/data" -m "$1" stop >/dev/null 2>&1 || true; }
 
 # A free port: the kernel picks one, the cluster takes it a moment later (retried if someone was faster).
+# Loopback TCP only, no Unix socket: a socket's path may not pass 107 bytes, and DIR lies as deep as the
+# clone does.
 run() {
     for attempt in 1 2 3 4 5; do
         port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
         if as_pg "$PG_BIN/pg_ctl" -D "$dir/data" -l "$dir/data/log" -w -t 60 \
-            -o "-p $port -k $dir/data -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=1000 -c shared_buffers=64MB ${VELMORA_PG_OPTIONS:-}" \
+            -o "-p $port -c unix_socket_directories='' -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=1000 -c shared_buffers=64MB ${VELMORA_PG_OPTIONS:-}" \
             start >/dev/null; then
             return 0
         fi
