@@ -83,12 +83,22 @@ void sendRating(int companyId, int rating)
                                        .add("hodnoceni", rating)
                                        .add("token", VELMORA_RATING_TOKEN)
                                        .add("userToken", user->loginToken());
-    getThen(request, [companyId, rating, email = user->email()](const QByteArray&) {
+    ServiceClient::get(request, [companyId, rating, email = user->email()](const HttpResult& result) {
+        const ILanguage& texts = L::current();
+        // A refusal (an expired login, a company gone) is no rating: the user is told, not thanked.
+        const std::optional<QJsonObject> reply =
+            ReplyReader::succeeded(result) ? ReplyReader::jsonObject(result.body) : std::nullopt;
+        if (!reply || reply->value(QLatin1String("success")) != QJsonValue(true)) {
+            qCInfo(lcFollowing) << "rating not taken:" << (result.completed ? result.status : 0);
+            AppState::showAlert(texts.RATING_NOT_SENT(), texts.ERROR(), 5000);
+            return;
+        }
         Tracker::sharedInstance().track(
             Tracker::RATING_ADDED,
             {{Tracker::COMPANY_ID, companyId}, {Tracker::RATING, rating}, {Tracker::USER_EMAIL, email}});
-        const ILanguage& texts = L::current();
         AppState::showAlert(texts.THANK_YOU_FOR_RATING(), texts.THANK_YOU(), 2000);
+        // The new mean and count, for every screen that shows the company (its record updates in place).
+        AppState::loadMissingDetail(companyId);
     });
 }
 

@@ -15,7 +15,7 @@ void MapScreen::initialize()
     setFooter(QStringLiteral("fooRight"));
     // The footer's list half leads to the list, which is the home screen's; the map half is this screen.
     if (Footer* bar = footer())
-        bar->leftFunction = [this] { raise(Main::HOME_SCREEN); };
+        bar->leftFunction = [this] { leaveFor(Main::HOME_SCREEN); };
     setMap();
     showMap();
     startListeningForKeys();
@@ -28,8 +28,14 @@ void MapScreen::rememberMapReturn()
 
 bool MapScreen::backKeyPressed()
 {
+    leaveFor(Main::HOME_SCREEN);
+    return true;
+}
+
+void MapScreen::leaveFor(const QString& screenId)
+{
+    // A phone's web view lies over the display tree: it must be off the stage before the next screen shows.
     stopListeningForKeys();
     hideMap();
-    raise(Main::HOME_SCREEN);
-    return true;
+    raise(screenId);
 }

@@ -16,4 +16,8 @@ public:
 
 protected:
     void rememberMapReturn() override;
+
+private:
+    // Every way off this screen but the map page's: the web view off the stage, the back key let go.
+    void leaveFor(const QString& screenId);
 };

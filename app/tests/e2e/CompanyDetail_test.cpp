@@ -124,6 +124,21 @@ private slots:
                      .integer("SELECT value FROM rating WHERE user_id = ? AND company_id = ?",
                               {userId, m_companyId}),
                  std::optional<qint64>(1));
+
+        // The detail shows the service's new mean and count without being opened again.
+        auto* detail = m_app.screenAs<DetailScreen>();
+        QVERIFY(detail);
+        const std::optional<QJsonObject> after = serviceDetail();
+        QVERIFY(after);
+        QTRY_COMPARE_WITH_TIMEOUT(detail->score(), after->value(QLatin1String("hodnoceni")).toDouble(),
+                                  AppUnderTest::kWaitMs);
+        QCOMPARE(detail->ratingsCountText(),
+                 L::current().RATINGS_COUNT_(after->value(QLatin1String("pocetHodnoceni")).toInt()));
+        QCOMPARE(stars->property("rating").toDouble(), detail->score());
+
+        // The back key leaves at once: the tapped answer took no focus from the screen.
+        m_app.driver().pressBackKey();
+        QCOMPARE(m_app.main()->currentScreen(), Main::HOME_SCREEN);
     }
 
 private:

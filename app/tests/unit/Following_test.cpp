@@ -1,7 +1,9 @@
 #include "data/AppState.h"
+#include "data/CompanyDataContainer.h"
 #include "data/UnreadCompanyNewsDataContainer.h"
 #include "data/languages/ILanguage.h"
 #include "data/languages/L.h"
+#include "data/types/Company.h"
 #include "fakes/FakePlatform.h"
 #include "utils/notifications/PushNotificationHelper.h"
 #include "velmora_settings.h"
@@ -199,7 +201,7 @@ private slots:
                         VELMORA_RATING_TOKEN + "&userToken=tok-123"});
         QVERIFY(fake->analytics.events.isEmpty());
 
-        fake->http.respond(0, "");
+        fake->http.respond(0, R"({"success":true,"hodnoceni":4.5})");
         QCOMPARE(fake->analytics.names(), QStringList{"Rating added"});
         QCOMPARE(fake->analytics.events.front().properties,
                  QJsonObject({{"company id", 12}, {"rating", 4}, {"user email", "jana@example.com"}}));
@@ -208,6 +210,50 @@ private slots:
         QCOMPARE(thanks.front().message, texts.THANK_YOU_FOR_RATING());
         QCOMPARE(thanks.front().title, texts.THANK_YOU());
         fake->scheduler.advance(2000);
+        QVERIFY(fake->alerts.visible().isEmpty());
+
+        // The company's record is read again, so what shows it has the new mean and count.
+        QCOMPARE(fake->http.targets().mid(1), QStringList{"/json_detail.2.0.1.php?id=12"});
+        fake->http.respond(
+            0, R"({"kovalith":[{"id":12,"nazev":"Pekárna","hodnoceni":4.5,"pocetHodnoceni":2}]})");
+        const Company* company = CompanyDataContainer::defaultInstance().getCompany(12);
+        QVERIFY(company);
+        QCOMPARE(company->score(), 4.5);
+        QCOMPARE(company->ratingsCount(), 2);
+    }
+
+    void ratingNotTakenSaysSo_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("reply");
+        QTest::newRow("no connection") << 0 << QString();
+        QTest::newRow("login refused") << 403 << R"({"success":false})";
+        QTest::newRow("company gone") << 404 << R"({"success":false})";
+        QTest::newRow("not taken") << 200 << R"({"success":false})";
+        QTest::newRow("an error page") << 200 << "<html>busy</html>";
+    }
+
+    void ratingNotTakenSaysSo()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, reply);
+        logIn();
+        AppState::selectDetail(12);
+        AppState::ratingCurrentDetail(3);
+        fake->alerts.press(0);
+        if (status == 0)
+            fake->http.fail(0);
+        else
+            fake->http.respond(0, reply, status);
+
+        const auto shown = fake->alerts.visible();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.front().message, L::current().RATING_NOT_SENT());
+        QCOMPARE(shown.front().title, L::current().ERROR());
+        QVERIFY(fake->analytics.events.isEmpty());
+        // Nothing is read again: nothing changed.
+        QCOMPARE(fake->http.requests().size(), 1);
+        fake->scheduler.advance(5000);
         QVERIFY(fake->alerts.visible().isEmpty());
     }
 
@@ -320,22 +366,19 @@ private slots:
         logIn();
         PushNotificationHelper::setToken("dev-1");
         int calls = 0;
-        AppState::selectDetail(12);
-        AppState::ratingCurrentDetail(5);
-        fake->alerts.press(0);
         AppState::pushFavorite(3);
         AppState::removeFavorite(3);
         AppState::loadUnreadNotifications("dev-1", [&] { ++calls; });
         AppState::notificationRead(15);
         AppState::notificationReadCompanyAll(12);
         AppState::sendNotification(12, "Hi", [&] { ++calls; });
-        QCOMPARE(fake->http.pendingCount(), 7);
+        QCOMPARE(fake->http.pendingCount(), 6);
         const int shown = int(fake->alerts.shown.size());
 
         while (fake->http.pendingCount() > 0)
             fake->http.fail(0);
         QCOMPARE(calls, 0);
-        QCOMPARE(fake->http.requests().size(), 7); // no reload after a failed read mark
+        QCOMPARE(fake->http.requests().size(), 6); // no reload after a failed read mark
         QCOMPARE(fake->alerts.shown.size(), shown);
         QVERIFY(fake->alerts.visible().isEmpty());
         QVERIFY(fake->analytics.events.isEmpty());

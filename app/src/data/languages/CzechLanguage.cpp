@@ -44,6 +44,20 @@ QString CzechLanguage::SEND_RATING_(const QString& rating) const
 {
     return QStringLiteral("Odeslat hodnocení ") + rating + QStringLiteral("?");
 }
+QString CzechLanguage::RATING_NOT_SENT() const { return QStringLiteral("Hodnocení se nepodařilo odeslat"); }
+
+// Offline
+QString CzechLanguage::TRY_AGAIN() const { return QStringLiteral("Zkusit znovu"); }
+QString CzechLanguage::OFFLINE_STORED_RECORD() const
+{
+    return QStringLiteral("Bez připojení – údaje z uloženého seznamu");
+}
+QString CzechLanguage::COMPANY_NOT_FOUND() const { return QStringLiteral("Tuto firmu se nepodařilo najít."); }
+QString CzechLanguage::MAP_OFFLINE() const { return QStringLiteral("Mapu teď nelze načíst"); }
+QString CzechLanguage::MAP_OFFLINE_HINT() const
+{
+    return QStringLiteral("Načte se sama, jakmile bude připojení zpět.");
+}
 
 // Login and account
 QString CzechLanguage::LOGIN() const { return QStringLiteral("Přihlásit se"); }

@@ -41,6 +41,20 @@ QString EnglishLanguage::SEND_RATING_(const QString& rating) const
 {
     return QStringLiteral("Send rating ") + rating + QStringLiteral("?");
 }
+QString EnglishLanguage::RATING_NOT_SENT() const { return QStringLiteral("The rating could not be sent"); }
+
+// Offline
+QString EnglishLanguage::TRY_AGAIN() const { return QStringLiteral("Try again"); }
+QString EnglishLanguage::OFFLINE_STORED_RECORD() const
+{
+    return QStringLiteral("Offline – details from the stored list");
+}
+QString EnglishLanguage::COMPANY_NOT_FOUND() const { return QStringLiteral("This company could not be found."); }
+QString EnglishLanguage::MAP_OFFLINE() const { return QStringLiteral("The map cannot be loaded now"); }
+QString EnglishLanguage::MAP_OFFLINE_HINT() const
+{
+    return QStringLiteral("It loads by itself once the connection is back.");
+}
 
 // Login and account
 QString EnglishLanguage::LOGIN() const { return QStringLiteral("Login"); }

@@ -45,6 +45,17 @@ public:
     virtual QString PLEASE_LOGIN_TO_RATE() const = 0;
     // The confirmation question for a rating given as text ("Send rating 4?").
     virtual QString SEND_RATING_(const QString& rating) const = 0;
+    // The service did not take the rating (no connection, a refusal).
+    virtual QString RATING_NOT_SENT() const = 0;
+
+    // Offline: what the detail and the map say while the service cannot be reached
+    virtual QString TRY_AGAIN() const = 0;
+    // Over a company's detail shown from the stored list, without its current hours and news.
+    virtual QString OFFLINE_STORED_RECORD() const = 0;
+    // The service answered, and knows no such company.
+    virtual QString COMPANY_NOT_FOUND() const = 0;
+    virtual QString MAP_OFFLINE() const = 0;
+    virtual QString MAP_OFFLINE_HINT() const = 0;
 
     // Login and account
     virtual QString LOGIN() const = 0;

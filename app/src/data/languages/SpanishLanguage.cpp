@@ -44,6 +44,20 @@ QString SpanishLanguage::SEND_RATING_(const QString& rating) const
 {
     return QStringLiteral("Enviar valoración ") + rating + QStringLiteral("?");
 }
+QString SpanishLanguage::RATING_NOT_SENT() const { return QStringLiteral("No se pudo enviar la valoración"); }
+
+// Offline
+QString SpanishLanguage::TRY_AGAIN() const { return QStringLiteral("Reintentar"); }
+QString SpanishLanguage::OFFLINE_STORED_RECORD() const
+{
+    return QStringLiteral("Sin conexión – datos de la lista guardada");
+}
+QString SpanishLanguage::COMPANY_NOT_FOUND() const { return QStringLiteral("No se ha encontrado esta empresa."); }
+QString SpanishLanguage::MAP_OFFLINE() const { return QStringLiteral("Ahora no se puede cargar el mapa"); }
+QString SpanishLanguage::MAP_OFFLINE_HINT() const
+{
+    return QStringLiteral("Se cargará solo en cuanto vuelva la conexión.");
+}
 
 // Login and account
 QString SpanishLanguage::LOGIN() const { return QStringLiteral("Iniciar sesión"); }

@@ -41,6 +41,14 @@ public:
     QString THANK_YOU_FOR_RATING() const override;
     QString PLEASE_LOGIN_TO_RATE() const override;
     QString SEND_RATING_(const QString& rating) const override;
+    QString RATING_NOT_SENT() const override;
+
+    // Offline
+    QString TRY_AGAIN() const override;
+    QString OFFLINE_STORED_RECORD() const override;
+    QString COMPANY_NOT_FOUND() const override;
+    QString MAP_OFFLINE() const override;
+    QString MAP_OFFLINE_HINT() const override;
 
     // Login and account
     QString LOGIN() const override;
