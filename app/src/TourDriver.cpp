@@ -242,18 +242,25 @@ void TourDriver::tapCompanyWithOffer(QQuickItem* list)
     tap(row);
 }
 
-QList<TourDriver::Step> TourDriver::mainFlows()
+QList<TourDriver::Step> TourDriver::startFlows()
 {
-    auto list = [](TourDriver& t) { return t.find(QStringLiteral("companyList")); };
-    // A tablet shows a company beside the list, on the home screen.
-    const QString detail = detailScreen();
-    QList<Step> steps{
+    return {
         // The waiting screen lasts only as long as the start-up loads: take it at once.
         {QStringLiteral("waiting screen"), Main::WAITING_SCREEN, nullptr, 0},
         // A fresh installation: the tutorial covers the first home screen.
         {QStringLiteral("tutorial's first page"), Main::HOME_SCREEN, nullptr, 2500},
         {QStringLiteral("home list"), Main::HOME_SCREEN,
          [](TourDriver& t) { t.tap(t.find(QStringLiteral("tutorialClose"))); }, 1500},
+    };
+}
+
+QList<TourDriver::Step> TourDriver::mainFlows()
+{
+    auto list = [](TourDriver& t) { return t.find(QStringLiteral("companyList")); };
+    // A tablet shows a company beside the list, on the home screen.
+    const QString detail = detailScreen();
+    QList<Step> steps = startFlows();
+    steps += {
         {QStringLiteral("home scrolled"), Main::HOME_SCREEN,
          [list](TourDriver& t) {
              QQuickItem* l = list(t);
@@ -729,8 +736,11 @@ QList<TourDriver::Step> TourDriver::messageFlows()
 
 QList<TourDriver::Step> TourDriver::flowsFromEnvironment()
 {
-    if (qEnvironmentVariable("VELMORA_TOUR_FLOWS") == QLatin1String("message"))
+    const QString flows = qEnvironmentVariable("VELMORA_TOUR_FLOWS");
+    if (flows == QLatin1String("message"))
         return messageFlows();
+    if (flows == QLatin1String("start"))
+        return startFlows();
     return mainFlows() + ownerFlows() + pictureFlows() + pushAndTabbedFlows();
 }
 
@@ -764,7 +774,12 @@ void TourDriver::awaitScreen()
     const Step& step = m_steps[m_index];
     Main* navigator = main();
     if (navigator && navigator->currentScreen() == step.expectedScreen) {
-        QTimer::singleShot(step.settleMs, this, &TourDriver::capture);
+        // Without settling, the picture is taken in this same event: a screen that lasts only until the
+        // start-up loads answer (the waiting screen of a fast start) may be gone after one more.
+        if (step.settleMs == 0)
+            capture();
+        else
+            QTimer::singleShot(step.settleMs, this, &TourDriver::capture);
         return;
     }
     if (m_waiting.elapsed() > kStepTimeoutMs) {

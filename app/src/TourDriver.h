@@ -32,7 +32,9 @@ public:
     TourDriver(QQuickWindow* window, QString outputDir, QObject* parent = nullptr);
 
     void setSteps(QList<Step> steps) { m_steps = std::move(steps); }
-    // The tour of the app's main flows.
+    // The start of a fresh installation: the waiting screen, the tutorial over the home list, the list.
+    static QList<Step> startFlows();
+    // The tour of the app's main flows, from the start on.
     static QList<Step> mainFlows();
     // Its part through the account screens and the settings (login, registration, password change,
     // language and tutorial).
@@ -54,7 +56,8 @@ public:
     // Only what an owner's second app does in the two-app test: log in (VELMORA_TOUR_LOGIN) and send
     // VELMORA_TOUR_MESSAGE to the followers of the own premium company.
     static QList<Step> messageFlows();
-    // The steps `velmora --tour` runs: messageFlows() when VELMORA_TOUR_FLOWS is "message", else the tour.
+    // The steps `velmora --tour` runs: messageFlows() when VELMORA_TOUR_FLOWS is "message", startFlows()
+    // when it is "start", else the tour.
     static QList<Step> flowsFromEnvironment();
     // The logged-in owner's company with premium running and the lowest id; 0 without one.
     static int ownPremiumCompany();
