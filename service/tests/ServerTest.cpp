@@ -1,13 +1,11 @@
 #include "auth/Md5.h"
+#include "support/RawConnection.h"
 #include "support/TestDatabase.h"
 #include "support/TestService.h"
 
-#include <boost/asio/ip/tcp.hpp>
-#include <boost/asio/write.hpp>
 #include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <thread>
 
 TEST(Server, KeepsTheConnectionAliveAcrossRequests)
@@ -42,41 +40,6 @@ TEST(Server, MalformedRequestsGet400)
 }
 
 namespace {
-
-// A connection that sends what it is given and keeps whatever it has not sent yet.
-struct RawConnection {
-    explicit RawConnection(std::uint16_t port)
-    {
-        socket.connect({boost::asio::ip::make_address("127.0.0.1"), port});
-    }
-    // A connection the service has closed takes nothing more; what it answered is still there to read.
-    void send(const std::string& bytes)
-    {
-        boost::system::error_code ignored;
-        boost::asio::write(socket, boost::asio::buffer(bytes), ignored);
-    }
-    // Everything until the service closes the connection.
-    std::string readToEnd()
-    {
-        std::string out;
-        boost::system::error_code ec;
-        char buffer[4096];
-        while (!ec) {
-            const std::size_t n = socket.read_some(boost::asio::buffer(buffer), ec);
-            out.append(buffer, n);
-        }
-        return out;
-    }
-    // Whether the service has answered or closed within `ms`.
-    bool answeredWithin(int ms)
-    {
-        pollfd one{socket.native_handle(), POLLIN, 0};
-        return ::poll(&one, 1, ms) > 0;
-    }
-
-    boost::asio::io_context ioc;
-    boost::asio::ip::tcp::socket socket{ioc};
-};
 
 std::string headers(const std::string& method, const std::string& target, std::size_t length)
 {

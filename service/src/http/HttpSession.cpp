@@ -71,6 +71,9 @@ void HttpSession::read()
     releaseBody();
     m_parser.emplace();
     m_parser->header_limit(static_cast<std::uint32_t>(m_server.options().headerLimit));
+    // The route's limit judges the body once the target is known (onHeader); Beast's default of 1 MiB
+    // would refuse a larger Content-Length while the header is read.
+    m_parser->body_limit(boost::none);
     m_stream.expires_after(m_firstRequest ? m_server.options().headerTimeout
                                           : m_server.options().idleTimeout);
     m_firstRequest = false;
