@@ -172,6 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedCase{"DecompressionBomb", Base64::encode(TestJpeg::claimingSize(TestJpeg::make(64, 64), 30000, 30000))},
                     RefusedCase{"WiderThan4096", Base64::encode(TestJpeg::claimingSize(TestJpeg::make(64, 64), 4100, 16))},
                     RefusedCase{"Over16Megapixels", Base64::encode(TestJpeg::claimingSize(TestJpeg::make(64, 64), 4096, 4000))},
+                    RefusedCase{"ThousandsOfScans", Base64::encode(TestJpeg::withScans(64, 64, 2000))},
                     RefusedCase{"TextNotPicture", Base64::encode("JFIF but not really a picture")}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -29,14 +29,34 @@ void orient(const std::vector<unsigned char>& in, int& w, int& h, int o, std::ve
         for (int sx = 0; sx < w; ++sx) {
             int x = sx, y = sy;
             switch (o) {
-            case 2: x = w - 1 - sx; break;
-            case 3: x = w - 1 - sx; y = h - 1 - sy; break;
-            case 4: y = h - 1 - sy; break;
-            case 5: x = sy; y = sx; break;
-            case 6: x = h - 1 - sy; y = sx; break;
-            case 7: x = h - 1 - sy; y = w - 1 - sx; break;
-            case 8: x = sy; y = w - 1 - sx; break;
-            default: break;
+            case 2:
+                x = w - 1 - sx;
+                break;
+            case 3:
+                x = w - 1 - sx;
+                y = h - 1 - sy;
+                break;
+            case 4:
+                y = h - 1 - sy;
+                break;
+            case 5:
+                x = sy;
+                y = sx;
+                break;
+            case 6:
+                x = h - 1 - sy;
+                y = sx;
+                break;
+            case 7:
+                x = h - 1 - sy;
+                y = w - 1 - sx;
+                break;
+            case 8:
+                x = sy;
+                y = w - 1 - sx;
+                break;
+            default:
+                break;
             }
             unsigned char* to = &out[(std::size_t(y) * ow + x) * 3];
             to[0] = row[sx * 3];
@@ -55,14 +75,15 @@ JpegRecoder::Result JpegRecoder::recode(std::string_view bytes, const Limits& li
     if (bytes.size() < 4 || static_cast<unsigned char>(bytes[0]) != 0xFF ||
         static_cast<unsigned char>(bytes[1]) != 0xD8 || static_cast<unsigned char>(bytes[2]) != 0xFF)
         return refuse(Fault::NotJpeg, "not a JPEG picture");
+    // TurboJPEG reads the header and writes the picture; the decoding itself is JpegDecoder's, bounded.
     Handle decoder(tjInitDecompress(), &tjDestroy);
     Handle encoder(tjInitCompress(), &tjDestroy);
     if (!decoder || !encoder)
         return refuse(Fault::Broken, "cannot read pictures now");
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-    const auto size = static_cast<unsigned long>(bytes.size());
     int width = 0, height = 0, subsampling = 0, colorspace = 0;
-    if (tjDecompressHeader3(decoder.get(), data, size, &width, &height, &subsampling, &colorspace) != 0)
+    if (tjDecompressHeader3(decoder.get(), reinterpret_cast<const unsigned char*>(bytes.data()),
+                            static_cast<unsigned long>(bytes.size()), &width, &height, &subsampling,
+                            &colorspace) != 0)
         return refuse(Fault::NotJpeg, "not a readable JPEG picture");
     // Checked from the header alone, before any pixel memory is taken: a small file may claim a huge size.
     if (width <= 0 || height <= 0 || width > limits.maxSide || height > limits.maxSide ||
@@ -75,23 +96,29 @@ JpegRecoder::Result JpegRecoder::recode(std::string_view bytes, const Limits& li
     const int orientation = ExifOrientation::read(bytes);
     unsigned char* out = nullptr;
     unsigned long outSize = 0;
-    // A warning (a truncated or damaged file) stops the decoder: half a picture is not kept.
-    constexpr int kDecodeFlags = TJFLAG_STOPONWARNING | TJFLAG_FASTDCT;
     int failed = 0;
-    if (orientation == 1 && subsampling >= 0 && subsampling < TJ_NUMSAMP) {
+    std::string why;
+    const auto refused = [&why](JpegDecoder::Fault fault) {
+        return fault == JpegDecoder::Fault::TooCostly ? refuse(Fault::TooCostly, why)
+                                                      : refuse(Fault::Broken, "damaged JPEG picture");
+    };
+    const bool planar = colorspace == TJCS_YCbCr || colorspace == TJCS_GRAY;
+    if (orientation == 1 && planar && subsampling >= 0 && subsampling < TJ_NUMSAMP) {
         // Upright, as the app sends them: through the planes as decoded, which spares the colour
         // conversion both ways; the subsampling stays as it was.
-        const unsigned long planesSize = tjBufSizeYUV2(width, 1, height, subsampling);
-        const std::unique_ptr<unsigned char[]> planes(new unsigned char[planesSize]);
-        failed = tjDecompressToYUV2(decoder.get(), data, size, planes.get(), width, 1, height, kDecodeFlags);
-        if (failed)
-            return refuse(Fault::Broken, "damaged JPEG picture");
-        failed = tjCompressFromYUV(encoder.get(), planes.get(), width, 1, height, subsampling, &out, &outSize,
-                                   limits.quality, TJFLAG_FASTDCT);
+        JpegDecoder::Planes planes;
+        if (const auto fault = JpegDecoder::planes(bytes, limits.work, planes, why);
+            fault != JpegDecoder::Fault::None)
+            return refused(fault);
+        const unsigned char* sources[3] = {planes.data[0].data(), planes.data[1].data(),
+                                           planes.data[2].data()};
+        failed = tjCompressFromYUVPlanes(encoder.get(), sources, width, planes.strides, height, subsampling,
+                                         &out, &outSize, limits.quality, TJFLAG_FASTDCT);
     } else {
-        std::vector<unsigned char> pixels(std::size_t(width) * height * 3);
-        if (tjDecompress2(decoder.get(), data, size, pixels.data(), width, 0, height, TJPF_RGB, kDecodeFlags) != 0)
-            return refuse(Fault::Broken, "damaged JPEG picture");
+        std::vector<unsigned char> pixels;
+        if (const auto fault = JpegDecoder::rgb(bytes, limits.work, pixels, why);
+            fault != JpegDecoder::Fault::None)
+            return refused(fault);
         if (orientation != 1) {
             std::vector<unsigned char> turned;
             orient(pixels, width, height, orientation, turned);

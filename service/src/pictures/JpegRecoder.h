@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pictures/JpegDecoder.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,8 +15,9 @@ public:
         int maxSide = 4096;
         std::int64_t maxPixels = 16'000'000;
         int quality = 85;
+        JpegDecoder::Bounds work;
     };
-    enum class Fault { None, NotJpeg, TooLarge, Broken };
+    enum class Fault { None, NotJpeg, TooLarge, Broken, TooCostly };
     struct Result {
         Fault fault = Fault::None;
         std::string why; // for the refusal

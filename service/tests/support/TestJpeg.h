@@ -10,6 +10,9 @@ public:
     static std::string make(int width, int height);
     // The picture with an Exif block after its start marker: the orientation tag and a text in it.
     static std::string withExif(const std::string& jpeg, int orientation, std::string_view text);
+    // A progressive picture of `scans` scans: a valid file whose first scan (the DC coefficients of the
+    // whole picture) is repeated, as a crafted file that asks a decoder for a pass per scan.
+    static std::string withScans(int width, int height, int scans);
     // The picture's SOF header changed to claim another size.
     static std::string claimingSize(const std::string& jpeg, int width, int height);
 
