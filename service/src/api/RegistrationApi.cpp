@@ -27,16 +27,12 @@ std::string passwordMail(const User& user, const std::string& password)
     // The name stays within its greeting line, whatever was typed.
     const std::string typed = MailText::line(user.jmeno, kMailNameCharacters);
     const std::string name = typed.empty() ? std::string() : " " + typed;
+    const std::string indented = "\n\n    " + password + "\n\n";
     return "Dobrý den" + name +
-           ",\n\nváš účet Velmora je připraven. Přihlaste se v aplikaci svým e-mailem a tímto heslem:\n\n   "
-           " " +
-           password +
-           "\n\nHeslo si po přihlášení můžete změnit v menu aplikace (Změnit heslo).\n\n"
-           "Hello" +
-           name +
-           ",\n\nyour Velmora account is ready. Log in in the app with your e-mail and this password:\n\n   "
-           " " +
-           password + "\n\nYou can change it in the app's menu after logging in.\n\nTým Velmora\n";
+           ",\n\nváš účet Velmora je připraven. Přihlaste se v aplikaci svým e-mailem a tímto heslem:" +
+           indented + "Heslo si po přihlášení můžete změnit v menu aplikace (Změnit heslo).\n\nHello" + name +
+           ",\n\nyour Velmora account is ready. Log in in the app with your e-mail and this password:" +
+           indented + "You can change it in the app's menu after logging in.\n\nTým Velmora\n";
 }
 
 } // namespace
@@ -86,9 +82,8 @@ Reply RegistrationApi::registerUser(const Request& request)
         return store.userByEmail(user.email) ? answer(USER_EXISTS) : Reply::error(503, "try again");
     }
     const Settings& settings = m_context.settings;
-    if (m_context.outbox
-            .send(settings.mailFrom, user.email, "Velmora: vaše heslo / your password",
-                  passwordMail(user, password))
+    if (m_context.outbox.send(settings.mailFrom, user.email, "Velmora: vaše heslo / your password",
+                              passwordMail(user, password))
             .empty()) {
         // Without the mail the account could never be used; the address stays free for another try.
         store.removeUser(*id);
