@@ -4,6 +4,7 @@
 #include "api/OwnerRequest.h"
 #include "auth/OwnerCheck.h"
 #include "config/Settings.h"
+#include "mail/MailText.h"
 #include "mail/Outbox.h"
 #include "store/Store.h"
 
@@ -18,8 +19,11 @@ std::string confirmation(const std::vector<std::pair<Company, bool>>& companies)
     std::string cs = "Dobrý den,\n\nděkujeme za zájem o Velmora premium. Brzy se vám ozveme.\n";
     std::string en = "Thank you for your interest in Velmora premium. We will contact you soon.\n";
     for (const auto& [company, granted] : companies) {
-        cs += "\n" + company.nazev + " (IČO " + company.ico + ")";
-        en += "\n" + company.nazev + " (" + company.ico + ")";
+        // The owner's own texts, each kept to its line.
+        const std::string name = MailText::line(company.nazev, 100);
+        const std::string ico = MailText::line(company.ico, 20);
+        cs += "\n" + name + " (IČO " + ico + ")";
+        en += "\n" + name + " (" + ico + ")";
         if (granted) {
             cs += ": 10 dní premium zdarma, do " + company.premiumEndDate;
             en += ": 10 days of premium for free, until " + company.premiumEndDate;
@@ -70,8 +74,8 @@ Reply PremiumApi::request(const Request& request)
             company.premiumEndDate = freeEnd;
         anyGranted = anyGranted || granted;
     }
-    const auto mailed = m_context.outbox.send(m_context.settings.mailFrom, user->email,
-                                              "Velmora premium", confirmation(asked));
+    const auto mailed = m_context.outbox.send(m_context.settings.mailFrom, user->email, "Velmora premium",
+                                              confirmation(asked));
     if (mailed.empty()) {
         std::fprintf(stderr, "premium: the confirmation for user %lld could not be written to the outbox\n",
                      static_cast<long long>(user->id));

@@ -7,12 +7,15 @@
 #include "config/Settings.h"
 #include "http/ParamReader.h"
 #include "mail/EmailAddress.h"
+#include "mail/MailText.h"
 #include "mail/Outbox.h"
 #include "store/Store.h"
 
 #include <algorithm>
 
 namespace {
+
+constexpr std::size_t kMailNameCharacters = 60;
 
 Reply answer(const std::string& code)
 {
@@ -21,15 +24,15 @@ Reply answer(const std::string& code)
 
 std::string passwordMail(const User& user, const std::string& password)
 {
-    const std::string name = user.jmeno.empty() ? std::string() : " " + user.jmeno;
+    // The name stays within its greeting line, whatever was typed.
+    const std::string typed = MailText::line(user.jmeno, kMailNameCharacters);
+    const std::string name = typed.empty() ? std::string() : " " + typed;
+    const std::string indented = "\n\n    " + password + "\n\n";
     return "Dobrý den" + name +
-           ",\n\nváš účet Velmora je připraven. Přihlaste se v aplikaci svým e-mailem a tímto heslem:\n\n    " +
-           password +
-           "\n\nHeslo si po přihlášení můžete změnit v menu aplikace (Změnit heslo).\n\n"
-           "Hello" +
-           name +
-           ",\n\nyour Velmora account is ready. Log in in the app with your e-mail and this password:\n\n    " +
-           password + "\n\nYou can change it in the app's menu after logging in.\n\nTým Velmora\n";
+           ",\n\nváš účet Velmora je připraven. Přihlaste se v aplikaci svým e-mailem a tímto heslem:" +
+           indented + "Heslo si po přihlášení můžete změnit v menu aplikace (Změnit heslo).\n\nHello" + name +
+           ",\n\nyour Velmora account is ready. Log in in the app with your e-mail and this password:" +
+           indented + "You can change it in the app's menu after logging in.\n\nTým Velmora\n";
 }
 
 } // namespace
