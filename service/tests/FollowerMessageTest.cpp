@@ -10,6 +10,16 @@ namespace json = boost::json;
 
 namespace {
 
+std::string isoUtc(std::int64_t unixSeconds)
+{
+    const std::time_t t = static_cast<std::time_t>(unixSeconds);
+    std::tm utc{};
+    gmtime_r(&t, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return stamp;
+}
+
 class FollowerMessage : public testing::Test {
 protected:
     void SetUp() override
@@ -32,7 +42,11 @@ protected:
 
     void follow(const std::string& device, const std::string& os, std::int64_t id)
     {
-        ASSERT_EQ(service.get("/saveFavorites.php?zaznam[]=" + std::to_string(id) + "&token=" + device + "&os=" + os).status, 200);
+        ASSERT_EQ(
+            service
+                .get("/saveFavorites.php?zaznam[]=" + std::to_string(id) + "&token=" + device + "&os=" + os)
+                .status,
+            200);
     }
 
     HttpClient::Response send(const std::string& message, std::int64_t id = 0)
@@ -52,8 +66,9 @@ protected:
 
     std::string written()
     {
-        return service.sqlValue("SELECT (SELECT COUNT(*) FROM news) || '|' || (SELECT COUNT(*) FROM device_news) || "
-                                "'|' || (SELECT COUNT(*) FROM push_outbox)");
+        return service.sqlValue(
+            "SELECT (SELECT COUNT(*) FROM news) || '|' || (SELECT COUNT(*) FROM device_news) || "
+            "'|' || (SELECT COUNT(*) FROM push_outbox)");
     }
 
     TestService service;
@@ -76,8 +91,9 @@ TEST_F(FollowerMessage, BecomesNewsUnreadOnEveryFollowerDeviceAndOneQueuedDelive
     EXPECT_EQ(unread("device-b"), std::vector<std::string>{text});
     EXPECT_TRUE(unread("device-c").empty());
 
-    const auto rows = service.sql("SELECT d.token, o.payload, o.state, o.attempts, o.news_id FROM push_outbox o "
-                                  "JOIN device d ON d.id = o.device_id ORDER BY d.token");
+    const auto rows =
+        service.sql("SELECT d.token, o.payload, o.state, o.attempts, o.news_id FROM push_outbox o "
+                    "JOIN device d ON d.id = o.device_id ORDER BY d.token");
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0][0], "device-a");
     EXPECT_EQ(rows[1][0], "device-b");
@@ -102,16 +118,25 @@ TEST_F(FollowerMessage, RefusalsWriteNothing)
         std::string message;
         std::int64_t id;
         int status;
+        const char* reason; // the app tells the owner why by it
     } cases[] = {
-        {"empty", "", company, 400},
-        {"1001 characters", czech, company, 400},
-        {"premium ran out", "Ahoj", expired, 403},
-        {"never premium", "Ahoj", never, 403},
-        {"no such company", "Ahoj", 999, 404},
+        {"empty", "", company, 400, nullptr},
+        {"1001 characters", czech, company, 400, nullptr},
+        {"premium ran out", "Ahoj", expired, 403, "premium_inactive"},
+        {"never premium", "Ahoj", never, 403, "premium_inactive"},
+        {"no such company", "Ahoj", 999, 404, nullptr},
     };
     const std::string before = written();
-    for (const auto& c : cases)
-        EXPECT_EQ(send(c.message, c.id).status, c.status) << c.name;
+    for (const auto& c : cases) {
+        const auto reply = send(c.message, c.id);
+        EXPECT_EQ(reply.status, c.status) << c.name;
+        const auto body = json::parse(reply.body).as_object();
+        EXPECT_EQ(body.at("success"), false) << c.name;
+        if (c.reason)
+            EXPECT_EQ(body.at("reason"), c.reason) << c.name;
+        else
+            EXPECT_FALSE(body.contains("reason")) << c.name;
+    }
     EXPECT_EQ(written(), before);
     // A thousand characters fit, and so does a text of spaces only.
     EXPECT_EQ(send(czech.substr(2)).status, 200);
@@ -123,8 +148,21 @@ TEST_F(FollowerMessage, TenMessagesADayPerCompany)
     for (int i = 0; i < 10; ++i)
         ASSERT_EQ(send("Zpráva " + std::to_string(i)).status, 200) << i;
     const std::string before = written();
-    EXPECT_EQ(send("Jedenáctá").status, 429);
+    // The first of the ten is a day old at the time the refusal names.
+    const std::int64_t first = std::stoll(service.sqlValue("SELECT MIN(created_at) FROM news"));
+    const std::int64_t sentFrom = std::time(nullptr);
+    const auto refused = send("Jedenáctá");
+    const std::int64_t sentUntil = std::time(nullptr);
+    EXPECT_EQ(refused.status, 429);
     EXPECT_EQ(written(), before);
+    const auto body = json::parse(refused.body).as_object();
+    EXPECT_EQ(body.at("reason"), "daily_limit");
+    EXPECT_EQ(body.at("retryAt").as_string(), isoUtc(first + 86400));
+    // Retry-After counts the seconds from when the service answered to the same moment.
+    ASSERT_TRUE(refused.headers.count("Retry-After"));
+    const std::int64_t wait = std::stoll(refused.headers.at("Retry-After"));
+    EXPECT_GE(sentUntil + wait, first + 86400);
+    EXPECT_LE(sentFrom + wait, first + 86400);
     // Messages older than a day no longer count.
     service.sql("UPDATE news SET created_at = created_at - 86401 WHERE id IN (SELECT id FROM news LIMIT 1)");
     EXPECT_EQ(send("Zase můžu").status, 200);

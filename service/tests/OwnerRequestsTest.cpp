@@ -18,23 +18,29 @@ enum class Token { None, Malformed, AnotherOwners, LoggedOut, Right };
 struct Endpoint {
     const char* name;
     // The request for company `company` of user `user` with the token text `token`.
-    std::function<HttpClient::Response(TestService&, std::int64_t company, std::int64_t user, const std::string& token)> send;
+    std::function<HttpClient::Response(TestService&, std::int64_t company, std::int64_t user,
+                                       const std::string& token)>
+        send;
 };
 
 const Endpoint kEndpoints[] = {
     {"Save",
      [](TestService& s, std::int64_t company, std::int64_t, const std::string& token) {
-         return s.get(SaveRequest(company).set("nazev", "Ukradená").add("token", token).target("/mobileEdit2.0.4.php"));
+         return s.get(SaveRequest(company)
+                          .set("nazev", "Ukradená")
+                          .add("token", token)
+                          .target("/mobileEdit2.0.4.php"));
      }},
     {"SaveWithPicture",
      [](TestService& s, std::int64_t company, std::int64_t, const std::string& token) {
-         const auto target = SaveRequest(company).add("first", "1").add("token", token).target("/mobileEdit2.0.4.php");
+         const auto target =
+             SaveRequest(company).add("first", "1").add("token", token).target("/mobileEdit2.0.4.php");
          return s.http().post(target, "img=" + QueryParser::encode(Base64::encode(TestJpeg::make(64, 64))));
      }},
     {"NewCompany",
      [](TestService& s, std::int64_t, std::int64_t user, const std::string& token) {
-         return s.get("/mobileUpload2.0.2.php?nazev=Nov%C3%A1&ico=1&popis=&prace=0&userId=" + std::to_string(user) +
-                      "&token=" + token);
+         return s.get("/mobileUpload2.0.2.php?nazev=Nov%C3%A1&ico=1&popis=&prace=0&userId=" +
+                      std::to_string(user) + "&token=" + token);
      }},
     {"Premium",
      [](TestService& s, std::int64_t, std::int64_t, const std::string& token) {
@@ -42,7 +48,8 @@ const Endpoint kEndpoints[] = {
      }},
     {"MessageToFollowers",
      [](TestService& s, std::int64_t company, std::int64_t, const std::string& token) {
-         return s.get("/sendNotification.php?zaznam_id=" + std::to_string(company) + "&message=Ahoj&token=" + token);
+         return s.get("/sendNotification.php?zaznam_id=" + std::to_string(company) +
+                      "&message=Ahoj&token=" + token);
      }},
 };
 
@@ -87,8 +94,10 @@ protected:
     std::string written()
     {
         return service.sqlValue(
-            "SELECT (SELECT group_concat(id || nazev || url_img || IFNULL(premium_end, '') || free_days_used, ';') "
-            "FROM company) || '|' || (SELECT COUNT(*) FROM news) || '|' || (SELECT COUNT(*) FROM push_outbox) || '|' || "
+            "SELECT (SELECT group_concat(id || nazev || url_img || IFNULL(premium_end, '') || "
+            "free_days_used, ';') "
+            "FROM company) || '|' || (SELECT COUNT(*) FROM news) || '|' || (SELECT COUNT(*) FROM "
+            "push_outbox) || '|' || "
             "(SELECT COUNT(*) FROM premium_request) || '|' || (SELECT COUNT(*) FROM picture)");
     }
 
@@ -112,13 +121,17 @@ TEST_P(OwnerRequests, OnlyTheOwnersLoginIsObeyed)
     const auto error = boost::json::parse(reply.body, ec);
     ASSERT_FALSE(ec) << reply.body;
     EXPECT_EQ(error.at("success"), false);
+    // What the app tells the owner by.
+    EXPECT_EQ(error.at("reason"), "not_owner");
     EXPECT_EQ(written(), before);
 }
 
 std::string caseName(const testing::TestParamInfo<std::tuple<Endpoint, Token>>& info)
 {
-    static const char* kNames[] = {"NoToken", "MalformedToken", "AnotherOwnersToken", "LoggedOutToken", "RightToken"};
-    return std::string(std::get<0>(info.param).name) + "_" + kNames[static_cast<int>(std::get<1>(info.param))];
+    static const char* kNames[] = {"NoToken", "MalformedToken", "AnotherOwnersToken", "LoggedOutToken",
+                                   "RightToken"};
+    return std::string(std::get<0>(info.param).name) + "_" +
+           kNames[static_cast<int>(std::get<1>(info.param))];
 }
 
 INSTANTIATE_TEST_SUITE_P(Tokens, OwnerRequests,

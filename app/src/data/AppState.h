@@ -22,6 +22,7 @@ class QObject;
 class QDateTime;
 class StartupProgress;
 struct HttpResult;
+class RequestOutcome;
 
 // The whole application state, as one static class. Its operations are grouped by theme, one source file
 // each:
@@ -201,7 +202,12 @@ public:
                                         Callback failed = nullptr);
     static void notificationRead(double id);
     static void notificationReadCompanyAll(int companID);
-    static void sendNotification(int company_id, const QString& message, Callback callback = nullptr);
+    // `callback` gets what became of the message: taken by the service, or why not.
+    using OutcomeCallback = std::function<void(const RequestOutcome& outcome)>;
+    static void sendNotification(int company_id, const QString& message, OutcomeCallback callback = nullptr);
+    // A message the service did not take, kept until the company's message screen shows it again.
+    static void keepUnsentNotification(int companyId, const QString& message);
+    static QString takeUnsentNotification(int companyId);
 
     // --- alerts ----------------------------------------------------------------------------------------
     // The screens install the presenter that draws alerts; without one alerts are only logged.

@@ -7,6 +7,7 @@
 #include "platform/Scheduler.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QJsonArray>
 #include <QList>
 #include <QPointer>
@@ -100,6 +101,8 @@ struct AppStateData {
     QList<int> favorites;
     OutstandingLoads favoriteLoads;
     bool unreadNotificationsLoaded = false;
+    // Messages to followers that the service did not take, by company, until their screen shows them again.
+    QHash<int, QString> unsentNotifications;
 
     // alerts
     AlertPresenter* alertPresenter = nullptr;

@@ -4,6 +4,7 @@
 #include "data/languages/ILanguage.h"
 #include "data/languages/L.h"
 #include "data/service/ReplyReader.h"
+#include "data/service/RequestOutcome.h"
 #include "data/service/ServiceClient.h"
 #include "data/types/JsonValue.h"
 #include "tracking/Tracker.h"
@@ -218,15 +219,28 @@ void AppState::notificationReadCompanyAll(int companID)
             [](const QByteArray&) { reloadUnreadNotifications(); });
 }
 
-void AppState::sendNotification(int company_id, const QString& message, Callback callback)
+void AppState::sendNotification(int company_id, const QString& message, OutcomeCallback callback)
 {
     // The owner's login token lets the service check that this owner owns the company.
-    getThen(ServiceRequest::query("/sendNotification.php")
-                .add("zaznam_id", company_id)
-                .add("message", message)
-                .add("token", loginToken()),
-            [callback = std::move(callback)](const QByteArray&) {
-                if (callback)
-                    callback();
-            });
+    const ServiceRequest request = ServiceRequest::query("/sendNotification.php")
+                                       .add("zaznam_id", company_id)
+                                       .add("message", message)
+                                       .add("token", loginToken());
+    ServiceClient::get(request, [callback = std::move(callback)](const HttpResult& result) {
+        const RequestOutcome outcome = RequestOutcome::ofJsonReply(result);
+        if (!outcome.succeeded())
+            qCInfo(lcFollowing) << "message to followers not taken:" << int(outcome.kind());
+        if (callback)
+            callback(outcome);
+    });
+}
+
+void AppState::keepUnsentNotification(int companyId, const QString& message)
+{
+    appStateData().unsentNotifications.insert(companyId, message);
+}
+
+QString AppState::takeUnsentNotification(int companyId)
+{
+    return appStateData().unsentNotifications.take(companyId);
 }

@@ -145,13 +145,12 @@ void applyPasswordChangeReply(const HttpResult& result, const QString& newDigest
         Tracker::sharedInstance().track(Tracker::PASSWORD_CHANGED);
         // The service ended every login with the change: the new digest gives the new token.
         keepPassHash(newDigest);
-        AppState::showAlert(texts.PASSWORD_CHANGE_SUCCESSFUL(), QString(), 5000);
+        // The redirect waits for the alert's end: the screen it leads to would take the alert away.
+        AppState::showAlert(texts.PASSWORD_CHANGE_SUCCESSFUL(), QString(), 5000, callRedirect);
         refreshSession();
-        callRedirect();
     } else if (changed == QLatin1String("2")) {
         Tracker::sharedInstance().track(Tracker::PASSWORD_CHANGE_ERROR);
-        AppState::showAlert(texts.PASSWORD_CHANGE_NOT_SUCCESSFUL(), texts.ERROR(), 5000);
-        callRedirect();
+        AppState::showAlert(texts.PASSWORD_CHANGE_NOT_SUCCESSFUL(), texts.ERROR(), 5000, callRedirect);
     }
 }
 

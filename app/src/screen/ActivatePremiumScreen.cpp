@@ -4,9 +4,11 @@
 #include "data/AppState.h"
 #include "data/languages/ILanguage.h"
 #include "data/languages/L.h"
-#include "data/service/ReplyReader.h"
+#include "data/service/RequestOutcome.h"
 #include "data/service/ServiceClient.h"
 #include "data/types/Company.h"
+#include "platform/Platform.h"
+#include "platform/Scheduler.h"
 #include "tracking/Tracker.h"
 
 #include <QJsonObject>
@@ -63,7 +65,8 @@ void ActivatePremiumScreen::paymentAlertAccepted()
     m_paymentAlertAlreadyAccepted = true;
     emit requestedChanged();
     const ILanguage& texts = L::current();
-    AppState::showAlertWithButtons(texts.PREMIUM_THANK_YOU(), texts.ACTIVATE_PREMIUM(), {texts.OK()}, {nullptr});
+    AppState::showAlertWithButtons(texts.PREMIUM_THANK_YOU(), texts.ACTIVATE_PREMIUM(), {texts.OK()},
+                                   {nullptr});
     track(Tracker::PAYMENT_ALERT_ACCEPTED);
     sendRequest();
 }
@@ -71,21 +74,33 @@ void ActivatePremiumScreen::paymentAlertAccepted()
 void ActivatePremiumScreen::sendRequest()
 {
     const int id = viewModel()->id();
-    const ServiceRequest request = ServiceRequest::query(PATH)
-                                       .add("ico", viewModel()->ico())
-                                       .add("token", AppState::loginToken());
+    const ServiceRequest request =
+        ServiceRequest::query(PATH).add("ico", viewModel()->ico()).add("token", AppState::loginToken());
     const QPointer<ActivatePremiumScreen> self(this);
     ServiceClient::get(request, [self, id](const HttpResult& result) {
-        // A request that fails leaves the thank-you alert up; the owner leaves by the back arrow.
-        if (!result.completed)
+        const RequestOutcome outcome = RequestOutcome::ofFormReply(result);
+        if (!outcome.succeeded()) {
+            if (self)
+                self->showRefusal(outcome);
             return;
-        const bool freeDays = ReplyReader::urlVariables(result.body).value(QStringLiteral("free10days")) ==
-                              QLatin1String("TRUE");
+        }
+        const bool freeDays =
+            outcome.variables().value(QStringLiteral("free10days")) == QLatin1String("TRUE");
         AppState::loadMissingDetail(id, [self, freeDays](std::shared_ptr<Company>) {
             if (self)
                 self->showResponse(freeDays);
         });
     });
+}
+
+void ActivatePremiumScreen::showRefusal(const RequestOutcome& outcome)
+{
+    // Nothing was confirmed: the owner is told why, and may ask again.
+    m_paymentAlertAlreadyAccepted = false;
+    emit requestedChanged();
+    const ILanguage& texts = L::current();
+    AppState::showAlertWithButtons(outcome.failureText(texts, AppState::platform().scheduler->now()),
+                                   texts.ACTIVATE_PREMIUM(), {texts.OK()}, {nullptr});
 }
 
 void ActivatePremiumScreen::showResponse(bool freeDays)

@@ -2,6 +2,8 @@
 
 #include "screen/EditingScreen.h"
 
+class RequestOutcome;
+
 // The terms of premium and the owner's request for it. The service answers whether it granted ten free
 // days; the premium end date itself comes back with the reloaded record.
 class ActivatePremiumScreen : public EditingScreen {
@@ -15,7 +17,7 @@ public:
 
     explicit ActivatePremiumScreen(QQuickItem* parent = nullptr);
 
-    // True once the owner has confirmed; the button then does nothing.
+    // True once the owner has confirmed, until a refusal; the button does nothing meanwhile.
     bool requested() const { return m_paymentAlertAlreadyAccepted; }
 
     Q_INVOKABLE void paymentAlert();
@@ -34,6 +36,7 @@ private:
     void track(const QString& event) const;
     void sendRequest();
     void showResponse(bool freeDays);
+    void showRefusal(const RequestOutcome& outcome);
 
     bool m_paymentAlertAlreadyAccepted = false;
 };

@@ -5,6 +5,9 @@
 #include "data/languages/L.h"
 #include "data/picture/PictureUpload.h"
 #include "data/service/CompanySaveRequest.h"
+#include "data/service/RequestOutcome.h"
+#include "platform/Platform.h"
+#include "platform/Scheduler.h"
 
 namespace {
 
@@ -67,8 +70,17 @@ void EditCompanyOfferScreen::saveInfo()
                              }
                              if (notify) {
                                  showOfferAlert(texts.SENDING_NOTIFICATION());
-                                 AppState::sendNotification(id, text, [] {
-                                     showOfferAlert(L::current().NOTIFICATION_SENT());
+                                 AppState::sendNotification(id, text, [](const RequestOutcome& outcome) {
+                                     const ILanguage& texts = L::current();
+                                     if (outcome.succeeded()) {
+                                         showOfferAlert(texts.NOTIFICATION_SENT());
+                                         return;
+                                     }
+                                     // The offer is saved; only the message did not go (its text stays in
+                                     // the offer's input).
+                                     AppState::showAlertWithButtons(
+                                         outcome.failureText(texts, AppState::platform().scheduler->now()),
+                                         texts.NOTIFICATION_NOT_SENT(), {texts.OK()}, {nullptr});
                                  });
                              } else {
                                  showOfferAlert(texts.SUCCESSFULLY_SAVED());

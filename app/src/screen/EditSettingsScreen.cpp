@@ -24,7 +24,9 @@ QStringList EditSettingsScreen::languageNames() const
 void EditSettingsScreen::setLanguageIndex(int index)
 {
     const QList<const ILanguage*> languages = L::languages();
-    if (index < 0 || index >= languages.size() || index == m_languageIndex)
+    // Judged by the table, not the index: a current language the list does not offer shows as the first
+    // item, which must still be pickable.
+    if (index < 0 || index >= languages.size() || languages[index] == m_chosen)
         return;
     m_languageIndex = index;
     m_chosen = languages[index];

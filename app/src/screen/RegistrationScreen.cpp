@@ -4,10 +4,11 @@
 #include "data/AppState.h"
 #include "data/languages/ILanguage.h"
 #include "data/languages/L.h"
-#include "data/service/ReplyReader.h"
+#include "data/service/RequestOutcome.h"
 #include "data/service/ServiceClient.h"
 #include "data/service/ServiceHosts.h"
 #include "platform/Platform.h"
+#include "platform/Scheduler.h"
 #include "platform/UrlOpener.h"
 #include "tracking/Tracker.h"
 
@@ -91,15 +92,19 @@ void RegistrationScreen::registrationPressed()
     QPointer<RegistrationScreen> self(this);
     ServiceClient::get(request, [self](const HttpResult& result) {
         AppState::removeAlert();
-        if (!result.completed) {
+        // An error status or a reply that is not URL-encoded variables is a failed request, not a refusal
+        // with an empty code.
+        const RequestOutcome outcome = RequestOutcome::ofFormReply(result);
+        if (!outcome.succeeded()) {
             // Not left to the waiting icon's time-out: the user learns at once and may try again.
             qCInfo(lcRegistration) << "registration request failed";
-            AppState::showAlert(L::current().SERVER_ERROR(), L::current().ERROR(), 5000);
+            const ILanguage& t = L::current();
+            AppState::showAlert(outcome.failureText(t, AppState::platform().scheduler->now()), t.ERROR(),
+                                FAILED_ALERT_MS);
             return;
         }
         if (self)
-            self->registrationAnswered(
-                ReplyReader::urlVariables(result.body).value(QStringLiteral("registration_response")));
+            self->registrationAnswered(outcome.variables().value(QStringLiteral("registration_response")));
     });
 }
 
@@ -118,8 +123,8 @@ void RegistrationScreen::registrationAnswered(const QString& response)
         };
     };
     if (code == QLatin1String("registered_mail_sent_item_assigned")) {
-        AppState::showAlert(t.REGISTRATION_SUCCESSFUL_EMAIL_SENT_COMPANY_ASSIGNED(), t.SUCCESS(), RESULT_ALERT_MS,
-                            toLogin(Tracker::REGISTERED_WITH_COMPANY));
+        AppState::showAlert(t.REGISTRATION_SUCCESSFUL_EMAIL_SENT_COMPANY_ASSIGNED(), t.SUCCESS(),
+                            RESULT_ALERT_MS, toLogin(Tracker::REGISTERED_WITH_COMPANY));
     } else if (code == QLatin1String("registered_mail_sent_item_not_assigned")) {
         AppState::showAlert(t.REGISTRATION_SUCCESSFUL_EMAIL_SENT_COMPANY_NOT_ASSIGNED(), t.FAILED(),
                             RESULT_ALERT_MS, toLogin(Tracker::REGISTERED_WITHOUT_COMPANY));

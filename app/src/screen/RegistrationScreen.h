@@ -15,6 +15,8 @@ class RegistrationScreen : public FormScreen {
 
 public:
     static constexpr int RESULT_ALERT_MS = 3000;
+    // A request that failed: no connection, an error status, a reply of another form.
+    static constexpr int FAILED_ALERT_MS = 5000;
     static inline const QString REGISTER_PATH = QStringLiteral("/mobileRegister.php");
     static inline const QString TERMS_PATH = QStringLiteral("/Velmora_VOP.pdf");
 

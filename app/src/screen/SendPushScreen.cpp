@@ -4,7 +4,10 @@
 #include "data/AppState.h"
 #include "data/languages/ILanguage.h"
 #include "data/languages/L.h"
+#include "data/service/RequestOutcome.h"
 #include "data/types/Company.h"
+#include "platform/Platform.h"
+#include "platform/Scheduler.h"
 
 SendPushScreen::SendPushScreen(QQuickItem* parent)
     : EditingScreen(parent)
@@ -14,6 +17,14 @@ SendPushScreen::SendPushScreen(QQuickItem* parent)
 QString SendPushScreen::screenTitle() const
 {
     return L::current().NOTIFICATION();
+}
+
+void SendPushScreen::build()
+{
+    if (const Company* company = viewModel()) {
+        m_input = AppState::takeUnsentNotification(company->id());
+        emit inputsChanged();
+    }
 }
 
 void SendPushScreen::sendNotification()
@@ -26,14 +37,24 @@ void SendPushScreen::sendNotification()
     if (!viewModel())
         return;
     const QPointer<SendPushScreen> self(this);
-    AppState::sendNotification(viewModel()->id(), m_input, [self] {
-        const ILanguage& texts = L::current();
-        AppState::showAlert(texts.NOTIFICATION_SENT(), texts.SUCCESS(), 1500);
-        if (self) {
-            self->m_input.clear();
-            emit self->inputsChanged();
-        }
-    });
+    const int companyId = viewModel()->id();
+    AppState::sendNotification(
+        companyId, m_input, [self, companyId, text = m_input](const RequestOutcome& outcome) {
+            const ILanguage& texts = L::current();
+            if (!outcome.succeeded()) {
+                // Not left to the slot's chance, like every failure: it replaces what is shown.
+                AppState::keepUnsentNotification(companyId, text);
+                AppState::removeAlert();
+                AppState::showAlert(outcome.failureText(texts, AppState::platform().scheduler->now()),
+                                    texts.NOTIFICATION_NOT_SENT(), NOT_SENT_ALERT_MS);
+                return;
+            }
+            AppState::showAlert(texts.NOTIFICATION_SENT(), texts.SUCCESS(), SENT_ALERT_MS);
+            if (self) {
+                self->m_input.clear();
+                emit self->inputsChanged();
+            }
+        });
     backClick();
 }
 

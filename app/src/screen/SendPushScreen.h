@@ -12,13 +12,18 @@ class SendPushScreen : public EditingScreen {
 public:
     explicit SendPushScreen(QQuickItem* parent = nullptr);
 
-    // Sends the text as typed and returns to the hub at once; the confirmation comes when the service has
-    // answered, over whatever screen is shown then.
+    // Sends the text as typed and returns to the hub at once; the confirmation, or why the service did
+    // not take the message, comes when it has answered, over whatever screen is shown then. A message not
+    // taken is back in the input when the screen is opened again.
     Q_INVOKABLE void sendNotification();
+
+    static constexpr int SENT_ALERT_MS = 1500;
+    static constexpr int NOT_SENT_ALERT_MS = 5000;
 
 protected:
     QVariantMap texts() const override;
     QString screenTitle() const override;
+    void build() override;
 
 private:
     QString m_input;

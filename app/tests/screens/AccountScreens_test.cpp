@@ -33,8 +33,9 @@ QString md5(const QString& text)
 
 QString loginReply()
 {
-    const QJsonObject user{{"id", 5},      {"jmeno", "Jan"}, {"prijmeni", "Novák"}, {"email", "jan@test.cz"},
-                           {"token", "t"}, {"ids", QJsonArray()}};
+    const QJsonObject user{
+        {"id", 5},      {"jmeno", "Jan"},     {"prijmeni", "Novák"}, {"email", "jan@test.cz"},
+        {"token", "t"}, {"ids", QJsonArray()}};
     return QString::fromUtf8(QJsonDocument(QJsonObject{{"success", true}, {"user", user}}).toJson());
 }
 
@@ -94,7 +95,8 @@ class AccountScreensTest : public QObject {
     void startUpLoggedIn()
     {
         fake->http.replyTo(QStringLiteral("/json.2.0.5.php"), catalogueReply, true);
-        fake->http.replyTo(QStringLiteral("/push_unread.php"), QStringLiteral(R"({"id_notifikace":[]})"), true);
+        fake->http.replyTo(QStringLiteral("/push_unread.php"), QStringLiteral(R"({"id_notifikace":[]})"),
+                           true);
         AppState::initializeLocalStore();
         fake->http.deliverAll();
         fake->http.clear();
@@ -123,8 +125,10 @@ private slots:
     {
         QTest::addColumn<QString>("email");
         QTest::addColumn<QString>("password");
-        QTest::newRow("typed") << "jan@test.cz" << "tajné heslo";
-        QTest::newRow("both empty") << "" << "";
+        QTest::newRow("typed") << "jan@test.cz"
+                               << "tajné heslo";
+        QTest::newRow("both empty") << ""
+                                    << "";
     }
 
     void loginSendsTheTypedTextsAndGoesHomeOnceTheOwnersCatalogueArrived()
@@ -139,8 +143,8 @@ private slots:
         tap(QStringLiteral("loginButton"));
         QCOMPARE(fake->alerts.messages(), QStringList{"<waiting>"});
         QCOMPARE(fake->http.pendingTargets(),
-                 QStringList{"/checkUserHash.2.0.1.php?user=" + QString::fromLatin1(QUrl::toPercentEncoding(email)) +
-                             "&pass=" + md5(password)});
+                 QStringList{"/checkUserHash.2.0.1.php?user=" +
+                             QString::fromLatin1(QUrl::toPercentEncoding(email)) + "&pass=" + md5(password)});
         fake->http.respond(0, loginReply());
         QVERIFY(raised().isEmpty());
         fake->http.replyTo(QStringLiteral("/json.2.0.5.php"), catalogueReply, true);
@@ -179,7 +183,8 @@ private slots:
         tap(QStringLiteral("facebookButton"));
         QCOMPARE(fake->facebook.logOuts, 1);
         QCOMPARE(fake->alerts.messages(), QStringList{"<waiting>"});
-        QVERIFY(fake->facebook.finishLogin(FacebookExtension::LoginStatus::Succeeded, QStringLiteral("EAAx")));
+        QVERIFY(
+            fake->facebook.finishLogin(FacebookExtension::LoginStatus::Succeeded, QStringLiteral("EAAx")));
         QVERIFY(fake->facebook.answerGraph(true));
         fake->http.respond(0, loginReply());
         fake->http.replyTo(QStringLiteral("/json.2.0.5.php"), catalogueReply, true);
@@ -274,21 +279,22 @@ private slots:
         const ILanguage& t = czech();
         const QStringList login{Main::LOGIN_SCREEN};
         QTest::newRow("assigned") << "registration_response=registered_mail_sent_item_assigned"
-                                  << t.REGISTRATION_SUCCESSFUL_EMAIL_SENT_COMPANY_ASSIGNED() << t.SUCCESS() << login
-                                  << Tracker::REGISTERED_WITH_COMPANY << true;
+                                  << t.REGISTRATION_SUCCESSFUL_EMAIL_SENT_COMPANY_ASSIGNED() << t.SUCCESS()
+                                  << login << Tracker::REGISTERED_WITH_COMPANY << true;
         QTest::newRow("assigned with more after ##")
             << "registration_response=registered_mail_sent_item_assigned%23%2312"
             << t.REGISTRATION_SUCCESSFUL_EMAIL_SENT_COMPANY_ASSIGNED() << t.SUCCESS() << login
             << Tracker::REGISTERED_WITH_COMPANY << true;
         QTest::newRow("not assigned") << "registration_response=registered_mail_sent_item_not_assigned"
-                                      << t.REGISTRATION_SUCCESSFUL_EMAIL_SENT_COMPANY_NOT_ASSIGNED() << t.FAILED()
-                                      << login << Tracker::REGISTERED_WITHOUT_COMPANY << true;
-        QTest::newRow("already assigned") << "registration_response=registered_mail_sent_item_already_assigned"
-                                          << t.REGISTRATION_SUCCESSFUL_EMAIL_SENT_COMPANY_NOT_ASSIGNED()
-                                          << t.FAILED() << login << QString() << true;
+                                      << t.REGISTRATION_SUCCESSFUL_EMAIL_SENT_COMPANY_NOT_ASSIGNED()
+                                      << t.FAILED() << login << Tracker::REGISTERED_WITHOUT_COMPANY << true;
+        QTest::newRow("already assigned")
+            << "registration_response=registered_mail_sent_item_already_assigned"
+            << t.REGISTRATION_SUCCESSFUL_EMAIL_SENT_COMPANY_NOT_ASSIGNED() << t.FAILED() << login << QString()
+            << true;
         QTest::newRow("user exists") << "registration_response=user_exists"
-                                     << t.REGISTRATION_UNSUCCESSFUL_USER_EXISTS() << t.FAILED() << QStringList()
-                                     << QString() << false;
+                                     << t.REGISTRATION_UNSUCCESSFUL_USER_EXISTS() << t.FAILED()
+                                     << QStringList() << QString() << false;
         QTest::newRow("refused") << "registration_response=invalid_email"
                                  << t.REGISTRATION_UNSUCCESSFUL_ERROR_("invalid_email") << t.ERROR()
                                  << QStringList() << QString() << true;
@@ -323,6 +329,60 @@ private slots:
         QVERIFY(fake->alerts.visible().isEmpty());
         QCOMPARE(raised(), raisedAfter);
         QCOMPARE(fake->analytics.names().contains(event), !event.isEmpty());
+    }
+
+    // Only a 2xx reply of URL-encoded variables carries a result code; anything else is a failed request,
+    // told at once, and the form stays as typed.
+    void registrationRepliesThatAreNoResult_data()
+    {
+        QTest::addColumn<int>("status"); // 0: network error
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("raisedAfter");
+        const ILanguage& t = czech();
+        QTest::newRow("200 success") << 200 << "registration_response=registered_mail_sent_item_assigned"
+                                     << t.REGISTRATION_SUCCESSFUL_EMAIL_SENT_COMPANY_ASSIGNED() << t.SUCCESS()
+                                     << QStringList{Main::LOGIN_SCREEN};
+        QTest::newRow("200 not URL-encoded") << 200 << R"({"success":false,"error":"try again"})"
+                                             << t.REPLY_NOT_UNDERSTOOD() << t.ERROR() << QStringList();
+        QTest::newRow("200 an error page") << 200 << "<html><body>Maintenance</body></html>"
+                                           << t.REPLY_NOT_UNDERSTOOD() << t.ERROR() << QStringList();
+        QTest::newRow("403") << 403 << "registration_response=registered_mail_sent_item_assigned"
+                             << t.REQUEST_REFUSED() << t.ERROR() << QStringList();
+        QTest::newRow("429") << 429 << "Too Many Requests" << t.REQUEST_REFUSED() << t.ERROR()
+                             << QStringList();
+        QTest::newRow("503") << 503 << R"({"success":false,"error":"store unreachable"})"
+                             << t.SERVICE_UNAVAILABLE() << t.ERROR() << QStringList();
+        QTest::newRow("network error") << 0 << "" << t.SERVER_ERROR() << t.ERROR() << QStringList();
+    }
+    void registrationRepliesThatAreNoResult()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, body);
+        QFETCH(QString, message);
+        QFETCH(QString, title);
+        QFETCH(QStringList, raisedAfter);
+        auto* screen = show<RegistrationScreen>("RegistrationScreen");
+        QVERIFY(screen);
+        screen->setEmail(QStringLiteral("petra@test.cz"));
+        screen->setFirstName(QStringLiteral("Petra"));
+        screen->setSurname(QStringLiteral("Nová"));
+        screen->setTermsAgreed(true);
+        tap(QStringLiteral("registrationButton"));
+        if (status == 0)
+            fake->http.fail(0);
+        else
+            fake->http.respond(0, body, status);
+        QCOMPARE(fake->alerts.visible().size(), 1);
+        QCOMPARE(fake->alerts.visible().first().message, message);
+        QCOMPARE(fake->alerts.visible().first().title, title);
+        QCOMPARE(screen->email(), QStringLiteral("petra@test.cz"));
+        QCOMPARE(screen->firstName(), QStringLiteral("Petra"));
+        QCOMPARE(screen->surname(), QStringLiteral("Nová"));
+        fake->scheduler.advance(RegistrationScreen::FAILED_ALERT_MS);
+        QCOMPARE(raised(), raisedAfter);
+        QVERIFY(fake->analytics.names().filter("Registered").size() == raisedAfter.size());
     }
 
     void aFailedRegistrationRequestSaysSoAtOnce()
@@ -371,12 +431,13 @@ private slots:
     {
         QTest::addColumn<QString>("reply");
         QTest::addColumn<QString>("message");
-        QTest::addColumn<int>("homeAfterMs"); // -1: at once
-        QTest::newRow("changed") << "changed=1" << czech().PASSWORD_CHANGE_SUCCESSFUL() << -1;
-        QTest::newRow("server error") << "changed=2" << czech().PASSWORD_CHANGE_NOT_SUCCESSFUL() << -1;
+        QTest::addColumn<int>("homeAfterMs");
+        // Home once the 5-second alert has been read: home, built at once, would take it away unseen.
+        QTest::newRow("changed") << "changed=1" << czech().PASSWORD_CHANGE_SUCCESSFUL() << 5000;
+        QTest::newRow("server error") << "changed=2" << czech().PASSWORD_CHANGE_NOT_SUCCESSFUL() << 5000;
         // Only the waiting icon's 10 001 ms lead home.
-        QTest::newRow("wrong current") << "changed=0" << czech().WRONG_CURRENT_PASSWORD()
-                                       << ChangePassScreen::WAITING_MS;
+        QTest::newRow("wrong current")
+            << "changed=0" << czech().WRONG_CURRENT_PASSWORD() << ChangePassScreen::WAITING_MS;
     }
 
     void theChangeGoesHomeAfterItsOutcome()
@@ -393,14 +454,10 @@ private slots:
         type(QStringLiteral("currentPasswordInput"), QStringLiteral("stare"));
         tap(QStringLiteral("changeButton")); // two empty new entries match
         QCOMPARE(fake->alerts.messages().last(), QStringLiteral("<waiting>"));
-        QCOMPARE(fake->http.pendingTargets(), QStringList{"/changePass.php?user=jan%40test.cz&oldpass=" + md5("stare") +
-                                                          "&newpass=" + md5("")});
+        QCOMPARE(fake->http.pendingTargets(), QStringList{"/changePass.php?user=jan%40test.cz&oldpass=" +
+                                                          md5("stare") + "&newpass=" + md5("")});
         fake->http.respond(0, reply);
         QCOMPARE(lastMessage(), message);
-        if (homeAfterMs < 0) {
-            QCOMPARE(raised(), QStringList{Main::HOME_SCREEN});
-            return;
-        }
         fake->scheduler.advance(homeAfterMs - 1);
         QVERIFY(raised().isEmpty());
         fake->scheduler.advance(1);
@@ -431,6 +488,8 @@ private slots:
         QTest::newRow("English to Czech") << L::ENGLISH << 0 << 1 << L::CZECH;
         QTest::newRow("untouched Czech") << L::CZECH << -1 << 0 << L::CZECH;
         QTest::newRow("Spanish stays Spanish") << L::SPANISH << -1 << 0 << L::SPANISH;
+        // The list shows Čeština for a language it does not offer; picking it must still choose it.
+        QTest::newRow("Spanish to Czech") << L::SPANISH << 0 << 0 << L::CZECH;
     }
 
     void savingAppliesThePickedLanguage()
@@ -443,7 +502,8 @@ private slots:
         auto* screen = show<EditSettingsScreen>("EditSettingsScreen");
         QVERIFY(screen);
         QCOMPARE(screen->languageNames(), (QStringList{"Čeština", "English"}));
-        QCOMPARE(window->find(QStringLiteral("languagePicker"))->property("currentIndex").toInt(), shownIndex);
+        QCOMPARE(window->find(QStringLiteral("languagePicker"))->property("currentIndex").toInt(),
+                 shownIndex);
         if (pick >= 0)
             screen->setLanguageIndex(pick);
         tap(QStringLiteral("saveButton"));

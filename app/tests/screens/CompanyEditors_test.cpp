@@ -1,6 +1,8 @@
-#include "ScreenTestWindow.h"
 #include "Main.h"
+#include "ScreenTestWindow.h"
 #include "data/AppState.h"
+#include "data/languages/ILanguage.h"
+#include "data/languages/L.h"
 #include "fakes/OwnerFixture.h"
 #include "screen/ActivatePremiumScreen.h"
 #include "screen/EditAddressScreen.h"
@@ -22,6 +24,78 @@ namespace {
 const QString detailPath = QStringLiteral("/json_detail.2.0.1.php?id=12");
 const QString emptyWeek = QStringLiteral(R"({"success":"true","data":[]})");
 
+// The service's replies to an owner's request, as one table serves every screen that sends one: status 0
+// stands for a request that did not complete.
+struct OwnerReply {
+    int status;
+    QString body;
+};
+
+void answer(FakePlatform& fake, int index, const OwnerReply& reply)
+{
+    if (reply.status == 0)
+        fake.http.fail(index);
+    else
+        fake.http.respond(index, reply.body, reply.status);
+}
+
+QString limitReply(const QDateTime& freeAt)
+{
+    return "{\"success\":false,\"error\":\"at most 10 messages a "
+           "day\",\"reason\":\"daily_limit\",\"retryAt\":\"" +
+           freeAt.toUTC().toString(Qt::ISODate) + "\"}";
+}
+
+// The refusals of the message to followers, with what the owner is told of each (`told` names the text;
+// "limit" is the daily limit's, which names a time three hours on).
+void messageRefusalRows()
+{
+    QTest::newRow("200 not JSON") << 200 << "<html>Hotel Wi-Fi: log in first</html>"
+                                  << "unreadable";
+    QTest::newRow("403 premium ended")
+        << 403 << R"({"success":false,"error":"premium is not active","reason":"premium_inactive"})"
+        << "premium";
+    QTest::newRow("403 not the owner")
+        << 403 << "{\"success\":false,\"error\":\"not the owner's login\",\"reason\":\"not_owner\"}"
+        << "owner";
+    QTest::newRow("429 eleventh of the day") << 429 << "limit"
+                                             << "limit";
+    QTest::newRow("400") << 400 << R"({"success":false,"error":"too long: message"})"
+                         << "refused";
+    QTest::newRow("503") << 503 << R"({"success":false,"error":"store unreachable"})"
+                         << "unavailable";
+    QTest::newRow("network error") << 0 << ""
+                                   << "connection";
+}
+
+// The reply of a row, and the text it gives the owner.
+OwnerReply rowReply(int status, const QString& body, const QDateTime& now)
+{
+    return {status, body == QLatin1String("limit") ? limitReply(now.addSecs(3 * 3600)) : body};
+}
+
+QString toldText(const QString& told, const QDateTime& now)
+{
+    const ILanguage& t = L::current();
+    if (told == QLatin1String("limit")) {
+        const QDateTime freeAt = now.addSecs(3 * 3600).toLocalTime();
+        const QString time = freeAt.toString(QStringLiteral("HH:mm"));
+        return t.MESSAGE_LIMIT_REACHED() + QLatin1Char('\n') +
+               (freeAt.date() == now.toLocalTime().date() ? t.NEXT_MESSAGE_AT_(time)
+                                                          : t.NEXT_MESSAGE_TOMORROW_AT_(time));
+    }
+    const QHash<QString, QString> texts{
+        {"sent", t.NOTIFICATION_SENT()},
+        {"offer", t.CURRENT_OFFER()},
+        {"unreadable", t.REPLY_NOT_UNDERSTOOD()},
+        {"premium", t.PREMIUM_NOT_ACTIVE()},
+        {"owner", t.NOT_ALLOWED()},
+        {"refused", t.REQUEST_REFUSED()},
+        {"unavailable", t.SERVICE_UNAVAILABLE()},
+        {"connection", t.SERVER_ERROR()},
+    };
+    return texts.value(told);
+}
 
 } // namespace
 
@@ -82,7 +156,8 @@ private slots:
         QTest::addColumn<bool>("hide");
         QTest::addColumn<bool>("jobs");
         QTest::addColumn<QString>("tail");
-        QTest::newRow("hidden, no jobs") << true << false << "&prace=0&twitter=&state=invisible&token=owner-token";
+        QTest::newRow("hidden, no jobs")
+            << true << false << "&prace=0&twitter=&state=invisible&token=owner-token";
         QTest::newRow("shown, jobs") << false << true << "&prace=1&twitter=&state=visible&token=owner-token";
     }
     void basicInformationSavesWithVisibility()
@@ -99,9 +174,10 @@ private slots:
         basic->saveInfo();
         QVERIFY(waitingIconUp());
         const QString target = saveTarget();
-        QVERIFY2(target.startsWith("/mobileEdit2.0.5.php?itemId=12&nazev=Pek%C3%A1rna%20%26%20syn%20%3D%20rodina"
-                                   "&ulice="),
-                 qPrintable(target));
+        QVERIFY2(
+            target.startsWith("/mobileEdit2.0.5.php?itemId=12&nazev=Pek%C3%A1rna%20%26%20syn%20%3D%20rodina"
+                              "&ulice="),
+            qPrintable(target));
         // The description left alone goes as the record holds it.
         QVERIFY(target.contains("&popis=Chl%C3%A9b&"));
         QVERIFY2(target.endsWith("&instagram=" + tail), qPrintable(target));
@@ -215,9 +291,12 @@ private slots:
         QTest::addColumn<bool>("muted");
         QTest::addColumn<QString>("lat");
         QTest::addColumn<QString>("lon");
-        QTest::newRow("position") << true << false << "49.1951" << "16.6068";
-        QTest::newRow("refused") << true << true << "0" << "0";
-        QTest::newRow("no geolocation") << false << false << "1" << "1";
+        QTest::newRow("position") << true << false << "49.1951"
+                                  << "16.6068";
+        QTest::newRow("refused") << true << true << "0"
+                                 << "0";
+        QTest::newRow("no geolocation") << false << false << "1"
+                                        << "1";
     }
     void addressRefreshTakesThePosition()
     {
@@ -244,7 +323,8 @@ private slots:
         address->setProperty("psc", "110 00");
         address->setProperty("lat", "50,1");
         address->saveInfo();
-        QVERIFY2(saveTarget().contains("&ulice=Dlouh%C3%A1%2083&mesto=Kou%C5%99im&psc=110%2000&"), qPrintable(saveTarget()));
+        QVERIFY2(saveTarget().contains("&ulice=Dlouh%C3%A1%2083&mesto=Kou%C5%99im&psc=110%2000&"),
+                 qPrintable(saveTarget()));
         QVERIFY(saveTarget().contains("&gps_lat=50%2C1&gps_lon=14.4564978&"));
         fake->http.respond(0, "");
         QCOMPARE(fake->alerts.visible().front().title, QString("Successfully saved"));
@@ -271,7 +351,8 @@ private slots:
         QVERIFY(waitingIconUp());
         const QString target = fake->http.targets().last();
         QVERIFY2(target.startsWith("/api/set/opening-hours/token=owner-token&zaznam=12&data[0][from]=8%3A00"
-                                   "&data[0][until]=16.30&data[1][from]=" + QString(200, 'x') + "&data[1][until]=&"),
+                                   "&data[0][until]=16.30&data[1][from]=" +
+                                   QString(200, 'x') + "&data[1][until]=&"),
                  qPrintable(target));
         QVERIFY(target.endsWith("&data[6][from]=&data[6][until]=by%20appointment"));
     }
@@ -308,8 +389,10 @@ private slots:
     {
         QTest::addColumn<QString>("reply"); // null: I/O error
         QTest::addColumn<QString>("message");
-        QTest::newRow("saved") << R"({"success":"true"})" << "Successfully saved";
-        QTest::newRow("refused") << R"({"success":"false"})" << "Failed";
+        QTest::newRow("saved") << R"({"success":"true"})"
+                               << "Successfully saved";
+        QTest::newRow("refused") << R"({"success":"false"})"
+                                 << "Failed";
         QTest::newRow("not JSON") << "<html>502 Bad Gateway</html>"
                                   << "Failed";
         QTest::newRow("I/O error") << QString() << "Failed";
@@ -339,15 +422,15 @@ private slots:
         QTest::addColumn<bool>("ioError");
         QTest::addColumn<QStringList>("titles");
         QTest::addColumn<bool>("messageSent");
-        QTest::newRow("premium, followers told") << true << true << false
-                                                 << QStringList{"Uploading", "Sending message", "Text message sent"}
-                                                 << true;
-        QTest::newRow("premium, switch off") << true << false << false
-                                             << QStringList{"Uploading", "Successfully saved"} << false;
+        QTest::newRow("premium, followers told")
+            << true << true << false << QStringList{"Uploading", "Sending message", "Text message sent"}
+            << true;
+        QTest::newRow("premium, switch off")
+            << true << false << false << QStringList{"Uploading", "Successfully saved"} << false;
         QTest::newRow("premium ran out: switch off and disabled")
             << false << true << false << QStringList{"Uploading", "Successfully saved"} << false;
-        QTest::newRow("failed save tells nobody") << true << true << true << QStringList{"Uploading", "Failed"}
-                                                  << false;
+        QTest::newRow("failed save tells nobody")
+            << true << true << true << QStringList{"Uploading", "Failed"} << false;
     }
     void offerSaveThenTheMessage()
     {
@@ -356,8 +439,8 @@ private slots:
         QFETCH(bool, ioError);
         QFETCH(QStringList, titles);
         QFETCH(bool, messageSent);
-        OwnerFixture::storeCompany(
-            OwnerFixture::company({{"premiumEndDate", premium ? "2026-07-01 00:00:00" : "2026-06-01 00:00:00"}}));
+        OwnerFixture::storeCompany(OwnerFixture::company(
+            {{"premiumEndDate", premium ? "2026-07-01 00:00:00" : "2026-06-01 00:00:00"}}));
         auto* offer = show<EditCompanyOfferScreen>();
         QCOMPARE(offer->pushAllowed(), premium);
         QCOMPARE(offer->property("pushToggle").toBool(), premium);
@@ -371,7 +454,8 @@ private slots:
         QCOMPARE(sent.method, QString("GET"));
         QVERIFY(sent.body.isEmpty());
         QVERIFY2(sent.target.startsWith("/mobileEdit2.0.7.php?itemId=12&"), qPrintable(sent.target));
-        QVERIFY(sent.target.contains("&nabidka-text=%C4%8Cerstv%C3%A9%20kol%C3%A1%C4%8De%20%26%20k%C3%A1va&"));
+        QVERIFY(
+            sent.target.contains("&nabidka-text=%C4%8Cerstv%C3%A9%20kol%C3%A1%C4%8De%20%26%20k%C3%A1va&"));
         QVERIFY(sent.target.endsWith("&twitter=&second=1&date=1&token=owner-token"));
         // Leaving the screen does not stop the save; the hub's flag stays until it ends.
         screen.reset();
@@ -382,9 +466,11 @@ private slots:
             fake->http.respond(0, "");
         QVERIFY(!AppState::isUploadingOffer());
         if (messageSent) {
-            QCOMPARE(fake->http.pendingTargets().filter("/sendNotification").first(),
-                     QString("/sendNotification.php?zaznam_id=12&message=%C4%8Cerstv%C3%A9%20kol%C3%A1%C4%8De%20%26"
-                             "%20k%C3%A1va&token=owner-token"));
+            QCOMPARE(
+                fake->http.pendingTargets().filter("/sendNotification").first(),
+                QString(
+                    "/sendNotification.php?zaznam_id=12&message=%C4%8Cerstv%C3%A9%20kol%C3%A1%C4%8De%20%26"
+                    "%20k%C3%A1va&token=owner-token"));
             fake->http.respond(fake->http.pendingTargets().indexOf(
                                    fake->http.pendingTargets().filter("/sendNotification").first()),
                                R"({"success":true})");
@@ -414,8 +500,10 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("encoded");
-        QTest::newRow("spaces only") << "   " << "%20%20%20";
-        QTest::newRow("& # +") << "Koláče & buchty #1 + káva" << "Kol%C3%A1%C4%8De%20%26%20buchty%20%231%20%2B%20k%C3%A1va";
+        QTest::newRow("spaces only") << "   "
+                                     << "%20%20%20";
+        QTest::newRow("& # +") << "Koláče & buchty #1 + káva"
+                               << "Kol%C3%A1%C4%8De%20%26%20buchty%20%231%20%2B%20k%C3%A1va";
     }
     void aMessageGoesWholeAndTheHubOpensAtOnce()
     {
@@ -431,6 +519,79 @@ private slots:
         fake->http.respond(0, R"({"success":true})");
         QCOMPARE(fake->alerts.visible().size(), 1);
         QCOMPARE(fake->alerts.visible().front().message, QString("Text message sent"));
+    }
+
+    // Only a reply that says the message was taken confirms it; every refusal says why, over the hub,
+    // and the text comes back when the message screen is opened again.
+    void aMessageOutcomeIsTold_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("200 taken") << 200 << R"({"success":true,"id":981,"devices":2})"
+                                   << "sent";
+        messageRefusalRows();
+    }
+    void aMessageOutcomeIsTold()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, body);
+        QFETCH(QString, told);
+        const ILanguage& t = L::current();
+        const QDateTime now = fake->scheduler.now();
+        const bool taken = told == QLatin1String("sent");
+        auto* push = show<SendPushScreen>();
+        push->setProperty("input", "Dnes koláče za polovic");
+        push->sendNotification();
+        QCOMPARE(raised(), QStringList{Main::EDIT_ITEM_HUB_SCREEN});
+        screen.reset(); // the hub replaces the screen before the service answers
+        answer(*fake, 0, rowReply(status, body, now));
+        const auto visible = fake->alerts.visible();
+        QCOMPARE(visible.size(), 1);
+        QCOMPARE(visible.front().message, toldText(told, now));
+        QCOMPARE(visible.front().title, taken ? t.SUCCESS() : t.NOTIFICATION_NOT_SENT());
+        push = show<SendPushScreen>();
+        QCOMPARE(push->property("input").toString(), taken ? QString() : QString("Dnes koláče za polovic"));
+        // Shown once: a screen opened later starts empty.
+        push = show<SendPushScreen>();
+        QCOMPARE(push->property("input").toString(), QString());
+    }
+
+    // After an offer save the message's outcome is told the same way; the offer stays saved and its text
+    // stays in the input.
+    void theOffersMessageOutcomeIsTold_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("200 taken") << 200 << R"({"success":true,"id":981,"devices":2})"
+                                   << "offer";
+        messageRefusalRows();
+    }
+    void theOffersMessageOutcomeIsTold()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, body);
+        QFETCH(QString, told);
+        const ILanguage& t = L::current();
+        const QDateTime now = fake->scheduler.now();
+        OwnerFixture::storeCompany(OwnerFixture::company({{"premiumEndDate", "2026-07-01 00:00:00"}}));
+        auto* offer = show<EditCompanyOfferScreen>();
+        QVERIFY(offer->property("pushToggle").toBool());
+        offer->setProperty("nabidka", "Čerstvé koláče");
+        offer->saveInfo();
+        fake->http.respond(0, R"({"success":true})");
+        answer(*fake,
+               fake->http.pendingTargets().indexOf(
+                   fake->http.pendingTargets().filter("/sendNotification").value(0)),
+               rowReply(status, body, now));
+        const auto visible = fake->alerts.visible();
+        QCOMPARE(visible.size(), 1);
+        QCOMPARE(visible.front().message, toldText(told, now));
+        QCOMPARE(visible.front().title,
+                 told == QLatin1String("offer") ? t.NOTIFICATION_SENT() : t.NOTIFICATION_NOT_SENT());
+        QCOMPARE(offer->property("nabidka").toString(), QString("Čerstvé koláče"));
+        QCOMPARE(fake->http.pendingTargets(), QStringList{detailPath}); // the saved offer's reload
     }
 
     void premiumRequest_data()
@@ -469,20 +630,76 @@ private slots:
                               Tracker::PAYMENT_ALERT_ACCEPTED}));
         QCOMPARE(fake->http.pendingTargets(),
                  QStringList{"/requestActivatePremium.php?ico=12345678&token=owner-token"});
-        QCOMPARE(fake->alerts.visible().front().message, QString("Thank you for your interest. Wait for activation"));
+        QCOMPARE(fake->alerts.visible().front().message,
+                 QString("Thank you for your interest. Wait for activation"));
         // A second tap does nothing, not even an event.
         premium->paymentAlert();
         QCOMPARE(fake->analytics.events.size(), 5);
 
         fake->http.respond(0, reply);
         QVERIFY(raised().isEmpty());
-        fake->http.respond(0, OwnerFixture::detailReply(OwnerFixture::company({{"premiumEndDate", "2026-06-25 12:00:00"}})));
+        fake->http.respond(
+            0, OwnerFixture::detailReply(OwnerFixture::company({{"premiumEndDate", "2026-06-25 12:00:00"}})));
         const auto final = fake->alerts.visible();
         QCOMPARE(final.size(), 1);
         QCOMPARE(final.front().title, QString("Premium"));
-        QCOMPARE(final.front().message.endsWith("We activated 10 days premium for free to try it out."), trialLine);
+        QCOMPARE(final.front().message.endsWith("We activated 10 days premium for free to try it out."),
+                 trialLine);
         fake->alerts.press(0);
         QCOMPARE(raised(), QStringList{Main::EDIT_ITEM_HUB_SCREEN});
+    }
+
+    // Only a 2xx reply of URL-encoded variables is the confirmation; a refusal says why, nothing is
+    // reloaded, and the button works again.
+    void aPremiumRequestNotConfirmedSaysWhy_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("told"); // empty: the confirmation
+        QTest::newRow("200 confirmed") << 200 << "free10days=FALSE" << QString();
+        QTest::newRow("200 not URL-encoded") << 200 << R"({"success":false})"
+                                             << "unreadable";
+        QTest::newRow("403 not the owner")
+            << 403 << "{\"success\":false,\"error\":\"not the owner's login\",\"reason\":\"not_owner\"}"
+            << "owner";
+        QTest::newRow("429") << 429 << "Too Many Requests"
+                             << "refused";
+        QTest::newRow("503") << 503 << R"({"success":false,"error":"try again"})"
+                             << "unavailable";
+        QTest::newRow("network error") << 0 << ""
+                                       << "connection";
+    }
+    void aPremiumRequestNotConfirmedSaysWhy()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, body);
+        QFETCH(QString, told);
+        const ILanguage& t = L::current();
+        const QString message = told.isEmpty() ? QString() : toldText(told, fake->scheduler.now());
+        auto* premium = show<ActivatePremiumScreen>();
+        premium->paymentAlert();
+        fake->alerts.press(0);
+        QVERIFY(premium->requested());
+        answer(*fake, 0, {status, body});
+        if (message.isEmpty()) {
+            QCOMPARE(fake->http.pendingTargets(), QStringList{detailPath});
+            fake->http.respond(0, OwnerFixture::detailReply(OwnerFixture::company()));
+            QCOMPARE(fake->alerts.visible().front().message, t.PREMIUM_RESPONSE());
+            QVERIFY(premium->requested());
+            return;
+        }
+        const auto visible = fake->alerts.visible();
+        QCOMPARE(visible.size(), 1);
+        QCOMPARE(visible.front().message, message);
+        QCOMPARE(visible.front().title, t.ACTIVATE_PREMIUM());
+        QVERIFY(fake->http.pendingTargets().isEmpty());
+        QVERIFY(!premium->requested());
+        fake->alerts.press(0);
+        QVERIFY(raised().isEmpty());
+        // Asked again, it is sent again.
+        premium->paymentAlert();
+        fake->alerts.press(0);
+        QCOMPARE(fake->http.pendingTargets().filter("/requestActivatePremium").size(), 1);
     }
 
     void aNewCompanyEndsOnItsHub()
@@ -495,8 +712,9 @@ private slots:
         add->saveInfo();
         QVERIFY(waitingIconUp());
         QCOMPARE(fake->http.pendingTargets(),
-                 QStringList{"/mobileUpload2.0.2.php?nazev=Kav%C3%A1rna&ico=11223344&popis=K%C3%A1va&prace=1&userId=5"
-                             "&token=owner-token"});
+                 QStringList{
+                     "/mobileUpload2.0.2.php?nazev=Kav%C3%A1rna&ico=11223344&popis=K%C3%A1va&prace=1&userId=5"
+                     "&token=owner-token"});
         fake->http.respond(0, "ulozeno=1&id=345");
         QCOMPARE(fake->alerts.visible().front().title, QString("Successfully saved"));
         QCOMPARE(fake->http.pendingTargets(), QStringList{"/json_detail.2.0.1.php?id=345"});
@@ -542,15 +760,42 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("basic") << "EditBasicInfoScreen" << "saveButton" << "nameInput" << "Pekárna";
-        QTest::newRow("contacts") << "EditContactsScreen" << "saveButton" << "phoneInput" << "+420 777 123 456";
-        QTest::newRow("social") << "EditSocialScreen" << "saveButton" << "facebookInput" << "";
-        QTest::newRow("address") << "EditAddressScreen" << "saveButton" << "zipInput" << "281 61";
-        QTest::newRow("hours") << "EditOpeningHoursScreen" << "saveButton" << "from0" << "";
-        QTest::newRow("message") << "SendPushScreen" << "sendButton" << "messageInput" << "";
-        QTest::newRow("premium") << "ActivatePremiumScreen" << "sendButton" << "" << "";
-        QTest::newRow("new company") << "NewItemScreen" << "saveButton" << "icoInput" << "";
-        QTest::newRow("offer") << "EditCompanyOfferScreen" << "saveButton" << "offerInput" << "Koláče";
+        QTest::newRow("basic") << "EditBasicInfoScreen"
+                               << "saveButton"
+                               << "nameInput"
+                               << "Pekárna";
+        QTest::newRow("contacts") << "EditContactsScreen"
+                                  << "saveButton"
+                                  << "phoneInput"
+                                  << "+420 777 123 456";
+        QTest::newRow("social") << "EditSocialScreen"
+                                << "saveButton"
+                                << "facebookInput"
+                                << "";
+        QTest::newRow("address") << "EditAddressScreen"
+                                 << "saveButton"
+                                 << "zipInput"
+                                 << "281 61";
+        QTest::newRow("hours") << "EditOpeningHoursScreen"
+                               << "saveButton"
+                               << "from0"
+                               << "";
+        QTest::newRow("message") << "SendPushScreen"
+                                 << "sendButton"
+                                 << "messageInput"
+                                 << "";
+        QTest::newRow("premium") << "ActivatePremiumScreen"
+                                 << "sendButton"
+                                 << ""
+                                 << "";
+        QTest::newRow("new company") << "NewItemScreen"
+                                     << "saveButton"
+                                     << "icoInput"
+                                     << "";
+        QTest::newRow("offer") << "EditCompanyOfferScreen"
+                               << "saveButton"
+                               << "offerInput"
+                               << "Koláče";
     }
     void viewsLoad()
     {

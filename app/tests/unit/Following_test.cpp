@@ -3,6 +3,7 @@
 #include "data/UnreadCompanyNewsDataContainer.h"
 #include "data/languages/ILanguage.h"
 #include "data/languages/L.h"
+#include "data/service/RequestOutcome.h"
 #include "data/types/Company.h"
 #include "fakes/FakePlatform.h"
 #include "utils/notifications/PushNotificationHelper.h"
@@ -352,13 +353,28 @@ private slots:
     {
         logIn();
         int calls = 0;
-        AppState::sendNotification(12, "Nová nabídka & sleva", [&] { ++calls; });
+        bool taken = false;
+        AppState::sendNotification(12, "Nová nabídka & sleva", [&](const RequestOutcome& outcome) {
+            ++calls;
+            taken = outcome.succeeded();
+        });
         QCOMPARE(
             fake->http.targets(),
             QStringList{"/sendNotification.php?zaznam_id=12&message=Nov%C3%A1%20nab%C3%ADdka%20%26%20sleva"
                         "&token=tok-123"});
-        fake->http.respond(0, R"({"success":"true"})");
+        fake->http.respond(0, R"({"success":true,"id":981,"devices":2})");
         QCOMPARE(calls, 1);
+        QVERIFY(taken);
+    }
+
+    // The message to followers is the exception: its sender is told why it did not go.
+    void aMessageNotTakenCallsBackWithWhy()
+    {
+        logIn();
+        RequestOutcome::Kind kind = RequestOutcome::Kind::Succeeded;
+        AppState::sendNotification(12, "Hi", [&](const RequestOutcome& outcome) { kind = outcome.kind(); });
+        fake->http.fail(0);
+        QCOMPARE(kind, RequestOutcome::Kind::NoConnection);
     }
 
     void failedRequestsShowNothingAndCallNobody()
@@ -371,14 +387,13 @@ private slots:
         AppState::loadUnreadNotifications("dev-1", [&] { ++calls; });
         AppState::notificationRead(15);
         AppState::notificationReadCompanyAll(12);
-        AppState::sendNotification(12, "Hi", [&] { ++calls; });
-        QCOMPARE(fake->http.pendingCount(), 6);
+        QCOMPARE(fake->http.pendingCount(), 5);
         const int shown = int(fake->alerts.shown.size());
 
         while (fake->http.pendingCount() > 0)
             fake->http.fail(0);
         QCOMPARE(calls, 0);
-        QCOMPARE(fake->http.requests().size(), 6); // no reload after a failed read mark
+        QCOMPARE(fake->http.requests().size(), 5); // no reload after a failed read mark
         QCOMPARE(fake->alerts.shown.size(), shown);
         QVERIFY(fake->alerts.visible().isEmpty());
         QVERIFY(fake->analytics.events.isEmpty());

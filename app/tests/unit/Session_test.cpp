@@ -240,6 +240,9 @@ private slots:
             QCOMPARE(visible.front().title, title);
         }
         QCOMPARE(fake->analytics.names(), events);
+        // The redirect waits for the alert to end, so that the screen it leads to cannot take it away.
+        QCOMPARE(calls, 0);
+        fake->scheduler.advance(5000);
         QCOMPARE(calls, redirects);
         // The digest that the next relogin sends, also after a restart.
         restart();
@@ -273,6 +276,7 @@ private slots:
         QCOMPARE(redirects, 1);
         AppState::changePassword("heslo", "nové heslo");
         fake->http.respond(0, "changed=1");
+        fake->scheduler.advance(5000);
         QCOMPARE(redirects, 2);
     }
 

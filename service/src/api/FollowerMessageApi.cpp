@@ -5,14 +5,42 @@
 #include "http/JsonWriter.h"
 #include "store/Store.h"
 
+#include <algorithm>
 #include <ctime>
 #include <limits>
 
 namespace json = boost::json;
 
+namespace {
+
+std::string isoUtc(std::int64_t unixSeconds)
+{
+    const std::time_t t = static_cast<std::time_t>(unixSeconds);
+    std::tm utc{};
+    gmtime_r(&t, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return stamp;
+}
+
+} // namespace
+
 void FollowerMessageApi::install(Router& router)
 {
     router.exact("/sendNotification.php", [this](Request& r) { return send(r); });
+}
+
+Reply FollowerMessageApi::dailyLimitReached(Store& store, std::int64_t companyId, std::int64_t now)
+{
+    // The limit frees up when the oldest of the last kMaxPerDay messages is a day old.
+    const std::vector<News> latest = store.companyNews(companyId, kMaxPerDay);
+    constexpr std::string_view error = "at most 10 messages a day";
+    if (latest.size() < static_cast<std::size_t>(kMaxPerDay))
+        return OwnerRequest::refused(429, error, "daily_limit");
+    const std::int64_t freeAt = std::max(latest.back().createdAt + kWindowSeconds, now + 1);
+    Reply reply = OwnerRequest::refused(429, error, "daily_limit", {{"retryAt", isoUtc(freeAt)}});
+    reply.headers.emplace_back("Retry-After", std::to_string(freeAt - now));
+    return reply;
 }
 
 Reply FollowerMessageApi::send(const Request& request)
@@ -32,16 +60,16 @@ Reply FollowerMessageApi::send(const Request& request)
     const auto company = store.company(companyId);
     const auto premiumEnd = company ? MySqlTime::parse(company->premiumEndDate) : std::nullopt;
     if (!premiumEnd || *premiumEnd <= now)
-        return Reply::error(403, "premium is not active");
+        return OwnerRequest::refused(403, "premium is not active", "premium_inactive");
 
     // As the app's notification handler reads it: the text under "alert", the company id as a quoted "id".
     json::object payload;
     payload["alert"] = message;
     payload["id"] = std::to_string(companyId);
-    const auto sent = store.sendToFollowers(companyId, message, JsonWriter::write(payload), now, now - 86400,
-                                            kMaxPerDay);
+    const auto sent = store.sendToFollowers(companyId, message, JsonWriter::write(payload), now,
+                                            now - kWindowSeconds, kMaxPerDay);
     if (sent.result == StoreResult::Denied)
-        return Reply::error(429, "at most 10 messages a day");
+        return dailyLimitReached(store, companyId, now);
     if (auto failed = OwnerRequest::unstored(sent.result))
         return std::move(*failed);
     json::object reply;

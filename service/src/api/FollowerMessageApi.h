@@ -9,6 +9,7 @@ class FollowerMessageApi {
 public:
     static constexpr std::size_t kMaxCharacters = 1000;
     static constexpr std::int64_t kMaxPerDay = 10;
+    static constexpr std::int64_t kWindowSeconds = 86400;
 
     explicit FollowerMessageApi(ServiceContext& context)
         : m_context(context)
@@ -19,5 +20,8 @@ public:
     Reply send(const Request& request);
 
 private:
+    // The 429 of an eleventh message, with when the next one is taken (`retryAt`, Retry-After).
+    static Reply dailyLimitReached(Store& store, std::int64_t companyId, std::int64_t now);
+
     ServiceContext& m_context;
 };

@@ -16,7 +16,16 @@ std::optional<Reply> OwnerRequest::refusal(Store& store, const std::string& toke
 
 Reply OwnerRequest::notTheOwner()
 {
-    return Reply::error(403, "not the owner's login");
+    return refused(403, "not the owner's login", "not_owner");
+}
+
+Reply OwnerRequest::refused(int status, std::string_view error, std::string_view reason,
+                            boost::json::object details)
+{
+    boost::json::object o{{"success", false}, {"error", error}, {"reason", reason}};
+    for (auto& [key, value] : details)
+        o[key] = std::move(value);
+    return Reply::json(o, status);
 }
 
 std::optional<Reply> OwnerRequest::unstored(StoreResult result)

@@ -4,6 +4,7 @@
 #include "http/Reply.h"
 #include "store/Records.h"
 
+#include <boost/json/object.hpp>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,6 +22,10 @@ public:
     // 403 for a missing, unknown, revoked or foreign token, 404 for an unknown company.
     static std::optional<Reply> refusal(Store& store, const std::string& token, std::int64_t companyId);
     static Reply notTheOwner();
+    // A refusal the app tells the owner about: the short JSON error with a machine-readable `reason`
+    // beside the text, so the app need not read the text, and the `details` the reason has.
+    static Reply refused(int status, std::string_view error, std::string_view reason,
+                         boost::json::object details = {});
     // Nothing for a write that was kept; 404 for an unknown company, 503 when the store failed.
     static std::optional<Reply> unstored(StoreResult result);
     // A required text of at most `maxCharacters` characters (UTF-8, as the parser has checked).

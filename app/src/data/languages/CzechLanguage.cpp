@@ -273,3 +273,43 @@ QString CzechLanguage::NOTHING_FOUND_HINT() const
 }
 QString CzechLanguage::LIST_END() const { return QStringLiteral("To je vše v okolí"); }
 QString CzechLanguage::TAGLINE() const { return QStringLiteral("firmy kolem vás"); }
+
+// Outcomes of the owner's requests
+QString CzechLanguage::NOTIFICATION_NOT_SENT() const
+{
+    return QStringLiteral("Zpráva nebyla odeslána");
+}
+QString CzechLanguage::PREMIUM_NOT_ACTIVE() const
+{
+    return QStringLiteral("Vaše premium skončilo, zprávy sledujícím proto nelze odesílat. O premium můžete "
+                          "znovu požádat v úpravách firmy.");
+}
+QString CzechLanguage::MESSAGE_LIMIT_REACHED() const
+{
+    return QStringLiteral("Za posledních 24 hodin jste odeslali 10 zpráv, víc jich poslat nelze.");
+}
+QString CzechLanguage::NEXT_MESSAGE_AT_(const QString& time) const
+{
+    return QStringLiteral("Další můžete poslat v ") + time + QLatin1Char('.');
+}
+QString CzechLanguage::NEXT_MESSAGE_TOMORROW_AT_(const QString& time) const
+{
+    return QStringLiteral("Další můžete poslat zítra v ") + time + QLatin1Char('.');
+}
+QString CzechLanguage::NOT_ALLOWED() const
+{
+    return QStringLiteral(
+        "S tímto přihlášením nelze tuto firmu měnit. Odhlaste se a přihlaste se znovu jako její majitel.");
+}
+QString CzechLanguage::SERVICE_UNAVAILABLE() const
+{
+    return QStringLiteral("Služba teď není dostupná. Zkuste to prosím později.");
+}
+QString CzechLanguage::REQUEST_REFUSED() const
+{
+    return QStringLiteral("Služba požadavek odmítla.");
+}
+QString CzechLanguage::REPLY_NOT_UNDERSTOOD() const
+{
+    return QStringLiteral("Odpověď služby se nepodařilo přečíst, není tedy jisté, zda požadavek prošel.");
+}

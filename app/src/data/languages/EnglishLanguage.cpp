@@ -266,3 +266,43 @@ QString EnglishLanguage::NOTHING_FOUND_HINT() const
 }
 QString EnglishLanguage::LIST_END() const { return QStringLiteral("That is everything around you"); }
 QString EnglishLanguage::TAGLINE() const { return QStringLiteral("companies around you"); }
+
+// Outcomes of the owner's requests
+QString EnglishLanguage::NOTIFICATION_NOT_SENT() const
+{
+    return QStringLiteral("Text message not sent");
+}
+QString EnglishLanguage::PREMIUM_NOT_ACTIVE() const
+{
+    return QStringLiteral("Your premium has ended, so messages to followers cannot be sent. You can ask for "
+                          "premium again in the company's editing.");
+}
+QString EnglishLanguage::MESSAGE_LIMIT_REACHED() const
+{
+    return QStringLiteral("You have sent 10 messages in the last 24 hours, the most there can be.");
+}
+QString EnglishLanguage::NEXT_MESSAGE_AT_(const QString& time) const
+{
+    return QStringLiteral("The next one can go at ") + time + QLatin1Char('.');
+}
+QString EnglishLanguage::NEXT_MESSAGE_TOMORROW_AT_(const QString& time) const
+{
+    return QStringLiteral("The next one can go tomorrow at ") + time + QLatin1Char('.');
+}
+QString EnglishLanguage::NOT_ALLOWED() const
+{
+    return QStringLiteral("This login may not change this company. Log out and log in again as its owner.");
+}
+QString EnglishLanguage::SERVICE_UNAVAILABLE() const
+{
+    return QStringLiteral("The service is not available at the moment. Please try again later.");
+}
+QString EnglishLanguage::REQUEST_REFUSED() const
+{
+    return QStringLiteral("The service refused the request.");
+}
+QString EnglishLanguage::REPLY_NOT_UNDERSTOOD() const
+{
+    return QStringLiteral(
+        "The service's answer could not be read, so it is not known whether the request went through.");
+}

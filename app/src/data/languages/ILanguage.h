@@ -154,6 +154,18 @@ public:
     // Under the wordmark of the launch picture.
     virtual QString TAGLINE() const = 0;
 
+    // Outcomes of the owner's requests: why one did not go through
+    virtual QString NOTIFICATION_NOT_SENT() const = 0;
+    virtual QString PREMIUM_NOT_ACTIVE() const = 0;
+    virtual QString MESSAGE_LIMIT_REACHED() const = 0;
+    // When the next message can go, as "HH:mm" (or a date and time).
+    virtual QString NEXT_MESSAGE_AT_(const QString& time) const = 0;
+    virtual QString NEXT_MESSAGE_TOMORROW_AT_(const QString& time) const = 0;
+    virtual QString NOT_ALLOWED() const = 0;
+    virtual QString SERVICE_UNAVAILABLE() const = 0;
+    virtual QString REQUEST_REFUSED() const = 0;
+    virtual QString REPLY_NOT_UNDERSTOOD() const = 0;
+
     // Messages to followers
     virtual QString NOTIFY() const = 0;
     virtual QString NOTIFY_FOLLOWERS() const = 0;

@@ -238,3 +238,44 @@ QString SpanishLanguage::NOTHING_FOUND_HINT() const
 }
 QString SpanishLanguage::LIST_END() const { return QStringLiteral("Eso es todo por aquí"); }
 QString SpanishLanguage::TAGLINE() const { return QStringLiteral("empresas a su alrededor"); }
+
+// Outcomes of the owner's requests
+QString SpanishLanguage::NOTIFICATION_NOT_SENT() const
+{
+    return QStringLiteral("Mensaje de texto no enviado");
+}
+QString SpanishLanguage::PREMIUM_NOT_ACTIVE() const
+{
+    return QStringLiteral("Su premium ha terminado, por eso no se pueden enviar mensajes a los seguidores. "
+                          "Puede solicitar premium de nuevo en la edición de la empresa.");
+}
+QString SpanishLanguage::MESSAGE_LIMIT_REACHED() const
+{
+    return QStringLiteral("Ha enviado 10 mensajes en las últimas 24 horas, el máximo permitido.");
+}
+QString SpanishLanguage::NEXT_MESSAGE_AT_(const QString& time) const
+{
+    return QStringLiteral("El siguiente podrá enviarse a las ") + time + QLatin1Char('.');
+}
+QString SpanishLanguage::NEXT_MESSAGE_TOMORROW_AT_(const QString& time) const
+{
+    return QStringLiteral("El siguiente podrá enviarse mañana a las ") + time + QLatin1Char('.');
+}
+QString SpanishLanguage::NOT_ALLOWED() const
+{
+    return QStringLiteral("Con este inicio de sesión no se puede modificar esta empresa. Cierre la sesión y "
+                          "vuelva a entrar como su propietario.");
+}
+QString SpanishLanguage::SERVICE_UNAVAILABLE() const
+{
+    return QStringLiteral("El servicio no está disponible en este momento. Inténtelo más tarde.");
+}
+QString SpanishLanguage::REQUEST_REFUSED() const
+{
+    return QStringLiteral("El servicio ha rechazado la solicitud.");
+}
+QString SpanishLanguage::REPLY_NOT_UNDERSTOOD() const
+{
+    return QStringLiteral(
+        "No se pudo leer la respuesta del servicio, así que no se sabe si la solicitud se ha realizado.");
+}

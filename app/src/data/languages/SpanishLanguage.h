@@ -178,4 +178,15 @@ private:
     QString NOTHING_FOUND_HINT() const override;
     QString LIST_END() const override;
     QString TAGLINE() const override;
+
+    // Outcomes of the owner's requests
+    QString NOTIFICATION_NOT_SENT() const override;
+    QString PREMIUM_NOT_ACTIVE() const override;
+    QString MESSAGE_LIMIT_REACHED() const override;
+    QString NEXT_MESSAGE_AT_(const QString& time) const override;
+    QString NEXT_MESSAGE_TOMORROW_AT_(const QString& time) const override;
+    QString NOT_ALLOWED() const override;
+    QString SERVICE_UNAVAILABLE() const override;
+    QString REQUEST_REFUSED() const override;
+    QString REPLY_NOT_UNDERSTOOD() const override;
 };

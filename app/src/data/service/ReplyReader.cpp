@@ -67,3 +67,35 @@ QHash<QString, QString> ReplyReader::urlVariables(const QByteArray& body)
     }
     return variables;
 }
+
+std::optional<QHash<QString, QString>> ReplyReader::formVariables(const QByteArray& body)
+{
+    // What an encoder leaves as it is: the unreserved characters, the few that PHP and others leave too,
+    // "+" for a space, "%" before two hexadecimal digits, and the two separators.
+    const auto plain = [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+               QByteArrayLiteral("-._~!*'(),;:@/[]+").contains(c);
+    };
+    const auto hex = [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+    };
+    const QByteArray bytes = body.trimmed();
+    if (bytes.isEmpty())
+        return QHash<QString, QString>();
+    for (const QByteArray& pair : bytes.split('&')) {
+        const qsizetype eq = pair.indexOf('=');
+        if (eq <= 0)
+            return std::nullopt;
+        for (qsizetype i = 0; i < pair.size(); ++i) {
+            const char c = pair[i];
+            if (c == '%') {
+                if (i + 2 >= pair.size() || !hex(pair[i + 1]) || !hex(pair[i + 2]))
+                    return std::nullopt;
+                i += 2;
+            } else if (!plain(c) && !(c == '=' && i >= eq)) {
+                return std::nullopt;
+            }
+        }
+    }
+    return urlVariables(bytes);
+}

@@ -31,4 +31,7 @@ public:
     // URL-encoded variables, name=value pairs joined by "&" ("+" is a space, the rest percent-encoded
     // UTF-8); empty for an empty reply. A name without "=" maps to "".
     static QHash<QString, QString> urlVariables(const QByteArray& body);
+    // As urlVariables, for a reply that must be of that form: nothing when it is not (an error page, JSON,
+    // a pair without "=" or a name, a broken percent escape, text that is not URL-encoded).
+    static std::optional<QHash<QString, QString>> formVariables(const QByteArray& body);
 };
