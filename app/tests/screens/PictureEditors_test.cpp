@@ -1,8 +1,9 @@
-#include "ScreenTestWindow.h"
 #include "Main.h"
+#include "ScreenTestWindow.h"
 #include "data/AppState.h"
 #include "data/languages/ILanguage.h"
 #include "data/languages/L.h"
+#include "fakes/CameraPhoto.h"
 #include "fakes/OwnerFixture.h"
 #include "screen/EditCompanyOfferScreen.h"
 #include "screen/EditCompanyPictureScreen.h"
@@ -207,6 +208,34 @@ private slots:
             const double elsewhere = difference(square, reference.copy(QRect(other, QSize(side, side))));
             QVERIFY2(elsewhere > 4 * here, qPrintable(QString("%1 vs %2").arg(elsewhere).arg(here)));
         }
+    }
+
+    // A 50-megapixel photo taken with the phone held upright (stored sideways, its Exif orientation turns
+    // it) is shown upright at the bound and its top square uploaded.
+    void aFiftyMegapixelPhotoHeldUprightIsCutUpright()
+    {
+        const QString file = photos.filePath(QStringLiteral("upright-50mp.jpg"));
+        QVERIFY(CameraPhoto::write(file, {8160, 6120}, 6));
+        auto* screen = showView<EditCompanyPictureScreen>("EditCompanyPictureScreen");
+        QVERIFY(pick(screen, file));
+        QVERIFY(screen->hasPicture());
+        QCOMPARE(screen->picture().size(), QSize(1024, 1365));
+        QCOMPARE(screen->previewHeight(), int(screen->previewWidth() * 8160 / 6120));
+        screen->saveInfo();
+        fake->jpeg.finish();
+        const QImage square = uploaded("img");
+        QCOMPARE(square.size(), QSize(1024, 1024));
+        // Upright, the stored bottom left (blue) is the top left; the square reaches below the middle.
+        const auto near = [&](QPoint at, QRgb colour) {
+            const QRgb seen = square.pixel(at);
+            return std::abs(qRed(seen) - qRed(colour)) + std::abs(qGreen(seen) - qGreen(colour)) +
+                       std::abs(qBlue(seen) - qBlue(colour)) <
+                   30;
+        };
+        QVERIFY(near({256, 256}, CameraPhoto::bottomLeft));
+        QVERIFY(near({768, 256}, CameraPhoto::topLeft));
+        QVERIFY(near({256, 900}, CameraPhoto::bottomRight));
+        QVERIFY(near({768, 900}, CameraPhoto::topRight));
     }
 
     // Processing, then the progress in whole percent until the owner closes one, uploading, saved; OK then
