@@ -33,7 +33,10 @@ double median(QList<double> values)
     return values.isEmpty() ? 0 : values[values.size() / 2];
 }
 
-double msSince(const QElapsedTimer& clock) { return clock.nsecsElapsed() / 1e6; }
+double msSince(const QElapsedTimer& clock)
+{
+    return clock.nsecsElapsed() / 1e6;
+}
 
 // libjpeg-turbo in one call, the reference, on the same RGB32 pixels where they lie.
 double encodeInOneCall(const QImage& rgb32)
@@ -44,8 +47,8 @@ double encodeInOneCall(const QImage& rgb32)
     unsigned long size = 0;
     QElapsedTimer clock;
     clock.start();
-    tjCompress2(handle, rgb32.constBits(), rgb32.width(), int(rgb32.bytesPerLine()), rgb32.height(), format, &out,
-                &size, TJSAMP_420, JpegEncoder::DEFAULT_QUALITY, 0);
+    tjCompress2(handle, rgb32.constBits(), rgb32.width(), int(rgb32.bytesPerLine()), rgb32.height(), format,
+                &out, &size, TJSAMP_420, JpegEncoder::DEFAULT_QUALITY, 0);
     const double ms = msSince(clock);
     tjFree(out);
     tjDestroy(handle);
@@ -146,9 +149,8 @@ int main(int argc, char* argv[])
     TurboJpegEncoder encoder(scheduler);
 
     // 1. The offer picture, 1024 x 768; then the whole photo, which no editor encodes, to show the slices.
-    const QImage photo = PictureDecoder::decodeNow(QUrl::fromLocalFile(photoFile)).convertToFormat(QImage::Format_RGB32);
-    compareEncoders(encoder, PicturePreview::scaled(photo), runs);
-    compareEncoders(encoder, photo, std::min(runs, 5));
+    compareEncoders(encoder, PictureDecoder::decodeNow(QUrl::fromLocalFile(photoFile)).bitmap, runs);
+    compareEncoders(encoder, QImage(photoFile).convertToFormat(QImage::Format_RGB32), std::min(runs, 5));
 
     // 2. Pick to upload, a 4000 x 3000 photo: the profile picture's way (its square) against the service.
     ServiceProcess service;
@@ -163,8 +165,11 @@ int main(int argc, char* argv[])
                                            .arg(ServiceRequest::encode(owner.email), digest));
     const QJsonObject user = login ? login->value("user").toObject() : QJsonObject();
     const int id = user.value("ids").toArray().first().toInt();
-    const QJsonObject company =
-        service.getJson(QStringLiteral("/json_detail.2.0.1.php?id=%1").arg(id))->value("kovalith").toArray().first().toObject();
+    const QJsonObject company = service.getJson(QStringLiteral("/json_detail.2.0.1.php?id=%1").arg(id))
+                                    ->value("kovalith")
+                                    .toArray()
+                                    .first()
+                                    .toObject();
     ServiceRequest save = ServiceRequest::query(QStringLiteral("/mobileEdit2.0.4.php"));
     save.add("itemId", id);
     for (const char* key : {"nazev", "ulice", "mesto", "psc", "ico", "telefon", "email", "www"})
@@ -179,40 +184,39 @@ int main(int argc, char* argv[])
     save.add("first", "1");
     save.add("token", user.value("token").toString());
 
-    const QStringList stages{"read and decode 4000x3000", "scale to 1024 wide", "cut the 768 square",
-                             "encode (sliced)", "Base64", "form body", "upload (service answers)"};
+    const QStringList stages{
+        "read and decode at 1024 wide", "cut the 768 square", "encode (sliced)", "Base64", "form body",
+        "upload (service answers)"};
     QList<QList<double>> times(stages.size());
     QNetworkAccessManager network;
     for (int i = 0; i < std::min(runs, 7); ++i) {
         QElapsedTimer clock;
         clock.start();
-        const QImage photo = PictureDecoder::decodeNow(QUrl::fromLocalFile(photoFile));
+        const PictureDecoder::Picture photo = PictureDecoder::decodeNow(QUrl::fromLocalFile(photoFile));
         times[0].append(msSince(clock));
         clock.restart();
-        const QImage bounded = PicturePreview::scaled(photo);
+        const PicturePreview preview(photo.size, 440);
+        const QImage square = photo.bitmap.copy(preview.crop(preview.initialScroll()));
         times[1].append(msSince(clock));
-        clock.restart();
-        const PicturePreview preview(photo.size(), 440);
-        const QImage square = bounded.copy(preview.crop(preview.initialScroll()));
-        times[2].append(msSince(clock));
         const Sliced encoded = encodeSliced(encoder, square);
-        times[3].append(encoded.totalMs);
+        times[2].append(encoded.totalMs);
         clock.restart();
         const QByteArray base64 = encoded.jpeg.toBase64();
-        times[4].append(msSince(clock));
+        times[3].append(msSince(clock));
         clock.restart();
         ServiceRequest form = ServiceRequest::query(QString());
         form.add("img", QString::fromLatin1(base64));
         const QByteArray body = form.formBody();
-        times[5].append(msSince(clock));
+        times[4].append(msSince(clock));
         clock.restart();
-        QNetworkRequest request(QUrl::fromEncoded((service.origin() + save.target()).toUtf8(), QUrl::StrictMode));
+        QNetworkRequest request(
+            QUrl::fromEncoded((service.origin() + save.target()).toUtf8(), QUrl::StrictMode));
         request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
         QNetworkReply* reply = network.post(request, body);
         QEventLoop loop;
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
         loop.exec();
-        times[6].append(msSince(clock));
+        times[5].append(msSince(clock));
         if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200) {
             std::printf("the upload was refused: %s\n", reply->readAll().constData());
             return 1;

@@ -4,8 +4,8 @@
 #include "data/languages/ILanguage.h"
 #include "data/languages/L.h"
 #include "data/picture/PictureDecoder.h"
-#include "platform/Platform.h"
 #include "platform/PhotoSource.h"
+#include "platform/Platform.h"
 
 #include <QPointer>
 
@@ -35,11 +35,10 @@ void PictureEditingScreen::pickPic()
 {
     if (!m_pickEnabled)
         return;
-    AppState::platform().photos->browseLibrary(
-        [self = QPointer(this)](const QUrl& picture) {
-            if (self)
-                self->imageSelected(picture);
-        });
+    AppState::platform().photos->browseLibrary([self = QPointer(this)](const QUrl& picture) {
+        if (self)
+            self->imageSelected(picture);
+    });
 }
 
 void PictureEditingScreen::takePic()
@@ -63,17 +62,17 @@ void PictureEditingScreen::imageSelected(const QUrl& picture)
     // A large photo takes a moment to decode: the waiting icon says so. It has no timer of its own, which
     // would remove whatever alert is current when it fires (the save's outcome, seconds later).
     AppState::showAlertPostpone(QString(), QString(), nullptr);
-    PictureDecoder::decode(picture, [self = QPointer(this)](const QImage& decoded) {
+    PictureDecoder::decode(picture, [self = QPointer(this)](const PictureDecoder::Picture& decoded) {
         AppState::removeAlert();
         if (self)
-            self->imageLoaded(decoded);
+            self->imageLoaded(decoded.bitmap, decoded.size);
     });
 }
 
-void PictureEditingScreen::imageLoaded(const QImage& picture)
+void PictureEditingScreen::imageLoaded(const QImage& bitmap, QSize size)
 {
     m_loading = false;
-    if (picture.isNull()) {
+    if (bitmap.isNull()) {
         // Not a picture, or a damaged one: say so and let the owner choose another.
         m_pickEnabled = true;
         changed();
@@ -81,8 +80,8 @@ void PictureEditingScreen::imageLoaded(const QImage& picture)
         AppState::showAlert(texts.PICTURE_NOT_READ(), texts.ERROR(), 5000);
         return;
     }
-    m_pictureSize = picture.size();
-    m_bmpData = PicturePreview::scaled(picture);
+    m_pictureSize = size;
+    m_bmpData = bitmap;
     m_shown = m_bmpData;
     m_preview = PicturePreview(m_pictureSize, m_previewWidth);
     changed();

@@ -8,7 +8,7 @@
 #include <QUrl>
 
 // The picture editors' common part: the two pick buttons (the photo library and the camera), the chosen
-// picture decoded at full size and bounded to 1024 pixels of width (`bmpData`), and its preview on the
+// picture decoded at the bound of 1024 pixels of width (`bmpData`), and its preview on the
 // screen. One picture per opening: once one is chosen, the pick buttons stay off, unless it cannot be
 // read. Save is offered once; the save itself goes on when the owner leaves.
 class PictureEditingScreen : public EditingScreen {
@@ -52,8 +52,8 @@ signals:
     void shownPictureChanged();
 
 protected:
-    // The decoded picture: bound its width and show it.
-    void imageLoaded(const QImage& picture);
+    // The decoded picture, already at the bounded width, and the photo's own size: show it.
+    void imageLoaded(const QImage& bitmap, QSize size);
     const PicturePreview& preview() const { return m_preview; }
     const QImage& bmpData() const { return m_bmpData; }
     void setBmpData(QImage bitmap) { m_bmpData = std::move(bitmap); }

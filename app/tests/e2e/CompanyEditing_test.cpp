@@ -1,19 +1,23 @@
 // A demo owner edits a company end to end, against the real service: every editor's values reach the
 // service and come back in the detail, the profile and offer pictures are uploaded from a photo file and
-// served as new JPEGs, premium changes the hub's tiles, a message reaches a follower's device as unread
-// news, and a new company opens in its hub.
+// served as new JPEGs (also an offer picture whose upload passes a mebibyte), premium changes the hub's
+// tiles, a message reaches a follower's device as unread news, and a new company opens in its hub.
 
 #include "E2eFixture.h"
 #include "data/AppState.h"
 #include "data/CompanyDataContainer.h"
 #include "data/languages/ILanguage.h"
 #include "data/languages/L.h"
+#include "data/picture/PictureDecoder.h"
 #include "data/types/Company.h"
+#include "fakes/CameraPhoto.h"
+#include "platform/TurboJpegEncoder.h"
 #include "screen/DetailScreen.h"
 #include "screen/EditCompanyOfferScreen.h"
 #include "screen/EditCompanyPictureScreen.h"
 #include "screen/EditItemHubScreen.h"
 #include "screen/EditOpeningHoursScreen.h"
+#include "visuals/AlertOverlay.h"
 
 #include <QJsonArray>
 #include <QtTest>
@@ -40,7 +44,8 @@ class CompanyEditingTest : public QObject {
     // The hub of the owner's company, from the menu's entry under "My companies".
     void openHub()
     {
-        if (m_app.main()->currentScreen() == Main::EDIT_ITEM_HUB_SCREEN && AppState::getEditedId() == m_companyId)
+        if (m_app.main()->currentScreen() == Main::EDIT_ITEM_HUB_SCREEN &&
+            AppState::getEditedId() == m_companyId)
             return;
         if (m_app.main()->currentScreen() != Main::HOME_SCREEN) {
             AppState::showScreen(Main::HOME_SCREEN);
@@ -82,16 +87,22 @@ class CompanyEditingTest : public QObject {
     {
         QQuickItem* page = m_app.find(QStringLiteral("editorScroller"));
         QVERIFY(page);
-        page->setProperty("contentY", std::max(0.0, page->property("contentHeight").toDouble() - page->height()));
+        page->setProperty("contentY",
+                          std::max(0.0, page->property("contentHeight").toDouble() - page->height()));
         QTest::qWait(100);
         m_app.tapOnScreen(QStringLiteral("saveButton"));
     }
 
-    // Picks `photo` in the library on the shown picture editor and waits for its preview.
+    // Picks a photo of that size in the library on the shown picture editor and waits for its preview.
     void pickPhoto(QSize photo)
     {
-        const QString file = m_photos.filePath(QStringLiteral("photo-%1x%2.jpg").arg(photo.width()).arg(photo.height()));
+        const QString file =
+            m_photos.filePath(QStringLiteral("photo-%1x%2.jpg").arg(photo.width()).arg(photo.height()));
         QVERIFY(TourDriver::writeTestPhoto(file, photo));
+        pickPhoto(file);
+    }
+    void pickPhoto(const QString& file)
+    {
         auto* editor = qobject_cast<PictureEditingScreen*>(m_app.screen());
         QVERIFY(editor);
         m_app.tapOnScreen(QStringLiteral("pictureButton"));
@@ -148,7 +159,8 @@ private slots:
 
         openEditor(QStringLiteral("showOpeningHours"), Main::EDIT_OPENING_HOURS_SCREEN);
         auto* hours = m_app.screenAs<EditOpeningHoursScreen>();
-        QVERIFY(QTest::qWaitFor([&] { return hours->status() == EditingScreen::Status::Shown; }, AppUnderTest::kWaitMs));
+        QVERIFY(QTest::qWaitFor([&] { return hours->status() == EditingScreen::Status::Shown; },
+                                AppUnderTest::kWaitMs));
         hours->setTime(0, QStringLiteral("7:00"));
         hours->setTime(1, QStringLiteral("18:30"));
         m_app.tapOnScreen(QStringLiteral("saveButton"));
@@ -187,7 +199,8 @@ private slots:
     {
         AppState::showScreen(Main::HOME_SCREEN);
         QVERIFY(m_app.waitForScreen(Main::HOME_SCREEN));
-        QQuickItem* add = m_app.openMenuEntry([](const QString& t) { return t == L::current().ADD_COMPANY(); });
+        QQuickItem* add =
+            m_app.openMenuEntry([](const QString& t) { return t == L::current().ADD_COMPANY(); });
         QVERIFY(add);
         m_app.driver().tap(add);
         QVERIFY(m_app.waitForScreen(Main::NEW_ITEM_SCREEN));
@@ -230,7 +243,7 @@ private slots:
     {
         const QString oldLogo = detailOnTheService(m_companyId).value("url_img").toString();
         openEditor(QStringLiteral("selectPic"), Main::EDIT_COMPANY_PICTURE_SCREEN);
-        pickPhoto({1500, 2000});
+        pickPhoto(QSize(1500, 2000));
         tapSave();
         QVERIFY(AppState::isUploadingProfile());
         QVERIFY(QTest::qWaitFor([] { return !AppState::isUploadingProfile(); }, AppUnderTest::kWaitMs));
@@ -245,7 +258,7 @@ private slots:
         openEditor(QStringLiteral("setOffer"), Main::EDIT_COMPANY_OFFER_SCREEN);
         m_app.screen()->setProperty("pushToggle", false);
         m_app.screen()->setProperty("nabidka", QStringLiteral("Koláče za polovic"));
-        pickPhoto({2000, 1500});
+        pickPhoto(QSize(2000, 1500));
         tapSave();
         QVERIFY(QTest::qWaitFor([] { return !AppState::isUploadingOffer(); }, AppUnderTest::kWaitMs));
         const QJsonObject saved = detailOnTheService(m_companyId);
@@ -257,7 +270,44 @@ private slots:
         m_app.tapOnScreen(QStringLiteral("tile_showDetail"));
         QVERIFY(m_app.waitForScreen(Main::DETAIL_SCREEN));
         auto* detail = m_app.screenAs<DetailScreen>();
-        QTRY_COMPARE_WITH_TIMEOUT(detail->offerPictureUrl(), saved.value("nabidkaUrl").toString(), AppUnderTest::kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(detail->offerPictureUrl(), saved.value("nabidkaUrl").toString(),
+                                  AppUnderTest::kWaitMs);
+        m_app.tapOnScreen(QStringLiteral("backArrow"));
+        QVERIFY(m_app.waitForScreen(Main::EDIT_ITEM_HUB_SCREEN));
+    }
+
+    // A vertical panorama of 48 megapixels, taken upright, as the offer's picture: bounded to 1024 × 3072,
+    // its form body is well over a mebibyte, and the service keeps it, upright.
+    void anOfferPictureOverAMebibyteIsSaved()
+    {
+        const QString file = m_photos.filePath(QStringLiteral("panorama.jpg"));
+        QVERIFY(CameraPhoto::write(file, {12000, 4000}, 6, true));
+        const QImage bounded = PictureDecoder::decodeNow(QUrl::fromLocalFile(file)).bitmap;
+        QCOMPARE(bounded.size(), QSize(1024, 3072));
+        const qsizetype base64 =
+            TurboJpegEncoder::encodeAtOnce(bounded, JpegEncoder::DEFAULT_QUALITY).toBase64().size();
+        QVERIFY2(base64 > 1024 * 1024, qPrintable(QString::number(base64)));
+
+        const QString oldOffer = detailOnTheService(m_companyId).value("nabidkaUrl").toString();
+        openEditor(QStringLiteral("setOffer"), Main::EDIT_COMPANY_OFFER_SCREEN);
+        m_app.screen()->setProperty("pushToggle", false);
+        pickPhoto(file);
+        tapSave();
+        QVERIFY(QTest::qWaitFor([] { return !AppState::isUploadingOffer(); }, AppUnderTest::kWaitMs));
+        const QList<AlertOverlay*> overlays =
+            AppUnderTest::visibleOf<AlertOverlay>(m_app.window()->contentItem());
+        QCOMPARE(overlays.size(), 1);
+        // The outcome's alert comes with the flag's end.
+        QCOMPARE(overlays.first()->popups().value(0).toMap().value("title").toString(),
+                 L::current().SUCCESSFULLY_SAVED());
+        const QString offer = detailOnTheService(m_companyId).value("nabidkaUrl").toString();
+        QVERIFY2(offer != oldOffer && offer.contains("/media/pictures/"), qPrintable(offer));
+        const QImage served = this->served(offer);
+        QCOMPARE(served.size(), QSize(1024, 3072));
+        // Upright: the stored bottom left (blue) is the top left.
+        const QRgb topLeft = served.pixel(256, 768);
+        QVERIFY2(qBlue(topLeft) > 150 && qRed(topLeft) < 110, qPrintable(QString::number(topLeft, 16)));
+        m_app.tapAlertButton();
         m_app.tapOnScreen(QStringLiteral("backArrow"));
         QVERIFY(m_app.waitForScreen(Main::EDIT_ITEM_HUB_SCREEN));
     }
@@ -265,8 +315,10 @@ private slots:
     void aMessageReachesTheFollowers()
     {
         const QString device = QStringLiteral("e2e-follower-device");
-        const auto followed = m_service.getJson(
-            QStringLiteral("/saveFavorites.php?zaznam[]=%1&token=%2&os=Android").arg(m_companyId).arg(device));
+        const auto followed =
+            m_service.getJson(QStringLiteral("/saveFavorites.php?zaznam[]=%1&token=%2&os=Android")
+                                  .arg(m_companyId)
+                                  .arg(device));
         QVERIFY(followed && followed->value("success").toBool());
         QVERIFY(record()->premiumActive());
         openEditor(QStringLiteral("sendPush"), Main::SEND_PUSH_SCREEN);
@@ -301,7 +353,6 @@ private slots:
         m_app.tapOnScreen(QStringLiteral("backArrow"));
         QVERIFY(m_app.waitForScreen(Main::EDIT_ITEM_HUB_SCREEN));
     }
-
 };
 
 VELMORA_E2E_MAIN(CompanyEditingTest)

@@ -1,8 +1,9 @@
-#include "ScreenTestWindow.h"
 #include "Main.h"
+#include "ScreenTestWindow.h"
 #include "data/AppState.h"
 #include "data/languages/ILanguage.h"
 #include "data/languages/L.h"
+#include "fakes/CameraPhoto.h"
 #include "fakes/OwnerFixture.h"
 #include "screen/EditCompanyOfferScreen.h"
 #include "screen/EditCompanyPictureScreen.h"
@@ -62,7 +63,8 @@ class PictureEditorsTest : public QObject {
 
     QString photoFile(QSize size)
     {
-        const QString path = photos.filePath(QStringLiteral("%1x%2.jpg").arg(size.width()).arg(size.height()));
+        const QString path =
+            photos.filePath(QStringLiteral("%1x%2.jpg").arg(size.width()).arg(size.height()));
         if (!QFile::exists(path))
             patternPhoto(size).save(path, "JPEG", 95);
         return path;
@@ -108,7 +110,8 @@ class PictureEditorsTest : public QObject {
         if (posts.size() != 1 || !posts.first().body.startsWith(key.toLatin1() + '='))
             return {};
         const QByteArray base64 = QByteArray::fromPercentEncoding(posts.first().body.mid(key.size() + 1));
-        return QImage::fromData(QByteArray::fromBase64(base64, QByteArray::AbortOnBase64DecodingErrors), "JPEG");
+        return QImage::fromData(QByteArray::fromBase64(base64, QByteArray::AbortOnBase64DecodingErrors),
+                                "JPEG");
     }
 
 private slots:
@@ -129,12 +132,20 @@ private slots:
         QTest::addColumn<bool>("draggedToTheEnd");
         QTest::addColumn<QSize>("scaled");
         QTest::addColumn<int>("side");
-        QTest::newRow("portrait 3000 x 4000, window at its start") << QSize(3000, 4000) << false << QSize(1024, 1365) << 1024;
-        QTest::newRow("portrait, window dragged to the bottom") << QSize(3000, 4000) << true << QSize(1024, 1365) << 1024;
-        QTest::newRow("landscape 4000 x 3000, window at its start") << QSize(4000, 3000) << false << QSize(1024, 768) << 768;
-        QTest::newRow("landscape, window dragged to the right end") << QSize(4000, 3000) << true << QSize(1024, 768) << 768;
+        QTest::newRow("portrait 3000 x 4000, window at its start")
+            << QSize(3000, 4000) << false << QSize(1024, 1365) << 1024;
+        QTest::newRow("portrait, window dragged to the bottom")
+            << QSize(3000, 4000) << true << QSize(1024, 1365) << 1024;
+        // 3060 × (1024 / 3060) is just under 1024 in floating point.
+        QTest::newRow("portrait 3060 x 4080 keeps all 1024 pixels")
+            << QSize(3060, 4080) << false << QSize(1024, 1365) << 1024;
+        QTest::newRow("landscape 4000 x 3000, window at its start")
+            << QSize(4000, 3000) << false << QSize(1024, 768) << 768;
+        QTest::newRow("landscape, window dragged to the right end")
+            << QSize(4000, 3000) << true << QSize(1024, 768) << 768;
         QTest::newRow("800 x 600 is not enlarged") << QSize(800, 600) << false << QSize(800, 600) << 600;
-        QTest::newRow("a square goes whole, wherever the window is") << QSize(1000, 1000) << true << QSize(1000, 1000) << 1000;
+        QTest::newRow("a square goes whole, wherever the window is")
+            << QSize(1000, 1000) << true << QSize(1000, 1000) << 1000;
     }
     void theWindowCutsTheUploadedSquare()
     {
@@ -180,12 +191,14 @@ private slots:
         fake->jpeg.finish();
         const auto& post = fake->http.requests().last();
         QCOMPARE(post.method, QString("POST"));
-        QVERIFY2(post.target.startsWith("/mobileEdit2.0.4.php?itemId=12&nazev=Pek%C3%A1rna&"), qPrintable(post.target));
+        QVERIFY2(post.target.startsWith("/mobileEdit2.0.4.php?itemId=12&nazev=Pek%C3%A1rna&"),
+                 qPrintable(post.target));
         QVERIFY2(post.target.endsWith("&twitter=&first=1&token=owner-token"), qPrintable(post.target));
 
         const QImage square = uploaded("img");
         QCOMPARE(square.size(), QSize(side, side));
-        const QImage reference = QImage(photoFile(photo)).scaled(scaled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage reference =
+            QImage(photoFile(photo)).scaled(scaled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         const double here = difference(square, reference.copy(QRect(origin, QSize(side, side))));
         QVERIFY2(here < 10, qPrintable(QString::number(here)));
         // A square from 24 pixels further along the picture is plainly another one.
@@ -195,6 +208,34 @@ private slots:
             const double elsewhere = difference(square, reference.copy(QRect(other, QSize(side, side))));
             QVERIFY2(elsewhere > 4 * here, qPrintable(QString("%1 vs %2").arg(elsewhere).arg(here)));
         }
+    }
+
+    // A 50-megapixel photo taken with the phone held upright (stored sideways, its Exif orientation turns
+    // it) is shown upright at the bound and its top square uploaded.
+    void aFiftyMegapixelPhotoHeldUprightIsCutUpright()
+    {
+        const QString file = photos.filePath(QStringLiteral("upright-50mp.jpg"));
+        QVERIFY(CameraPhoto::write(file, {8160, 6120}, 6));
+        auto* screen = showView<EditCompanyPictureScreen>("EditCompanyPictureScreen");
+        QVERIFY(pick(screen, file));
+        QVERIFY(screen->hasPicture());
+        QCOMPARE(screen->picture().size(), QSize(1024, 1365));
+        QCOMPARE(screen->previewHeight(), int(screen->previewWidth() * 8160 / 6120));
+        screen->saveInfo();
+        fake->jpeg.finish();
+        const QImage square = uploaded("img");
+        QCOMPARE(square.size(), QSize(1024, 1024));
+        // Upright, the stored bottom left (blue) is the top left; the square reaches below the middle.
+        const auto near = [&](QPoint at, QRgb colour) {
+            const QRgb seen = square.pixel(at);
+            return std::abs(qRed(seen) - qRed(colour)) + std::abs(qGreen(seen) - qGreen(colour)) +
+                       std::abs(qBlue(seen) - qBlue(colour)) <
+                   30;
+        };
+        QVERIFY(near({256, 256}, CameraPhoto::bottomLeft));
+        QVERIFY(near({768, 256}, CameraPhoto::topLeft));
+        QVERIFY(near({256, 900}, CameraPhoto::bottomRight));
+        QVERIFY(near({768, 900}, CameraPhoto::topRight));
     }
 
     // Processing, then the progress in whole percent until the owner closes one, uploading, saved; OK then
@@ -357,8 +398,8 @@ private slots:
         QVERIFY(post.target.endsWith("&twitter=&second=1&date=1&token=owner-token"));
         const QImage sent = uploaded("imgNabidka");
         QCOMPARE(sent.size(), QSize(1024, 768));
-        const QImage reference =
-            QImage(photoFile({4000, 3000})).scaled({1024, 768}, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage reference = QImage(photoFile({4000, 3000}))
+                                     .scaled({1024, 768}, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         const double here = difference(sent, reference);
         QVERIFY2(here < 10, qPrintable(QString::number(here)));
         QVERIFY(fake->http.respondToOldest("/mobileEdit2.0.7.php", QString()));

@@ -15,14 +15,16 @@ PicturePreview::PicturePreview(QSize picture, double previewWidth)
     m_side = std::min(m_height, int(previewWidth));
 }
 
-double PicturePreview::scale() const
+double PicturePreview::onBitmap(int length) const
 {
-    return m_picture.isEmpty() ? 1.0 : std::min(1.0, double(imageFinalWidth) / m_picture.width());
+    if (m_picture.width() <= imageFinalWidth)
+        return length;
+    return double(length) * imageFinalWidth / m_picture.width();
 }
 
 QSize PicturePreview::scaledSize() const
 {
-    return {int(m_picture.width() * scale()), int(m_picture.height() * scale())};
+    return {int(onBitmap(m_picture.width())), int(onBitmap(m_picture.height()))};
 }
 
 QPointF PicturePreview::initialScroll() const
@@ -36,19 +38,18 @@ QRect PicturePreview::crop(QPointF scroll) const
         return {};
     const int w = m_picture.width();
     const int h = m_picture.height();
-    const double f = scale();
     int side = 0;
     int x = 0;
     int y = 0;
     // The window's offset on the preview, as a fraction of the preview, carried over to the bitmap.
     if (w > h) {
-        side = int(h * f);
-        x = int((m_width - m_side - scroll.x()) / m_width * w * f);
+        side = int(onBitmap(h));
+        x = int((m_width - m_side - scroll.x()) / m_width * onBitmap(w));
     } else if (w == h) {
-        side = int(h * f);
+        side = int(onBitmap(h));
     } else {
-        side = int(w * f);
-        y = int((m_height - m_side - scroll.y()) / m_height * h * f);
+        side = int(onBitmap(w));
+        y = int((m_height - m_side - scroll.y()) / m_height * onBitmap(h));
     }
     const QSize bitmap = scaledSize();
     side = std::min({side, bitmap.width(), bitmap.height()});

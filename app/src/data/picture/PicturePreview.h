@@ -20,8 +20,7 @@ public:
     PicturePreview(QSize picture, double previewWidth);
 
     bool isNull() const { return m_picture.isEmpty(); }
-    // From the picture to the uploaded bitmap: 1024 / w, never above 1.
-    double scale() const;
+    // The uploaded bitmap: the picture scaled by 1024 / w, never above 1.
     QSize scaledSize() const;
     double width() const { return m_width; }
     int height() const { return m_height; }
@@ -37,6 +36,10 @@ public:
     static QImage scaled(const QImage& picture);
 
 private:
+    // A length of the picture on the bitmap. Multiplied out before the one division, so that a picture
+    // 6120 pixels wide is 1024 wide on the bitmap, not 1023 (6120 × (1024 / 6120) is 1023.99…).
+    double onBitmap(int length) const;
+
     QSize m_picture;
     double m_width = 0;
     int m_height = 0;
