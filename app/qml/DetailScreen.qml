@@ -43,6 +43,32 @@ Native.DetailScreen {
         }
     }
 
+    // The share button's look: white bold text on an accent pill, deeper while pressed.
+    component PillButton: Button {
+        id: pill
+        height: Math.round(40 * root.s)
+        font.family: Native.VelmoraTheme.secondaryFont
+        font.pixelSize: Native.VelmoraTheme.smallTextSize
+        font.bold: true
+        contentItem: Text {
+            text: pill.text
+            font: pill.font
+            color: Native.VelmoraTheme.textOnAccent
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+        }
+        background: Rectangle {
+            radius: height / 2
+            color: pill.down ? Native.VelmoraTheme.headerGradientEnd : Native.VelmoraTheme.accent
+        }
+    }
+
+    readonly property bool companyShown: status === Native.DetailScreen.Shown
+                                         || status === Native.DetailScreen.Stored
+    // The offline note's height while it shows; the column starts under it.
+    readonly property int noteHeight: offlineText.length > 0 ? Math.round(52 * s) : 0
+
     Rectangle {
         anchors.fill: parent
         color: Native.VelmoraTheme.listBackground
@@ -51,10 +77,10 @@ Native.DetailScreen {
     Flickable {
         id: flick
         objectName: "detailColumn"
-        visible: root.status === Native.DetailScreen.Shown
-        y: root.headerHeight
+        visible: root.companyShown
+        y: root.headerHeight + root.noteHeight
         width: root.stageWidth
-        height: root.stageHeight - root.headerHeight
+        height: root.stageHeight - y
         contentWidth: width
         contentHeight: column.height
         boundsBehavior: Flickable.StopAtBounds
@@ -241,27 +267,11 @@ Native.DetailScreen {
                         }
                     }
 
-                    Button {
-                        id: share
+                    PillButton {
                         objectName: "shareButton"
                         width: Math.floor(parent.width * 2 / 3)
-                        height: Math.round(40 * root.s)
                         text: root.shareText
-                        font.family: Native.VelmoraTheme.secondaryFont
-                        font.pixelSize: Native.VelmoraTheme.smallTextSize
-                        font.bold: true
                         onClicked: root.sharePressed()
-                        contentItem: Text {
-                            text: share.text
-                            font: share.font
-                            color: Native.VelmoraTheme.textOnAccent
-                            horizontalAlignment: Text.AlignHCenter
-                            verticalAlignment: Text.AlignVCenter
-                        }
-                        background: Rectangle {
-                            radius: height / 2
-                            color: share.down ? Native.VelmoraTheme.headerGradientEnd : Native.VelmoraTheme.accent
-                        }
                     }
 
                     Text {
@@ -528,6 +538,51 @@ Native.DetailScreen {
             font.family: Native.VelmoraTheme.secondaryFont
             font.pixelSize: Native.VelmoraTheme.textSize
         }
+        PillButton {
+            objectName: "failureRetry"
+            visible: root.canRetry
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: Math.round(parent.width * 0.6)
+            text: root.retryText
+            onClicked: root.retry()
+        }
+    }
+
+    // The held record without what only the service gives: said under the header, with the retry.
+    Rectangle {
+        objectName: "offlineNote"
+        visible: root.noteHeight > 0
+        y: root.headerHeight
+        width: root.stageWidth
+        height: root.noteHeight
+        color: Native.VelmoraTheme.textColor
+
+        Text {
+            objectName: "offlineText"
+            x: root.margin
+            width: parent.width - noteRetry.width - 3 * root.margin
+            height: parent.height
+            verticalAlignment: Text.AlignVCenter
+            text: root.offlineText
+            wrapMode: Text.WordWrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
+            color: Native.VelmoraTheme.textOnAccent
+            font.family: Native.VelmoraTheme.mainFont
+            font.pixelSize: Native.VelmoraTheme.smallTextSize
+        }
+        PillButton {
+            id: noteRetry
+            objectName: "offlineRetry"
+            x: parent.width - width - root.margin
+            anchors.verticalCenter: parent.verticalCenter
+            height: Math.round(34 * root.s)
+            width: Math.min(implicitWidth + 2 * root.margin, Math.round(parent.width * 0.4))
+            enabled: !root.retrying
+            opacity: enabled ? 1 : 0.6
+            text: root.retryText
+            onClicked: root.retry()
+        }
     }
 
     ScreenFrame {
@@ -538,7 +593,7 @@ Native.DetailScreen {
     Native.TextureButton {
         id: heart
         objectName: "followHeart"
-        visible: root.status === Native.DetailScreen.Shown
+        visible: root.companyShown
         texture: root.followed ? "heart_full" : "heart_empty"
         width: Math.round(34 * root.s)
         x: root.stageWidth - width - 14 * root.s

@@ -7,10 +7,19 @@ import QtWebEngine
 WebEngineView {
     // The page moves to another address (a tap on a company pin).
     signal locationChanging(url location)
+    // A load ended: the page came, or it could not be had (no connection, no answer, an error status).
+    signal pageLoaded(url location, bool loaded)
 
     visible: false
+    // The frame says in the interface language that the map is missing; the engine's own page would not.
+    settings.errorPageEnabled: false
     onLoadingChanged: (loadingInfo) => {
         if (loadingInfo.status === WebEngineView.LoadStartedStatus)
             locationChanging(loadingInfo.url)
+        else if (loadingInfo.status === WebEngineView.LoadSucceededStatus)
+            pageLoaded(loadingInfo.url, true)
+        // -3 is the engine's "aborted": a load replaced by the next one, which reports for itself.
+        else if (loadingInfo.status === WebEngineView.LoadFailedStatus && loadingInfo.errorCode !== -3)
+            pageLoaded(loadingInfo.url, false)
     }
 }

@@ -34,7 +34,81 @@ Item {
             // CSS pixels as a phone's web view has them: density / 160.
             item.zoomFactor = frame.s * 196 / 160
             item.locationChanging.connect(frame.screen.mapLocationChanged)
+            item.pageLoaded.connect(frame.screen.mapPageLoaded)
             frame.screen.attachMapView(item)
+        }
+    }
+
+    // In the web view's place while its page cannot be had: what is missing, that it comes by itself, and
+    // a retry. Touches stop here, so nothing under the map reacts.
+    Rectangle {
+        objectName: "mapOffline"
+        visible: frame.screen.hasMap && frame.screen.mapVisible && frame.screen.mapOffline
+        x: frame.mapX
+        y: frame.screen.headerHeight
+        width: frame.mapWidth
+        height: frame.contentHeight + 2 * frame.s
+        color: Native.VelmoraTheme.listBackground
+
+        MouseArea {
+            anchors.fill: parent
+        }
+
+        Column {
+            anchors.centerIn: parent
+            width: Math.min(parent.width - 48 * frame.s, 420 * frame.s)
+            spacing: 14 * frame.s
+
+            Native.ResizableImage {
+                anchors.horizontalCenter: parent.horizontalCenter
+                texture: "mapPin_orange"
+                height: Math.round(72 * frame.s)
+                opacity: 0.85
+            }
+            Text {
+                objectName: "mapOfflineText"
+                width: parent.width
+                text: frame.screen.mapOfflineText
+                wrapMode: Text.WordWrap
+                horizontalAlignment: Text.AlignHCenter
+                color: Native.VelmoraTheme.textColor
+                font.family: Native.VelmoraTheme.mainFont
+                font.pixelSize: Native.VelmoraTheme.titleSize
+                font.weight: Font.DemiBold
+            }
+            Text {
+                objectName: "mapOfflineHint"
+                width: parent.width
+                text: frame.screen.mapOfflineHint
+                wrapMode: Text.WordWrap
+                horizontalAlignment: Text.AlignHCenter
+                color: Native.VelmoraTheme.secondaryTextColor
+                font.family: Native.VelmoraTheme.mainFont
+                font.pixelSize: Native.VelmoraTheme.smallTextSize
+            }
+            Rectangle {
+                objectName: "mapRetry"
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: retryLabel.implicitWidth + 48 * frame.s
+                height: Math.round(40 * frame.s)
+                radius: height / 2
+                color: retryArea.pressed ? Native.VelmoraTheme.headerGradientEnd : Native.VelmoraTheme.accent
+
+                Text {
+                    id: retryLabel
+                    anchors.centerIn: parent
+                    text: frame.screen.mapRetryText
+                    color: Native.VelmoraTheme.textOnAccent
+                    font.family: Native.VelmoraTheme.mainFont
+                    font.pixelSize: Native.VelmoraTheme.smallTextSize
+                    font.bold: true
+                }
+                MouseArea {
+                    id: retryArea
+                    anchors.fill: parent
+                    onClicked: frame.screen.retryMap()
+                }
+            }
         }
     }
 

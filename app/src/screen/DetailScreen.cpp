@@ -1,10 +1,9 @@
 #include "screen/DetailScreen.h"
 
-#include "utils/date/OpeningStatus.h"
-
 #include "data/API.h"
 #include "data/AppState.h"
 #include "data/CompanyDataContainer.h"
+#include "data/StartupProgress.h"
 #include "data/languages/ILanguage.h"
 #include "data/languages/L.h"
 #include "data/service/ReplyReader.h"
@@ -45,6 +44,8 @@ bool isSet(const QString& text)
 DetailScreen::DetailScreen(QQuickItem* parent)
     : ScreenBase(parent)
 {
+    connect(&AppState::startupProgress(), &StartupProgress::offlineChanged, this,
+            &DetailScreen::serviceMayBeBack);
 }
 
 DetailScreen::~DetailScreen()
@@ -91,15 +92,18 @@ void DetailScreen::requestCompany()
     ServiceClient::get(request, [self](const HttpResult& result) {
         if (!self)
             return;
-        // A failed request counts as an attempt like an empty reply does.
-        if (result.completed) {
-            const std::optional<QJsonObject> reply = ReplyReader::jsonObject(result.body);
-            if (reply)
-                CompanyDataContainer::defaultInstance().feed(
-                    reply->value(QLatin1String("kovalith")).toArray());
-        } else {
-            qCInfo(lcDetail) << "detail request failed:" << result.error;
+        // Without an answer from the service nothing is known of the company: asking again at once would
+        // only fail again, so the user gets the retry.
+        if (!ReplyReader::succeeded(result)) {
+            qCInfo(lcDetail) << "detail request failed:"
+                             << (result.completed ? QString::number(result.status) : result.error);
+            self->fail(Status::Unreachable);
+            return;
         }
+        // A reply without the company counts as an attempt.
+        const std::optional<QJsonObject> reply = ReplyReader::jsonObject(result.body);
+        if (reply)
+            CompanyDataContainer::defaultInstance().feed(reply->value(QLatin1String("kovalith")).toArray());
         self->openCompany();
     });
 }
@@ -108,41 +112,76 @@ void DetailScreen::askForOpeningHours(Company* company)
 {
     viewModel = company;
     connect(company, &Company::changed, this, &DetailScreen::contentChanged, Qt::UniqueConnection);
-    // The hours are asked for once; a late answer still builds the screen.
+    requestHours();
+}
+
+void DetailScreen::requestHours()
+{
+    Scheduler& scheduler = *AppState::platform().scheduler;
+    scheduler.cancel(m_hoursTimer);
+    const int attempt = ++m_hoursAttempt;
     QPointer<DetailScreen> self(this);
-    m_hoursTimer = AppState::platform().scheduler->singleShot(HOURS_WAIT_MS, [self] {
+    m_hoursTimer = scheduler.singleShot(HOURS_WAIT_MS, [self, attempt] {
         if (!self)
             return;
         self->m_hoursTimer = 0;
         qCInfo(lcDetail) << "no opening hours for company" << self->viewModel->id();
-        self->fail(Status::HoursMissing);
+        self->hoursFailed(attempt);
     });
-    API::defaultInstance().getOpeningHours(company->id(), [self](const OpeningHours& hours) {
-        if (self)
-            self->build(hours);
-    });
+    // A late answer still shows the hours, also over the held record.
+    API::defaultInstance().getOpeningHours(
+        viewModel->id(),
+        [self](const OpeningHours& hours) {
+            if (self)
+                self->present(hours, Status::Shown);
+        },
+        [self, attempt] {
+            if (self)
+                self->hoursFailed(attempt);
+        });
 }
 
-void DetailScreen::build(const OpeningHours& hours)
+void DetailScreen::hoursFailed(int attempt)
+{
+    if (attempt != m_hoursAttempt || m_status == Status::Shown)
+        return;
+    AppState::platform().scheduler->cancel(m_hoursTimer);
+    m_hoursTimer = 0;
+    if (m_status == Status::Loading)
+        present(OpeningHours(), Status::Stored);
+    setRetrying(false);
+}
+
+void DetailScreen::present(const OpeningHours& hours, Status status)
 {
     if (m_status == Status::Shown || !viewModel)
         return;
     AppState::platform().scheduler->cancel(m_hoursTimer);
     m_hoursTimer = 0;
+    const bool first = m_status == Status::Loading;
     m_hours = hours;
-    m_hoursArrived = AppState::platform().scheduler->now();
+    m_hoursArrived = status == Status::Shown ? AppState::platform().scheduler->now() : QDateTime();
     const int id = viewModel->id();
 
-    AppState::notificationReadCompanyAll(id);
-    setHeader(nullptr, false, false, true, false, viewModel->name());
-    m_followed = AppState::getFavorites().contains(id);
-    emit followedChanged();
+    // What only the service gives waits until it answers.
+    if (status == Status::Shown)
+        AppState::notificationReadCompanyAll(id);
+    if (first) {
+        setHeader(nullptr, false, false, true, false, viewModel->name());
+        m_followed = AppState::getFavorites().contains(id);
+        emit followedChanged();
+    }
     emit contentChanged();
-    requestNews();
-    AppState::removeAlert();
-    setStatus(Status::Shown);
-    Tracker::sharedInstance().track(Tracker::DETAIL_DISPLAYED, trackedCompany());
-    startListeningForKeys();
+    if (status == Status::Shown)
+        requestNews();
+    if (first)
+        AppState::removeAlert();
+    setRetrying(false);
+    setStatus(status);
+    if (first) {
+        Tracker::sharedInstance().track(Tracker::DETAIL_DISPLAYED, trackedCompany());
+        startListeningForKeys();
+    }
 }
 
 void DetailScreen::requestNews()
@@ -177,18 +216,57 @@ void DetailScreen::setStatus(Status status)
     emit statusChanged();
 }
 
+void DetailScreen::setRetrying(bool retrying)
+{
+    if (retrying == m_retrying)
+        return;
+    m_retrying = retrying;
+    emit retryingChanged();
+}
+
+void DetailScreen::retry()
+{
+    if (!canRetry() || m_retrying)
+        return;
+    if (m_status == Status::Stored) {
+        // The held record stays readable meanwhile; only the retry shows that it runs.
+        setRetrying(true);
+        requestHours();
+        return;
+    }
+    initializationCount = 0;
+    AppState::showAlert(QString(), QString());
+    setStatus(Status::Loading);
+    openCompany();
+}
+
+void DetailScreen::serviceMayBeBack()
+{
+    // The start-up loads reached the service again.
+    if (!AppState::offline())
+        retry();
+}
+
 QString DetailScreen::failureText() const
 {
     switch (m_status) {
     case Status::CompanyUnknown:
-        // The string tables have no text for a company the service does not know.
-        return L::currentLanguage() == L::CZECH ? QStringLiteral("Tuto firmu se nepodařilo najít.")
-                                                : QStringLiteral("This company could not be found.");
-    case Status::HoursMissing:
+        return L::current().COMPANY_NOT_FOUND();
+    case Status::Unreachable:
         return L::current().SERVER_ERROR();
     default:
         return {};
     }
+}
+
+QString DetailScreen::offlineText() const
+{
+    return m_status == Status::Stored ? L::current().OFFLINE_STORED_RECORD() : QString();
+}
+
+QString DetailScreen::retryText() const
+{
+    return L::current().TRY_AGAIN();
 }
 
 // --- back ------------------------------------------------------------------------------------------------
@@ -302,7 +380,7 @@ bool DetailScreen::openNow() const
 int DetailScreen::todayIndex() const
 {
     return openingHoursText().isEmpty() || !m_hoursArrived.isValid() ? -1
-                                                                      : m_hoursArrived.date().dayOfWeek() - 1;
+                                                                     : m_hoursArrived.date().dayOfWeek() - 1;
 }
 
 QString DetailScreen::shareText() const

@@ -14,15 +14,23 @@ class Company;
 
 // Everything the app knows about the selected company, in one scrolling column: offer picture and text,
 // logo, opening hours, rating, share, description, map, contacts, social links, news and jobs. The
-// screen stays empty until the company is known and its opening hours have arrived; a company the
-// service does not know, or hours that never come, end in a message with the back arrow.
+// screen stays empty until the company is known and its opening hours have arrived. Hours that cannot be
+// had (no connection, no answer) show the record the app holds with an offline note and a retry; a company
+// the service does not know ends in a message with the back arrow, and one that cannot be asked for in a
+// message with the back arrow and a retry. Both retries also run when the service is back.
 class DetailScreen : public ScreenBase {
     Q_OBJECT
     QML_ELEMENT
 
     Q_PROPERTY(Status status READ status NOTIFY statusChanged)
-    // Why the screen shows no company (status CompanyUnknown or HoursMissing).
+    // Why the screen shows no company (status CompanyUnknown or Unreachable).
     Q_PROPERTY(QString failureText READ failureText NOTIFY statusChanged)
+    // Over the held record shown without its hours (status Stored); "" otherwise.
+    Q_PROPERTY(QString offlineText READ offlineText NOTIFY statusChanged)
+    // The retry of the states Stored and Unreachable, and whether one is under way.
+    Q_PROPERTY(bool canRetry READ canRetry NOTIFY statusChanged)
+    Q_PROPERTY(QString retryText READ retryText CONSTANT)
+    Q_PROPERTY(bool retrying READ retrying NOTIFY retryingChanged)
     Q_PROPERTY(bool followed READ followed NOTIFY followedChanged)
     // The view says while the full-screen picture is up: the back key then closes only the picture.
     Q_PROPERTY(bool fullScreenImageShown MEMBER m_fullScreenImageShown)
@@ -69,13 +77,14 @@ class DetailScreen : public ScreenBase {
     Q_PROPERTY(QString jobsText READ jobsText CONSTANT)
 
 public:
-    enum class Status { Loading, Shown, CompanyUnknown, HoursMissing };
+    // Stored: the held record, without the hours, news and read mark the service gives.
+    enum class Status { Loading, Shown, Stored, CompanyUnknown, Unreachable };
     Q_ENUM(Status)
 
     static constexpr int MAX_INIT_COUNT = 5;
     static constexpr double MAP_RATIO = 1.8;
     static constexpr int NEWS_COUNT = 5;
-    // How long the screen waits for the opening hours before it says the service does not answer.
+    // How long the screen waits for the opening hours before it shows the held record without them.
     static constexpr int HOURS_WAIT_MS = 15000;
     static inline const QString DETAIL_PATH = QStringLiteral("/json_detail.2.0.1.php");
     static inline const QString NEWS_PATH = QStringLiteral("/api/get/record-all-notifications/");
@@ -87,6 +96,10 @@ public:
 
     Status status() const { return m_status; }
     QString failureText() const;
+    QString offlineText() const;
+    bool canRetry() const { return m_status == Status::Stored || m_status == Status::Unreachable; }
+    QString retryText() const;
+    bool retrying() const { return m_retrying; }
     bool followed() const { return m_followed; }
     bool hasOfferPicture() const { return !offerPictureUrl().isEmpty(); }
     QString offerPictureUrl() const;
@@ -134,6 +147,8 @@ public:
     void initialize() override;
     bool backKeyPressed() override;
 
+    // Asks the service again: for the hours over the held record, or for the company.
+    Q_INVOKABLE void retry();
     Q_INVOKABLE void heartPressed();
     Q_INVOKABLE void sharePressed();
     Q_INVOKABLE void offerPlusPressed();
@@ -147,6 +162,7 @@ public:
 
 signals:
     void statusChanged();
+    void retryingChanged();
     void followedChanged();
     void contentChanged();
     void newsChanged();
@@ -161,10 +177,15 @@ private:
     void openCompany();
     void requestCompany();
     void askForOpeningHours(Company* company);
-    void build(const OpeningHours& hours);
+    void requestHours();
+    void hoursFailed(int attempt);
+    // Shows the company: Shown with the hours that came, Stored with none.
+    void present(const OpeningHours& hours, Status status);
     void requestNews();
     void fail(Status status);
     void setStatus(Status status);
+    void setRetrying(bool retrying);
+    void serviceMayBeBack();
     void goBack();
     void open(const QString& url);
     QJsonObject trackedCompany() const;
@@ -175,6 +196,8 @@ private:
     OpeningHours m_hours;
     QDateTime m_hoursArrived; // the moment the open-now line speaks of
     Scheduler::TimerId m_hoursTimer = 0;
+    int m_hoursAttempt = 0; // only the latest request's failure counts
+    bool m_retrying = false;
     bool m_followed = false;
     bool m_fullScreenImageShown = false;
     QVariantList m_news;

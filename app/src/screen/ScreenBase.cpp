@@ -2,9 +2,13 @@
 
 #include "Main.h"
 #include "data/AppState.h"
+#include "data/StartupProgress.h"
 #include "data/UnreadCompanyNewsDataContainer.h"
+#include "data/languages/ILanguage.h"
+#include "data/languages/L.h"
 #include "data/service/ServiceHosts.h"
 #include "data/service/ServiceRequest.h"
+#include "platform/Platform.h"
 #include "utils/system/Capabilities.h"
 #include "visuals/Footer.h"
 #include "visuals/SearchBox.h"
@@ -12,12 +16,21 @@
 #include <QKeyEvent>
 #include <QLineF>
 #include <QLoggingCategory>
+#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcFrame, "velmora.frame")
 
 ScreenBase::ScreenBase(QQuickItem* parent)
     : Screen(parent)
 {
+    connect(&AppState::startupProgress(), &StartupProgress::offlineChanged, this,
+            &ScreenBase::serviceMayBeBack);
+}
+
+ScreenBase::~ScreenBase()
+{
+    if (m_mapRetry != 0)
+        AppState::platform().scheduler->cancel(m_mapRetry);
 }
 
 int ScreenBase::stageWidth() const
@@ -100,7 +113,7 @@ void ScreenBase::attachMapView(QObject* view)
     AppState::setWebView(view);
     if (!view)
         return;
-    view->setProperty("visible", m_mapVisible);
+    updateMapViewVisible();
     if (!m_mapUrl.isEmpty())
         view->setProperty("url", QUrl(m_mapUrl));
 }
@@ -207,18 +220,92 @@ void ScreenBase::showMap()
 {
     m_mapVisible = true;
     m_mapViewWanted = true;
-    if (m_mapView)
-        m_mapView->setProperty("visible", true);
+    updateMapViewVisible();
     emit mapChanged();
+    // Shown again while its page is missing: try for it now, and on from there.
+    if (m_mapOffline) {
+        retryMap();
+        scheduleMapRetry();
+    }
 }
 
 void ScreenBase::hideMap()
 {
     m_mapVisible = false;
     m_mapHiddenBySearch = false;
-    if (m_mapView)
-        m_mapView->setProperty("visible", false);
+    updateMapViewVisible();
     emit mapChanged();
+}
+
+void ScreenBase::updateMapViewVisible()
+{
+    if (m_mapView)
+        m_mapView->setProperty("visible", m_mapVisible && !m_mapOffline);
+}
+
+void ScreenBase::mapPageLoaded(const QUrl& url, bool loaded)
+{
+    // Only the map page's own load tells; a pin's address is the detail's business.
+    if (url.path() != MAP_PAGE_PATH || loaded == !m_mapOffline)
+        return;
+    qCInfo(lcFrame) << (loaded ? "the map page came" : "the map page could not be loaded");
+    m_mapOffline = !loaded;
+    if (loaded) {
+        AppState::platform().scheduler->cancel(m_mapRetry);
+        m_mapRetry = 0;
+        m_mapRetries = 0;
+    }
+    updateMapViewVisible();
+    emit mapChanged();
+    if (!loaded)
+        scheduleMapRetry();
+}
+
+void ScreenBase::retryMap()
+{
+    loadMapPosition();
+}
+
+void ScreenBase::scheduleMapRetry()
+{
+    if (m_mapRetry != 0)
+        return;
+    const int pause =
+        int(std::min<qint64>(qint64(kMapRetryFirstMs) << std::min(m_mapRetries, 15), kMapRetryLongestMs));
+    ++m_mapRetries;
+    m_mapRetry = AppState::platform().scheduler->singleShot(pause, [this] { mapRetryDue(); });
+}
+
+void ScreenBase::mapRetryDue()
+{
+    m_mapRetry = 0;
+    // A hidden map waits for showMap, which tries at once.
+    if (!m_mapOffline || !m_mapVisible)
+        return;
+    retryMap();
+    // A load that fails again reports it; one that never ends is tried again all the same.
+    scheduleMapRetry();
+}
+
+void ScreenBase::serviceMayBeBack()
+{
+    if (m_mapOffline && !AppState::offline())
+        retryMap();
+}
+
+QString ScreenBase::mapOfflineText() const
+{
+    return L::current().MAP_OFFLINE();
+}
+
+QString ScreenBase::mapOfflineHint() const
+{
+    return L::current().MAP_OFFLINE_HINT();
+}
+
+QString ScreenBase::mapRetryText() const
+{
+    return L::current().TRY_AGAIN();
 }
 
 void ScreenBase::mapLocationChanged(const QUrl& url)

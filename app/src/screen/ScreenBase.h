@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Scheduler.h"
 #include "screen/Screen.h"
 
 #include <QPointer>
@@ -51,6 +52,12 @@ class ScreenBase : public Screen {
     Q_PROPERTY(bool mapVisible READ mapVisible NOTIFY mapChanged)
     // The web view is made on the first showMap: a browser engine that nobody sees would slow the start.
     Q_PROPERTY(bool mapViewWanted READ mapViewWanted NOTIFY mapChanged)
+    // The map page could not be had: the frame shows its own offline state in the web view's place (the
+    // view itself stays off the stage) and loads the page again until it comes.
+    Q_PROPERTY(bool mapOffline READ mapOffline NOTIFY mapChanged)
+    Q_PROPERTY(QString mapOfflineText READ mapOfflineText CONSTANT)
+    Q_PROPERTY(QString mapOfflineHint READ mapOfflineHint CONSTANT)
+    Q_PROPERTY(QString mapRetryText READ mapRetryText CONSTANT)
     Q_PROPERTY(bool hasSearchResult READ hasSearchResult NOTIFY frameChanged)
     Q_PROPERTY(bool searchResultVisible READ searchResultVisible NOTIFY searchChanged)
     // The overlay's view is made when the search is first shown, and kept.
@@ -58,6 +65,9 @@ class ScreenBase : public Screen {
 
 public:
     static constexpr int kMapZoom = 16;
+    // The pauses between loads of a map page that did not come: doubling from the first to the longest.
+    static constexpr int kMapRetryFirstMs = 2000;
+    static constexpr int kMapRetryLongestMs = 60000;
     static constexpr double kHeaderHeight = 60; // × s
     static constexpr double kFooterHeight = 55; // × s
     static constexpr int kIOSOffset = 40;       // plain pixels
@@ -65,6 +75,7 @@ public:
     static inline const QString MAP_PAGE_PATH = QStringLiteral("/gm/index.2.0.4.php");
 
     explicit ScreenBase(QQuickItem* parent = nullptr);
+    ~ScreenBase() override;
 
     int stageWidth() const;
     int paneWidth() const { return m_paneWidth; }
@@ -88,6 +99,10 @@ public:
     bool hasMap() const { return m_hasMap; }
     bool mapVisible() const { return m_mapVisible; }
     bool mapViewWanted() const { return m_mapViewWanted; }
+    bool mapOffline() const { return m_mapOffline; }
+    QString mapOfflineText() const;
+    QString mapOfflineHint() const;
+    QString mapRetryText() const;
     // The map page address last loaded (empty before loadMapPosition).
     QString mapUrl() const { return m_mapUrl; }
     bool hasSearchResult() const { return m_hasSearchResult; }
@@ -121,6 +136,10 @@ public:
     Q_INVOKABLE void navigateToDetail(const QString& location);
     // The web view started loading `url`: an address of the service other than the map page is a tap.
     Q_INVOKABLE void mapLocationChanged(const QUrl& url);
+    // The web view's load of `url` ended: the page came, or it could not be had.
+    Q_INVOKABLE void mapPageLoaded(const QUrl& url, bool loaded);
+    // Loads the map page again at once (the offline state's retry).
+    Q_INVOKABLE void retryMap();
     // The map page address for the current position.
     static QString mapPageUrl(int zoom = kMapZoom);
 
@@ -164,6 +183,11 @@ protected:
 
 private:
     void restoreSearch();
+    // The web view is on the stage while the map is shown and its page is there.
+    void updateMapViewVisible();
+    void scheduleMapRetry();
+    void mapRetryDue();
+    void serviceMayBeBack();
 
     std::function<void()> m_headerCallback;
     std::function<void()> m_backArrowFunction;
@@ -179,6 +203,9 @@ private:
     bool m_mapViewWanted = false;
     bool m_mapHiddenBySearch = false;
     bool m_mapBeside = false;
+    bool m_mapOffline = false;
+    int m_mapRetries = 0;
+    Scheduler::TimerId m_mapRetry = 0;
     QString m_mapUrl;
     bool m_hasSearchResult = false;
     bool m_searchResultVisible = false;

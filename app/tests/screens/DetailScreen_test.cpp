@@ -1,6 +1,7 @@
 #include "ScreenTestWindow.h"
 #include "data/AppState.h"
 #include "data/CompanyDataContainer.h"
+#include "data/StartupProgress.h"
 #include "data/languages/ILanguage.h"
 #include "data/languages/L.h"
 #include "data/service/ServiceHosts.h"
@@ -16,6 +17,7 @@
 #include "visuals/FullScreenImageDisplay.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -366,7 +368,6 @@ private slots:
 
         // Five of the screen's own; six lookups of the container, each starting its own load.
         QTest::newRow("service does not know it") << R"({"kovalith":[]})" << false << 11;
-        QTest::newRow("requests fail") << QString() << false << 11;
         QTest::newRow("reply is not JSON") << "<html>" << false << 11;
         // A record without a name is held: only the screen asks.
         QTest::newRow("held without a name") << R"({"kovalith":[{"id":7,"nazev":""}]})" << true << 5;
@@ -380,10 +381,7 @@ private slots:
 
         if (heldWithoutName)
             CompanyDataContainer::defaultInstance().feed({QJsonObject{{"id", kId}, {"nazev", ""}}});
-        if (reply.isNull())
-            fake->http.failOn("/json_detail", "Connection refused", true);
-        else
-            fake->http.replyTo("/json_detail", reply, true);
+        fake->http.replyTo("/json_detail", reply, true);
         AppState::selectDetail(kId);
         AppState::setLastScreenEvent(QStringLiteral("favoritesScreen"));
         DetailScreen* screen = showScreen();
@@ -410,46 +408,157 @@ private slots:
         QCOMPARE(events.front().front().toString(), QStringLiteral("favoritesScreen"));
     }
 
-    void hoursThatNeverComeEndInAMessage_data()
+    void hoursThatDoNotComeShowTheHeldRecord_data()
     {
         QTest::addColumn<bool>("fails");
         QTest::newRow("hours request fails") << true;
         QTest::newRow("hours request unanswered") << false;
     }
 
-    void hoursThatNeverComeEndInAMessage()
+    void hoursThatDoNotComeShowTheHeldRecord()
     {
         QFETCH(bool, fails);
+        PushNotificationHelper::setToken("dev-1");
+        CompanyDataContainer::defaultInstance().feed({demoCompany(pictures->origin())});
+        AppState::selectDetail(kId);
+        AppState::setLastScreenEvent(QStringLiteral("homeScreen"));
+        DetailScreen* screen = showScreen();
+        QVERIFY(screen);
+        QCOMPARE(fake->http.targets(), QStringList{"/api/get/opening-hours/7"});
+        // The busy indicator while the screen waits.
+        QCOMPARE(fake->alerts.visible().size(), 1);
+        QVERIFY(fake->alerts.visible().front().waitingIcon);
+        if (fails) {
+            // No connection: the held record at once, not after the wait.
+            fake->http.fail(0);
+        } else {
+            fake->scheduler.advance(DetailScreen::HOURS_WAIT_MS - 1);
+            QCOMPARE(screen->status(), DetailScreen::Status::Loading);
+            fake->scheduler.advance(1);
+        }
+        settle();
+
+        QCOMPARE(screen->status(), DetailScreen::Status::Stored);
+        QVERIFY(fake->alerts.visible().isEmpty());
+        QVERIFY(find("backArrow")->isVisible());
+        QVERIFY(find("followHeart")->isVisible());
+        QCOMPARE(screen->title(), QStringLiteral("Květinářství Veselý"));
+        QVERIFY(find("detailColumn")->isVisible());
+        QCOMPARE(find("offerText")->property("text").toString(), screen->offerBandText());
+        QCOMPARE(find("offlineText")->property("text").toString(), L::current().OFFLINE_STORED_RECORD());
+        QCOMPARE(find("offlineRetry")->property("text").toString(), L::current().TRY_AGAIN());
+        QVERIFY(!find("failureMessage")->isVisible());
+        QVERIFY(screen->openingHoursText().isEmpty());
+        QCOMPARE(fake->analytics.names(), QStringList{"Detail Displayed"});
+        // Neither the read mark nor the news are asked for without the service.
+        QCOMPARE(fake->http.targets().size(), 1);
+        saveScreenshot(QStringLiteral("detail-stored-") + QTest::currentDataTag());
+
+        // The retry asks for the hours again; a failure leaves the record as it was.
+        QQuickItem* retry = find("offlineRetry");
+        view->press(retry->mapToScene(QPointF(retry->width() / 2, retry->height() / 2)));
+        QVERIFY(screen->retrying());
+        QCOMPARE(fake->http.pendingTargets().last(), QStringLiteral("/api/get/opening-hours/7"));
+        fake->http.fail(fake->http.pendingCount() - 1);
+        QCOMPARE(screen->status(), DetailScreen::Status::Stored);
+        QVERIFY(!screen->retrying());
+        QVERIFY(fake->alerts.visible().isEmpty());
+
+        // Hours that come, late or retried, show the whole detail after all.
+        if (!fails)
+            fake->http.respond(0, weekReply);
+        else {
+            screen->retry();
+            fake->http.respond(fake->http.pendingCount() - 1, weekReply);
+        }
+        settle();
+        QCOMPARE(screen->status(), DetailScreen::Status::Shown);
+        QVERIFY(!find("offlineNote")->isVisible());
+        QVERIFY(!screen->openingHoursText().isEmpty());
+        QVERIFY(fake->http.targets().contains("/api/set/record-all-read/token=dev-1&zaznam=7"));
+        QVERIFY(fake->http.targets().contains("/api/get/record-all-notifications/7"));
+        QCOMPARE(fake->analytics.names(), QStringList{"Detail Displayed"});
+
+        // The back key still leads back.
+        QSignalSpy events(screen, &Screen::screenEvent);
+        QKeyEvent back(QEvent::KeyPress, Qt::Key_Back, Qt::NoModifier);
+        QCoreApplication::sendEvent(screen, &back);
+        QCOMPARE(events.count(), 1);
+        QCOMPARE(events.front().front().toString(), QStringLiteral("homeScreen"));
+    }
+
+    void aCompanyThatCannotBeAskedForOffersARetry_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("no connection") << 0;
+        QTest::newRow("service unavailable") << 503;
+    }
+
+    void aCompanyThatCannotBeAskedForOffersARetry()
+    {
+        QFETCH(int, status);
+        AppState::selectDetail(kId);
+        AppState::setLastScreenEvent(QStringLiteral("favoritesScreen"));
+        DetailScreen* screen = showScreen();
+        QVERIFY(screen);
+        const QString detail = QStringLiteral("/json_detail.2.0.1.php?id=7");
+        // The container's own load, then the screen's.
+        QCOMPARE(fake->http.targets(), QStringList({detail, detail}));
+        for (int i = 0; i < 2; ++i) {
+            if (status == 0)
+                fake->http.fail(0);
+            else
+                fake->http.respond(0, "<html>busy</html>", status);
+        }
+        settle();
+
+        // Not asked again and again: one failure says it, with the way back and a retry.
+        QCOMPARE(fake->http.targets().size(), 2);
+        QCOMPARE(screen->status(), DetailScreen::Status::Unreachable);
+        QCOMPARE(find("failureMessage")->property("text").toString(), L::current().SERVER_ERROR());
+        QVERIFY(find("backArrow")->isVisible());
+        QVERIFY(find("failureRetry")->isVisible());
+        QVERIFY(!find("detailColumn")->isVisible());
+        QVERIFY(fake->alerts.visible().isEmpty());
+        saveScreenshot(QStringLiteral("detail-unreachable-") + QTest::currentDataTag());
+
+        // The retry asks again under the busy indicator and shows the company once it comes.
+        QQuickItem* retry = find("failureRetry");
+        view->press(retry->mapToScene(QPointF(retry->width() / 2, retry->height() / 2)));
+        QCOMPARE(screen->status(), DetailScreen::Status::Loading);
+        QVERIFY(fake->alerts.visible().front().waitingIcon);
+        fake->http.replyTo("/json_detail", detailReply(demoCompany(pictures->origin())), true);
+        fake->http.replyTo("/api/get/opening-hours/", weekReply);
+        fake->http.replyTo("/api/get/record-all-notifications/", newsReply(demoNews));
+        fake->http.deliverAll();
+        settle();
+        QCOMPARE(screen->status(), DetailScreen::Status::Shown);
+        QCOMPARE(screen->title(), QStringLiteral("Květinářství Veselý"));
+        QVERIFY(!find("failureMessage")->isVisible());
+        QVERIFY(fake->alerts.visible().isEmpty());
+
+        QSignalSpy events(screen, &Screen::screenEvent);
+        QQuickItem* back = find("backArrow");
+        view->press(back->mapToScene(QPointF(back->width() / 2, back->height() / 2)));
+        QCOMPARE(events.count(), 1);
+        QCOMPARE(events.front().front().toString(), QStringLiteral("favoritesScreen"));
+    }
+
+    void theRetriesRunWhenTheServiceIsBack()
+    {
         CompanyDataContainer::defaultInstance().feed({demoCompany(pictures->origin())});
         AppState::selectDetail(kId);
         DetailScreen* screen = showScreen();
         QVERIFY(screen);
-        QCOMPARE(fake->http.targets(), QStringList{"/api/get/opening-hours/7"});
-        if (fails)
-            fake->http.fail(0);
-        // The busy indicator while the screen waits.
-        QCOMPARE(fake->alerts.visible().size(), 1);
-        QVERIFY(fake->alerts.visible().front().waitingIcon);
+        fake->http.fail(0);
+        QCOMPARE(screen->status(), DetailScreen::Status::Stored);
+        QCOMPARE(fake->http.pendingCount(), 0);
 
-        fake->scheduler.advance(DetailScreen::HOURS_WAIT_MS - 1);
-        QCOMPARE(screen->status(), DetailScreen::Status::Loading);
-        QVERIFY(!find("failureMessage")->isVisible());
-        fake->scheduler.advance(1);
-        QCOMPARE(screen->status(), DetailScreen::Status::HoursMissing);
-        QCOMPARE(find("failureMessage")->property("text").toString(), L::current().SERVER_ERROR());
-        QVERIFY(find("backArrow")->isVisible());
-        QCOMPARE(screen->title(), QStringLiteral("Květinářství Veselý"));
-        QVERIFY(fake->alerts.visible().isEmpty());
-        QVERIFY(fake->analytics.events.isEmpty());
-        saveScreenshot(QStringLiteral("detail-no-hours-") + QTest::currentDataTag());
-
-        // Hours that still arrive build the screen after all.
-        if (!fails) {
-            fake->http.respond(0, weekReply);
-            QCOMPARE(screen->status(), DetailScreen::Status::Shown);
-            QVERIFY(!find("failureMessage")->isVisible());
-            QCOMPARE(fake->analytics.names(), QStringList{"Detail Displayed"});
-        }
+        // The start-up loads reach the service again: the app is no longer offline.
+        emit AppState::startupProgress().offlineChanged();
+        QCOMPARE(fake->http.pendingTargets(), QStringList{"/api/get/opening-hours/7"});
+        fake->http.respond(0, weekReply);
+        QCOMPARE(screen->status(), DetailScreen::Status::Shown);
     }
 
     void offerPictureShownOrNot_data()
@@ -894,7 +1003,8 @@ private slots:
         QTest::newRow("rated") << QJsonValue(4.67) << absent << false << QString();
         QTest::newRow("not rated yet") << QJsonValue(0) << absent << true << QString();
         QTest::newRow("no rating key") << absent << absent << true << QString();
-        QTest::newRow("rated, with the count") << QJsonValue(4.67) << QJsonValue(12) << false << "12 hodnocení";
+        QTest::newRow("rated, with the count")
+            << QJsonValue(4.67) << QJsonValue(12) << false << "12 hodnocení";
         QTest::newRow("one rating") << QJsonValue(5) << QJsonValue(1) << false << "1 hodnocení";
         QTest::newRow("the count says nobody") << QJsonValue(0) << QJsonValue(0) << true << QString();
     }
@@ -1029,9 +1139,11 @@ private slots:
         QTest::addColumn<bool>("elided");
         const QString longName = QStringLiteral("Květinářství, zahradnictví a vazba kytic Veselý a synové, "
                                                 "rozvoz po Kutné Hoře, Kolíně a okolí");
-        const QList<Profile> profiles{android, iPhone,
-                                      {QStringLiteral("phone"), QStringLiteral("Android Linux"), {1080, 1920}, 420},
-                                      {QStringLiteral("tablet"), QStringLiteral("Android Linux"), {1600, 2560}, 320}};
+        const QList<Profile> profiles{
+            android,
+            iPhone,
+            {QStringLiteral("phone"), QStringLiteral("Android Linux"), {1080, 1920}, 420},
+            {QStringLiteral("tablet"), QStringLiteral("Android Linux"), {1600, 2560}, 320}};
         for (const Profile& p : profiles) {
             QTest::addRow("%s, long name", qPrintable(p.name))
                 << p.manufacturer << p.resolution << p.dpi << longName << true;

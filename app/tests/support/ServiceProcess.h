@@ -57,28 +57,12 @@ public:
         QProcessEnvironment serviceEnvironment = QProcessEnvironment::systemEnvironment();
         serviceEnvironment.insert(environment);
         m_process.setProcessEnvironment(serviceEnvironment);
-        m_process.start(executable(),
-                        QStringList{QStringLiteral("serve"), QStringLiteral("--listen"),
-                                    QStringLiteral("127.0.0.1:0"), QStringLiteral("--db"), databasePath()} +
-                            serveArguments);
-        if (!m_process.waitForStarted(kStartMs))
-            return failed(QStringLiteral("serve did not start: ") + m_process.errorString());
-        // Its first line names the port it bound.
-        static const QRegularExpression listening(
-            QStringLiteral("^listening on http://(127\\.0\\.0\\.1:\\d+)"));
-        const QDeadlineTimer deadline(kStartMs);
-        while (!m_process.canReadLine()) {
-            if (m_process.state() != QProcess::Running || deadline.hasExpired())
-                return failed(QStringLiteral("serve printed no address"));
-            m_process.waitForReadyRead(100);
-        }
-        const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
-        const QRegularExpressionMatch m = listening.match(line);
-        if (!m.hasMatch())
-            return failed(QStringLiteral("unexpected first line: ") + line);
-        m_host = m.captured(1);
-        return true;
+        m_serveArguments = serveArguments;
+        return serve(QStringLiteral("127.0.0.1:0"));
     }
+
+    // After stop(): serves the same database again on the same address, as after an outage.
+    bool serveAgain() { return serve(m_host); }
 
     void stop()
     {
@@ -125,6 +109,30 @@ public:
 private:
     static QString executable() { return QStringLiteral(VELMORA_SERVICE_EXECUTABLE); }
 
+    bool serve(const QString& listen)
+    {
+        m_process.start(executable(), QStringList{QStringLiteral("serve"), QStringLiteral("--listen"), listen,
+                                                  QStringLiteral("--db"), databasePath()} +
+                                          m_serveArguments);
+        if (!m_process.waitForStarted(kStartMs))
+            return failed(QStringLiteral("serve did not start: ") + m_process.errorString());
+        // Its first line names the port it bound.
+        static const QRegularExpression listening(
+            QStringLiteral("^listening on http://(127\\.0\\.0\\.1:\\d+)"));
+        const QDeadlineTimer deadline(kStartMs);
+        while (!m_process.canReadLine()) {
+            if (m_process.state() != QProcess::Running || deadline.hasExpired())
+                return failed(QStringLiteral("serve printed no address"));
+            m_process.waitForReadyRead(100);
+        }
+        const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
+        const QRegularExpressionMatch m = listening.match(line);
+        if (!m.hasMatch())
+            return failed(QStringLiteral("unexpected first line: ") + line);
+        m_host = m.captured(1);
+        return true;
+    }
+
     bool failed(const QString& why)
     {
         m_error = why;
@@ -138,6 +146,7 @@ private:
 
     QTemporaryDir m_dir;
     QProcess m_process;
+    QStringList m_serveArguments;
     QNetworkAccessManager m_network;
     QString m_host;
     QString m_error;
