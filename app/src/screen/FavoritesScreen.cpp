@@ -8,6 +8,7 @@
 #include "platform/Platform.h"
 #include "platform/UrlOpener.h"
 #include "screen/overlay/HelpOverlay.h"
+#include "utils/string/TextHelper.h"
 #include "velmora_settings.h"
 
 #include <QJsonObject>
@@ -24,9 +25,9 @@ namespace {
 QString distanceText(const QJsonValue& distance)
 {
     const double km = JsonValue::toReal(distance);
-    if (std::isnan(km))
+    if (!std::isfinite(km))
         return JsonValue::toText(distance);
-    return QString::number(std::trunc(km * 100) / 100, 'f', 2);
+    return TextHelper::truncateDecimals(km, 2);
 }
 
 } // namespace
@@ -143,8 +144,8 @@ void FavoritesScreen::favoritesMapPressed()
 
 QString FavoritesScreen::invitationUrl()
 {
-    return QStringLiteral("mailto:?subject=") + INVITATION_SUBJECT + QStringLiteral("&body=") + INVITATION_BODY +
-           QStringLiteral(VELMORA_APP_SITE_HOST);
+    return QStringLiteral("mailto:?subject=") + INVITATION_SUBJECT + QStringLiteral("&body=") +
+           INVITATION_BODY + QStringLiteral(VELMORA_APP_SITE_HOST);
 }
 
 void FavoritesScreen::sharePressed()

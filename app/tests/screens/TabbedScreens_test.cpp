@@ -1,5 +1,5 @@
-#include "ScreenTestWindow.h"
 #include "Main.h"
+#include "ScreenTestWindow.h"
 #include "data/AppState.h"
 #include "data/CompanyDataContainer.h"
 #include "data/LocalStore.h"
@@ -27,8 +27,13 @@ namespace {
 
 QJsonObject company(int id, const QString& name, double distance)
 {
-    return {{"id", id},          {"nazev", name},  {"url_img", QString("/logo/%1.png").arg(id)},
-            {"kategorie", "Pekárna"}, {"distance", distance}, {"hodnoceni", 4}, {"nabidkaText", "Koláče"}};
+    return {{"id", id},
+            {"nazev", name},
+            {"url_img", QString("/logo/%1.png").arg(id)},
+            {"kategorie", "Pekárna"},
+            {"distance", distance},
+            {"hodnoceni", 4},
+            {"nabidkaText", "Koláče"}};
 }
 
 // The stored catalogues as a load leaves them.
@@ -82,10 +87,14 @@ class TabbedScreensTest : public QObject {
 
     void logInOwner(const QJsonArray& companyIds)
     {
-        const QJsonObject user{{"id", 5}, {"jmeno", "Jana"}, {"email", "majitel@velmora.test"},
-                               {"token", "owner-token"}, {"ids", companyIds}};
-        fake->http.replyTo("/checkUserHash", QString::fromUtf8(QJsonDocument(QJsonObject{{"success", true}, {"user", user}})
-                                                                   .toJson(QJsonDocument::Compact)));
+        const QJsonObject user{{"id", 5},
+                               {"jmeno", "Jana"},
+                               {"email", "majitel@velmora.test"},
+                               {"token", "owner-token"},
+                               {"ids", companyIds}};
+        fake->http.replyTo("/checkUserHash",
+                           QString::fromUtf8(QJsonDocument(QJsonObject{{"success", true}, {"user", user}})
+                                                 .toJson(QJsonDocument::Compact)));
         AppState::logIn("majitel@velmora.test", "heslo");
         fake->http.deliverAll();
         fake->http.clear();
@@ -106,10 +115,12 @@ private slots:
     void theSyncTellsTheWholeFollowedListThenTheRowsShow()
     {
         PushNotificationHelper::setToken("desktop-ab12");
-        storeCatalogues({company(3, "Kavárna", 1.239), company(7, "Pekárna", 0.5), company(9, "Nesledovaná", 0.1)});
+        storeCatalogues(
+            {company(3, "Kavárna", 1.239), company(7, "Pekárna", 0.5), company(9, "Nesledovaná", 0.1)});
         follow({7, 3});
         auto screen = build<FavoritesScreen>();
-        QCOMPARE(fake->http.targets(), QStringList{"/syncFavs.php?token=desktop-ab12&os=Android&favs[]=7&favs[]=3"});
+        QCOMPARE(fake->http.targets(),
+                 QStringList{"/syncFavs.php?token=desktop-ab12&os=Android&favs[]=7&favs[]=3"});
         QVERIFY(!screen->listReady());
         QVERIFY(screen->items().isEmpty());
 
@@ -117,8 +128,13 @@ private slots:
         QVERIFY(screen->listReady());
         QCOMPARE(names(screen->items()), (QStringList{"Pekárna", "Kavárna"}));
         const QVariantMap row = screen->items().at(1).toMap();
-        QCOMPARE(row, (QVariantMap{{"text", "Kavárna"}, {"imgUrl", "/logo/3.png"}, {"category", "Pekárna"},
-                                   {"distance", "1.23"}, {"id", 3}, {"event", "detailScreen"}, {"empty", ""}}));
+        QCOMPARE(row, (QVariantMap{{"text", "Kavárna"},
+                                   {"imgUrl", "/logo/3.png"},
+                                   {"category", "Pekárna"},
+                                   {"distance", "1.23"},
+                                   {"id", 3},
+                                   {"event", "detailScreen"},
+                                   {"empty", ""}}));
     }
 
     void theSyncWithoutATokenSendsNull()
@@ -145,7 +161,8 @@ private slots:
         QTest::newRow("nothing followed: no sync, no rows") << QList<int>{} << QStringList{} << false;
         QTest::newRow("followed twice, one row") << QList<int>{7, 7} << QStringList{"Pekárna"} << true;
         QTest::newRow("not in the catalogue, no row") << QList<int>{7, 40} << QStringList{"Pekárna"} << true;
-        QTest::newRow("nearest first") << QList<int>{7, 3, 8} << QStringList{"Pekárna", "Kavárna", "Daleko"} << true;
+        QTest::newRow("nearest first")
+            << QList<int>{7, 3, 8} << QStringList{"Pekárna", "Kavárna", "Daleko"} << true;
     }
     void rows()
     {
@@ -167,6 +184,27 @@ private slots:
             QVERIFY(!row.toMap().contains("hodnoceni"));
             QVERIFY(!row.toMap().contains("nabidkaText"));
         }
+    }
+
+    void theDistanceIsCutToWholeHundredths_data()
+    {
+        QTest::addColumn<double>("km");
+        QTest::addColumn<QString>("distance");
+        // Below their decimal value in binary, so km * 100 truncates one hundredth short.
+        QTest::newRow("0.29") << 0.29 << "0.29";
+        QTest::newRow("1.15") << 1.15 << "1.15";
+        QTest::newRow("2.675, cut not rounded") << 2.675 << "2.67";
+        QTest::newRow("9.99") << 9.99 << "9.99";
+        QTest::newRow("half a km") << 0.5 << "0.50";
+    }
+    void theDistanceIsCutToWholeHundredths()
+    {
+        QFETCH(double, km);
+        QFETCH(QString, distance);
+        follow({7});
+        const QVariantList rows = FavoritesScreen::rowsOf({company(7, "Pekárna", km)});
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().toMap().value("distance").toString(), distance);
     }
 
     void withoutALoggedCatalogueThePlainOneLists()
@@ -215,9 +253,10 @@ private slots:
 
         screen->refreshPressed();
         QVERIFY(!screen->refreshVisible());
-        const QJsonObject reply{{"kovalith", QJsonArray{company(3, "Kavárna", 0.2), company(7, "Pekárna", 0.5)}}};
-        fake->http.replyTo("/json.2.0.5.php", QString::fromUtf8(QJsonDocument(reply).toJson(QJsonDocument::Compact)),
-                           true);
+        const QJsonObject reply{
+            {"kovalith", QJsonArray{company(3, "Kavárna", 0.2), company(7, "Pekárna", 0.5)}}};
+        fake->http.replyTo("/json.2.0.5.php",
+                           QString::fromUtf8(QJsonDocument(reply).toJson(QJsonDocument::Compact)), true);
         fake->http.replyTo("/syncFavs.php", QString(), true);
         fake->http.replyTo("/mobileLocalize.php", QString(), true);
         fake->http.deliverAll();
@@ -232,9 +271,10 @@ private slots:
         auto screen = build<FavoritesScreen>();
         screen->sharePressed();
         QCOMPARE(fake->urlOpener.opened,
-                 QStringList{QStringLiteral("mailto:?subject=Vyzkousejte aplikaci Kovalith®&body=Vyzkousejte "
-                                            "aplikaci Kovalith®  ve svem smartphonu. Stahnete si ji nyni z webu ") +
-                             VELMORA_APP_SITE_HOST});
+                 QStringList{
+                     QStringLiteral("mailto:?subject=Vyzkousejte aplikaci Kovalith®&body=Vyzkousejte "
+                                    "aplikaci Kovalith®  ve svem smartphonu. Stahnete si ji nyni z webu ") +
+                     VELMORA_APP_SITE_HOST});
     }
 
     // --- tabs -----------------------------------------------------------------------------------------
@@ -247,11 +287,13 @@ private slots:
         QTest::addColumn<QStringList>("raised");
         const QStringList none;
         QTest::newRow("favorites: map") << "favorites" << 1 << false << QStringList{"mapScreen"};
-        QTest::newRow("favorites: search, no screen") << "favorites" << 2 << false << QStringList{"searchScreen"};
+        QTest::newRow("favorites: search, no screen")
+            << "favorites" << 2 << false << QStringList{"searchScreen"};
         QTest::newRow("favorites: itself") << "favorites" << 3 << false << none;
         QTest::newRow("favorites: account, guest") << "favorites" << 4 << false << QStringList{"loginScreen"};
         QTest::newRow("favorites: account, owner") << "favorites" << 4 << true << QStringList{"userScreen"};
-        QTest::newRow("favorites: map-button, no screen") << "favoritesMap" << -1 << false << QStringList{"favoritesMapScreen"};
+        QTest::newRow("favorites: map-button, no screen")
+            << "favoritesMap" << -1 << false << QStringList{"favoritesMapScreen"};
         QTest::newRow("user: map") << "user" << 1 << true << QStringList{"mapScreen"};
         QTest::newRow("user: search, no screen") << "user" << 2 << true << QStringList{"searchScreen"};
         QTest::newRow("user: favorites") << "user" << 3 << true << QStringList{"favoritesScreen"};
@@ -345,9 +387,12 @@ private slots:
     {
         QTest::addColumn<QString>("screen");
         QTest::addColumn<QString>("raised");
-        QTest::newRow("favorites") << "favorites" << "homeScreen";
-        QTest::newRow("user") << "user" << "homeScreen";
-        QTest::newRow("company list") << "list" << "userScreen";
+        QTest::newRow("favorites") << "favorites"
+                                   << "homeScreen";
+        QTest::newRow("user") << "user"
+                              << "homeScreen";
+        QTest::newRow("company list") << "list"
+                                      << "userScreen";
     }
     void theBackKeys()
     {
@@ -436,8 +481,8 @@ private slots:
         QTest::addColumn<QByteArray>("view");
         QTest::addColumn<QStringList>("items");
         QTest::newRow("favorites") << QByteArray("FavoritesScreen { width: 480; height: 800 }")
-                                   << QStringList{"tabStrip", "titleStrip", "refreshButton", "favoritesMapButton",
-                                                  "shareButton", "companyList"};
+                                   << QStringList{"tabStrip",           "titleStrip",  "refreshButton",
+                                                  "favoritesMapButton", "shareButton", "companyList"};
         QTest::newRow("user") << QByteArray("UserScreen { width: 480; height: 800 }")
                               << QStringList{"tabStrip", "userButton0", "userButton3", "versionLine"};
         QTest::newRow("company list") << QByteArray("UserListScreen { width: 480; height: 800 }")
