@@ -4,6 +4,8 @@
 #include "data/CompanyDataContainer.h"
 #include "data/LocalStore.h"
 #include "data/ViewHistory.h"
+#include "data/languages/ILanguage.h"
+#include "data/languages/L.h"
 #include "fakes/FakePlatform.h"
 #include "fakes/RecordingScreenManager.h"
 #include "screen/FavoritesScreen.h"
@@ -130,6 +132,7 @@ private slots:
         const QVariantMap row = screen->items().at(1).toMap();
         QCOMPARE(row, (QVariantMap{{"text", "Kavárna"},
                                    {"imgUrl", "/logo/3.png"},
+                                   {"hodnoceni", 4.0},
                                    {"category", "Pekárna"},
                                    {"distance", "1.23"},
                                    {"id", 3},
@@ -180,9 +183,9 @@ private slots:
             fake->http.respond(0, "");
         QCOMPARE(names(screen->items()), rows);
         for (const QVariant& row : screen->items()) {
-            // No rating, offer or visibility: five empty stars and no offer line.
-            QVERIFY(!row.toMap().contains("hodnoceni"));
-            QVERIFY(!row.toMap().contains("nabidkaText"));
+            // No offer or visibility: no offer line and no hidden-company note.
+            QVERIFY(!row.toMap().contains("nabidka"));
+            QVERIFY(!row.toMap().contains("stav"));
         }
     }
 
@@ -264,6 +267,99 @@ private slots:
         QVERIFY(fake->http.targets().filter("/syncFavs.php").size() >= 1);
         QCOMPARE(names(screen->items()), (QStringList{"Kavárna", "Pekárna"}));
         QVERIFY(screen->refreshVisible());
+    }
+
+    void aFailedRefreshShowsTheAlertAndTheButtonAgain_data()
+    {
+        QTest::addColumn<bool>("loggedIn");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("owner: the logged load") << true << 1;
+        QTest::newRow("guest: the plain and the logged load") << false << 2;
+    }
+    void aFailedRefreshShowsTheAlertAndTheButtonAgain()
+    {
+        QFETCH(bool, loggedIn);
+        QFETCH(int, requests);
+        if (loggedIn)
+            logInOwner({12});
+        storeCatalogues({company(7, "Pekárna", 0.5)});
+        follow({7});
+        auto screen = build<FavoritesScreen>();
+        fake->http.respond(0, "");
+        fake->http.clear();
+
+        screen->refreshPressed();
+        QVERIFY(!screen->refreshVisible());
+        QCOMPARE(fake->http.pendingTargets().filter("/json.2.0.5.php").size(), requests);
+        for (int i = 0; i < requests; ++i)
+            fake->http.fail(0);
+        QVERIFY(screen->refreshVisible());
+        const QList<RecordingAlertPresenter::Shown> alerts = fake->alerts.visible();
+        QCOMPARE(alerts.size(), 1);
+        QCOMPARE(alerts.first().message, L::current().SERVER_ERROR());
+        // Nothing stored is lost: the rows stay, and a second press loads again.
+        QCOMPARE(names(screen->items()), QStringList{"Pekárna"});
+        QCOMPARE(AppState::getKovalithLogged().size(), 1);
+        screen->refreshPressed();
+        QVERIFY(!screen->refreshVisible());
+        QCOMPARE(fake->http.pendingTargets().filter("/json.2.0.5.php").size(), requests);
+    }
+
+    void rowsComeFromTheLatestRecord_data()
+    {
+        QTest::addColumn<QJsonObject>("stored");
+        QTest::addColumn<QJsonObject>("record"); // empty: the container holds none
+        QTest::addColumn<QVariantMap>("shown");
+        QJsonObject unrated = company(7, "Pekárna", 0.5);
+        unrated.remove("hodnoceni");
+        QJsonObject rated = company(7, "Pekárna U Mostu", 0.5);
+        rated["hodnoceni"] = 4.5;
+        rated["pocetHodnoceni"] = 3;
+        QJsonObject detail = rated;
+        detail.remove("distance");
+        QTest::newRow("rated since the catalogue was stored") << unrated << rated
+                                                              << QVariantMap{{"text", "Pekárna U Mostu"},
+                                                                             {"hodnoceni", 4.5},
+                                                                             {"pocetHodnoceni", 3},
+                                                                             {"distance", "0.50"}};
+        QTest::newRow("a detail without a distance keeps the stored one")
+            << company(7, "Pekárna", 1.15) << detail
+            << QVariantMap{{"text", "Pekárna U Mostu"},
+                           {"hodnoceni", 4.5},
+                           {"pocetHodnoceni", 3},
+                           {"distance", "1.15"}};
+        QTest::newRow("no record: the stored company")
+            << company(7, "Pekárna", 0.5) << QJsonObject()
+            << QVariantMap{{"text", "Pekárna"}, {"hodnoceni", 4.0}, {"distance", "0.50"}};
+    }
+    void rowsComeFromTheLatestRecord()
+    {
+        QFETCH(QJsonObject, stored);
+        QFETCH(QJsonObject, record);
+        QFETCH(QVariantMap, shown);
+        if (!record.isEmpty())
+            CompanyDataContainer::defaultInstance().feed(QJsonArray{record});
+        storeCatalogues({stored});
+        follow({7});
+        ScreenTestWindow window;
+        QQuickItem* root = window.show("FavoritesScreen { width: 480; height: 800 }");
+        QVERIFY(root);
+        // A record without a position also asks the service to place it: the sync is answered by name.
+        QVERIFY(fake->http.respondToOldest("/syncFavs.php", QString()));
+        const QVariantMap row = qobject_cast<FavoritesScreen*>(root)->items().value(0).toMap();
+        for (auto it = shown.cbegin(); it != shown.cend(); ++it)
+            QCOMPARE(row.value(it.key()), it.value());
+        QVERIFY(!row.contains("pocetHodnoceni") || shown.contains("pocetHodnoceni"));
+        // The row as drawn: the stars of the rating, not "no ratings yet".
+        QQuickItem* list = ScreenTestWindow::itemNamed(root, "companyList");
+        QTRY_COMPARE(list->property("count").toInt(), 1);
+        QQuickItem* noRatings = nullptr;
+        QTRY_VERIFY((noRatings = ScreenTestWindow::itemNamed(list, "noRatings")));
+        QVERIFY(!noRatings->isVisible());
+        const QString count = shown.contains("pocetHodnoceni")
+                                  ? QString("(%1)").arg(shown.value("pocetHodnoceni").toInt())
+                                  : QString();
+        QCOMPARE(ScreenTestWindow::itemNamed(list, "ratingsCount")->property("text").toString(), count);
     }
 
     void theInvitationMail()
