@@ -170,7 +170,6 @@ void FavoritesScreen::refreshPressed()
 
 void FavoritesScreen::favoritesMapPressed()
 {
-    // No screen has this id: the screen stays.
     raise(Main::FAVORITES_MAP_SCREEN);
 }
 

@@ -8,11 +8,15 @@
 #include "data/languages/L.h"
 #include "fakes/FakePlatform.h"
 #include "fakes/RecordingScreenManager.h"
+#include "screen/FavoritesMapScreen.h"
 #include "screen/FavoritesScreen.h"
+#include "screen/HomeScreen.h"
 #include "screen/MapScreen.h"
 #include "screen/UserListScreen.h"
 #include "screen/UserScreen.h"
 #include "screen/overlay/HelpOverlay.h"
+#include "screen/overlay/SearchOverlay.h"
+#include "themes/VelmoraTheme.h"
 #include "utils/notifications/PushNotificationHelper.h"
 #include "velmora_settings.h"
 
@@ -381,19 +385,23 @@ private slots:
         QTest::addColumn<int>("tab");
         QTest::addColumn<bool>("loggedIn");
         QTest::addColumn<QStringList>("raised");
+        QTest::addColumn<bool>("searchOpen");
         const QStringList none;
-        QTest::newRow("favorites: map") << "favorites" << 1 << false << QStringList{"mapScreen"};
-        QTest::newRow("favorites: search, no screen")
-            << "favorites" << 2 << false << QStringList{"searchScreen"};
-        QTest::newRow("favorites: itself") << "favorites" << 3 << false << none;
-        QTest::newRow("favorites: account, guest") << "favorites" << 4 << false << QStringList{"loginScreen"};
-        QTest::newRow("favorites: account, owner") << "favorites" << 4 << true << QStringList{"userScreen"};
-        QTest::newRow("favorites: map-button, no screen")
-            << "favoritesMap" << -1 << false << QStringList{"favoritesMapScreen"};
-        QTest::newRow("user: map") << "user" << 1 << true << QStringList{"mapScreen"};
-        QTest::newRow("user: search, no screen") << "user" << 2 << true << QStringList{"searchScreen"};
-        QTest::newRow("user: favorites") << "user" << 3 << true << QStringList{"favoritesScreen"};
-        QTest::newRow("user: itself") << "user" << 4 << true << none;
+        const QStringList home{"homeScreen"};
+        QTest::newRow("favorites: home") << "favorites" << 0 << false << home << false;
+        QTest::newRow("favorites: map") << "favorites" << 1 << false << QStringList{"mapScreen"} << false;
+        QTest::newRow("favorites: search, over the home list") << "favorites" << 2 << false << home << true;
+        QTest::newRow("favorites: itself") << "favorites" << 3 << false << none << false;
+        QTest::newRow("favorites: account, guest")
+            << "favorites" << 4 << false << QStringList{"loginScreen"} << false;
+        QTest::newRow("favorites: account, owner")
+            << "favorites" << 4 << true << QStringList{"userScreen"} << false;
+        QTest::newRow("favorites: map button, the favorites' map")
+            << "favoritesMap" << -1 << false << QStringList{"favoritesMapScreen"} << false;
+        QTest::newRow("user: map") << "user" << 1 << true << QStringList{"mapScreen"} << false;
+        QTest::newRow("user: search, over the home list") << "user" << 2 << true << home << true;
+        QTest::newRow("user: favorites") << "user" << 3 << true << QStringList{"favoritesScreen"} << false;
+        QTest::newRow("user: itself") << "user" << 4 << true << none << false;
     }
     void tabs()
     {
@@ -401,6 +409,7 @@ private slots:
         QFETCH(int, tab);
         QFETCH(bool, loggedIn);
         QFETCH(QStringList, raised);
+        QFETCH(bool, searchOpen);
         if (loggedIn)
             logInOwner({12});
         std::unique_ptr<TabbedScreen> shown;
@@ -416,11 +425,75 @@ private slots:
             // The marker goes to the touched tab whatever follows.
             QCOMPARE(shown->selectedTab(), tab);
         }
+        // The home list comes after the waiting icon.
+        fake->scheduler.advance(200);
         QCOMPARE(::raised(events), raised);
-        // Raising an id without a screen leaves it in place: the navigator finds no view for it.
+        QCOMPARE(AppState::searchVisible, searchOpen);
+        // Each leads to a screen: the navigator has a view for it.
         for (const QString& id : raised)
-            if (id == "searchScreen" || id == "favoritesMapScreen")
-                QVERIFY(Main::viewOf(id).isEmpty());
+            QVERIFY2(!Main::viewOf(id).isEmpty(), qPrintable(id));
+    }
+
+    void theSearchTabOpensTheSearchOverTheHomeList()
+    {
+        auto tabbed = build<FavoritesScreen>();
+        QSignalSpy events(tabbed.get(), &Screen::screenEvent);
+        tabbed->tabTouched(TabbedScreen::SEARCH_TAB);
+        fake->scheduler.advance(200);
+        QCOMPARE(raised(events), QStringList{"homeScreen"});
+
+        // The home screen the navigator shows then: its search overlay open, listing what is around.
+        ScreenTestWindow window;
+        VelmoraTheme::install(window.engine());
+        auto* home = qobject_cast<HomeScreen*>(window.show("HomeScreen { width: 480; height: 800 }"));
+        QVERIFY(home);
+        QVERIFY(home->searchResultVisible());
+        // An empty search text, as the search button sends for an empty box.
+        QCOMPARE(fake->http.pendingTargets().filter("/search.2.0.5.php?fulltext=&").size(), 1);
+        const QJsonObject reply{
+            {"kovalith", QJsonArray{company(3, "Kavárna", 0.2), company(7, "Pekárna", 0.5)}}};
+        QVERIFY(fake->http.respondToOldest(
+            "/search.2.0.5.php", QString::fromUtf8(QJsonDocument(reply).toJson(QJsonDocument::Compact))));
+        SearchOverlay* overlay = nullptr;
+        QTRY_VERIFY((overlay = window.find<SearchOverlay>("searchOverlay")) && overlay->isVisible());
+        QTRY_COMPARE(window.find("searchResults")->property("count").toInt(), 2);
+    }
+
+    void theFavoritesMapShowsTheFollowedCompaniesAndComesBack_data()
+    {
+        QTest::addColumn<QList<int>>("followed");
+        QTest::addColumn<QString>("pins");
+        QTest::newRow("two followed") << QList<int>{7, 3} << "&pins=favs&favs[]=7&favs[]=3";
+        QTest::newRow("nothing followed: no pins") << QList<int>{} << "&pins=favs";
+    }
+    void theFavoritesMapShowsTheFollowedCompaniesAndComesBack()
+    {
+        QFETCH(QList<int>, followed);
+        QFETCH(QString, pins);
+        follow(followed);
+        ScreenTestWindow window;
+        auto* screen =
+            qobject_cast<FavoritesMapScreen*>(window.show("FavoritesMapScreen { width: 480; height: 800 }"));
+        QVERIFY(screen);
+        QVERIFY(screen->mapVisible());
+        QCOMPARE(screen->mapUrl(), ScreenBase::mapPageUrl() + pins);
+        QTRY_VERIFY(screen->mapView());
+        QCOMPARE(AppState::mapView(), screen->mapView());
+        QCOMPARE(screen->mapView()->property("url").toUrl(), QUrl(screen->mapUrl()));
+        QSignalSpy events(screen, &Screen::screenEvent);
+        // A pin opens its company, whose back arrow returns here.
+        screen->navigateToDetail("http://127.0.0.1:8080/gm/detail/7");
+        QCOMPARE(raised(events), QStringList{"detailScreen"});
+        QCOMPARE(AppState::getSelectedDetail(), 7);
+        QCOMPARE(AppState::getLastScreenEvent(), QString("favoritesMapScreen"));
+        QVERIFY(Main::DETAIL_SCREEN_EVENTS.contains("favoritesMapScreen"));
+        // The back key leads to the favorites.
+        events.clear();
+        screen->showMap();
+        QKeyEvent back(QEvent::KeyPress, Qt::Key_Back, Qt::NoModifier);
+        QCoreApplication::sendEvent(screen, &back);
+        QCOMPARE(raised(events), QStringList{"favoritesScreen"});
+        QVERIFY(!screen->mapVisible());
     }
 
     void theHomeTabShowsTheWaitingIconFirst()
@@ -612,7 +685,9 @@ private slots:
         QSignalSpy events(root, SIGNAL(screenEvent(QString)));
         window.press(search->mapToScene(QPointF(search->width() / 2, search->height() / 2)));
         QCOMPARE(marker->x(), 2 * 480.0 / 5);
+        fake->scheduler.advance(200);
         QCOMPARE(events.count(), 1);
+        QCOMPARE(events.first().first().toString(), QString("homeScreen"));
     }
 
     void theHelpPointsAtTheFavoritesMapButton()
