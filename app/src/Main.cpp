@@ -94,6 +94,8 @@ const QList<Main::ScreenEntry>& Main::screens()
         {SEND_PUSH_SCREEN, QStringLiteral("SendPushScreen"), &EDIT_ITEM_HUB_SCREEN_EVENTS},
         {ACTIVATE_PREMIUM_SCREEN, QStringLiteral("ActivatePremiumScreen"), &EDIT_ITEM_HUB_SCREEN_EVENTS},
         {NEW_ITEM_SCREEN, QStringLiteral("NewItemScreen"), &EDIT_ITEM_HUB_SCREEN_EVENTS},
+        // The map of the followed companies moves on as the map screen does.
+        {FAVORITES_MAP_SCREEN, QStringLiteral("FavoritesMapScreen"), &MAP_SCREEN_EVENTS},
     };
     return entries;
 }

@@ -37,9 +37,9 @@ public:
     static const QString SEND_PUSH_SCREEN;
     static const QString ACTIVATE_PREMIUM_SCREEN;
     static const QString NEW_ITEM_SCREEN;
+    static const QString FAVORITES_MAP_SCREEN;
     // Ids that appear in event maps but have no screen.
     static const QString SEARCH_SCREEN;
-    static const QString FAVORITES_MAP_SCREEN;
     static const QString EDIT_ITEM_SCREEN;
 
     static const QStringList WAITING_SCREEN_EVENTS;

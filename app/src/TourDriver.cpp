@@ -698,6 +698,10 @@ QList<TourDriver::Step> TourDriver::pushAndTabbedFlows()
          [](TourDriver&) { AppState::showScreen(Main::FAVORITES_SCREEN); }, 2000},
         {QStringLiteral("favorites"), Main::FAVORITES_SCREEN,
          [](TourDriver& t) { t.tap(t.find(QStringLiteral("favoritesHelp"))); }, 1200},
+        {QStringLiteral("favorites' map"), Main::FAVORITES_MAP_SCREEN,
+         [](TourDriver& t) { t.tap(t.find(QStringLiteral("favoritesMapButton"))); }, 3000},
+        {QStringLiteral("favorites again"), Main::FAVORITES_SCREEN, [](TourDriver& t) { t.pressBackKey(); },
+         1200},
         {QStringLiteral("map screen"), Main::MAP_SCREEN,
          [](TourDriver& t) { t.tap(t.find(QStringLiteral("mapTab"))); }, 3000},
         {QStringLiteral("user screen"), Main::USER_SCREEN,
@@ -706,6 +710,8 @@ QList<TourDriver::Step> TourDriver::pushAndTabbedFlows()
          [](TourDriver& t) { t.tap(t.find(QStringLiteral("userButton0"))); }, 1500},
         {QStringLiteral("user screen again"), Main::USER_SCREEN,
          [](TourDriver& t) { t.tap(t.find(QStringLiteral("backButton"))); }, 1200},
+        {QStringLiteral("search from the tabs"), Main::HOME_SCREEN,
+         [](TourDriver& t) { t.tap(t.find(QStringLiteral("searchTab"))); }, 2500},
     };
 }
 

@@ -47,7 +47,8 @@ public:
     static QList<Step> ownerFlows();
     // Push and the tabbed screens, after the owner's flows: the owner follows the own premium company and
     // messages its followers from the app, the question comes up over the home screen and opens the
-    // company; then favorites with the hint, the map screen, the user screen and the company list.
+    // company; then favorites with the hint, their map, the map screen, the user screen, the company list
+    // and the search tab's search over the home list.
     static QList<Step> pushAndTabbedFlows();
     // The owner's pictures and premium, after the owner's flows: a new company and its hub without premium, the
     // hub of a company with premium reached from the menu, the crop window on a portrait photo saved and a landscape

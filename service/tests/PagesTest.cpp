@@ -71,6 +71,40 @@ TEST(Pages, MapPageZoomsOutToTheNearestCompaniesInAQuietArea)
     EXPECT_LT(std::stoi(zoom[1]), 16);
 }
 
+TEST(Pages, MapPageOfTheFollowedCompaniesShowsThemWhereverTheyLie)
+{
+    TestService service;
+    const std::int64_t near = service.addCompany(TestService::company("Blízko", 50.001, 15.001));
+    service.addCompany(TestService::company("Nesledovaná", 50.002, 15.002));
+    const std::int64_t far = service.addCompany(TestService::company("Daleko", 54.5, 15.0));
+    Company hidden = TestService::company("Skrytá", 50.003, 15.003);
+    hidden.visible = false;
+    const std::int64_t hiddenId = service.addCompany(hidden);
+    const std::string page = "/gm/index.2.0.4.php?myLat=50&myLon=15&zoom=16&count=0&center=me&gps_lat_a=50"
+                             "&gps_lat_b=0&gps_lon_a=15&gps_lon_b=0&beginWith=0&showCount=500&square=10";
+
+    const auto followed =
+        service.get(page + "&pins=favs&favs[]=" + std::to_string(far) + "&favs[]=" + std::to_string(near) +
+                    "&favs[]=" + std::to_string(hiddenId));
+    ASSERT_EQ(followed.status, 200);
+    const auto nearAt = followed.body.find("Blízko");
+    const auto farAt = followed.body.find("Daleko");
+    ASSERT_NE(nearAt, std::string::npos);
+    ASSERT_NE(farAt, std::string::npos) << "a followed company beyond the square";
+    EXPECT_LT(nearAt, farAt) << "nearest first";
+    EXPECT_EQ(followed.body.find("Nesledovaná"), std::string::npos);
+    EXPECT_EQ(followed.body.find("Skrytá"), std::string::npos);
+
+    // Nothing followed: the user's dot alone.
+    const auto none = service.get(page + "&pins=favs");
+    ASSERT_EQ(none.status, 200);
+    EXPECT_NE(none.body.find("\"pins\":[]"), std::string::npos);
+    EXPECT_EQ(none.body.find("Blízko"), std::string::npos);
+
+    EXPECT_EQ(service.get(page + "&pins=all").status, 400);
+    EXPECT_EQ(service.get(page + "&pins=favs&favs[]=x").status, 400);
+}
+
 TEST(Pages, MapSiteShowsThePlaceOfTheDetailsMapPin)
 {
     TestService service;

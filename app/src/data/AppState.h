@@ -130,7 +130,9 @@ public:
     using CompanyCallback = std::function<void(std::shared_ptr<Company> company)>;
 
     static void loadJSON(Callback callBack = nullptr);
-    static void loadJSONlogged(Callback callBack = nullptr);
+    // `failed` runs, after the connection alert, for each of its requests that fails or answers unreadably,
+    // so the caller can end its loading state.
+    static void loadJSONlogged(Callback callBack = nullptr, Callback failed = nullptr);
     // Calls back with the companies of the reply and true; with an empty list and false when the area stays
     // empty up to the widest square. `failed` runs instead when the request fails or its reply is unreadable,
     // so the caller can end its loading state.

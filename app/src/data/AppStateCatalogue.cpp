@@ -128,7 +128,9 @@ void storeLists(const QString& companiesKey, const ReplyReader::JsonReply& reply
     }
 }
 
-void sendCatalogue(Variant variant, AppState::Callback callBack, int emptyRepeats = 0);
+// `failed` runs when this request (or its repeats after empty replies) fails; the pending callback is shared.
+void sendCatalogue(Variant variant, AppState::Callback callBack, AppState::Callback failed = nullptr,
+                   int emptyRepeats = 0);
 
 int& newestRequest(Variant variant)
 {
@@ -136,7 +138,8 @@ int& newestRequest(Variant variant)
     return variant == Variant::Plain ? data.plainCatalogueRequest : data.loggedCatalogueRequest;
 }
 
-void applyCatalogueReply(Variant variant, int request, const HttpResult& result, int emptyRepeats)
+void applyCatalogueReply(Variant variant, int request, const HttpResult& result,
+                         const AppState::Callback& failed, int emptyRepeats)
 {
     if (request != newestRequest(variant)) {
         qCDebug(lcCatalogue) << "a reply to a catalogue request asked again since is dropped";
@@ -145,10 +148,12 @@ void applyCatalogueReply(Variant variant, int request, const HttpResult& result,
     if (ReplyReader::succeeded(result) && result.body.trimmed().isEmpty()) {
         AppState::removeAlert();
         if (emptyRepeats < maxEmptyRepeats) {
-            sendCatalogue(variant, nullptr, emptyRepeats + 1);
+            sendCatalogue(variant, nullptr, failed, emptyRepeats + 1);
         } else {
             qCWarning(lcCatalogue) << "catalogue replies stay empty; giving up";
             showServerError();
+            if (failed)
+                failed();
         }
         return;
     }
@@ -158,6 +163,8 @@ void applyCatalogueReply(Variant variant, int request, const HttpResult& result,
     if (!reply) {
         if (variant != Variant::Plain || !plainCatalogueFailed())
             showServerError();
+        if (failed)
+            failed();
         return;
     }
     AppState::removeAlert();
@@ -175,7 +182,7 @@ void applyCatalogueReply(Variant variant, int request, const HttpResult& result,
     startupLoadDone();
 }
 
-void sendCatalogue(Variant variant, AppState::Callback callBack, int emptyRepeats)
+void sendCatalogue(Variant variant, AppState::Callback callBack, AppState::Callback failed, int emptyRepeats)
 {
     AppStateData& data = appStateData();
     data.pendingLoadCallback = std::move(callBack);
@@ -183,10 +190,11 @@ void sendCatalogue(Variant variant, AppState::Callback callBack, int emptyRepeat
     if (variant == Variant::Logged)
         data.itemsCount = std::max(data.itemsCount, minimumLoggedCount);
     const int request = ++newestRequest(variant);
-    ServiceClient::get(catalogueRequest(data.itemsCount, variant == Variant::Logged),
-                       [variant, request, emptyRepeats](const HttpResult& result) {
-                           applyCatalogueReply(variant, request, result, emptyRepeats);
-                       });
+    ServiceClient::get(
+        catalogueRequest(data.itemsCount, variant == Variant::Logged),
+        [variant, request, failed = std::move(failed), emptyRepeats](const HttpResult& result) {
+            applyCatalogueReply(variant, request, result, failed, emptyRepeats);
+        });
 }
 
 void sendPage(int total, AppState::PageCallback callback, AppState::Callback failed)
@@ -238,11 +246,11 @@ void AppState::loadJSON(Callback callBack)
     sendCatalogue(Variant::Plain, std::move(callBack));
 }
 
-void AppState::loadJSONlogged(Callback callBack)
+void AppState::loadJSONlogged(Callback callBack, Callback failed)
 {
     if (!loggedIn())
-        sendCatalogue(Variant::Plain, callBack);
-    sendCatalogue(Variant::Logged, std::move(callBack));
+        sendCatalogue(Variant::Plain, callBack, failed);
+    sendCatalogue(Variant::Logged, std::move(callBack), std::move(failed));
 }
 
 void AppState::loadNextItems(const QVariantList& /*items*/, int numberOfPreviousItems, PageCallback callback,

@@ -2,12 +2,15 @@
 
 #include "Main.h"
 #include "data/AppState.h"
+#include "data/CompanyDataContainer.h"
 #include "data/ViewHistory.h"
 #include "data/service/ServiceClient.h"
+#include "data/types/Company.h"
 #include "data/types/JsonValue.h"
 #include "platform/Platform.h"
 #include "platform/UrlOpener.h"
 #include "screen/overlay/HelpOverlay.h"
+#include "utils/string/TextHelper.h"
 #include "velmora_settings.h"
 
 #include <QJsonObject>
@@ -18,15 +21,17 @@
 
 Q_LOGGING_CATEGORY(lcFavorites, "velmora.favorites")
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 // The distance cut, not rounded, to whole hundredths.
 QString distanceText(const QJsonValue& distance)
 {
     const double km = JsonValue::toReal(distance);
-    if (std::isnan(km))
+    if (!std::isfinite(km))
         return JsonValue::toText(distance);
-    return QString::number(std::trunc(km * 100) / 100, 'f', 2);
+    return TextHelper::truncateDecimals(km, 2);
 }
 
 } // namespace
@@ -80,17 +85,35 @@ QVariantList FavoritesScreen::rowsOf(const QJsonArray& catalogue)
         if (std::isnan(id) || !AppState::isFavorite(int(id)) || taken.contains(int(id)))
             continue;
         taken.insert(int(id));
-        rows.append(QVariantMap{
-            {QStringLiteral("text"), JsonValue::toText(company.value(QLatin1String("nazev")))},
-            {QStringLiteral("imgUrl"), JsonValue::toText(company.value(QLatin1String("url_img")))},
-            {QStringLiteral("category"), JsonValue::toText(company.value(QLatin1String("kategorie")))},
-            {QStringLiteral("distance"), distanceText(company.value(QLatin1String("distance")))},
-            {QStringLiteral("id"), int(id)},
-            {QStringLiteral("event"), Main::DETAIL_SCREEN},
-            {QStringLiteral("empty"), QString()},
-        });
+        rows.append(rowOf(company));
     }
     return rows;
+}
+
+QVariantMap FavoritesScreen::rowOf(const QJsonObject& stored)
+{
+    // The stored catalogue is as old as the last logged-in load; the record is the latest (a detail load or
+    // a rating since), so the row shows its name, logo and rating. A detail reply carries no distance: the
+    // stored one stands then.
+    const Company* latest =
+        CompanyDataContainer::defaultInstance().find(JsonValue::toInt(stored.value("id"_L1)));
+    const QVariantMap listed = latest ? latest->listObject() : Company::listObjectOf(stored);
+    const QString distance = latest && std::isfinite(latest->distance())
+                                 ? TextHelper::truncateDecimals(latest->distance(), 2)
+                                 : distanceText(stored.value("distance"_L1));
+    QVariantMap row{
+        {QStringLiteral("text"), listed.value(QStringLiteral("text"))},
+        {QStringLiteral("imgUrl"), listed.value(QStringLiteral("imgUrl"))},
+        {QStringLiteral("category"), listed.value(QStringLiteral("category"))},
+        {QStringLiteral("hodnoceni"), listed.value(QStringLiteral("hodnoceni"))},
+        {QStringLiteral("distance"), distance},
+        {QStringLiteral("id"), listed.value(QStringLiteral("id"))},
+        {QStringLiteral("event"), Main::DETAIL_SCREEN},
+        {QStringLiteral("empty"), QString()},
+    };
+    if (listed.contains(QStringLiteral("pocetHodnoceni")))
+        row.insert(QStringLiteral("pocetHodnoceni"), listed.value(QStringLiteral("pocetHodnoceni")));
+    return row;
 }
 
 void FavoritesScreen::buildList()
@@ -103,10 +126,15 @@ void FavoritesScreen::buildList()
     m_items = AppState::sortByDistance(rowsOf(catalogue), false, false);
     m_listReady = true;
     emit itemsChanged();
-    if (!m_refreshVisible) {
-        m_refreshVisible = true;
-        emit refreshVisibleChanged();
-    }
+    setRefreshVisible(true);
+}
+
+void FavoritesScreen::setRefreshVisible(bool visible)
+{
+    if (m_refreshVisible == visible)
+        return;
+    m_refreshVisible = visible;
+    emit refreshVisibleChanged();
 }
 
 void FavoritesScreen::rowTapped(int index)
@@ -126,25 +154,29 @@ void FavoritesScreen::refreshPressed()
 {
     if (!m_refreshVisible)
         return;
-    m_refreshVisible = false;
-    emit refreshVisibleChanged();
+    setRefreshVisible(false);
     QPointer<FavoritesScreen> self(this);
-    AppState::loadJSONlogged([self] {
-        if (self)
-            self->syncThenList();
-    });
+    // A failed load shows the connection alert; the list stays as it was and the button comes back.
+    AppState::loadJSONlogged(
+        [self] {
+            if (self)
+                self->syncThenList();
+        },
+        [self] {
+            if (self)
+                self->setRefreshVisible(true);
+        });
 }
 
 void FavoritesScreen::favoritesMapPressed()
 {
-    // No screen has this id: the screen stays.
     raise(Main::FAVORITES_MAP_SCREEN);
 }
 
 QString FavoritesScreen::invitationUrl()
 {
-    return QStringLiteral("mailto:?subject=") + INVITATION_SUBJECT + QStringLiteral("&body=") + INVITATION_BODY +
-           QStringLiteral(VELMORA_APP_SITE_HOST);
+    return QStringLiteral("mailto:?subject=") + INVITATION_SUBJECT + QStringLiteral("&body=") +
+           INVITATION_BODY + QStringLiteral(VELMORA_APP_SITE_HOST);
 }
 
 void FavoritesScreen::sharePressed()

@@ -35,7 +35,8 @@ public:
     bool helpWanted() const { return m_helpWanted; }
     QString helpText() const { return HELP_TEXT; }
 
-    // The rows of the followed companies in `catalogue`, once each, in catalogue order.
+    // The rows of the followed companies in `catalogue`, once each, in catalogue order, each from the
+    // company's latest record.
     static QVariantList rowsOf(const QJsonArray& catalogue);
     // The invitation mail's address.
     static QString invitationUrl();
@@ -57,6 +58,8 @@ protected:
 private:
     void syncThenList();
     void buildList();
+    void setRefreshVisible(bool visible);
+    static QVariantMap rowOf(const QJsonObject& stored);
 
     QVariantList m_items;
     bool m_listReady = false;

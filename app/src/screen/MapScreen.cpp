@@ -26,9 +26,14 @@ void MapScreen::rememberMapReturn()
     AppState::setLastScreenEvent(Main::MAP_SCREEN);
 }
 
+QString MapScreen::backTarget() const
+{
+    return Main::HOME_SCREEN;
+}
+
 bool MapScreen::backKeyPressed()
 {
-    leaveFor(Main::HOME_SCREEN);
+    leaveFor(backTarget());
     return true;
 }
 

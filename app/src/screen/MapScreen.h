@@ -16,6 +16,8 @@ public:
 
 protected:
     void rememberMapReturn() override;
+    // Where the back key leads.
+    virtual QString backTarget() const;
 
 private:
     // Every way off this screen but the map page's: the web view off the stage, the back key let go.

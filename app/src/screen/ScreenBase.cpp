@@ -210,7 +210,7 @@ QString ScreenBase::mapPageUrl(int zoom)
 
 void ScreenBase::loadMapPosition()
 {
-    m_mapUrl = mapPageUrl();
+    m_mapUrl = mapPageAddress();
     // Set even when unchanged: the page is loaded again on every call.
     if (m_mapView)
         m_mapView->setProperty("url", QUrl(m_mapUrl));

@@ -176,6 +176,8 @@ protected:
     virtual void addBackArrow() {}
     // Where the detail opened from the map page returns: home, with the map shown again.
     virtual void rememberMapReturn();
+    // The map page this screen shows: the companies around the position.
+    virtual QString mapPageAddress() const { return mapPageUrl(); }
     void showBackArrow(std::function<void()> onTap);
     // The map stands beside the screen's content instead of over it: neither the search nor the menu
     // hides it then.

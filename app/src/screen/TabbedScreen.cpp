@@ -18,6 +18,21 @@ void TabbedScreen::initialize()
     startListeningForKeys();
 }
 
+void TabbedScreen::showHome(bool withSearch)
+{
+    // The home list takes a moment to build: the waiting icon is drawn first.
+    QPointer<TabbedScreen> self(this);
+    AppState::showAlertPostpone(QString(), QString(), [self, withSearch] {
+        if (!self)
+            return;
+        // Search is the home screen's overlay, not a screen: the list opens with it shown, as a remembered
+        // search reopens.
+        if (withSearch)
+            AppState::searchVisible = true;
+        self->raise(Main::HOME_SCREEN);
+    });
+}
+
 QString TabbedScreen::backTarget() const
 {
     return Main::HOME_SCREEN;
@@ -41,19 +56,20 @@ void TabbedScreen::tabTouched(int tab)
     if (tab == m_ownTab)
         return;
     switch (Tab(tab)) {
-    case HOME_TAB: {
-        // The home list takes a moment to build: the waiting icon is drawn first.
-        QPointer<TabbedScreen> self(this);
-        AppState::showAlertPostpone(QString(), QString(), [self] {
-            if (self)
-                self->raise(Main::HOME_SCREEN);
-        });
+    case HOME_TAB:
+        showHome(false);
         break;
-    }
-    case MAP_TAB: raise(Main::MAP_SCREEN); break;
-    // No screen has this id (search is the frame's overlay), so the screen stays with the tab marked.
-    case SEARCH_TAB: raise(Main::SEARCH_SCREEN); break;
-    case FAVORITES_TAB: raise(Main::FAVORITES_SCREEN); break;
-    case ACCOUNT_TAB: raise(AppState::loggedIn() ? Main::USER_SCREEN : Main::LOGIN_SCREEN); break;
+    case MAP_TAB:
+        raise(Main::MAP_SCREEN);
+        break;
+    case SEARCH_TAB:
+        showHome(true);
+        break;
+    case FAVORITES_TAB:
+        raise(Main::FAVORITES_SCREEN);
+        break;
+    case ACCOUNT_TAB:
+        raise(AppState::loggedIn() ? Main::USER_SCREEN : Main::LOGIN_SCREEN);
+        break;
     }
 }

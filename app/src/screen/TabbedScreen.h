@@ -4,8 +4,9 @@
 
 // The older screens' own header instead of the frame: a dark bar with the logo, a white strip of five tabs
 // (home, map, search, favorites, account) with a coloured marker behind the selected one, and a coloured
-// strip with the screen's fixed Czech title. A touched tab takes the marker and then moves on; the tab of
-// the screen itself only takes the marker. The view is qml/TabbedHeader.qml.
+// strip with the screen's fixed Czech title. A touched tab takes the marker and then moves on (the search
+// tab to the home list with its search open); the tab of the screen itself only takes the marker. The view is
+// qml/TabbedHeader.qml.
 class TabbedScreen : public ScreenBase {
     Q_OBJECT
     QML_ELEMENT
@@ -39,6 +40,9 @@ protected:
     virtual QString backTarget() const;
 
 private:
+    // The home list; with `withSearch` its search overlay open.
+    void showHome(bool withSearch);
+
     int m_ownTab;
     int m_selectedTab;
 };

@@ -89,6 +89,15 @@ private slots:
             << detail << Main::REGISTRATION_SCREEN << Main::DETAIL_SCREEN;
         QTest::newRow("detail: waiting is outside its map")
             << detail << Main::WAITING_SCREEN << Main::DETAIL_SCREEN;
+        const QStringList favorites{Main::HOME_SCREEN, Main::FAVORITES_SCREEN};
+        const QStringList favoritesMap = favorites + QStringList{Main::FAVORITES_MAP_SCREEN};
+        QTest::newRow("favorites to their map")
+            << favorites << Main::FAVORITES_MAP_SCREEN << Main::FAVORITES_MAP_SCREEN;
+        QTest::newRow("favorites' map back to the favorites")
+            << favoritesMap << Main::FAVORITES_SCREEN << Main::FAVORITES_SCREEN;
+        QTest::newRow("a detail from the favorites' map back to it")
+            << favoritesMap + QStringList{Main::DETAIL_SCREEN} << Main::FAVORITES_MAP_SCREEN
+            << Main::FAVORITES_MAP_SCREEN;
     }
 
     void screenEventsFollowTheEventMaps()

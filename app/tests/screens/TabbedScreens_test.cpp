@@ -1,16 +1,22 @@
-#include "ScreenTestWindow.h"
 #include "Main.h"
+#include "ScreenTestWindow.h"
 #include "data/AppState.h"
 #include "data/CompanyDataContainer.h"
 #include "data/LocalStore.h"
 #include "data/ViewHistory.h"
+#include "data/languages/ILanguage.h"
+#include "data/languages/L.h"
 #include "fakes/FakePlatform.h"
 #include "fakes/RecordingScreenManager.h"
+#include "screen/FavoritesMapScreen.h"
 #include "screen/FavoritesScreen.h"
+#include "screen/HomeScreen.h"
 #include "screen/MapScreen.h"
 #include "screen/UserListScreen.h"
 #include "screen/UserScreen.h"
 #include "screen/overlay/HelpOverlay.h"
+#include "screen/overlay/SearchOverlay.h"
+#include "themes/VelmoraTheme.h"
 #include "utils/notifications/PushNotificationHelper.h"
 #include "velmora_settings.h"
 
@@ -27,8 +33,13 @@ namespace {
 
 QJsonObject company(int id, const QString& name, double distance)
 {
-    return {{"id", id},          {"nazev", name},  {"url_img", QString("/logo/%1.png").arg(id)},
-            {"kategorie", "Pekárna"}, {"distance", distance}, {"hodnoceni", 4}, {"nabidkaText", "Koláče"}};
+    return {{"id", id},
+            {"nazev", name},
+            {"url_img", QString("/logo/%1.png").arg(id)},
+            {"kategorie", "Pekárna"},
+            {"distance", distance},
+            {"hodnoceni", 4},
+            {"nabidkaText", "Koláče"}};
 }
 
 // The stored catalogues as a load leaves them.
@@ -82,10 +93,14 @@ class TabbedScreensTest : public QObject {
 
     void logInOwner(const QJsonArray& companyIds)
     {
-        const QJsonObject user{{"id", 5}, {"jmeno", "Jana"}, {"email", "majitel@velmora.test"},
-                               {"token", "owner-token"}, {"ids", companyIds}};
-        fake->http.replyTo("/checkUserHash", QString::fromUtf8(QJsonDocument(QJsonObject{{"success", true}, {"user", user}})
-                                                                   .toJson(QJsonDocument::Compact)));
+        const QJsonObject user{{"id", 5},
+                               {"jmeno", "Jana"},
+                               {"email", "majitel@velmora.test"},
+                               {"token", "owner-token"},
+                               {"ids", companyIds}};
+        fake->http.replyTo("/checkUserHash",
+                           QString::fromUtf8(QJsonDocument(QJsonObject{{"success", true}, {"user", user}})
+                                                 .toJson(QJsonDocument::Compact)));
         AppState::logIn("majitel@velmora.test", "heslo");
         fake->http.deliverAll();
         fake->http.clear();
@@ -106,10 +121,12 @@ private slots:
     void theSyncTellsTheWholeFollowedListThenTheRowsShow()
     {
         PushNotificationHelper::setToken("desktop-ab12");
-        storeCatalogues({company(3, "Kavárna", 1.239), company(7, "Pekárna", 0.5), company(9, "Nesledovaná", 0.1)});
+        storeCatalogues(
+            {company(3, "Kavárna", 1.239), company(7, "Pekárna", 0.5), company(9, "Nesledovaná", 0.1)});
         follow({7, 3});
         auto screen = build<FavoritesScreen>();
-        QCOMPARE(fake->http.targets(), QStringList{"/syncFavs.php?token=desktop-ab12&os=Android&favs[]=7&favs[]=3"});
+        QCOMPARE(fake->http.targets(),
+                 QStringList{"/syncFavs.php?token=desktop-ab12&os=Android&favs[]=7&favs[]=3"});
         QVERIFY(!screen->listReady());
         QVERIFY(screen->items().isEmpty());
 
@@ -117,8 +134,14 @@ private slots:
         QVERIFY(screen->listReady());
         QCOMPARE(names(screen->items()), (QStringList{"Pekárna", "Kavárna"}));
         const QVariantMap row = screen->items().at(1).toMap();
-        QCOMPARE(row, (QVariantMap{{"text", "Kavárna"}, {"imgUrl", "/logo/3.png"}, {"category", "Pekárna"},
-                                   {"distance", "1.23"}, {"id", 3}, {"event", "detailScreen"}, {"empty", ""}}));
+        QCOMPARE(row, (QVariantMap{{"text", "Kavárna"},
+                                   {"imgUrl", "/logo/3.png"},
+                                   {"hodnoceni", 4.0},
+                                   {"category", "Pekárna"},
+                                   {"distance", "1.23"},
+                                   {"id", 3},
+                                   {"event", "detailScreen"},
+                                   {"empty", ""}}));
     }
 
     void theSyncWithoutATokenSendsNull()
@@ -145,7 +168,8 @@ private slots:
         QTest::newRow("nothing followed: no sync, no rows") << QList<int>{} << QStringList{} << false;
         QTest::newRow("followed twice, one row") << QList<int>{7, 7} << QStringList{"Pekárna"} << true;
         QTest::newRow("not in the catalogue, no row") << QList<int>{7, 40} << QStringList{"Pekárna"} << true;
-        QTest::newRow("nearest first") << QList<int>{7, 3, 8} << QStringList{"Pekárna", "Kavárna", "Daleko"} << true;
+        QTest::newRow("nearest first")
+            << QList<int>{7, 3, 8} << QStringList{"Pekárna", "Kavárna", "Daleko"} << true;
     }
     void rows()
     {
@@ -163,10 +187,31 @@ private slots:
             fake->http.respond(0, "");
         QCOMPARE(names(screen->items()), rows);
         for (const QVariant& row : screen->items()) {
-            // No rating, offer or visibility: five empty stars and no offer line.
-            QVERIFY(!row.toMap().contains("hodnoceni"));
-            QVERIFY(!row.toMap().contains("nabidkaText"));
+            // No offer or visibility: no offer line and no hidden-company note.
+            QVERIFY(!row.toMap().contains("nabidka"));
+            QVERIFY(!row.toMap().contains("stav"));
         }
+    }
+
+    void theDistanceIsCutToWholeHundredths_data()
+    {
+        QTest::addColumn<double>("km");
+        QTest::addColumn<QString>("distance");
+        // Below their decimal value in binary, so km * 100 truncates one hundredth short.
+        QTest::newRow("0.29") << 0.29 << "0.29";
+        QTest::newRow("1.15") << 1.15 << "1.15";
+        QTest::newRow("2.675, cut not rounded") << 2.675 << "2.67";
+        QTest::newRow("9.99") << 9.99 << "9.99";
+        QTest::newRow("half a km") << 0.5 << "0.50";
+    }
+    void theDistanceIsCutToWholeHundredths()
+    {
+        QFETCH(double, km);
+        QFETCH(QString, distance);
+        follow({7});
+        const QVariantList rows = FavoritesScreen::rowsOf({company(7, "Pekárna", km)});
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().toMap().value("distance").toString(), distance);
     }
 
     void withoutALoggedCatalogueThePlainOneLists()
@@ -215,9 +260,10 @@ private slots:
 
         screen->refreshPressed();
         QVERIFY(!screen->refreshVisible());
-        const QJsonObject reply{{"kovalith", QJsonArray{company(3, "Kavárna", 0.2), company(7, "Pekárna", 0.5)}}};
-        fake->http.replyTo("/json.2.0.5.php", QString::fromUtf8(QJsonDocument(reply).toJson(QJsonDocument::Compact)),
-                           true);
+        const QJsonObject reply{
+            {"kovalith", QJsonArray{company(3, "Kavárna", 0.2), company(7, "Pekárna", 0.5)}}};
+        fake->http.replyTo("/json.2.0.5.php",
+                           QString::fromUtf8(QJsonDocument(reply).toJson(QJsonDocument::Compact)), true);
         fake->http.replyTo("/syncFavs.php", QString(), true);
         fake->http.replyTo("/mobileLocalize.php", QString(), true);
         fake->http.deliverAll();
@@ -227,14 +273,108 @@ private slots:
         QVERIFY(screen->refreshVisible());
     }
 
+    void aFailedRefreshShowsTheAlertAndTheButtonAgain_data()
+    {
+        QTest::addColumn<bool>("loggedIn");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("owner: the logged load") << true << 1;
+        QTest::newRow("guest: the plain and the logged load") << false << 2;
+    }
+    void aFailedRefreshShowsTheAlertAndTheButtonAgain()
+    {
+        QFETCH(bool, loggedIn);
+        QFETCH(int, requests);
+        if (loggedIn)
+            logInOwner({12});
+        storeCatalogues({company(7, "Pekárna", 0.5)});
+        follow({7});
+        auto screen = build<FavoritesScreen>();
+        fake->http.respond(0, "");
+        fake->http.clear();
+
+        screen->refreshPressed();
+        QVERIFY(!screen->refreshVisible());
+        QCOMPARE(fake->http.pendingTargets().filter("/json.2.0.5.php").size(), requests);
+        for (int i = 0; i < requests; ++i)
+            fake->http.fail(0);
+        QVERIFY(screen->refreshVisible());
+        const QList<RecordingAlertPresenter::Shown> alerts = fake->alerts.visible();
+        QCOMPARE(alerts.size(), 1);
+        QCOMPARE(alerts.first().message, L::current().SERVER_ERROR());
+        // Nothing stored is lost: the rows stay, and a second press loads again.
+        QCOMPARE(names(screen->items()), QStringList{"Pekárna"});
+        QCOMPARE(AppState::getKovalithLogged().size(), 1);
+        screen->refreshPressed();
+        QVERIFY(!screen->refreshVisible());
+        QCOMPARE(fake->http.pendingTargets().filter("/json.2.0.5.php").size(), requests);
+    }
+
+    void rowsComeFromTheLatestRecord_data()
+    {
+        QTest::addColumn<QJsonObject>("stored");
+        QTest::addColumn<QJsonObject>("record"); // empty: the container holds none
+        QTest::addColumn<QVariantMap>("shown");
+        QJsonObject unrated = company(7, "Pekárna", 0.5);
+        unrated.remove("hodnoceni");
+        QJsonObject rated = company(7, "Pekárna U Mostu", 0.5);
+        rated["hodnoceni"] = 4.5;
+        rated["pocetHodnoceni"] = 3;
+        QJsonObject detail = rated;
+        detail.remove("distance");
+        QTest::newRow("rated since the catalogue was stored") << unrated << rated
+                                                              << QVariantMap{{"text", "Pekárna U Mostu"},
+                                                                             {"hodnoceni", 4.5},
+                                                                             {"pocetHodnoceni", 3},
+                                                                             {"distance", "0.50"}};
+        QTest::newRow("a detail without a distance keeps the stored one")
+            << company(7, "Pekárna", 1.15) << detail
+            << QVariantMap{{"text", "Pekárna U Mostu"},
+                           {"hodnoceni", 4.5},
+                           {"pocetHodnoceni", 3},
+                           {"distance", "1.15"}};
+        QTest::newRow("no record: the stored company")
+            << company(7, "Pekárna", 0.5) << QJsonObject()
+            << QVariantMap{{"text", "Pekárna"}, {"hodnoceni", 4.0}, {"distance", "0.50"}};
+    }
+    void rowsComeFromTheLatestRecord()
+    {
+        QFETCH(QJsonObject, stored);
+        QFETCH(QJsonObject, record);
+        QFETCH(QVariantMap, shown);
+        if (!record.isEmpty())
+            CompanyDataContainer::defaultInstance().feed(QJsonArray{record});
+        storeCatalogues({stored});
+        follow({7});
+        ScreenTestWindow window;
+        QQuickItem* root = window.show("FavoritesScreen { width: 480; height: 800 }");
+        QVERIFY(root);
+        // A record without a position also asks the service to place it: the sync is answered by name.
+        QVERIFY(fake->http.respondToOldest("/syncFavs.php", QString()));
+        const QVariantMap row = qobject_cast<FavoritesScreen*>(root)->items().value(0).toMap();
+        for (auto it = shown.cbegin(); it != shown.cend(); ++it)
+            QCOMPARE(row.value(it.key()), it.value());
+        QVERIFY(!row.contains("pocetHodnoceni") || shown.contains("pocetHodnoceni"));
+        // The row as drawn: the stars of the rating, not "no ratings yet".
+        QQuickItem* list = ScreenTestWindow::itemNamed(root, "companyList");
+        QTRY_COMPARE(list->property("count").toInt(), 1);
+        QQuickItem* noRatings = nullptr;
+        QTRY_VERIFY((noRatings = ScreenTestWindow::itemNamed(list, "noRatings")));
+        QVERIFY(!noRatings->isVisible());
+        const QString count = shown.contains("pocetHodnoceni")
+                                  ? QString("(%1)").arg(shown.value("pocetHodnoceni").toInt())
+                                  : QString();
+        QCOMPARE(ScreenTestWindow::itemNamed(list, "ratingsCount")->property("text").toString(), count);
+    }
+
     void theInvitationMail()
     {
         auto screen = build<FavoritesScreen>();
         screen->sharePressed();
         QCOMPARE(fake->urlOpener.opened,
-                 QStringList{QStringLiteral("mailto:?subject=Vyzkousejte aplikaci Kovalith®&body=Vyzkousejte "
-                                            "aplikaci Kovalith®  ve svem smartphonu. Stahnete si ji nyni z webu ") +
-                             VELMORA_APP_SITE_HOST});
+                 QStringList{
+                     QStringLiteral("mailto:?subject=Vyzkousejte aplikaci Kovalith®&body=Vyzkousejte "
+                                    "aplikaci Kovalith®  ve svem smartphonu. Stahnete si ji nyni z webu ") +
+                     VELMORA_APP_SITE_HOST});
     }
 
     // --- tabs -----------------------------------------------------------------------------------------
@@ -245,17 +385,23 @@ private slots:
         QTest::addColumn<int>("tab");
         QTest::addColumn<bool>("loggedIn");
         QTest::addColumn<QStringList>("raised");
+        QTest::addColumn<bool>("searchOpen");
         const QStringList none;
-        QTest::newRow("favorites: map") << "favorites" << 1 << false << QStringList{"mapScreen"};
-        QTest::newRow("favorites: search, no screen") << "favorites" << 2 << false << QStringList{"searchScreen"};
-        QTest::newRow("favorites: itself") << "favorites" << 3 << false << none;
-        QTest::newRow("favorites: account, guest") << "favorites" << 4 << false << QStringList{"loginScreen"};
-        QTest::newRow("favorites: account, owner") << "favorites" << 4 << true << QStringList{"userScreen"};
-        QTest::newRow("favorites: map-button, no screen") << "favoritesMap" << -1 << false << QStringList{"favoritesMapScreen"};
-        QTest::newRow("user: map") << "user" << 1 << true << QStringList{"mapScreen"};
-        QTest::newRow("user: search, no screen") << "user" << 2 << true << QStringList{"searchScreen"};
-        QTest::newRow("user: favorites") << "user" << 3 << true << QStringList{"favoritesScreen"};
-        QTest::newRow("user: itself") << "user" << 4 << true << none;
+        const QStringList home{"homeScreen"};
+        QTest::newRow("favorites: home") << "favorites" << 0 << false << home << false;
+        QTest::newRow("favorites: map") << "favorites" << 1 << false << QStringList{"mapScreen"} << false;
+        QTest::newRow("favorites: search, over the home list") << "favorites" << 2 << false << home << true;
+        QTest::newRow("favorites: itself") << "favorites" << 3 << false << none << false;
+        QTest::newRow("favorites: account, guest")
+            << "favorites" << 4 << false << QStringList{"loginScreen"} << false;
+        QTest::newRow("favorites: account, owner")
+            << "favorites" << 4 << true << QStringList{"userScreen"} << false;
+        QTest::newRow("favorites: map button, the favorites' map")
+            << "favoritesMap" << -1 << false << QStringList{"favoritesMapScreen"} << false;
+        QTest::newRow("user: map") << "user" << 1 << true << QStringList{"mapScreen"} << false;
+        QTest::newRow("user: search, over the home list") << "user" << 2 << true << home << true;
+        QTest::newRow("user: favorites") << "user" << 3 << true << QStringList{"favoritesScreen"} << false;
+        QTest::newRow("user: itself") << "user" << 4 << true << none << false;
     }
     void tabs()
     {
@@ -263,6 +409,7 @@ private slots:
         QFETCH(int, tab);
         QFETCH(bool, loggedIn);
         QFETCH(QStringList, raised);
+        QFETCH(bool, searchOpen);
         if (loggedIn)
             logInOwner({12});
         std::unique_ptr<TabbedScreen> shown;
@@ -278,11 +425,75 @@ private slots:
             // The marker goes to the touched tab whatever follows.
             QCOMPARE(shown->selectedTab(), tab);
         }
+        // The home list comes after the waiting icon.
+        fake->scheduler.advance(200);
         QCOMPARE(::raised(events), raised);
-        // Raising an id without a screen leaves it in place: the navigator finds no view for it.
+        QCOMPARE(AppState::searchVisible, searchOpen);
+        // Each leads to a screen: the navigator has a view for it.
         for (const QString& id : raised)
-            if (id == "searchScreen" || id == "favoritesMapScreen")
-                QVERIFY(Main::viewOf(id).isEmpty());
+            QVERIFY2(!Main::viewOf(id).isEmpty(), qPrintable(id));
+    }
+
+    void theSearchTabOpensTheSearchOverTheHomeList()
+    {
+        auto tabbed = build<FavoritesScreen>();
+        QSignalSpy events(tabbed.get(), &Screen::screenEvent);
+        tabbed->tabTouched(TabbedScreen::SEARCH_TAB);
+        fake->scheduler.advance(200);
+        QCOMPARE(raised(events), QStringList{"homeScreen"});
+
+        // The home screen the navigator shows then: its search overlay open, listing what is around.
+        ScreenTestWindow window;
+        VelmoraTheme::install(window.engine());
+        auto* home = qobject_cast<HomeScreen*>(window.show("HomeScreen { width: 480; height: 800 }"));
+        QVERIFY(home);
+        QVERIFY(home->searchResultVisible());
+        // An empty search text, as the search button sends for an empty box.
+        QCOMPARE(fake->http.pendingTargets().filter("/search.2.0.5.php?fulltext=&").size(), 1);
+        const QJsonObject reply{
+            {"kovalith", QJsonArray{company(3, "Kavárna", 0.2), company(7, "Pekárna", 0.5)}}};
+        QVERIFY(fake->http.respondToOldest(
+            "/search.2.0.5.php", QString::fromUtf8(QJsonDocument(reply).toJson(QJsonDocument::Compact))));
+        SearchOverlay* overlay = nullptr;
+        QTRY_VERIFY((overlay = window.find<SearchOverlay>("searchOverlay")) && overlay->isVisible());
+        QTRY_COMPARE(window.find("searchResults")->property("count").toInt(), 2);
+    }
+
+    void theFavoritesMapShowsTheFollowedCompaniesAndComesBack_data()
+    {
+        QTest::addColumn<QList<int>>("followed");
+        QTest::addColumn<QString>("pins");
+        QTest::newRow("two followed") << QList<int>{7, 3} << "&pins=favs&favs[]=7&favs[]=3";
+        QTest::newRow("nothing followed: no pins") << QList<int>{} << "&pins=favs";
+    }
+    void theFavoritesMapShowsTheFollowedCompaniesAndComesBack()
+    {
+        QFETCH(QList<int>, followed);
+        QFETCH(QString, pins);
+        follow(followed);
+        ScreenTestWindow window;
+        auto* screen =
+            qobject_cast<FavoritesMapScreen*>(window.show("FavoritesMapScreen { width: 480; height: 800 }"));
+        QVERIFY(screen);
+        QVERIFY(screen->mapVisible());
+        QCOMPARE(screen->mapUrl(), ScreenBase::mapPageUrl() + pins);
+        QTRY_VERIFY(screen->mapView());
+        QCOMPARE(AppState::mapView(), screen->mapView());
+        QCOMPARE(screen->mapView()->property("url").toUrl(), QUrl(screen->mapUrl()));
+        QSignalSpy events(screen, &Screen::screenEvent);
+        // A pin opens its company, whose back arrow returns here.
+        screen->navigateToDetail("http://127.0.0.1:8080/gm/detail/7");
+        QCOMPARE(raised(events), QStringList{"detailScreen"});
+        QCOMPARE(AppState::getSelectedDetail(), 7);
+        QCOMPARE(AppState::getLastScreenEvent(), QString("favoritesMapScreen"));
+        QVERIFY(Main::DETAIL_SCREEN_EVENTS.contains("favoritesMapScreen"));
+        // The back key leads to the favorites.
+        events.clear();
+        screen->showMap();
+        QKeyEvent back(QEvent::KeyPress, Qt::Key_Back, Qt::NoModifier);
+        QCoreApplication::sendEvent(screen, &back);
+        QCOMPARE(raised(events), QStringList{"favoritesScreen"});
+        QVERIFY(!screen->mapVisible());
     }
 
     void theHomeTabShowsTheWaitingIconFirst()
@@ -345,9 +556,12 @@ private slots:
     {
         QTest::addColumn<QString>("screen");
         QTest::addColumn<QString>("raised");
-        QTest::newRow("favorites") << "favorites" << "homeScreen";
-        QTest::newRow("user") << "user" << "homeScreen";
-        QTest::newRow("company list") << "list" << "userScreen";
+        QTest::newRow("favorites") << "favorites"
+                                   << "homeScreen";
+        QTest::newRow("user") << "user"
+                              << "homeScreen";
+        QTest::newRow("company list") << "list"
+                                      << "userScreen";
     }
     void theBackKeys()
     {
@@ -436,8 +650,8 @@ private slots:
         QTest::addColumn<QByteArray>("view");
         QTest::addColumn<QStringList>("items");
         QTest::newRow("favorites") << QByteArray("FavoritesScreen { width: 480; height: 800 }")
-                                   << QStringList{"tabStrip", "titleStrip", "refreshButton", "favoritesMapButton",
-                                                  "shareButton", "companyList"};
+                                   << QStringList{"tabStrip",           "titleStrip",  "refreshButton",
+                                                  "favoritesMapButton", "shareButton", "companyList"};
         QTest::newRow("user") << QByteArray("UserScreen { width: 480; height: 800 }")
                               << QStringList{"tabStrip", "userButton0", "userButton3", "versionLine"};
         QTest::newRow("company list") << QByteArray("UserListScreen { width: 480; height: 800 }")
@@ -471,7 +685,9 @@ private slots:
         QSignalSpy events(root, SIGNAL(screenEvent(QString)));
         window.press(search->mapToScene(QPointF(search->width() / 2, search->height() / 2)));
         QCOMPARE(marker->x(), 2 * 480.0 / 5);
+        fake->scheduler.advance(200);
         QCOMPARE(events.count(), 1);
+        QCOMPARE(events.first().first().toString(), QString("homeScreen"));
     }
 
     void theHelpPointsAtTheFavoritesMapButton()

@@ -330,6 +330,22 @@ private slots:
         QCOMPARE(visible.front().title, L::current().ERROR());
     }
 
+    void aLoggedLoadThatStaysEmptyTellsItsCallerOnce()
+    {
+        logInAsUser5();
+        int calls = 0;
+        int failedCalls = 0;
+        AppState::loadJSONlogged([&] { ++calls; }, [&] { ++failedCalls; });
+        for (int i = 0; i < 10 && fake->http.pendingCount() > 0; ++i) {
+            QCOMPARE(failedCalls, 0);
+            fake->http.respond(0, "");
+        }
+        QCOMPARE(fake->http.requests().size(), 4);
+        QCOMPARE(failedCalls, 1);
+        QCOMPARE(calls, 0);
+        QCOMPARE(fake->alerts.visible().front().message, L::current().SERVER_ERROR());
+    }
+
     void pageAsksForTheWholeListAgain_data()
     {
         QTest::addColumn<int>("previous");
@@ -512,7 +528,7 @@ private slots:
         if (request == "plain")
             AppState::loadJSON([&] { ++calls; });
         else if (request == "logged")
-            AppState::loadJSONlogged([&] { ++calls; });
+            AppState::loadJSONlogged([&] { ++calls; }, [&] { ++failedCalls; });
         else if (request == "page")
             AppState::loadNextItems({}, 0, [&](const QJsonArray&, bool) { ++calls; });
         else if (request == "search")
@@ -530,8 +546,8 @@ private slots:
         }
 
         QCOMPARE(calls, 0);
-        // A detail load tells its caller of the failure through its own callback.
-        QCOMPARE(failedCalls, request == "detail" ? 1 : 0);
+        // A detail and a logged load tell their caller of the failure through its own callback.
+        QCOMPARE(failedCalls, request == "detail" || request == "logged" ? 1 : 0);
         QCOMPARE(fake->http.requests().size(), sent);
         QCOMPARE(fake->store.saves.value("kovalith"), savesBefore);
         QVERIFY(CompanyDataContainer::defaultInstance().getAll().isEmpty());

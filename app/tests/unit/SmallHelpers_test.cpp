@@ -222,6 +222,41 @@ private slots:
         QCOMPARE(TextHelper::getNiceDistance(km), QStringLiteral("0 m"));
     }
 
+    void truncateDecimals_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("text");
+        // Each of these lies just below its decimal value in binary: value * 100 truncates one short.
+        QTest::newRow("0.29") << 0.29 << 2 << "0.29";
+        QTest::newRow("1.15") << 1.15 << 2 << "1.15";
+        QTest::newRow("4.35") << 4.35 << 2 << "4.35";
+        QTest::newRow("cut, not rounded") << 2.675 << 2 << "2.67";
+        QTest::newRow("9.99") << 9.99 << 2 << "9.99";
+        QTest::newRow("padded") << 0.5 << 2 << "0.50";
+        QTest::newRow("whole, padded") << 3.0 << 2 << "3.00";
+        QTest::newRow("just below a step") << 1.9999999 << 2 << "1.99";
+        QTest::newRow("three places") << 0.9996 << 3 << "0.999";
+        QTest::newRow("none") << 12.7 << 0 << "12";
+        QTest::newRow("negative") << -0.257 << 2 << "-0.25";
+    }
+    void truncateDecimals()
+    {
+        QFETCH(double, value);
+        QFETCH(int, decimals);
+        QFETCH(QString, text);
+        QCOMPARE(TextHelper::truncateDecimals(value, decimals), text);
+    }
+
+    // Every hundredth up to 10 km reads back as the digits it was sent with.
+    void truncateDecimalsKeepsEveryHundredth()
+    {
+        for (int i = 0; i < 1000; ++i) {
+            const QString sent = QStringLiteral("%1.%2").arg(i / 100).arg(i % 100, 2, 10, QLatin1Char('0'));
+            QCOMPARE(TextHelper::truncateDecimals(sent.toDouble(), 2), sent);
+        }
+    }
+
     void unicodePlus_data()
     {
         QTest::addColumn<QString>("text");

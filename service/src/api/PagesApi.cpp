@@ -5,6 +5,7 @@
 #include "auth/PasswordHasher.h"
 #include "auth/Tokens.h"
 #include "config/Settings.h"
+#include "geo/GeoMath.h"
 #include "http/ParamReader.h"
 #include "http/PublicUrl.h"
 #include "mail/Outbox.h"
@@ -83,6 +84,13 @@ Reply PagesApi::mapPage(const Request& request)
     const auto square = p.optionalInteger("square", 1, 2000).value_or(10);
     const auto myLat = decimal(request.query.one("myLat"), 90);
     const auto myLon = decimal(request.query.one("myLon"), 180);
+    // `pins=favs`: the pins are the followed companies that `favs[]` names, wherever they lie, instead of
+    // the nearest ones.
+    const auto pins = p.optionalText("pins", 8);
+    const auto favs = p.integers("favs[]", 1, kMaxId, 500);
+    const bool followedOnly = pins == "favs";
+    if (pins && !followedOnly)
+        p.fail("pins", "is not favs");
     if (!p.ok())
         return Reply::error(400, p.error());
     // The device's own position if it came readable, else the split one.
@@ -93,10 +101,11 @@ Reply PagesApi::mapPage(const Request& request)
     view.tileUrl = m_context.settings.tileUrl;
     view.tileAttribution = m_context.settings.tileAttribution;
     const Box box{splitLat, splitLon, static_cast<double>(square)};
-    auto companies = m_context.store.nearest(box, 0, static_cast<std::size_t>(showCount));
+    auto companies = followedOnly ? followedCompanies(favs, splitLat, splitLon)
+                                  : m_context.store.nearest(box, 0, static_cast<std::size_t>(showCount));
     // In a quiet area the nearest companies lie outside the asked square: fetch them from further away,
     // so the zoom-out below has something to show.
-    if (companies.size() < static_cast<std::size_t>(MapZoom::kWanted) && showCount > 0)
+    if (!followedOnly && companies.size() < static_cast<std::size_t>(MapZoom::kWanted) && showCount > 0)
         companies = m_context.store.nearest(Box{splitLat, splitLon, kNearestReachKm}, 0,
                                             std::max<std::size_t>(showCount, MapZoom::kWanted));
     std::vector<MapZoom::Point> points;
@@ -107,6 +116,21 @@ Reply PagesApi::mapPage(const Request& request)
     view.askedZoom = view.zoom;
     view.zoom = MapZoom::startZoom({view.lat, view.lon}, view.zoom, points);
     return Reply::html(MapPage::render(view, companies));
+}
+
+std::vector<CompanyHit> PagesApi::followedCompanies(const std::vector<std::int64_t>& ids, double lat,
+                                                    double lon)
+{
+    std::vector<CompanyHit> hits;
+    for (auto& c : m_context.store.companies(ids)) {
+        if (!c.visible || !c.lat || !c.lon)
+            continue;
+        const double km = GeoMath::distanceKm(lat, lon, *c.lat, *c.lon);
+        hits.push_back({std::move(c), km});
+    }
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const CompanyHit& a, const CompanyHit& b) { return a.distanceKm < b.distanceKm; });
+    return hits;
 }
 
 Reply PagesApi::mapSite(const Request& request)

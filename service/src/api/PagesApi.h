@@ -2,10 +2,12 @@
 
 #include "api/ServiceContext.h"
 #include "http/Router.h"
+#include "store/Records.h"
 
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 // Pages and pictures: health, the map page, public profiles, the forgotten-password pages, the terms,
 // the development static map and the demo catalogue's pictures.
@@ -27,6 +29,8 @@ public:
     Reply leaflet(const Request& request);
 
 private:
+    // The visible, placed companies of `ids`, nearest to the position first.
+    std::vector<CompanyHit> followedCompanies(const std::vector<std::int64_t>& ids, double lat, double lon);
     Reply requestResetLink(const Request& request);
     Reply setNewPassword(const Request& request);
 

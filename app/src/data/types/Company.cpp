@@ -5,8 +5,8 @@
 #include "data/types/JsonValue.h"
 #include "platform/Platform.h"
 #include "platform/Scheduler.h"
+#include "utils/string/TextHelper.h"
 
-#include <QLocale>
 #include <QLoggingCategory>
 #include <limits>
 
@@ -21,21 +21,16 @@ QString orEmpty(const QString& text)
     return text.isNull() ? QStringLiteral("") : text;
 }
 
-// Cut from the shortest decimal text rather than from the binary value, so that 1.15 stays 1.15 although
-// 1.15 * 100 is just below 115.
+// The whole hundredths in shortest form: 1.239 gives "1.23", 2.0 "2".
 QString distanceText(double km)
 {
     if (!std::isfinite(km))
         return QStringLiteral("0");
-    QString text = QString::number(km, 'f', QLocale::FloatingPointShortest);
-    const qsizetype point = text.indexOf(QLatin1Char('.'));
-    if (point >= 0) {
-        text.truncate(point + 3);
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(QLatin1Char('.')))
-            text.chop(1);
-    }
+    QString text = TextHelper::truncateDecimals(km, 2);
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
     return text == QLatin1String("-0") ? QStringLiteral("0") : text;
 }
 

@@ -13,4 +13,7 @@ public:
     // rounded, from the number's decimal form, so 2.34 shows as "2.34 km" although its binary value is
     // just below.
     static QString getNiceDistance(double d);
+    // `d` with exactly `decimals` places, cut, not rounded, from its shortest decimal form: 0.29 gives
+    // "0.29" and 2.675 "2.67", although 0.29 * 100 is just below 29 in binary. For finite numbers.
+    static QString truncateDecimals(double d, int decimals);
 };
