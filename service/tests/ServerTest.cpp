@@ -1,10 +1,12 @@
 #include "auth/Md5.h"
+#include "support/Eventually.h"
 #include "support/RawConnection.h"
 #include "support/TestDatabase.h"
 #include "support/TestService.h"
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -98,39 +100,138 @@ TEST(Server, ABodyWithinItsRouteLimitIsRead)
     EXPECT_NE(reply.body.find("name=\"email\""), std::string::npos);
 }
 
-TEST(Server, BodiesInFlightShareOneBudget)
+TEST(Server, BodiesInFlightShareOneBudgetByTheBytesThatCame)
 {
     TestService service([](Settings& s) { s.bodyBudgetMiB = 1; });
-    // Analytics batches of 64 KiB whose bodies never come hold their share until the MiB is taken; then
+    // Bodies that are only announced hold nothing: a real batch still gets through beside them.
+    std::vector<std::unique_ptr<RawConnection>> announced;
+    for (int i = 0; i < 40; ++i) {
+        announced.push_back(std::make_unique<RawConnection>(service.port()));
+        announced.back()->send(headers("POST", "/track", 64 * 1024));
+    }
+    HttpClient client(service.port());
+    EXPECT_EQ(client.post("/track", "data=%5B%5D").status, 200);
+
+    // Analytics batches of 64 KiB that have all but come hold their bytes until the MiB is taken; then
     // the next one is asked to come back.
     std::vector<std::unique_ptr<RawConnection>> held;
-    std::string refused;
-    for (int attempt = 0; attempt < 40 && refused.empty(); ++attempt) {
-        auto next = std::make_unique<RawConnection>(service.port());
-        next->send(headers("POST", "/track", 64 * 1024));
-        if (next->answeredWithin(200))
-            refused = next->readToEnd();
-        else
-            held.push_back(std::move(next));
+    for (int i = 0; i < 16; ++i) {
+        held.push_back(std::make_unique<RawConnection>(service.port()));
+        held.back()->send(headers("POST", "/track", 64 * 1024) + "data=" + std::string(64 * 1024 - 6, 'x'));
     }
-    EXPECT_EQ(held.size(), 16u);
+    std::string refused;
+    for (int attempt = 0; attempt < 50 && refused.empty(); ++attempt) {
+        RawConnection next(service.port());
+        next.send(headers("POST", "/track", 64 * 1024));
+        if (next.answeredWithin(200))
+            refused = next.readToEnd();
+    }
     EXPECT_TRUE(refused.starts_with("HTTP/1.1 503")) << refused;
     EXPECT_NE(refused.find("Retry-After: 1"), std::string::npos) << refused;
     // One body sent in full gives its share back.
-    ASSERT_FALSE(held.empty());
-    held.front()->send("data=" + std::string(64 * 1024 - 5, 'x'));
+    held.front()->send("x");
     EXPECT_TRUE(held.front()->readToEnd().starts_with("HTTP/1.1 400"));
     held.erase(held.begin());
     std::string accepted;
     for (int attempt = 0; attempt < 50 && !accepted.starts_with("HTTP/1.1 200"); ++attempt) {
-        HttpClient client(service.port());
-        const auto reply = client.post("/track", "data=%5B%5D");
+        HttpClient again(service.port());
+        const auto reply = again.post("/track", "data=%5B%5D");
         accepted = "HTTP/1.1 " + std::to_string(reply.status);
         if (reply.status != 200)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     EXPECT_EQ(accepted, "HTTP/1.1 200");
 }
+
+TEST(Server, ABodySlowerThanTheLeastRateIsCut)
+{
+    TestService service([](Settings& s) {
+        s.bodyGrace = std::chrono::seconds(1);
+        s.minBodyRate = 1024;
+    });
+    RawConnection trickle(service.port());
+    trickle.send(headers("POST", "/track", 64 * 1024) + "data=");
+    // 80 bytes a second; the whole body would take over 13 minutes.
+    int sent = 0;
+    while (sent < 400 && !trickle.answeredWithin(100)) {
+        trickle.send(std::string(8, 'x'));
+        ++sent;
+    }
+    EXPECT_LT(sent, 400);
+    EXPECT_EQ(trickle.readToEnd(), "");
+    // The operator sees it in the access log, written once the connection is gone.
+    EXPECT_TRUE(eventually([&] {
+        std::ifstream log(service.folder() / "access.log");
+        const std::string lines((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+        return lines.find(" POST /track 408 0 ") != std::string::npos;
+    }));
+}
+
+TEST(Server, ABodyAboveTheLeastRateIsReadPastItsGrace)
+{
+    TestService service([](Settings& s) {
+        s.bodyGrace = std::chrono::seconds(1);
+        s.minBodyRate = 8 * 1024;
+    });
+    RawConnection steady(service.port());
+    // 20 KiB a second for 3 s: well past the grace, never below the rate.
+    const std::string body = "data=" + std::string(60 * 1024 - 5, 'x');
+    steady.send(headers("POST", "/track", body.size()));
+    for (std::size_t at = 0; at < body.size(); at += 1024) {
+        steady.send(body.substr(at, 1024));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    // The batch is no JSON: its handler's answer shows it was read whole.
+    EXPECT_TRUE(steady.readToEnd().starts_with("HTTP/1.1 400"));
+}
+
+struct PictureSender {
+    const char* name;
+    const char* target; // OWNER and OTHER stand for the owners' login tokens
+    int status;         // from the headers; 0: the body is read
+};
+
+class PictureBody : public testing::TestWithParam<PictureSender> {};
+
+// A picture save's body is read only for the company's owner: anyone else is refused from the headers,
+// so large bodies without a login hold nothing.
+TEST_P(PictureBody, IsReadOnlyForTheCompanysOwner)
+{
+    TestService service;
+    Company c = TestService::company("Pekárna", 50, 15);
+    c.ownerId = service.addUser("owner@test.cz", "heslo-owner");
+    service.addCompany(c);
+    service.addUser("other@test.cz", "heslo-other");
+    std::string target = GetParam().target;
+    for (const auto& [mark, email, password] : {std::tuple{"OWNER", "owner%40test.cz", "heslo-owner"},
+                                                std::tuple{"OTHER", "other%40test.cz", "heslo-other"}})
+        if (const auto at = target.find(mark); at != std::string::npos)
+            target.replace(at, std::string_view(mark).size(), service.login(email, password));
+
+    RawConnection connection(service.port());
+    if (GetParam().status) {
+        connection.send(headers("POST", target, 5 * 1000 * 1000));
+        EXPECT_TRUE(connection.readToEnd().starts_with("HTTP/1.1 " + std::to_string(GetParam().status)));
+        return;
+    }
+    connection.send(headers("POST", target, 5));
+    EXPECT_FALSE(connection.answeredWithin(300));
+    connection.send("nic=1");
+    // Read, and handed to the save, which names the first key the target lacks.
+    const std::string reply = connection.readToEnd();
+    EXPECT_TRUE(reply.starts_with("HTTP/1.1 400")) << reply;
+    EXPECT_NE(reply.find("missing parameter: nazev"), std::string::npos) << reply;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Server, PictureBody,
+    testing::Values(PictureSender{"owner", "/mobileEdit2.0.4.php?itemId=1&token=OWNER", 0},
+                    PictureSender{"anotherOwner", "/mobileEdit2.0.7.php?itemId=1&token=OTHER", 403},
+                    PictureSender{"unknownToken", "/mobileEdit2.0.5.php?itemId=1&token=nope", 403},
+                    PictureSender{"noToken", "/mobileEdit2.0.4.php?itemId=1", 400},
+                    PictureSender{"unknownCompany", "/mobileEdit2.0.4.php?itemId=99&token=OWNER", 404},
+                    PictureSender{"malformedTarget", "/mobileEdit2.0.4.php?itemId=1&token=%zz", 400}),
+    [](const testing::TestParamInfo<PictureSender>& info) { return std::string(info.param.name); });
 
 TEST(Server, OneAddressHoldsOnlyItsShareOfConnections)
 {

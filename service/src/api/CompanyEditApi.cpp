@@ -72,15 +72,29 @@ Reply notCreated(int status)
 
 void CompanyEditApi::install(Router& router)
 {
-    // The saves carry a picture in their form body; a larger one is refused with 413 from the headers.
+    // The saves carry a picture in their form body; a larger one is refused with 413 from the headers,
+    // and one from anyone but the company's owner before it is read.
     constexpr std::size_t kBody = UploadedPicture::kMaxBytes;
+    const auto owner = [this](const Request& r) { return ownerOnly(r); };
     router.exact(
-        "/mobileEdit2.0.4.php", [this](Request& r) { return save(r, Variant::Plain); }, kBody);
+        "/mobileEdit2.0.4.php", [this](Request& r) { return save(r, Variant::Plain); }, kBody, owner);
     router.exact(
-        "/mobileEdit2.0.5.php", [this](Request& r) { return save(r, Variant::WithVisibility); }, kBody);
+        "/mobileEdit2.0.5.php", [this](Request& r) { return save(r, Variant::WithVisibility); }, kBody,
+        owner);
     router.exact(
-        "/mobileEdit2.0.7.php", [this](Request& r) { return save(r, Variant::Offer); }, kBody);
+        "/mobileEdit2.0.7.php", [this](Request& r) { return save(r, Variant::Offer); }, kBody, owner);
     router.exact("/mobileUpload2.0.2.php", [this](Request& r) { return create(r); });
+}
+
+std::optional<Reply> CompanyEditApi::ownerOnly(const Request& request)
+{
+    // The save reads the same keys from the query and refuses the same way; the body is not needed for it.
+    ParamReader p(request.query);
+    const std::int64_t id = p.integer("itemId", 1, kMaxId);
+    const std::string token = p.text("token", OwnerRequest::kMaxTokenBytes);
+    if (!p.ok())
+        return Reply::error(400, p.error());
+    return OwnerRequest::refusal(m_context.store, token, id);
 }
 
 Reply CompanyEditApi::save(const Request& request, Variant variant)

@@ -20,6 +20,8 @@ public:
     enum class Variant { Plain, WithVisibility, Offer };
     Reply save(const Request& request, Variant variant);
     Reply create(const Request& request);
+    // Before a save's picture is read: nothing when the login token is the company owner's.
+    std::optional<Reply> ownerOnly(const Request& request);
 
 private:
     ServiceContext& m_context;

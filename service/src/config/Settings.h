@@ -46,6 +46,9 @@ struct Settings {
     unsigned tokenLifetimeDays = 180;
     // Bytes of all request bodies being read at once; a request past it is asked to come back.
     unsigned bodyBudgetMiB = 256;
+    // A body has its grace, then must come at the least rate (bytes a second) on average, or it is cut.
+    std::chrono::seconds bodyGrace{10};
+    unsigned minBodyRate = 8 * 1024;
     unsigned replyCacheMiB = 64;
     unsigned searchCacheMiB = 32;
     unsigned connectionsPerAddress = 256;

@@ -67,6 +67,8 @@ bool ServiceHost::open(std::string& error)
     options.threads = threads;
     options.trustForwardedFor = m_settings.trustForwardedFor;
     options.bodyBudget = std::size_t(m_settings.bodyBudgetMiB) * 1024 * 1024;
+    options.bodyGrace = m_settings.bodyGrace;
+    options.minBodyRate = m_settings.minBodyRate;
     options.connectionsPerAddress = m_settings.connectionsPerAddress;
     m_server = std::make_unique<Server>(m_routes->router(), m_accessLog, options);
     if (!m_server->listen(m_settings.listenHost, m_settings.listenPort, error))

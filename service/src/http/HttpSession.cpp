@@ -21,10 +21,11 @@ std::string_view reason(int status)
     return http::obsolete_reason(static_cast<http::status>(status));
 }
 
-// A slow phone still sends a 12 MB picture within its time: 30 s and a second per 32 KiB.
-std::chrono::seconds bodyTime(std::size_t bytes, std::chrono::seconds idle)
+Reply busy()
 {
-    return idle + std::chrono::seconds(bytes / (32 * 1024));
+    Reply reply = Reply::error(503, "busy, try again");
+    reply.headers.emplace_back("Retry-After", "1");
+    return reply;
 }
 
 } // namespace
@@ -88,31 +89,80 @@ void HttpSession::onHeader(beast::error_code ec)
         onRead(ec);
         return;
     }
-    // The route's limit and the budget judge the body from its headers: nothing of a refused one is read.
+    // The route's limit judges the body from its headers: nothing of a refused one is read.
     const std::string target(m_parser->get().target());
     const std::size_t limit = m_server.router().bodyLimit(target.substr(0, target.find('?')));
     const bool chunked = m_parser->chunked();
     const std::uint64_t announced = m_parser->content_length().value_or(0);
     if (announced > limit || (chunked && limit == 0)) {
-        refuse(413, "request body too large");
+        refuse(Reply::error(413, "request body too large"));
         return;
-    }
-    const std::size_t reserve = chunked ? limit : static_cast<std::size_t>(announced);
-    if (reserve > 0) {
-        if (!m_server.reserveBody(reserve)) {
-            refuse(503, "busy, try again", true);
-            return;
-        }
-        m_reservedBody = reserve;
     }
     if (m_parser->is_done()) {
         onRead({});
         return;
     }
+    // Who sends the body is judged before it is read, where the route can tell from the headers.
+    Request head;
+    if (!buildHead(head)) {
+        refuse(Reply::error(400, "malformed parameters"));
+        return;
+    }
+    if (auto refusal = m_server.router().admit(head)) {
+        refuse(std::move(*refusal));
+        return;
+    }
+    // The budget holds the bytes that have come, not the ones announced; a length that cannot fit now
+    // is sent back at once.
+    if (!m_server.bodyFits(static_cast<std::size_t>(announced))) {
+        refuse(busy());
+        return;
+    }
     m_parser->body_limit(limit);
-    m_stream.expires_after(bodyTime(reserve, m_server.options().idleTimeout));
-    http::async_read(m_stream, m_buffer, *m_parser,
-                     [self = shared_from_this()](beast::error_code e, std::size_t) { self->onRead(e); });
+    m_bodyStarted = std::chrono::steady_clock::now();
+    readBody();
+}
+
+void HttpSession::readBody()
+{
+    const auto& options = m_server.options();
+    const std::size_t arrived = m_parser->get().body().size();
+    const auto byRate = m_bodyStarted + options.bodyGrace +
+                        std::chrono::seconds(arrived / std::max<std::size_t>(options.minBodyRate, 1));
+    m_stream.expires_at(std::min(byRate, std::chrono::steady_clock::now() + options.idleTimeout));
+    http::async_read_some(
+        m_stream, m_buffer, *m_parser,
+        [self = shared_from_this()](beast::error_code ec, std::size_t) { self->onBodyPart(ec); });
+}
+
+void HttpSession::onBodyPart(beast::error_code ec)
+{
+    if (ec) {
+        if (ec == beast::error::timeout)
+            // The connection is gone; the operator still sees the request that was too slow.
+            logRequest(408, 0, 0);
+        onRead(ec);
+        return;
+    }
+    if (!holdBody()) {
+        refuse(busy());
+        return;
+    }
+    if (m_parser->is_done())
+        onRead({});
+    else
+        readBody();
+}
+
+bool HttpSession::holdBody()
+{
+    const std::size_t arrived = m_parser->get().body().size();
+    if (arrived <= m_reservedBody)
+        return true;
+    if (!m_server.reserveBody(arrived - m_reservedBody))
+        return false;
+    m_reservedBody = arrived;
+    return true;
 }
 
 void HttpSession::onRead(beast::error_code ec)
@@ -124,10 +174,9 @@ void HttpSession::onRead(beast::error_code ec)
     if (ec) {
         // A request the parser refuses gets a plain 400 (413 past the body limit) before the connection goes.
         if (ec != beast::error::timeout && ec != net::error::connection_reset && m_parser->got_some()) {
-            if (ec == http::error::body_limit)
-                refuse(413, "request body too large");
-            else
-                refuse(400, "malformed request");
+            refuse(Reply::error(ec == http::error::body_limit ? 413 : 400, ec == http::error::body_limit
+                                                                               ? "request body too large"
+                                                                               : "malformed request"));
             return;
         }
         close();
@@ -137,24 +186,21 @@ void HttpSession::onRead(beast::error_code ec)
     respond();
 }
 
-void HttpSession::refuse(int status, std::string_view error, bool retryLater)
+void HttpSession::refuse(Reply reply)
 {
     m_busy = true;
     m_response = {};
     m_response.version(11);
-    m_response.result(static_cast<unsigned>(status));
+    m_response.result(static_cast<unsigned>(reply.status));
     m_response.set(http::field::server, "velmora-service");
-    m_response.set(http::field::content_type, "application/json; charset=utf-8");
-    if (retryLater)
-        m_response.set(http::field::retry_after, "1");
-    m_response.body() = Reply::error(status, error).body;
+    m_response.set(http::field::content_type, reply.contentType);
+    for (const auto& [name, value] : reply.headers)
+        m_response.set(name, value);
+    m_response.body() = std::move(reply.body);
     m_response.keep_alive(false);
     m_response.prepare_payload();
-    if (m_parser && m_parser->is_header_done()) {
-        const auto& message = m_parser->get();
-        m_server.log().write(m_address, message.method_string(), message.target(), status,
-                             m_response.body().size(), 0);
-    }
+    if (m_parser && m_parser->is_header_done())
+        logRequest(reply.status, m_response.body().size(), 0);
     m_stream.expires_after(m_server.options().idleTimeout);
     http::async_write(m_stream, m_response, [self = shared_from_this()](beast::error_code e, std::size_t) {
         self->m_busy = false;
@@ -165,9 +211,15 @@ void HttpSession::refuse(int status, std::string_view error, bool retryLater)
     });
 }
 
-bool HttpSession::buildRequest(Request& request)
+void HttpSession::logRequest(int status, std::size_t bytes, long long micros)
 {
-    auto& message = m_parser->get();
+    const auto& message = m_parser->get();
+    m_server.log().write(m_address, message.method_string(), message.target(), status, bytes, micros);
+}
+
+bool HttpSession::buildHead(Request& request)
+{
+    const auto& message = m_parser->get();
     request.method = std::string(message.method_string());
     request.target = std::string(message.target());
     const std::size_t question = request.target.find('?');
@@ -191,6 +243,14 @@ bool HttpSession::buildRequest(Request& request)
             return false;
         request.query = std::move(*query);
     }
+    return true;
+}
+
+bool HttpSession::buildRequest(Request& request)
+{
+    if (!buildHead(request))
+        return false;
+    auto& message = m_parser->get();
     // Moved, not copied: a picture body is held once.
     request.body = std::move(message.body());
     const std::string_view type = message[http::field::content_type];
@@ -242,8 +302,7 @@ void HttpSession::respond()
 
     const auto micros =
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
-    m_server.log().write(m_address, message.method_string(), message.target(), reply.status, bytes,
-                         micros.count());
+    logRequest(reply.status, bytes, micros.count());
 
     m_stream.expires_after(m_server.options().idleTimeout);
     http::async_write(m_stream, m_response,

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "http/Reply.h"
+
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/http/message.hpp>
 #include <boost/beast/http/parser.hpp>
 #include <boost/beast/http/string_body.hpp>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,16 +35,23 @@ private:
 
     void read();
     void onHeader(boost::beast::error_code ec);
+    // The body in parts, each held in the budget as it comes, at the least rate.
+    void readBody();
+    void onBodyPart(boost::beast::error_code ec);
+    bool holdBody();
     void onRead(boost::beast::error_code ec);
     void respond();
     // A reply without running a handler; the connection closes after it.
-    void refuse(int status, std::string_view error, bool retryLater = false);
+    void refuse(Reply reply);
+    void logRequest(int status, std::size_t bytes, long long micros);
     void onWrite(boost::beast::error_code ec, bool keepAlive);
     void close();
     // Closes after letting the client's unread bytes drain for a moment, so it sees the reply.
     void lingeringClose();
     void drain();
     void releaseBody();
+    // The request from its headers; false when its target is malformed.
+    bool buildHead(Request& request);
     bool buildRequest(Request& request);
 
     boost::beast::tcp_stream m_stream;
@@ -51,6 +61,7 @@ private:
     boost::beast::http::response<Body> m_response;
     std::string m_address; // the connecting address
     std::size_t m_reservedBody = 0;
+    std::chrono::steady_clock::time_point m_bodyStarted;
     bool m_firstRequest = true;
     bool m_busy = false;
     bool m_closeAfterReply = false;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -12,15 +13,19 @@
 // Maps a path to its handler: exact paths first, then the longest matching prefix, whose remainder the
 // handler finds in `Request::rest`. A handler's fault becomes a 500 here and goes no further.
 // Each route declares the largest request body it takes (none unless given), so a body no handler wants
-// is refused from the headers, before it is read. A guard, when set, runs every handler: it may answer
-// instead (the store is out of reach) or turn what the handler threw into the answer (the store failed).
+// is refused from the headers, before it is read; a route may also judge who sends one from the headers
+// (its admission), so that a large body is read only for someone allowed to send it. A guard, when set, runs
+// every handler: it may answer instead (the store is out of reach) or turn what the handler threw into the
+// answer (the store failed).
 class Router {
 public:
     using Handler = std::function<Reply(Request&)>;
     using Guard = std::function<Reply(const std::function<Reply()>& handle)>;
+    // Nothing when the request's body may be read; else the reply that refuses it.
+    using Admission = std::function<std::optional<Reply>(const Request&)>;
     enum class Form { Query, PathPairs, Segments };
 
-    void exact(std::string path, Handler handler, std::size_t bodyLimit = 0);
+    void exact(std::string path, Handler handler, std::size_t bodyLimit = 0, Admission admission = {});
     // `form` says how the remainder is read: PathPairs parses it as `k=v&k2=v2` into `query`.
     void prefix(std::string prefix, Handler handler, Form form = Form::Segments, std::size_t bodyLimit = 0);
     void guard(Guard guard) { m_guard = std::move(guard); }
@@ -28,11 +33,15 @@ public:
     Reply dispatch(Request& request) const;
     // The body limit of the route that serves `path`; 0 for a path without a route.
     std::size_t bodyLimit(const std::string& path) const;
+    // The route's admission of a request whose headers have come (run under the guard, as handlers are):
+    // nothing when its body may be read, else the refusal.
+    std::optional<Reply> admit(Request& request) const;
 
 private:
     struct Route {
         Handler handler;
         std::size_t bodyLimit;
+        Admission admission;
     };
     struct PrefixRoute {
         std::string prefix;
@@ -40,6 +49,7 @@ private:
         Form form;
     };
     Reply run(const Handler& handler, Request& request) const;
+    const Route* find(const std::string& path) const;
 
     std::unordered_map<std::string, Route> m_exact;
     std::vector<PrefixRoute> m_prefixes;

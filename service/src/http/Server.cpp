@@ -182,6 +182,11 @@ void Server::detach(HttpSession* session)
         net::post(control(), [this] { cancelDrainTimerIfIdle(); });
 }
 
+bool Server::bodyFits(std::size_t bytes) const
+{
+    return bytes <= m_options.bodyBudget - std::min(m_bodyBytes.load(), m_options.bodyBudget);
+}
+
 bool Server::reserveBody(std::size_t bytes)
 {
     std::size_t held = m_bodyBytes.load();

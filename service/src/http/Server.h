@@ -47,6 +47,8 @@ public:
     // False when `attach` refuses: the address holds its share of connections already.
     bool attach(const std::shared_ptr<HttpSession>& session);
     void detach(HttpSession* session);
+    // Whether `bytes` fit in what the budget has free now.
+    bool bodyFits(std::size_t bytes) const;
     // Takes `bytes` of the body budget; false, and nothing taken, when they do not fit.
     bool reserveBody(std::size_t bytes);
     void releaseBody(std::size_t bytes);

@@ -13,6 +13,10 @@ struct ServerOptions {
     std::chrono::seconds headerTimeout{10};
     std::chrono::seconds idleTimeout{30};
     std::chrono::seconds drainTimeout{10};
+    // A request body has `bodyGrace`, then must have come at `minBodyRate` bytes a second on average
+    // since its headers, and never stall for longer than `idleTimeout`; a slower one is cut.
+    std::chrono::seconds bodyGrace{10};
+    std::size_t minBodyRate = 8 * 1024;
     // Open connections one address may hold; not applied behind our proxy, whose connections carry
     // everyone.
     std::size_t connectionsPerAddress = 256;
