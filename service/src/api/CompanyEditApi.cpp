@@ -72,14 +72,16 @@ Reply notCreated(int status)
 
 void CompanyEditApi::install(Router& router)
 {
-    // The saves carry a picture in their form body; a larger one is refused with 413 from the headers.
+    // The saves carry a picture in their form body; a larger one is refused with 413 from the headers,
+    // and one that comes is decoded on the picture pool.
     constexpr std::size_t kBody = UploadedPicture::kMaxBytes;
+    HandlerPool* pool = m_context.picturePool;
     router.exact(
-        "/mobileEdit2.0.4.php", [this](Request& r) { return save(r, Variant::Plain); }, kBody);
+        "/mobileEdit2.0.4.php", [this](Request& r) { return save(r, Variant::Plain); }, kBody, pool);
     router.exact(
-        "/mobileEdit2.0.5.php", [this](Request& r) { return save(r, Variant::WithVisibility); }, kBody);
+        "/mobileEdit2.0.5.php", [this](Request& r) { return save(r, Variant::WithVisibility); }, kBody, pool);
     router.exact(
-        "/mobileEdit2.0.7.php", [this](Request& r) { return save(r, Variant::Offer); }, kBody);
+        "/mobileEdit2.0.7.php", [this](Request& r) { return save(r, Variant::Offer); }, kBody, pool);
     router.exact("/mobileUpload2.0.2.php", [this](Request& r) { return create(r); });
 }
 

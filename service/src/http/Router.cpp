@@ -6,14 +6,14 @@
 #include <cstdio>
 #include <exception>
 
-void Router::exact(std::string path, Handler handler, std::size_t bodyLimit)
+void Router::exact(std::string path, Handler handler, std::size_t bodyLimit, HandlerPool* pool)
 {
-    m_exact.emplace(std::move(path), Route{std::move(handler), bodyLimit});
+    m_exact.emplace(std::move(path), Route{std::move(handler), bodyLimit, pool});
 }
 
 void Router::prefix(std::string prefix, Handler handler, Form form, std::size_t bodyLimit)
 {
-    m_prefixes.push_back({std::move(prefix), Route{std::move(handler), bodyLimit}, form});
+    m_prefixes.push_back({std::move(prefix), Route{std::move(handler), bodyLimit, nullptr}, form});
     std::sort(m_prefixes.begin(), m_prefixes.end(),
               [](const PrefixRoute& a, const PrefixRoute& b) { return a.prefix.size() > b.prefix.size(); });
 }
@@ -51,12 +51,24 @@ Reply Router::dispatch(Request& request) const
     return Reply::error(404, "no such endpoint");
 }
 
-std::size_t Router::bodyLimit(const std::string& path) const
+const Router::Route* Router::find(const std::string& path) const
 {
     if (const auto it = m_exact.find(path); it != m_exact.end())
-        return it->second.bodyLimit;
+        return &it->second;
     for (const auto& route : m_prefixes)
         if (path.starts_with(route.prefix))
-            return route.route.bodyLimit;
-    return 0;
+            return &route.route;
+    return nullptr;
+}
+
+std::size_t Router::bodyLimit(const std::string& path) const
+{
+    const Route* route = find(path);
+    return route ? route->bodyLimit : 0;
+}
+
+HandlerPool* Router::poolFor(const Request& request) const
+{
+    const Route* route = request.body.empty() ? nullptr : find(request.path);
+    return route ? route->pool : nullptr;
 }

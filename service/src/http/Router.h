@@ -9,18 +9,21 @@
 #include <unordered_map>
 #include <vector>
 
+class HandlerPool;
+
 // Maps a path to its handler: exact paths first, then the longest matching prefix, whose remainder the
 // handler finds in `Request::rest`. A handler's fault becomes a 500 here and goes no further.
 // Each route declares the largest request body it takes (none unless given), so a body no handler wants
 // is refused from the headers, before it is read. A guard, when set, runs every handler: it may answer
 // instead (the store is out of reach) or turn what the handler threw into the answer (the store failed).
+// A route may name a pool of its own for the requests that carry a body, which the session runs there.
 class Router {
 public:
     using Handler = std::function<Reply(Request&)>;
     using Guard = std::function<Reply(const std::function<Reply()>& handle)>;
     enum class Form { Query, PathPairs, Segments };
 
-    void exact(std::string path, Handler handler, std::size_t bodyLimit = 0);
+    void exact(std::string path, Handler handler, std::size_t bodyLimit = 0, HandlerPool* pool = nullptr);
     // `form` says how the remainder is read: PathPairs parses it as `k=v&k2=v2` into `query`.
     void prefix(std::string prefix, Handler handler, Form form = Form::Segments, std::size_t bodyLimit = 0);
     void guard(Guard guard) { m_guard = std::move(guard); }
@@ -28,11 +31,14 @@ public:
     Reply dispatch(Request& request) const;
     // The body limit of the route that serves `path`; 0 for a path without a route.
     std::size_t bodyLimit(const std::string& path) const;
+    // Where the request is to be dispatched instead of on the session's thread, or nothing.
+    HandlerPool* poolFor(const Request& request) const;
 
 private:
     struct Route {
         Handler handler;
         std::size_t bodyLimit;
+        HandlerPool* pool = nullptr;
     };
     struct PrefixRoute {
         std::string prefix;
@@ -40,6 +46,7 @@ private:
         Form form;
     };
     Reply run(const Handler& handler, Request& request) const;
+    const Route* find(const std::string& path) const;
 
     std::unordered_map<std::string, Route> m_exact;
     std::vector<PrefixRoute> m_prefixes;
