@@ -443,6 +443,8 @@ def main():
     resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))
     if "cache-growth" in chosen and not shutil.which("wrk"):
         sys.exit("wrk is needed for cache-growth: apt-get install wrk")
+    if "scans" in chosen and not shutil.which("cjpeg"):
+        sys.exit("cjpeg is needed for scans: apt-get install libjpeg-turbo-progs")
     work = tempfile.mkdtemp(prefix="velmora-attacks-")
     try:
         print(f"velmora-service attacks, {os.cpu_count()} cores shared with other work")
