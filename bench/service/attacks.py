@@ -6,9 +6,10 @@ demo database in a temporary folder and is stopped at the end.
     [VELMORA_SERVICE=BINARY] bench-service-attacks [--only NAME ...]
 
 Names: body-hold, cache-growth, slowloris, emfile, token-after-change, lockout, encoded-secrets,
-foreign-host, sigterm.
+foreign-host, sigterm, scans.
 """
 import argparse
+import base64
 import hashlib
 import json
 import os
@@ -20,6 +21,7 @@ import socket
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import urllib.parse
 
@@ -344,6 +346,81 @@ def sigterm(work, count=200):
     print(f"SIGTERM with {count} half-sent requests: exit {code} after {seconds:.2f} s")
 
 
+def many_scans_jpeg(work, side=4000, scans=13000):
+    """A valid progressive JPEG of side x side grey pixels whose luma AC scan stands `scans` times: each
+    copy is a few bytes (one end-of-band run over the whole picture) but a pass over every block."""
+    ppm = os.path.join(work, "grey.ppm")
+    with open(ppm, "wb") as out:
+        out.write(f"P6 {side} {side} 255\n".encode() + bytes([128]) * (side * side * 3))
+    script = os.path.join(work, "scans.txt")
+    with open(script, "w") as out:
+        out.write("0,1,2: 0-0, 0, 0;\n0: 1-63, 0, 0;\n1: 1-63, 0, 0;\n2: 1-63, 0, 0;\n")
+    jpeg = subprocess.run(["cjpeg", "-scans", script, ppm], capture_output=True, check=True).stdout
+    os.remove(ppm)
+
+    def segment_end(at):
+        end = at + 2 + (jpeg[at + 2] << 8 | jpeg[at + 3])
+        if jpeg[at + 1] != 0xDA:
+            return end
+        while not (jpeg[end] == 0xFF and jpeg[end + 1] != 0 and not 0xD0 <= jpeg[end + 1] <= 0xD7):
+            end += 1
+        return end
+
+    # The second scan (luma AC) with the tables written before it.
+    at, starts = 2, []
+    group = None
+    while len(starts) < 2:
+        if jpeg[at + 1] in (0xC4, 0xDA) and group is None:
+            group = at
+        if jpeg[at + 1] == 0xDA:
+            starts.append(group)
+            group = None
+        at = segment_end(at)
+    start, end = starts[1], at
+    return jpeg[:end] + jpeg[start:end] * (scans - 4) + jpeg[end:]
+
+
+def scans(work, uploads=4):
+    service = Service(work, "scans", ["--threads", "4"])
+    email, password = service.owners[0]
+    _, reply = login(service.port, email, password)
+    token, company = reply["user"]["token"], reply["user"]["ids"][0]
+    jpeg = many_scans_jpeg(service.folder)
+    keys = [("itemId", company), ("nazev", "Pekárna"), ("ulice", "Husova 1"), ("mesto", "Kouřim"),
+            ("psc", "281 61"), ("ico", "12345678"), ("telefon", "777 123 456"), ("email", "info@pekarna.cz"),
+            ("www", "www.pekarna.cz"), ("popis", "Chléb"), ("nabidka-text", "Koláče"), ("gps_lat", "50.06"),
+            ("gps_lon", "14.45"), ("facebook", ""), ("instagram", ""), ("twitter", ""), ("first", "1"),
+            ("token", token)]
+    target = "/mobileEdit2.0.4.php?" + urllib.parse.urlencode(keys)
+    # Base64 as it is: the service reads "+" decoded to a space as "+", and "/" and "=" need no escape.
+    body = b"img=" + base64.b64encode(jpeg)
+
+    def upload(results):
+        started = time.monotonic()
+        status, _ = request(service.port, target, "POST", body, timeout=600)
+        results.append((status, time.monotonic() - started))
+
+    alone = []
+    upload(alone)
+    together, slowest_health = [], 0.0
+    threads = [threading.Thread(target=upload, args=(together,)) for _ in range(uploads)]
+    for t in threads:
+        t.start()
+    time.sleep(0.2)
+    while any(t.is_alive() for t in threads):
+        started = time.monotonic()
+        request(service.port, "/health", timeout=600)
+        slowest_health = max(slowest_health, time.monotonic() - started)
+        time.sleep(0.1)
+    for t in threads:
+        t.join()
+    service.stop()
+    statuses = sorted(status for status, _ in together)
+    print(f"scans: a {len(jpeg) // 1024} KB progressive 4000 x 4000 JPEG of 13000 scans: {alone[0][0]} after "
+          f"{alone[0][1]:.2f} s; {uploads} at once on 4 threads: {statuses}, the last after "
+          f"{max(seconds for _, seconds in together):.2f} s, /health meanwhile at most {slowest_health * 1000:.0f} ms")
+
+
 ATTACKS = {
     "body-hold": body_hold,
     "cache-growth": cache_growth,
@@ -354,6 +431,7 @@ ATTACKS = {
     "encoded-secrets": encoded_secrets,
     "foreign-host": foreign_host,
     "sigterm": sigterm,
+    "scans": scans,
 }
 
 
@@ -365,6 +443,8 @@ def main():
     resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))
     if "cache-growth" in chosen and not shutil.which("wrk"):
         sys.exit("wrk is needed for cache-growth: apt-get install wrk")
+    if "scans" in chosen and not shutil.which("cjpeg"):
+        sys.exit("cjpeg is needed for scans: apt-get install libjpeg-turbo-progs")
     work = tempfile.mkdtemp(prefix="velmora-attacks-")
     try:
         print(f"velmora-service attacks, {os.cpu_count()} cores shared with other work")

@@ -73,16 +73,18 @@ Reply notCreated(int status)
 void CompanyEditApi::install(Router& router)
 {
     // The saves carry a picture in their form body; a larger one is refused with 413 from the headers,
-    // and one from anyone but the company's owner before it is read.
+    // and one from anyone but the company's owner before it is read; one that comes is decoded on the
+    // picture pool.
     constexpr std::size_t kBody = UploadedPicture::kMaxBytes;
     const auto owner = [this](const Request& r) { return ownerOnly(r); };
+    HandlerPool* pool = m_context.picturePool;
     router.exact(
-        "/mobileEdit2.0.4.php", [this](Request& r) { return save(r, Variant::Plain); }, kBody, owner);
+        "/mobileEdit2.0.4.php", [this](Request& r) { return save(r, Variant::Plain); }, kBody, owner, pool);
     router.exact(
         "/mobileEdit2.0.5.php", [this](Request& r) { return save(r, Variant::WithVisibility); }, kBody,
-        owner);
+        owner, pool);
     router.exact(
-        "/mobileEdit2.0.7.php", [this](Request& r) { return save(r, Variant::Offer); }, kBody, owner);
+        "/mobileEdit2.0.7.php", [this](Request& r) { return save(r, Variant::Offer); }, kBody, owner, pool);
     router.exact("/mobileUpload2.0.2.php", [this](Request& r) { return create(r); });
 }
 

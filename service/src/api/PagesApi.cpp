@@ -227,17 +227,24 @@ Reply PagesApi::requestResetLink(const Request& request)
     Store& store = m_context.store;
     if (const auto user = store.userByEmail(email)) {
         const std::string token = Tokens::newToken();
-        if (store.addResetToken(user->id, Tokens::storedForm(token),
-                                std::time(nullptr) + kResetLinkSeconds) != StoreResult::Ok)
-            return Reply::error(503, "try again");
         const std::string link = m_context.mailLinkBase + "/resetPass.php?t=" + token;
-        m_context.outbox.send(
+        // The mail is written before its link is stored and posted after: either failing is the answer,
+        // and a link stored without its mail is known to nobody.
+        auto mail = m_context.outbox.write(
             m_context.settings.mailFrom, user->email, "Velmora: nové heslo",
             "Dobrý den,\n\nnové heslo k účtu Velmora si nastavíte na této adrese (platí jednu "
             "hodinu):\n\n" +
                 link +
                 "\n\nPokud jste o nové heslo nežádali, tento e-mail smažte; vaše heslo zůstává "
                 "beze změny.\n\nTým Velmora\n");
+        if (!mail ||
+            store.addResetToken(user->id, Tokens::storedForm(token),
+                                std::time(nullptr) + kResetLinkSeconds) != StoreResult::Ok ||
+            mail->post().empty())
+            return Reply::html(
+                ResetPasswordPage::askEmail("E-mail se teď nepodařilo odeslat, zkuste to později. / "
+                                            "The mail could not be sent now; try again later."),
+                503);
     }
     return Reply::html(ResetPasswordPage::linkSent());
 }

@@ -12,6 +12,7 @@
 #include "store/Store.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -76,17 +77,23 @@ Reply RegistrationApi::registerUser(const Request& request)
     user.passwordHash = PasswordHasher::hash(Md5::hex(password));
     if (password.empty() || user.passwordHash.empty())
         return Reply::error(503, "try again");
+    // The mail is written first and posted once the account is stored: a full disk leaves neither an
+    // account nobody can log in to nor a password for no account.
+    const Settings& settings = m_context.settings;
+    auto mail = m_context.outbox.write(settings.mailFrom, user.email, "Velmora: vaše heslo / your password",
+                                       passwordMail(user, password));
+    if (!mail)
+        return answer("mail_not_sent");
     const auto id = store.createUser(user);
     if (!id) {
         // Lost a race with the same address, or the store failed.
         return store.userByEmail(user.email) ? answer(USER_EXISTS) : Reply::error(503, "try again");
     }
-    const Settings& settings = m_context.settings;
-    if (m_context.outbox.send(settings.mailFrom, user.email, "Velmora: vaše heslo / your password",
-                              passwordMail(user, password))
-            .empty()) {
+    if (mail->post().empty()) {
         // Without the mail the account could never be used; the address stays free for another try.
-        store.removeUser(*id);
+        if (store.removeUser(*id) != StoreResult::Ok)
+            std::fprintf(stderr, "registration: user %lld has no mail and could not be removed\n",
+                         static_cast<long long>(*id));
         return answer("mail_not_sent");
     }
     return answer(servedByOther ? NOT_ASSIGNED : ASSIGNED);

@@ -6,6 +6,7 @@ class Store;
 class LoginLimiter;
 class Gazetteer;
 class Outbox;
+class HandlerPool;
 struct Settings;
 
 // What the endpoint groups share; owned by whoever runs the service.
@@ -18,4 +19,6 @@ struct ServiceContext {
     // Scheme and host of the links in mails: the configured public address, or on loopback the listen
     // address; never a request's Host header, which anyone can set.
     std::string mailLinkBase = {};
+    // Where the saves that carry pictures run, off the I/O threads; none: on them.
+    HandlerPool* picturePool = nullptr;
 };

@@ -52,6 +52,8 @@ struct Settings {
     unsigned replyCacheMiB = 64;
     unsigned searchCacheMiB = 32;
     unsigned connectionsPerAddress = 256;
+    // Threads that decode uploaded pictures; as many more saves may wait for them.
+    unsigned pictureThreads = 2;
 
     // Push delivery. The broker for desktop devices (empty: none), its service user, and that user's
     // password from VELMORA_PUSH_BROKER_PASSWORD or a file: never a flag, which any local user can read.

@@ -51,8 +51,8 @@ bool ServiceHost::open(std::string& error)
         return false;
     }
     const unsigned threads = m_settings.workerThreads();
-    // Every worker thread has its connection, and the main thread one more.
-    m_store = StoreOpener::open(m_settings, threads + 1, error);
+    // Every worker and picture thread has its connection, and the main thread one more.
+    m_store = StoreOpener::open(m_settings, threads + m_settings.pictureThreads + 1, error);
     if (!m_store)
         return false;
     m_limiter = StoreOpener::loginLimiter(*m_store, LoginLimiter::Limits{});
@@ -62,6 +62,8 @@ bool ServiceHost::open(std::string& error)
         error = "cannot write the access log " + m_settings.accessLog;
         return false;
     }
+    m_picturePool = std::make_unique<HandlerPool>(m_settings.pictureThreads, m_settings.pictureThreads);
+    m_context->picturePool = m_picturePool.get();
     m_routes = std::make_unique<ServiceRoutes>(*m_context);
     ServerOptions options;
     options.threads = threads;

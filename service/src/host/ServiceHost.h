@@ -5,6 +5,7 @@
 #include "auth/LoginLimiter.h"
 #include "config/Settings.h"
 #include "http/AccessLog.h"
+#include "http/HandlerPool.h"
 #include "http/Server.h"
 #include "mail/MailDelivery.h"
 #include "mail/Outbox.h"
@@ -48,6 +49,8 @@ private:
     std::unique_ptr<ServiceContext> m_context;
     std::unique_ptr<ServiceRoutes> m_routes;
     std::unique_ptr<Server> m_server;
+    // After the server: it ends first, with the handlers it runs, while the server is still there.
+    std::unique_ptr<HandlerPool> m_picturePool;
     // Frees what the caches hold past its time, also while no request comes.
     std::jthread m_sweeper;
     std::unique_ptr<MailDelivery> m_delivery; // only with an SMTP server

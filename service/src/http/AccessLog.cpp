@@ -1,8 +1,11 @@
 #include "http/AccessLog.h"
 
+#include "files/PrivateFile.h"
 #include "http/LogRedactor.h"
 
 #include <ctime>
+#include <fcntl.h>
+#include <unistd.h>
 
 AccessLog::~AccessLog()
 {
@@ -12,7 +15,11 @@ AccessLog::~AccessLog()
 
 bool AccessLog::open(const std::string& path)
 {
-    m_file = std::fopen(path.c_str(), "a");
+    // Readable by the log readers' group, never by every local user.
+    const int fd = PrivateFile::open(path, O_WRONLY | O_APPEND, 0640);
+    m_file = fd >= 0 ? fdopen(fd, "a") : nullptr;
+    if (fd >= 0 && !m_file)
+        ::close(fd);
     if (m_file)
         std::setvbuf(m_file, nullptr, _IOLBF, 1 << 16);
     return m_file != nullptr;

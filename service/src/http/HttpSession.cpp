@@ -1,10 +1,12 @@
 #include "http/HttpSession.h"
 
+#include "http/HandlerPool.h"
 #include "http/QueryParser.h"
 #include "http/Request.h"
 #include "http/Server.h"
 
 #include <boost/asio/dispatch.hpp>
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/beast/http/read.hpp>
 #include <boost/beast/http/write.hpp>
@@ -269,16 +271,36 @@ void HttpSession::respond()
     const auto& message = m_parser->get();
     Reply reply;
     {
-        Request request;
+        auto request = std::make_shared<Request>();
         if (message.method() != http::verb::get && message.method() != http::verb::post &&
             message.method() != http::verb::head) {
             reply = Reply::error(405, "method not allowed");
-        } else if (!buildRequest(request)) {
+        } else if (!buildRequest(*request)) {
             reply = Reply::error(400, "malformed parameters");
+        } else if (HandlerPool* pool = m_server.router().poolFor(*request)) {
+            // Run there, answered here; the work guard keeps this thread's loop for the answer.
+            auto job = [self = shared_from_this(), request, started,
+                        work = net::make_work_guard(m_stream.get_executor())]() mutable {
+                Reply answer = self->m_server.router().dispatch(*request);
+                request.reset();
+                net::post(work.get_executor(), [self, started, answer = std::move(answer)]() mutable {
+                    self->send(std::move(answer), started);
+                });
+            };
+            if (pool->post(std::move(job)))
+                return;
+            reply = Reply::error(503, "busy, try again");
+            reply.headers.emplace_back("Retry-After", "1");
         } else {
-            reply = m_server.router().dispatch(request);
+            reply = m_server.router().dispatch(*request);
         }
     }
+    send(std::move(reply), started);
+}
+
+void HttpSession::send(Reply reply, std::chrono::steady_clock::time_point started)
+{
+    const auto& message = m_parser->get();
     // The body has been handled and freed with the request.
     releaseBody();
     const bool keepAlive = message.keep_alive() && !m_closeAfterReply && !m_server.stopping();

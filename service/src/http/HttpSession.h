@@ -15,6 +15,7 @@
 
 class Server;
 struct Request;
+struct Reply;
 
 // One connection: reads a request's headers, judges its body by the route's limit and the server's
 // budget before reading it, runs the handler, writes the reply, and reads the next one while the client
@@ -41,6 +42,7 @@ private:
     bool holdBody();
     void onRead(boost::beast::error_code ec);
     void respond();
+    void send(Reply reply, std::chrono::steady_clock::time_point started);
     // A reply without running a handler; the connection closes after it.
     void refuse(Reply reply);
     void logRequest(int status, std::size_t bytes, long long micros);

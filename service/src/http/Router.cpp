@@ -6,14 +6,15 @@
 #include <cstdio>
 #include <exception>
 
-void Router::exact(std::string path, Handler handler, std::size_t bodyLimit, Admission admission)
+void Router::exact(std::string path, Handler handler, std::size_t bodyLimit, Admission admission,
+                   HandlerPool* pool)
 {
-    m_exact.emplace(std::move(path), Route{std::move(handler), bodyLimit, std::move(admission)});
+    m_exact.emplace(std::move(path), Route{std::move(handler), bodyLimit, std::move(admission), pool});
 }
 
 void Router::prefix(std::string prefix, Handler handler, Form form, std::size_t bodyLimit)
 {
-    m_prefixes.push_back({std::move(prefix), Route{std::move(handler), bodyLimit, {}}, form});
+    m_prefixes.push_back({std::move(prefix), Route{std::move(handler), bodyLimit, {}, nullptr}, form});
     std::sort(m_prefixes.begin(), m_prefixes.end(),
               [](const PrefixRoute& a, const PrefixRoute& b) { return a.prefix.size() > b.prefix.size(); });
 }
@@ -84,4 +85,10 @@ std::optional<Reply> Router::admit(Request& request) const
     if (admitted)
         return std::nullopt;
     return answer;
+}
+
+HandlerPool* Router::poolFor(const Request& request) const
+{
+    const Route* route = request.body.empty() ? nullptr : find(request.path);
+    return route ? route->pool : nullptr;
 }

@@ -2,10 +2,13 @@
 
 #include "auth/Tokens.h"
 #include "encoding/Base64.h"
+#include "files/PrivateFile.h"
 
+#include <cerrno>
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
+#include <unistd.h>
 
 namespace {
 
@@ -18,14 +21,43 @@ std::string headerSafe(const std::string& text)
     return out;
 }
 
+// The whole text into a new file only this user reads, on the disk before it counts as written.
+bool writeWhole(const std::string& path, const std::string& text)
+{
+    const int fd = PrivateFile::open(path, O_WRONLY | O_EXCL, 0600);
+    if (fd < 0)
+        return false;
+    bool ok = true;
+    for (std::size_t done = 0; ok && done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n > 0)
+            done += std::size_t(n);
+        else if (n < 0 && errno != EINTR)
+            ok = false;
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok)
+        ::unlink(path.c_str());
+    return ok;
+}
+
 } // namespace
 
 std::string Outbox::send(const std::string& from, const std::string& to, const std::string& subject,
                          const std::string& body)
 {
+    auto mail = write(from, to, subject, body);
+    return mail ? mail->post() : std::string();
+}
+
+std::optional<OutboxMail> Outbox::write(const std::string& from, const std::string& to,
+                                        const std::string& subject, const std::string& body)
+{
     namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::create_directories(m_folder, ec);
+    // New owners' passwords stand in these files.
+    if (!PrivateFile::makeFolder(m_folder, 0700))
+        return std::nullopt;
     const std::time_t now = std::time(nullptr);
     std::tm utc{};
     gmtime_r(&now, &utc);
@@ -52,17 +84,7 @@ std::string Outbox::send(const std::string& from, const std::string& to, const s
 
     const fs::path final = fs::path(m_folder) / (std::string(stamp) + "-" + id + ".eml");
     const fs::path temporary = fs::path(m_folder) / ("." + id + ".tmp");
-    const std::lock_guard lock(m_mutex);
-    {
-        std::ofstream out(temporary, std::ios::binary);
-        out << message;
-        if (!out.flush())
-            return {};
-    }
-    fs::rename(temporary, final, ec);
-    if (ec)
-        return {};
-    if (m_onQueued)
-        m_onQueued();
-    return final.string();
+    if (!writeWhole(temporary.string(), message))
+        return std::nullopt;
+    return OutboxMail(*this, temporary.string(), final.string());
 }

@@ -122,11 +122,11 @@ JpegDecoder::Fault JpegDecoder::planes(std::string_view jpeg, const Bounds& boun
         const jpeg_component_info& component = c.comp_info[i];
         const std::size_t stride = std::size_t(component.width_in_blocks) * DCTSIZE;
         const std::size_t height = std::size_t(c.total_iMCU_rows) * component.v_samp_factor * DCTSIZE;
-        out.data[i].resize(stride * height);
+        out.data[i].reset(new unsigned char[stride * height]);
         out.strides[i] = static_cast<int>(stride);
         rows[i].resize(height);
         for (std::size_t y = 0; y < height; ++y)
-            rows[i][y] = out.data[i].data() + y * stride;
+            rows[i][y] = out.data[i].get() + y * stride;
     }
     const bool read = s.run([&] {
         for (JDIMENSION row = 0; c.output_scanline < c.output_height; ++row) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,7 +25,7 @@ public:
     // not yet upsampled or converted to RGB.
     struct Planes {
         int components = 0;
-        std::vector<unsigned char> data[3];
+        std::unique_ptr<unsigned char[]> data[3]; // not cleared first: every byte is decoded
         int strides[3]{};
     };
 

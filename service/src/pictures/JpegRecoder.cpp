@@ -110,8 +110,7 @@ JpegRecoder::Result JpegRecoder::recode(std::string_view bytes, const Limits& li
         if (const auto fault = JpegDecoder::planes(bytes, limits.work, planes, why);
             fault != JpegDecoder::Fault::None)
             return refused(fault);
-        const unsigned char* sources[3] = {planes.data[0].data(), planes.data[1].data(),
-                                           planes.data[2].data()};
+        const unsigned char* sources[3] = {planes.data[0].get(), planes.data[1].get(), planes.data[2].get()};
         failed = tjCompressFromYUVPlanes(encoder.get(), sources, width, planes.strides, height, subsampling,
                                          &out, &outSize, limits.quality, TJFLAG_FASTDCT);
     } else {

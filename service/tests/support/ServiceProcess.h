@@ -23,6 +23,7 @@ public:
     std::uint16_t port() const;
     std::string restOfOutput(); // reads stdout until the process closes it
     void signal(int number);
+    pid_t pid() const { return m_pid; }
     int wait(); // exit code, or 128 + signal
 
 private:

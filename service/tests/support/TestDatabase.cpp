@@ -116,6 +116,31 @@ std::vector<std::vector<std::string>> TestDatabase::sql(const std::string& state
     return m_name.empty() ? sqliteSql(m_address, statement) : pgSql(m_address, statement);
 }
 
+std::shared_ptr<void> TestDatabase::holdCompanyWrites()
+{
+    if (m_name.empty()) {
+        sqlite3* db = nullptr;
+        sqlite3_open(m_address.c_str(), &db);
+        if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+            ADD_FAILURE() << "cannot hold the writers: " << sqlite3_errmsg(db);
+        return std::shared_ptr<void>(db, [](void* held) {
+            auto* db = static_cast<sqlite3*>(held);
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+        });
+    }
+    PGconn* conn = PQconnectdb(m_address.c_str());
+    PGresult* r = PQexec(conn, "BEGIN; LOCK TABLE company IN EXCLUSIVE MODE");
+    if (PQresultStatus(r) != PGRES_COMMAND_OK)
+        ADD_FAILURE() << "cannot hold the writers: " << PQerrorMessage(conn);
+    PQclear(r);
+    return std::shared_ptr<void>(conn, [](void* held) {
+        auto* conn = static_cast<PGconn*>(held);
+        PQclear(PQexec(conn, "ROLLBACK"));
+        PQfinish(conn);
+    });
+}
+
 void TestDatabase::setReachable(bool reachable)
 {
     if (m_name.empty()) {

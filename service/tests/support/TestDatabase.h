@@ -21,6 +21,9 @@ public:
     const std::string& address() const { return m_address; }
     // Straight SQL beside the service: each row's columns as text.
     std::vector<std::vector<std::string>> sql(const std::string& statement);
+    // Holds off every writer of the company table (on SQLite, of the file) from beside the service until
+    // the returned handle goes; readers go on.
+    std::shared_ptr<void> holdCompanyWrites();
     // Refuses every new connection and ends those open, or lets them in again.
     void setReachable(bool reachable);
 

@@ -28,6 +28,7 @@ public:
     const std::string& database() const { return m_database->address(); }
     // Cuts the service off its database, or lets it back.
     void setDatabaseReachable(bool reachable) { m_database->setReachable(reachable); }
+    std::shared_ptr<void> holdCompanyWrites() { return m_database->holdCompanyWrites(); }
     // The texts of the mails in the outbox.
     std::vector<std::string> mails() const;
 

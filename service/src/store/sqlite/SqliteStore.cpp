@@ -1,11 +1,14 @@
 // The store's connections (one per thread on the one file), analytics events and the company count.
 #include "store/sqlite/SqliteStore.h"
 
+#include "files/PrivateFile.h"
 #include "store/StoreError.h"
 #include "store/sqlite/Migrations.h"
 #include "store/sqlite/Transaction.h"
 
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -17,6 +20,11 @@ bool SqliteStore::open(const std::string& path, std::string& error)
 {
     m_path = path;
     m_serial = g_nextSerial++;
+    // A new database is made readable by this user alone (owners' e-mails, password hashes, push
+    // tokens); SQLite gives its WAL and shared-memory files the same mode. Only a file this call creates
+    // is opened here: closing a descriptor of a file drops every lock the process holds on it.
+    if (const int fd = PrivateFile::open(path, O_RDWR | O_EXCL, 0600); fd >= 0)
+        ::close(fd);
     SqliteConnection* conn = db();
     if (!conn) {
         error = "cannot open " + path;
