@@ -19,6 +19,11 @@ Reply OwnerRequest::notTheOwner()
     return Reply::error(403, "not the owner's login");
 }
 
+std::string OwnerRequest::token(ParamReader& p)
+{
+    return p.optionalText("token", kMaxTokenBytes).value_or("");
+}
+
 std::optional<Reply> OwnerRequest::unstored(StoreResult result)
 {
     if (result == StoreResult::Ok)

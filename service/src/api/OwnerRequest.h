@@ -21,6 +21,9 @@ public:
     // 403 for a missing, unknown, revoked or foreign token, 404 for an unknown company.
     static std::optional<Reply> refusal(Store& store, const std::string& token, std::int64_t companyId);
     static Reply notTheOwner();
+    // The login token appended after the request's keys; a missing one reads as none, refused as every
+    // unknown token is (403), not as bad input.
+    static std::string token(ParamReader& p);
     // Nothing for a write that was kept; 404 for an unknown company, 503 when the store failed.
     static std::optional<Reply> unstored(StoreResult result);
     // A required text of at most `maxCharacters` characters (UTF-8, as the parser has checked).
