@@ -5,6 +5,7 @@
 class Store;
 class LoginLimiter;
 class Gazetteer;
+class HashingPool;
 class Outbox;
 struct Settings;
 
@@ -15,6 +16,7 @@ struct ServiceContext {
     LoginLimiter& limiter;
     const Gazetteer& towns;
     Outbox& outbox;
+    HashingPool& hashing;
     // Scheme and host of the links in mails: the configured public address, or on loopback the listen
     // address; never a request's Host header, which anyone can set.
     std::string mailLinkBase = {};

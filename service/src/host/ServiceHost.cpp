@@ -56,8 +56,9 @@ bool ServiceHost::open(std::string& error)
     if (!m_store)
         return false;
     m_limiter = StoreOpener::loginLimiter(*m_store, LoginLimiter::Limits{});
+    m_hashing = std::make_unique<HashingPool>(HashingPool::threadsFor(threads), 16 * threads);
     m_context = std::make_unique<ServiceContext>(
-        ServiceContext{*m_store, m_settings, *m_limiter, Gazetteer::builtIn(), m_outbox});
+        ServiceContext{*m_store, m_settings, *m_limiter, Gazetteer::builtIn(), m_outbox, *m_hashing});
     if (!m_settings.accessLog.empty() && !m_accessLog.open(m_settings.accessLog)) {
         error = "cannot write the access log " + m_settings.accessLog;
         return false;

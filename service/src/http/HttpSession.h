@@ -6,11 +6,13 @@
 #include <boost/beast/http/message.hpp>
 #include <boost/beast/http/parser.hpp>
 #include <boost/beast/http/string_body.hpp>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
 
 class Server;
+struct Reply;
 struct Request;
 
 // One connection: reads a request's headers, judges its body by the route's limit and the server's
@@ -34,6 +36,7 @@ private:
     void onHeader(boost::beast::error_code ec);
     void onRead(boost::beast::error_code ec);
     void respond();
+    void send(Reply reply, std::chrono::steady_clock::time_point started);
     // A reply without running a handler; the connection closes after it.
     void refuse(int status, std::string_view error, bool retryLater = false);
     void onWrite(boost::beast::error_code ec, bool keepAlive);

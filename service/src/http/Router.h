@@ -26,6 +26,8 @@ public:
     void guard(Guard guard) { m_guard = std::move(guard); }
 
     Reply dispatch(Request& request) const;
+    // The last step of a deferred answer, under the guard as a handler runs.
+    Reply resume(const Reply::Step& step) const;
     // The body limit of the route that serves `path`; 0 for a path without a route.
     std::size_t bodyLimit(const std::string& path) const;
 
@@ -40,6 +42,7 @@ private:
         Form form;
     };
     Reply run(const Handler& handler, Request& request) const;
+    Reply guarded(const std::string& path, const Reply::Step& step) const;
 
     std::unordered_map<std::string, Route> m_exact;
     std::vector<PrefixRoute> m_prefixes;
