@@ -11,6 +11,7 @@
 #include "pages/Canvas.h"
 #include "pages/PdfWriter.h"
 #include "pages/PngWriter.h"
+#include "push/MqttTransport.h"
 
 #include <boost/json.hpp>
 #include <cstdlib>
@@ -143,6 +144,21 @@ INSTANTIATE_TEST_SUITE_P(
                     AbsoluteCase{"//cdn.example/logo.png", "https://cdn.example/logo.png"},
                     AbsoluteCase{"https://cdn.example/logo.png", "https://cdn.example/logo.png"},
                     AbsoluteCase{"", ""}));
+
+TEST(MqttClientId, OneOfItsOwnPerHostAndListenAddress)
+{
+    const std::string id = MqttTransport::defaultClientId("web1", "127.0.0.1", 8081);
+    EXPECT_EQ(id, "velmora-service-web1-127.0.0.1-8081");
+    EXPECT_NE(MqttTransport::defaultClientId("web1", "127.0.0.1", 8082), id);
+    EXPECT_NE(MqttTransport::defaultClientId("web2", "127.0.0.1", 8081), id);
+    // Nothing a broker or a topic pattern could read as a separator or a wildcard.
+    EXPECT_EQ(MqttTransport::defaultClientId("a/b+c#", "::1", 80), "velmora-service-a-b-c----1-80");
+    std::vector<std::string> rest;
+    std::string error;
+    const auto s = Settings::parse({"--push-client-id", "api-7"}, rest, error);
+    ASSERT_TRUE(s) << error;
+    EXPECT_EQ(s->pushClientId, "api-7");
+}
 
 TEST(Settings, FlagsOverEnvironmentOverDefaults)
 {

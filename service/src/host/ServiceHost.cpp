@@ -12,6 +12,7 @@
 #include <malloc.h>
 #include <mutex>
 #include <pthread.h>
+#include <unistd.h>
 
 namespace {
 
@@ -31,6 +32,12 @@ public:
 private:
     sigset_t m_previous;
 };
+
+std::string hostName()
+{
+    char name[256] = {};
+    return gethostname(name, sizeof name - 1) == 0 ? name : "host";
+}
 
 } // namespace
 
@@ -94,6 +101,9 @@ bool ServiceHost::openPush(std::string& error)
         mqtt.port = m_settings.pushBrokerPort;
         mqtt.user = m_settings.pushBrokerUser;
         mqtt.password = *password;
+        mqtt.clientId = m_settings.pushClientId.empty()
+                            ? MqttTransport::defaultClientId(hostName(), m_settings.listenHost, port())
+                            : m_settings.pushClientId;
         transports.push_back(std::make_unique<MqttTransport>(std::move(mqtt)));
     }
     if (!m_settings.fcmCredentialsFile.empty()) {
