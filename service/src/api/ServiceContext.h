@@ -1,6 +1,10 @@
 #pragma once
 
+#include "api/PartState.h"
+
+#include <functional>
 #include <string>
+#include <vector>
 
 class Store;
 class LoginLimiter;
@@ -20,4 +24,7 @@ struct ServiceContext {
     // Scheme and host of the links in mails: the configured public address, or on loopback the listen
     // address; never a request's Host header, which anyone can set.
     std::string mailLinkBase = {};
+    // The states of the delivery parts (push broker, mail server) for the readiness answer, from whoever
+    // runs them.
+    std::function<std::vector<PartState>()> deliveryStates = {};
 };

@@ -86,7 +86,26 @@ bool ServiceHost::open(std::string& error)
             m_settings.smtpFirstRetry);
         m_outbox.setOnQueued([delivery = m_delivery.get()] { delivery->wake(); });
     }
-    return openPush(error);
+    if (!openPush(error))
+        return false;
+    m_context->deliveryStates = [this] { return deliveryStates(); };
+    return true;
+}
+
+std::vector<PartState> ServiceHost::deliveryStates()
+{
+    std::vector<PartState> parts;
+    if (const auto broker = m_push->available("desktop"))
+        parts.push_back({"broker", *broker ? "connected" : "unreachable", *broker});
+    else
+        parts.push_back({"broker", "none", true});
+    if (!m_delivery)
+        parts.push_back({"mail", "outbox", true}); // kept in the folder for someone else to send
+    else if (m_delivery->failing() > 0)
+        parts.push_back({"mail", "failing", false});
+    else
+        parts.push_back({"mail", "ok", true});
+    return parts;
 }
 
 bool ServiceHost::openPush(std::string& error)

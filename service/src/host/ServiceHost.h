@@ -40,6 +40,7 @@ public:
 
 private:
     bool openPush(std::string& error);
+    std::vector<PartState> deliveryStates();
 
     Settings m_settings;
     std::unique_ptr<Store> m_store;
