@@ -1,6 +1,40 @@
+#include "mail/Outbox.h"
+#include "support/BrokerProcess.h"
+#include "support/Eventually.h"
 #include "support/TestService.h"
 
+#include <boost/json.hpp>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+namespace json = boost::json;
+
+// A loopback port nobody listens on.
+std::uint16_t closedPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
+
+std::filesystem::path scratchFolder(const std::string& name)
+{
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("velmora-ready-" + std::to_string(::getpid()) + name);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
 
 TEST(Health, AnswersOk)
 {
@@ -9,3 +43,70 @@ TEST(Health, AnswersOk)
     EXPECT_EQ(reply.status, 200);
     EXPECT_EQ(reply.body, "ok");
 }
+
+TEST(Readiness, ReadyWithTheStoreAndNothingElseToSendThrough)
+{
+    TestService service;
+    const auto reply = service.get("/ready");
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_EQ(json::parse(reply.body),
+              (json::object{{"ready", true}, {"store", "ok"}, {"broker", "none"}, {"mail", "outbox"}}));
+}
+
+TEST(Readiness, ABrokerThatIsDownMakesItUnreadyWhileItStaysAlive)
+{
+    TestService service([](Settings& s) {
+        s.pushBrokerHost = "127.0.0.1";
+        s.pushBrokerPort = closedPort();
+    });
+    EXPECT_EQ(service.get("/health").status, 200);
+    const auto reply = service.get("/ready");
+    EXPECT_EQ(reply.status, 503);
+    const auto body = json::parse(reply.body);
+    EXPECT_EQ(body.at("ready"), false);
+    EXPECT_EQ(body.at("store"), "ok");
+    EXPECT_EQ(body.at("broker"), "unreachable");
+}
+
+TEST(Readiness, ReadyOnceTheBrokerIsConnected)
+{
+    const auto folder = scratchFolder("broker");
+    BrokerProcess broker(folder);
+    ASSERT_TRUE(broker.start());
+    TestService service([&](Settings& s) {
+        s.pushBrokerHost = "127.0.0.1";
+        s.pushBrokerPort = broker.port();
+        s.pushBrokerPasswordFile = broker.servicePasswordFile().string();
+    });
+    ASSERT_TRUE(eventually([&] { return service.get("/ready").status == 200; }));
+    EXPECT_EQ(json::parse(service.get("/ready").body).at("broker"), "connected");
+    broker.stop();
+    ASSERT_TRUE(eventually([&] { return service.get("/ready").status == 503; }));
+    EXPECT_EQ(json::parse(service.get("/ready").body).at("broker"), "unreachable");
+    std::filesystem::remove_all(folder);
+}
+
+TEST(Readiness, AMailServerThatRefusesMakesItUnready)
+{
+    TestService service([](Settings& s) {
+        s.smtpUrl = "smtp://127.0.0.1:" + std::to_string(closedPort());
+        s.smtpFirstRetry = std::chrono::milliseconds(60000);
+    });
+    EXPECT_EQ(json::parse(service.get("/ready").body).at("mail"), "ok");
+    service.get("/mobileRegister.php?ico=&name=A&surname=B&email=a%40test.cz");
+    ASSERT_TRUE(eventually([&] { return service.get("/ready").status == 503; }));
+    EXPECT_EQ(json::parse(service.get("/ready").body).at("mail"), "failing");
+    EXPECT_EQ(service.get("/health").status, 200);
+}
+
+TEST(Readiness, AStoreOutOfReachIsNotReady)
+{
+    TestService service;
+    service.setDatabaseReachable(false);
+    const auto reply = service.get("/ready");
+    service.setDatabaseReachable(true);
+    EXPECT_EQ(reply.status, 503);
+    EXPECT_EQ(json::parse(reply.body).at("error"), "store unreachable");
+}
+
+} // namespace

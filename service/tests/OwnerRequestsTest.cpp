@@ -9,47 +9,57 @@
 #include <ctime>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
 // Every owner request refuses whatever token is not its owner's login, and then writes nothing.
-enum class Token { None, Malformed, AnotherOwners, LoggedOut, Right };
+enum class Token { Missing, None, Malformed, AnotherOwners, LoggedOut, Right };
+
+// `&token=…`, or nothing when the request carries no token key at all.
+std::string tokenKey(const std::optional<std::string>& token)
+{
+    return token ? "&token=" + *token : "";
+}
+
+SaveRequest withToken(SaveRequest request, const std::optional<std::string>& token)
+{
+    return token ? request.add("token", *token) : request;
+}
 
 struct Endpoint {
     const char* name;
-    // The request for company `company` of user `user` with the token text `token`.
+    // The request for company `company` of user `user` with the token text `token` (none: no key).
     std::function<HttpClient::Response(TestService&, std::int64_t company, std::int64_t user,
-                                       const std::string& token)>
+                                       const std::optional<std::string>& token)>
         send;
 };
 
 const Endpoint kEndpoints[] = {
     {"Save",
-     [](TestService& s, std::int64_t company, std::int64_t, const std::string& token) {
-         return s.get(SaveRequest(company)
-                          .set("nazev", "Ukradená")
-                          .add("token", token)
-                          .target("/mobileEdit2.0.4.php"));
+     [](TestService& s, std::int64_t company, std::int64_t, const std::optional<std::string>& token) {
+         return s.get(
+             withToken(SaveRequest(company).set("nazev", "Ukradená"), token).target("/mobileEdit2.0.4.php"));
      }},
     {"SaveWithPicture",
-     [](TestService& s, std::int64_t company, std::int64_t, const std::string& token) {
+     [](TestService& s, std::int64_t company, std::int64_t, const std::optional<std::string>& token) {
          const auto target =
-             SaveRequest(company).add("first", "1").add("token", token).target("/mobileEdit2.0.4.php");
+             withToken(SaveRequest(company).add("first", "1"), token).target("/mobileEdit2.0.4.php");
          return s.http().post(target, "img=" + QueryParser::encode(Base64::encode(TestJpeg::make(64, 64))));
      }},
     {"NewCompany",
-     [](TestService& s, std::int64_t, std::int64_t user, const std::string& token) {
+     [](TestService& s, std::int64_t, std::int64_t user, const std::optional<std::string>& token) {
          return s.get("/mobileUpload2.0.2.php?nazev=Nov%C3%A1&ico=1&popis=&prace=0&userId=" +
-                      std::to_string(user) + "&token=" + token);
+                      std::to_string(user) + tokenKey(token));
      }},
     {"Premium",
-     [](TestService& s, std::int64_t, std::int64_t, const std::string& token) {
-         return s.get("/requestActivatePremium.php?ico=12345678&token=" + token);
+     [](TestService& s, std::int64_t, std::int64_t, const std::optional<std::string>& token) {
+         return s.get("/requestActivatePremium.php?ico=12345678" + tokenKey(token));
      }},
     {"MessageToFollowers",
-     [](TestService& s, std::int64_t company, std::int64_t, const std::string& token) {
-         return s.get("/sendNotification.php?zaznam_id=" + std::to_string(company) +
-                      "&message=Ahoj&token=" + token);
+     [](TestService& s, std::int64_t company, std::int64_t, const std::optional<std::string>& token) {
+         return s.get("/sendNotification.php?zaznam_id=" + std::to_string(company) + "&message=Ahoj" +
+                      tokenKey(token));
      }},
 };
 
@@ -71,9 +81,11 @@ protected:
         service.get("/saveFavorites.php?zaznam[]=" + std::to_string(company) + "&token=device-1&os=Android");
     }
 
-    std::string tokenFor(Token kind)
+    std::optional<std::string> tokenFor(Token kind)
     {
         switch (kind) {
+        case Token::Missing:
+            return std::nullopt;
         case Token::None:
             return "";
         case Token::Malformed:
@@ -108,7 +120,7 @@ protected:
 TEST_P(OwnerRequests, OnlyTheOwnersLoginIsObeyed)
 {
     const auto& [endpoint, kind] = GetParam();
-    const std::string token = tokenFor(kind);
+    const auto token = tokenFor(kind);
     const std::string before = written();
     const auto reply = endpoint.send(service, company, owner, token);
     if (kind == Token::Right) {
@@ -128,16 +140,17 @@ TEST_P(OwnerRequests, OnlyTheOwnersLoginIsObeyed)
 
 std::string caseName(const testing::TestParamInfo<std::tuple<Endpoint, Token>>& info)
 {
-    static const char* kNames[] = {"NoToken", "MalformedToken", "AnotherOwnersToken", "LoggedOutToken",
-                                   "RightToken"};
+    static const char* kNames[] = {"NoTokenKey",         "NoToken",        "MalformedToken",
+                                   "AnotherOwnersToken", "LoggedOutToken", "RightToken"};
     return std::string(std::get<0>(info.param).name) + "_" +
            kNames[static_cast<int>(std::get<1>(info.param))];
 }
 
 INSTANTIATE_TEST_SUITE_P(Tokens, OwnerRequests,
                          testing::Combine(testing::ValuesIn(kEndpoints),
-                                          testing::Values(Token::None, Token::Malformed, Token::AnotherOwners,
-                                                          Token::LoggedOut, Token::Right)),
+                                          testing::Values(Token::Missing, Token::None, Token::Malformed,
+                                                          Token::AnotherOwners, Token::LoggedOut,
+                                                          Token::Right)),
                          caseName);
 
 } // namespace

@@ -1,13 +1,14 @@
 // Push delivery to desktop devices through a real, private Mosquitto broker.
-#include "support/Eventually.h"
 #include "http/QueryParser.h"
 #include "support/BrokerProcess.h"
+#include "support/Eventually.h"
 #include "support/MqttDevice.h"
 #include "support/ServiceProcess.h"
 #include "support/TestService.h"
 
 #include <csignal>
 #include <ctime>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -78,7 +79,10 @@ protected:
         token = owned.loginToken;
     }
 
-    void registerAndFollow(const std::string& device) { service->registerAndFollow("desktop", device, company); }
+    void registerAndFollow(const std::string& device)
+    {
+        service->registerAndFollow("desktop", device, company);
+    }
 
     HttpClient::Response send(HttpClient& http, const std::string& message)
     {
@@ -114,6 +118,66 @@ TEST_F(PushDelivery, ReachesTheDeviceTopicWithAlertAndIdAsTheAppReadsThem)
     EXPECT_EQ(asTheAppReadsIt(got[0]), std::make_pair(text, company));
     ASSERT_TRUE(eventually([&] { return count("state = 'sent'") == 1; }));
     EXPECT_EQ(service->sqlValue("SELECT delivered FROM device_news"), "1");
+}
+
+TEST_F(PushDelivery, TwoInstancesOnOneBrokerKeepTheirOwnSessions)
+{
+    ASSERT_TRUE(broker.start());
+    startService();
+    registerAndFollow("desk-a");
+    MqttDevice first("desk-a", passwordOf("desk-a"), broker.port());
+    ASSERT_TRUE(first.connectToOwnTopic());
+    ASSERT_EQ(send(service->http(), "jedna").status, 200);
+    ASSERT_EQ(first.waitFor(1).size(), 1u);
+
+    // A second instance (a database of its own here) on the same broker: connected once its message
+    // has arrived.
+    TestService other([&](Settings& s) {
+        s.pushBrokerHost = "127.0.0.1";
+        s.pushBrokerPort = broker.port();
+        s.pushBrokerPasswordFile = broker.servicePasswordFile().string();
+    });
+    const auto owned = other.premiumCompanyWithOwner();
+    other.registerAndFollow("desktop", "desk-b", owned.id);
+    MqttDevice second("desk-b", passwordOf("desk-b"), broker.port());
+    ASSERT_TRUE(second.connectToOwnTopic());
+    ASSERT_EQ(other
+                  .get("/sendNotification.php?zaznam_id=" + std::to_string(owned.id) +
+                       "&message=dva&token=" + owned.loginToken)
+                  .status,
+              200);
+    ASSERT_EQ(second.waitFor(1).size(), 1u);
+
+    // The broker ends an older session when its client id connects again; it has ended none.
+    std::ifstream in(folder / "broker.log");
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(log.find("already connected, closing old connection"), std::string::npos) << log;
+    EXPECT_NE(log.find(" as velmora-service-"), std::string::npos) << log;
+}
+
+TEST_F(PushDelivery, LostBrokerConnectionsAreToldOnceAPause)
+{
+    ASSERT_TRUE(broker.start());
+    startService();
+    registerAndFollow("desk-a");
+    MqttDevice device("desk-a", passwordOf("desk-a"), broker.port());
+    ASSERT_TRUE(device.connectToOwnTopic());
+    testing::internal::CaptureStderr();
+    // Two losses, each followed by a delivery that shows the service connected again.
+    for (const char* message : {"po prvním", "po druhém"}) {
+        broker.stop();
+        ASSERT_TRUE(broker.start());
+        ASSERT_TRUE(device.connect({}));
+        ASSERT_EQ(send(service->http(), message).status, 200);
+        ASSERT_FALSE(device.waitFor(message == std::string("po prvním") ? 1 : 2).empty());
+    }
+    ASSERT_EQ(device.waitFor(2).size(), 2u);
+    const std::string told = testing::internal::GetCapturedStderr();
+    std::size_t lines = 0;
+    for (std::size_t at = told.find("push broker connection of client velmora-service-");
+         at != std::string::npos; at = told.find("push broker connection of client", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1u) << told;
 }
 
 TEST_F(PushDelivery, TheBrokerLetsADeviceReadItsOwnTopicOnlyAndNobodyIn)
@@ -202,8 +266,14 @@ TEST_F(PushDelivery, AServiceKilledBetweenCommitAndSendDeliversOnceAfterItsResta
     broker.stop();
 
     const auto db = service->database();
-    const std::vector<std::string> serve = {"serve", "--listen", "127.0.0.1:0", "--db", db,
-                                            "--push-broker", broker.url(), "--push-broker-password-file",
+    const std::vector<std::string> serve = {"serve",
+                                            "--listen",
+                                            "127.0.0.1:0",
+                                            "--db",
+                                            db,
+                                            "--push-broker",
+                                            broker.url(),
+                                            "--push-broker-password-file",
                                             broker.servicePasswordFile().string()};
     {
         ServiceProcess first;

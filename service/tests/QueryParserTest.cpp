@@ -150,6 +150,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "/api/set/opening-hours/token=***&zaznam=5?x=1&%74oken=***"},
         RedactCase{"/api/set/opening-hours/%74oken=ab/cd&zaznam=5",
                    "/api/set/opening-hours/%74oken=***&zaznam=5"},
-        RedactCase{"/PUSH/api/5/device/android/fcmtoken?x=/y", "/PUSH/api/5/device/android/***?x=/y"}));
+        RedactCase{"/PUSH/api/5/device/android/fcmtoken?x=/y", "/PUSH/api/5/device/android/***?x=/y"},
+        // However the token's segment is framed.
+        RedactCase{"/PUSH/api/5/device/android/fcmtoken/", "/PUSH/api/5/device/android/***"},
+        RedactCase{"/PUSH/api/5/device/android/fcmtoken//x", "/PUSH/api/5/device/android/***"},
+        RedactCase{"/PUSH/api/5/device/fcmtoken/", "/PUSH/api/5/device/***"},
+        RedactCase{"/PUSH/api/fcmtoken", "/PUSH/api/***"},
+        RedactCase{"/PUSH/api/5/device/desktop/", "/PUSH/api/5/device/desktop/"}));
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "auth/LoginLimiter.h"
 #include "auth/Md5.h"
 #include "auth/OwnerCheck.h"
 #include "auth/Tokens.h"
@@ -149,8 +150,9 @@ class TokenAge : public Session, public testing::WithParamInterface<TokenAgeCase
 TEST_P(TokenAge, EndsWhenIdleOrOld)
 {
     const std::string token = service.login("jana%40test.cz", "tajne heslo");
-    service.sql("UPDATE login_token SET created_at = unixepoch() - " + std::to_string(GetParam().issued * 86400) +
-                ", last_used_at = unixepoch() - " + std::to_string(GetParam().used * 86400));
+    service.sql("UPDATE login_token SET created_at = unixepoch() - " +
+                std::to_string(GetParam().issued * 86400) + ", last_used_at = unixepoch() - " +
+                std::to_string(GetParam().used * 86400));
     EXPECT_EQ(OwnerCheck::check(service.store(), token, companyId) == StoreResult::Ok, GetParam().live);
 }
 
@@ -187,6 +189,53 @@ TEST_F(Session, APasswordChangeOrResetEndsEveryLogin)
     EXPECT_EQ(OwnerCheck::check(service.store(), fresh, companyId), StoreResult::Denied);
 }
 
+TEST_F(Session, AUserKeepsTheNewestLoginsOnly)
+{
+    std::vector<std::string> tokens;
+    for (int i = 0; i < Store::kLoginTokensPerUser + 2; ++i)
+        tokens.push_back(service.login("jana%40test.cz", "tajne heslo"));
+    EXPECT_EQ(service.sqlValue("SELECT COUNT(*) FROM login_token"),
+              std::to_string(Store::kLoginTokensPerUser));
+    // Issued within a second or two of each other: at least the last one lives, and only ten do.
+    int live = 0;
+    for (const auto& token : tokens)
+        live += OwnerCheck::check(service.store(), token, companyId) == StoreResult::Ok;
+    EXPECT_EQ(live, Store::kLoginTokensPerUser);
+    EXPECT_EQ(OwnerCheck::check(service.store(), tokens.back(), companyId), StoreResult::Ok);
+}
+
+TEST_F(Session, TheOldestLoginsAreTheOnesRevoked)
+{
+    const std::string oldest = service.login("jana%40test.cz", "tajne heslo");
+    service.sql("UPDATE login_token SET created_at = created_at - 3600");
+    for (int i = 0; i < Store::kLoginTokensPerUser - 1; ++i)
+        service.login("jana%40test.cz", "tajne heslo");
+    EXPECT_EQ(OwnerCheck::check(service.store(), oldest, companyId), StoreResult::Ok);
+    service.login("jana%40test.cz", "tajne heslo");
+    EXPECT_EQ(OwnerCheck::check(service.store(), oldest, companyId), StoreResult::Denied);
+}
+
+TEST_F(Session, SuccessfulLoginsOfOneAccountAreLimitedToo)
+{
+    const std::string target = loginTarget("jana%40test.cz", "tajne heslo");
+    for (std::size_t i = 0; i < LoginLimiter::Limits{}.successesPerAccount; ++i)
+        ASSERT_EQ(service.getJson(target).at("success"), true) << i;
+    const auto refused = service.get(target);
+    EXPECT_EQ(refused.status, 429);
+    EXPECT_EQ(json::parse(refused.body).at("success"), false);
+    // Another account is not held up.
+    service.addUser("petr@test.cz", "jine heslo");
+    EXPECT_EQ(service.getJson(loginTarget("petr%40test.cz", "jine heslo")).at("success"), true);
+}
+
+TEST_F(Session, RegistrationsDoNotCountAsFailedLoginsOfTheAddress)
+{
+    for (std::size_t i = 0; i < LoginLimiter::Limits{}.perAddress; ++i)
+        service.get("/mobileRegister.php?ico=&name=A&surname=B&email=novy" + std::to_string(i) +
+                    "%40test.cz");
+    EXPECT_EQ(service.getJson(loginTarget("jana%40test.cz", "tajne heslo")).at("success"), true);
+}
+
 TEST(SessionFromAddresses, GuessingFromOneAddressDoesNotLockTheOwnerOutElsewhere)
 {
     TestService service([](Settings& s) { s.trustForwardedFor = true; });
@@ -202,6 +251,8 @@ TEST(SessionFromAddresses, GuessingFromOneAddressDoesNotLockTheOwnerOutElsewhere
     const auto owner = loginFrom("198.51.100.7", "tajne heslo");
     EXPECT_EQ(owner.status, 200);
     EXPECT_EQ(json::parse(owner.body).at("success"), true);
+    // The owner's login lifts no lock but its own address's.
+    EXPECT_EQ(loginFrom("203.0.113.5", "tajne heslo").status, 429);
 }
 
 } // namespace

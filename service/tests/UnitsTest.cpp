@@ -11,6 +11,7 @@
 #include "pages/Canvas.h"
 #include "pages/PdfWriter.h"
 #include "pages/PngWriter.h"
+#include "push/MqttTransport.h"
 
 #include <boost/json.hpp>
 #include <cstdlib>
@@ -74,8 +75,39 @@ TEST(LoginLimiter, LocksAPairNotTheAccountAndForgetsOldFailures)
         limiter.failed(account, "9.9.9.9", t0);
     EXPECT_FALSE(limiter.allowed("f@x.cz", "9.9.9.9", t0)) << "per address, any account";
     EXPECT_TRUE(limiter.allowed("f@x.cz", "9.9.9.9", t0 + 61s));
-    limiter.succeeded("jana@x.cz");
-    EXPECT_TRUE(limiter.allowed("jana@x.cz", "1.1.1.1", t0 + 10s));
+    limiter.succeeded("jana@x.cz", "2.2.2.2", t0 + 10s);
+    EXPECT_FALSE(limiter.allowed("jana@x.cz", "1.1.1.1", t0 + 10s))
+        << "the owner's login elsewhere lifts no lock";
+}
+
+TEST(LoginLimiter, ASuccessForgetsTheFailuresOfItsOwnPair)
+{
+    LoginLimiter limiter({3, 100, 60s});
+    const auto t0 = LoginLimiter::Clock::now();
+    limiter.failed("jana@x.cz", "1.1.1.1", t0);
+    limiter.failed("jana@x.cz", "1.1.1.1", t0);
+    limiter.failed("jana@x.cz", "3.3.3.3", t0);
+    limiter.failed("jana@x.cz", "3.3.3.3", t0);
+    limiter.succeeded("Jana@x.cz", "1.1.1.1", t0 + 1s);
+    limiter.failed("jana@x.cz", "1.1.1.1", t0 + 2s);
+    limiter.failed("jana@x.cz", "3.3.3.3", t0 + 2s);
+    EXPECT_TRUE(limiter.allowed("jana@x.cz", "1.1.1.1", t0 + 3s));
+    EXPECT_FALSE(limiter.allowed("jana@x.cz", "3.3.3.3", t0 + 3s));
+}
+
+TEST(LoginLimiter, LimitsSuccessfulLoginsOfOneAccountFromAnyAddress)
+{
+    LoginLimiter::Limits limits{10, 50, 60s};
+    limits.successesPerAccount = 3;
+    LoginLimiter limiter(limits);
+    const auto t0 = LoginLimiter::Clock::now();
+    for (const char* address : {"1.1.1.1", "2.2.2.2", "3.3.3.3"}) {
+        EXPECT_TRUE(limiter.allowed("jana@x.cz", address, t0));
+        limiter.succeeded("jana@x.cz", address, t0);
+    }
+    EXPECT_FALSE(limiter.allowed("JANA@x.cz", "4.4.4.4", t0 + 1s));
+    EXPECT_TRUE(limiter.allowed("petr@x.cz", "1.1.1.1", t0 + 1s)) << "other accounts are not held up";
+    EXPECT_TRUE(limiter.allowed("jana@x.cz", "4.4.4.4", t0 + 60s)) << "the successes leave the window";
 }
 
 TEST(LoginLimiter, EachFurtherLockOfAPairLastsTwiceAsLong)
@@ -112,6 +144,21 @@ INSTANTIATE_TEST_SUITE_P(
                     AbsoluteCase{"//cdn.example/logo.png", "https://cdn.example/logo.png"},
                     AbsoluteCase{"https://cdn.example/logo.png", "https://cdn.example/logo.png"},
                     AbsoluteCase{"", ""}));
+
+TEST(MqttClientId, OneOfItsOwnPerHostAndListenAddress)
+{
+    const std::string id = MqttTransport::defaultClientId("web1", "127.0.0.1", 8081);
+    EXPECT_EQ(id, "velmora-service-web1-127.0.0.1-8081");
+    EXPECT_NE(MqttTransport::defaultClientId("web1", "127.0.0.1", 8082), id);
+    EXPECT_NE(MqttTransport::defaultClientId("web2", "127.0.0.1", 8081), id);
+    // Nothing a broker or a topic pattern could read as a separator or a wildcard.
+    EXPECT_EQ(MqttTransport::defaultClientId("a/b+c#", "::1", 80), "velmora-service-a-b-c----1-80");
+    std::vector<std::string> rest;
+    std::string error;
+    const auto s = Settings::parse({"--push-client-id", "api-7"}, rest, error);
+    ASSERT_TRUE(s) << error;
+    EXPECT_EQ(s->pushClientId, "api-7");
+}
 
 TEST(Settings, FlagsOverEnvironmentOverDefaults)
 {

@@ -127,7 +127,7 @@ Reply CompanyEditApi::save(const Request& request, Variant variant)
         c.visible = choice(p, "state", "visible", "invisible").value_or(true);
         write.jobs = write.visibility = true;
     }
-    const std::string token = p.text("token", OwnerRequest::kMaxTokenBytes);
+    const std::string token = OwnerRequest::token(p);
     const bool stampOffer = p.optionalText("date", 8).value_or("") == "1";
     if (!p.ok())
         return Reply::error(400, p.error());
@@ -182,7 +182,7 @@ Reply CompanyEditApi::create(const Request& request)
     c.info = OwnerRequest::text(p, "popis", kLongText);
     c.prace = choice(p, "prace", "1", "0").value_or(false);
     const auto userId = p.integer("userId", 1, kMaxId);
-    const std::string token = p.text("token", OwnerRequest::kMaxTokenBytes);
+    const std::string token = OwnerRequest::token(p);
     if (p.ok() && c.nazev.find_first_not_of(' ') == std::string::npos)
         p.fail("nazev", "empty");
     if (!p.ok())

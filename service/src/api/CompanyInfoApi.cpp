@@ -66,7 +66,7 @@ Reply CompanyInfoApi::openingHours(const Request& request)
 Reply CompanyInfoApi::saveOpeningHours(const Request& request)
 {
     ParamReader p(request.query);
-    const std::string token = p.text("token", 256);
+    const std::string token = OwnerRequest::token(p);
     const auto companyId = p.integer("zaznam", 1, kMaxId);
     std::vector<OpeningDay> week(7);
     for (int day = 0; day < 7; ++day) {

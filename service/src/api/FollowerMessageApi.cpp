@@ -48,7 +48,7 @@ Reply FollowerMessageApi::send(const Request& request)
     ParamReader p(request.query);
     const auto companyId = p.integer("zaznam_id", 1, std::numeric_limits<std::int32_t>::max());
     const std::string message = OwnerRequest::text(p, "message", kMaxCharacters);
-    const std::string token = p.text("token", OwnerRequest::kMaxTokenBytes);
+    const std::string token = OwnerRequest::token(p);
     if (p.ok() && message.empty())
         p.fail("message", "empty");
     if (!p.ok())

@@ -28,6 +28,11 @@ Reply OwnerRequest::refused(int status, std::string_view error, std::string_view
     return Reply::json(o, status);
 }
 
+std::string OwnerRequest::token(ParamReader& p)
+{
+    return p.optionalText("token", kMaxTokenBytes).value_or("");
+}
+
 std::optional<Reply> OwnerRequest::unstored(StoreResult result)
 {
     if (result == StoreResult::Ok)

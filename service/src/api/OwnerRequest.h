@@ -26,6 +26,9 @@ public:
     // beside the text, so the app need not read the text, and the `details` the reason has.
     static Reply refused(int status, std::string_view error, std::string_view reason,
                          boost::json::object details = {});
+    // The login token appended after the request's keys; a missing one reads as none, refused as every
+    // unknown token is (403), not as bad input.
+    static std::string token(ParamReader& p);
     // Nothing for a write that was kept; 404 for an unknown company, 503 when the store failed.
     static std::optional<Reply> unstored(StoreResult result);
     // A required text of at most `maxCharacters` characters (UTF-8, as the parser has checked).

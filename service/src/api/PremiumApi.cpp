@@ -43,7 +43,7 @@ Reply PremiumApi::request(const Request& request)
 {
     ParamReader p(request.query);
     const std::string ico = OwnerRequest::text(p, "ico", 20);
-    const std::string token = p.text("token", OwnerRequest::kMaxTokenBytes);
+    const std::string token = OwnerRequest::token(p);
     if (!p.ok())
         return Reply::error(400, p.error());
     Store& store = m_context.store;

@@ -58,11 +58,13 @@ Reply RegistrationApi::registerUser(const Request& request)
         return answer(INVALID_EMAIL);
 
     // Every attempt counts, so nobody floods mailboxes or probes for accounts through us.
+    // They count on their own, never as failed logins of the address.
     const std::string key = "register:" + user.email;
+    const std::string address = "register:" + request.peer;
     LoginLimiter& limiter = m_context.limiter;
-    if (!limiter.allowed(key, request.peer))
+    if (!limiter.allowed(key, address))
         return answer("too_many_attempts");
-    limiter.failed(key, request.peer);
+    limiter.failed(key, address);
 
     Store& store = m_context.store;
     if (store.userByEmail(user.email))

@@ -19,6 +19,7 @@ ServiceRoutes::ServiceRoutes(ServiceContext& context)
     , m_followerMessage(context)
     , m_registration(context)
     , m_facebookLogin(context)
+    , m_readiness(context)
 {
     // Out of reach before the request or failing during it, the store gets the same answer: the client
     // tries again, and nothing the handler made so far goes out.
@@ -47,4 +48,5 @@ ServiceRoutes::ServiceRoutes(ServiceContext& context)
     m_followerMessage.install(m_router);
     m_registration.install(m_router);
     m_facebookLogin.install(m_router);
+    m_readiness.install(m_router);
 }

@@ -10,6 +10,7 @@
 #include "api/PicturesApi.h"
 #include "api/PremiumApi.h"
 #include "api/RatingApi.h"
+#include "api/ReadinessApi.h"
 #include "api/RegistrationApi.h"
 #include "api/ServiceContext.h"
 #include "api/SessionApi.h"
@@ -37,5 +38,6 @@ private:
     FollowerMessageApi m_followerMessage;
     RegistrationApi m_registration;
     FacebookLoginApi m_facebookLogin;
+    ReadinessApi m_readiness;
     Router m_router;
 };

@@ -1,10 +1,37 @@
 #include "api/SessionApi.h"
 
 #include "api/LoginReply.h"
+#include "api/PasswordWork.h"
 #include "auth/LoginLimiter.h"
 #include "auth/PasswordHasher.h"
 #include "http/ParamReader.h"
 #include "store/Store.h"
+
+#include <optional>
+
+namespace {
+
+// What an account without a password is checked against, so that an unknown e-mail costs the same
+// hashing as a wrong password and timing does not tell which e-mails exist.
+const std::string& decoy()
+{
+    static const std::string hash = PasswordHasher::hash("00000000000000000000000000000000");
+    return hash;
+}
+
+// On the hashing pool: whether `digest` is the stored password's.
+bool matches(const std::optional<User>& user, const std::string& digest)
+{
+    const bool hasPassword = user && !user->passwordHash.empty();
+    return PasswordHasher::verify(hasPassword ? user->passwordHash : decoy(), digest) && hasPassword;
+}
+
+Reply changed(const char* code)
+{
+    return Reply::form({{"changed", code}});
+}
+
+} // namespace
 
 void SessionApi::install(Router& router)
 {
@@ -20,22 +47,20 @@ Reply SessionApi::login(const Request& request)
     if (!p.ok())
         return Reply::error(400, p.error());
 
-    LoginLimiter& limiter = m_context.limiter;
-    if (!limiter.allowed(email, request.peer))
+    if (!m_context.limiter.allowed(email, request.peer))
         return LoginReply::refused(429);
-    Store& store = m_context.store;
-    const auto user = store.userByEmail(email);
-    // A digest check runs for unknown accounts too, so timing does not tell which e-mails exist.
-    static const std::string decoy = PasswordHasher::hash("00000000000000000000000000000000");
-    const bool valid = PasswordHasher::verify(user ? user->passwordHash : decoy, digest) && user &&
-                       !user->passwordHash.empty();
-    if (!valid) {
-        limiter.failed(email, request.peer);
-        return LoginReply::refused();
-    }
-    limiter.succeeded(email);
-
-    return LoginReply::accepted(store, *user);
+    const auto user = m_context.store.userByEmail(email);
+    return PasswordWork::then(
+        m_context.hashing, [user, digest] { return matches(user, digest); },
+        [this, user, email, peer = request.peer](bool valid) {
+            LoginLimiter& limiter = m_context.limiter;
+            if (!valid) {
+                limiter.failed(email, peer);
+                return LoginReply::refused();
+            }
+            limiter.succeeded(email, peer);
+            return LoginReply::accepted(m_context.store, *user);
+        });
 }
 
 Reply SessionApi::changePassword(const Request& request)
@@ -47,21 +72,32 @@ Reply SessionApi::changePassword(const Request& request)
     if (!p.ok())
         return Reply::error(400, p.error());
 
-    LoginLimiter& limiter = m_context.limiter;
-    Store& store = m_context.store;
-    if (!limiter.allowed(email, request.peer))
-        return Reply::form({{"changed", "0"}});
-    const auto user = store.userByEmail(email);
-    if (!user || !PasswordHasher::verify(user->passwordHash, oldDigest)) {
-        limiter.failed(email, request.peer);
-        return Reply::form({{"changed", "0"}});
-    }
-    limiter.succeeded(email);
-    // The app always sends an MD5 digest; anything else would lock the owner out.
-    if (!PasswordHasher::isDigest(newDigest))
-        return Reply::form({{"changed", "2"}});
-    const std::string hash = PasswordHasher::hash(newDigest);
-    if (hash.empty() || store.setPasswordHash(user->id, hash) != StoreResult::Ok)
-        return Reply::form({{"changed", "2"}});
-    return Reply::form({{"changed", "1"}});
+    if (!m_context.limiter.allowed(email, request.peer))
+        return changed("0");
+    const auto user = m_context.store.userByEmail(email);
+    struct Checked {
+        bool valid = false;
+        std::string newHash; // for a valid change to a digest
+    };
+    return PasswordWork::then(
+        m_context.hashing,
+        [user, oldDigest, newDigest] {
+            Checked checked{matches(user, oldDigest), {}};
+            // The app always sends an MD5 digest; anything else would lock the owner out.
+            if (checked.valid && PasswordHasher::isDigest(newDigest))
+                checked.newHash = PasswordHasher::hash(newDigest);
+            return checked;
+        },
+        [this, user, email, peer = request.peer](const Checked& checked) {
+            LoginLimiter& limiter = m_context.limiter;
+            if (!checked.valid) {
+                limiter.failed(email, peer);
+                return changed("0");
+            }
+            limiter.succeeded(email, peer);
+            if (checked.newHash.empty() ||
+                m_context.store.setPasswordHash(user->id, checked.newHash) != StoreResult::Ok)
+                return changed("2");
+            return changed("1");
+        });
 }

@@ -33,7 +33,13 @@ bool LoginLimiter::allowed(const std::string& account, const std::string& addres
         if (a->second.size() >= m_limits.perAddress)
             return false;
     }
-    const auto accountIt = m_pairs.find(folded(account));
+    const std::string key = folded(account);
+    if (const auto s = m_successes.find(key); s != m_successes.end()) {
+        dropOld(s->second, now);
+        if (s->second.size() >= m_limits.successesPerAccount)
+            return false;
+    }
+    const auto accountIt = m_pairs.find(key);
     if (accountIt == m_pairs.end())
         return true;
     const auto pair = accountIt->second.find(address);
@@ -56,10 +62,19 @@ void LoginLimiter::failed(const std::string& account, const std::string& address
     pair.failures.clear();
 }
 
-void LoginLimiter::succeeded(const std::string& account)
+void LoginLimiter::succeeded(const std::string& account, const std::string& address, Clock::time_point now)
 {
     const std::lock_guard lock(m_mutex);
-    m_pairs.erase(folded(account));
+    prune(now);
+    const std::string key = folded(account);
+    if (const auto pairs = m_pairs.find(key); pairs != m_pairs.end()) {
+        pairs->second.erase(address);
+        if (pairs->second.empty())
+            m_pairs.erase(pairs);
+    }
+    Failures& successes = m_successes[key];
+    dropOld(successes, now);
+    successes.push_back(now);
 }
 
 void LoginLimiter::prune(Clock::time_point now)
@@ -69,9 +84,11 @@ void LoginLimiter::prune(Clock::time_point now)
     if (now - m_lastPrune < m_limits.window)
         return;
     m_lastPrune = now;
-    std::erase_if(m_addresses, [&](auto& entry) {
+    const auto stale = [&](auto& entry) {
         return entry.second.empty() || now - entry.second.back() >= m_limits.window;
-    });
+    };
+    std::erase_if(m_addresses, stale);
+    std::erase_if(m_successes, stale);
     for (auto& [account, pairs] : m_pairs)
         std::erase_if(pairs, [&](auto& entry) {
             return now - std::max(entry.second.lockedUntil, entry.second.lastFailure) >= m_limits.longestLock;

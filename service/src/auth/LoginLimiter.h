@@ -10,7 +10,9 @@
 // Counts failed logins per account-and-address pair and per client address in a sliding window. A pair
 // past its limit is locked for the window, and each further lock of the same pair lasts twice as long,
 // so guessing stays slow while the owner, from any other address, still gets in. An address past its
-// limit is refused for every account until its old failures leave the window.
+// limit is refused for every account until its old failures leave the window. Successful logins of one
+// account are limited too: only whoever has the password can spend them, and a loop of them would
+// otherwise take the password hashing of everyone.
 // This class keeps the counts in the instance's memory; several instances on one database share theirs
 // through it instead (PgLoginLimiter).
 class LoginLimiter {
@@ -22,6 +24,7 @@ public:
         std::size_t perAddress = 50;
         std::chrono::seconds window{15 * 60};
         std::chrono::seconds longestLock{24 * 60 * 60};
+        std::size_t successesPerAccount = 30; // in the window, from any address
     };
 
     explicit LoginLimiter(Limits limits)
@@ -35,8 +38,10 @@ public:
                          Clock::time_point now = Clock::now());
     virtual void failed(const std::string& account, const std::string& address,
                         Clock::time_point now = Clock::now());
-    // Forgets the failures and locks of the account, from every address.
-    virtual void succeeded(const std::string& account);
+    // Forgets the failures and lock of this pair only (a guesser elsewhere stays locked) and counts the
+    // account's success.
+    virtual void succeeded(const std::string& account, const std::string& address,
+                           Clock::time_point now = Clock::now());
 
 protected:
     // Accounts count without case.
@@ -61,5 +66,6 @@ private:
     // Account (folded) to address to its pair.
     std::unordered_map<std::string, std::unordered_map<std::string, Pair>> m_pairs;
     std::unordered_map<std::string, Failures> m_addresses;
+    std::unordered_map<std::string, Failures> m_successes; // by folded account
     Clock::time_point m_lastPrune{};
 };

@@ -185,6 +185,12 @@ const std::vector<Option>& options()
              s.pushBrokerPasswordFile = v;
              return true;
          }},
+        {"--push-client-id", "VELMORA_PUSH_CLIENT_ID",
+         "this instance's MQTT client id, its own on the broker (velmora-service-HOST-LISTENHOST-PORT)",
+         [](Settings& s, const std::string& v) {
+             s.pushClientId = v;
+             return !v.empty() && v.size() <= 128;
+         }},
         {"--fcm-credentials-file", "VELMORA_FCM_CREDENTIALS_FILE",
          "FCM service account key (JSON) for Android devices (none: they are not sent to)",
          [](Settings& s, const std::string& v) {

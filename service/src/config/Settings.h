@@ -61,6 +61,9 @@ struct Settings {
     std::uint16_t pushBrokerPort = 1883;
     std::string pushBrokerUser = "velmora-service";
     std::string pushBrokerPasswordFile;
+    // The MQTT client id, one per instance: the broker ends the older session of an id that connects
+    // again. Empty: made from the host name and the listen address.
+    std::string pushClientId;
     // Android devices through FCM: the service account's key file (empty: none) and the API's address.
     std::string fcmCredentialsFile;
     std::string fcmUrl = "https://fcm.googleapis.com";

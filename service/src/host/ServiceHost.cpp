@@ -12,6 +12,7 @@
 #include <malloc.h>
 #include <mutex>
 #include <pthread.h>
+#include <unistd.h>
 
 namespace {
 
@@ -31,6 +32,12 @@ public:
 private:
     sigset_t m_previous;
 };
+
+std::string hostName()
+{
+    char name[256] = {};
+    return gethostname(name, sizeof name - 1) == 0 ? name : "host";
+}
 
 } // namespace
 
@@ -56,8 +63,9 @@ bool ServiceHost::open(std::string& error)
     if (!m_store)
         return false;
     m_limiter = StoreOpener::loginLimiter(*m_store, LoginLimiter::Limits{});
+    m_hashing = std::make_unique<HashingPool>(HashingPool::threadsFor(threads), 16 * threads);
     m_context = std::make_unique<ServiceContext>(
-        ServiceContext{*m_store, m_settings, *m_limiter, Gazetteer::builtIn(), m_outbox});
+        ServiceContext{*m_store, m_settings, *m_limiter, Gazetteer::builtIn(), m_outbox, *m_hashing});
     if (!m_settings.accessLog.empty() && !m_accessLog.open(m_settings.accessLog)) {
         error = "cannot write the access log " + m_settings.accessLog;
         return false;
@@ -82,7 +90,26 @@ bool ServiceHost::open(std::string& error)
             m_settings.smtpFirstRetry);
         m_outbox.setOnQueued([delivery = m_delivery.get()] { delivery->wake(); });
     }
-    return openPush(error);
+    if (!openPush(error))
+        return false;
+    m_context->deliveryStates = [this] { return deliveryStates(); };
+    return true;
+}
+
+std::vector<PartState> ServiceHost::deliveryStates()
+{
+    std::vector<PartState> parts;
+    if (const auto broker = m_push->available("desktop"))
+        parts.push_back({"broker", *broker ? "connected" : "unreachable", *broker});
+    else
+        parts.push_back({"broker", "none", true});
+    if (!m_delivery)
+        parts.push_back({"mail", "outbox", true}); // kept in the folder for someone else to send
+    else if (m_delivery->failing() > 0)
+        parts.push_back({"mail", "failing", false});
+    else
+        parts.push_back({"mail", "ok", true});
+    return parts;
 }
 
 bool ServiceHost::openPush(std::string& error)
@@ -97,6 +124,9 @@ bool ServiceHost::openPush(std::string& error)
         mqtt.port = m_settings.pushBrokerPort;
         mqtt.user = m_settings.pushBrokerUser;
         mqtt.password = *password;
+        mqtt.clientId = m_settings.pushClientId.empty()
+                            ? MqttTransport::defaultClientId(hostName(), m_settings.listenHost, port())
+                            : m_settings.pushClientId;
         transports.push_back(std::make_unique<MqttTransport>(std::move(mqtt)));
     }
     if (!m_settings.fcmCredentialsFile.empty()) {

@@ -2,6 +2,7 @@
 
 #include "api/ServiceContext.h"
 #include "api/ServiceRoutes.h"
+#include "auth/HashingPool.h"
 #include "auth/LoginLimiter.h"
 #include "config/Settings.h"
 #include "http/AccessLog.h"
@@ -40,6 +41,7 @@ public:
 
 private:
     bool openPush(std::string& error);
+    std::vector<PartState> deliveryStates();
 
     Settings m_settings;
     std::unique_ptr<Store> m_store;
@@ -51,6 +53,8 @@ private:
     std::unique_ptr<Server> m_server;
     // After the server: it ends first, with the handlers it runs, while the server is still there.
     std::unique_ptr<HandlerPool> m_picturePool;
+    // After the server: it ends first, while the connections it answers still have their threads.
+    std::unique_ptr<HashingPool> m_hashing;
     // Frees what the caches hold past its time, also while no request comes.
     std::jthread m_sweeper;
     std::unique_ptr<MailDelivery> m_delivery; // only with an SMTP server

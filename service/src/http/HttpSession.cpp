@@ -303,6 +303,22 @@ void HttpSession::send(Reply reply, std::chrono::steady_clock::time_point starte
     const auto& message = m_parser->get();
     // The body has been handled and freed with the request.
     releaseBody();
+    if (reply.deferred) {
+        // The connection stays busy until the answer's last step has run here.
+        const auto start = std::move(reply.deferred);
+        start([self = shared_from_this(), started](Reply::Step step) {
+            net::post(self->m_stream.get_executor(), [self, started, step = std::move(step)] {
+                self->send(self->m_server.router().resume(step), started);
+            });
+        });
+        return;
+    }
+    send(std::move(reply), started);
+}
+
+void HttpSession::send(Reply reply, std::chrono::steady_clock::time_point started)
+{
+    const auto& message = m_parser->get();
     const bool keepAlive = message.keep_alive() && !m_closeAfterReply && !m_server.stopping();
 
     m_response = {};

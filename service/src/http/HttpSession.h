@@ -14,6 +14,7 @@
 #include <string>
 
 class Server;
+struct Reply;
 struct Request;
 struct Reply;
 

@@ -33,13 +33,33 @@ std::string redactPairs(std::string_view pairs)
     return out;
 }
 
+// The words of a device registration's path that are no secret: the user id, "device", the platform.
+bool isPushPathWord(int segment, std::string_view word)
+{
+    switch (segment) {
+    case 0:
+        return !word.empty() && word.find_first_not_of("0123456789") == std::string_view::npos;
+    case 1:
+        return word == "device";
+    default:
+        return word == "android" || word == "ios" || word == "desktop";
+    }
+}
+
 std::string redactPath(std::string_view path)
 {
     constexpr std::string_view kPush = "/PUSH/api/";
     if (path.starts_with(kPush)) {
-        const std::size_t slash = path.rfind('/');
-        if (slash >= kPush.size())
-            return std::string(path.substr(0, slash + 1)) + "***";
+        // USER/device/PLATFORM/TOKEN: what follows the known words is hidden, however many slashes the
+        // client put around or after the token.
+        std::size_t start = kPush.size();
+        for (int segment = 0; segment < 3; ++segment) {
+            const std::size_t end = path.find('/', start);
+            if (end == std::string_view::npos || !isPushPathWord(segment, path.substr(start, end - start)))
+                break;
+            start = end + 1;
+        }
+        return std::string(path.substr(0, start)) + (start < path.size() ? "***" : "");
     }
     // The path-form endpoints carry their pairs after the segment in which the first "=" appears; a value
     // may itself hold a "/".

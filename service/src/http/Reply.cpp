@@ -48,3 +48,10 @@ Reply Reply::error(int status, std::string_view message)
     o["error"] = message;
     return json(o, status);
 }
+
+Reply Reply::later(std::function<void(Resume)> start)
+{
+    Reply reply;
+    reply.deferred = std::move(start);
+    return reply;
+}

@@ -21,14 +21,24 @@ void Router::prefix(std::string prefix, Handler handler, Form form, std::size_t 
 
 Reply Router::run(const Handler& handler, Request& request) const
 {
+    return guarded(request.path, [&] { return handler(request); });
+}
+
+Reply Router::resume(const Reply::Step& step) const
+{
+    return guarded("a deferred answer", step);
+}
+
+Reply Router::guarded(const std::string& path, const Reply::Step& step) const
+{
     try {
         if (m_guard)
-            return m_guard([&] { return handler(request); });
-        return handler(request);
+            return m_guard(step);
+        return step();
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "handler of %s failed: %s\n", request.path.c_str(), e.what());
+        std::fprintf(stderr, "handler of %s failed: %s\n", path.c_str(), e.what());
     } catch (...) {
-        std::fprintf(stderr, "handler of %s failed\n", request.path.c_str());
+        std::fprintf(stderr, "handler of %s failed\n", path.c_str());
     }
     return Reply::error(500, "internal error");
 }

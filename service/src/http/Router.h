@@ -35,6 +35,8 @@ public:
     void guard(Guard guard) { m_guard = std::move(guard); }
 
     Reply dispatch(Request& request) const;
+    // The last step of a deferred answer, under the guard as a handler runs.
+    Reply resume(const Reply::Step& step) const;
     // The body limit of the route that serves `path`; 0 for a path without a route.
     std::size_t bodyLimit(const std::string& path) const;
     // The route's admission of a request whose headers have come (run under the guard, as handlers are):
@@ -57,6 +59,7 @@ private:
     };
     Reply run(const Handler& handler, Request& request) const;
     const Route* find(const std::string& path) const;
+    Reply guarded(const std::string& path, const Reply::Step& step) const;
 
     std::unordered_map<std::string, Route> m_exact;
     std::vector<PrefixRoute> m_prefixes;

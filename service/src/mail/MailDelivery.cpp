@@ -118,7 +118,19 @@ MailDelivery::Clock::time_point MailDelivery::deliverDue()
         return std::none_of(messages.begin(), messages.end(),
                             [&](const fs::path& p) { return p.filename() == item.first; });
     });
+    const auto failing = static_cast<std::size_t>(
+        std::count_if(m_waiting.begin(), m_waiting.end(), [](const auto& item) { return item.second.failures > 0; }));
+    {
+        const std::lock_guard lock(m_mutex);
+        m_failing = failing;
+    }
     return next;
+}
+
+std::size_t MailDelivery::failing() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_failing;
 }
 
 bool MailDelivery::deliver(const std::string& path, std::string& error)

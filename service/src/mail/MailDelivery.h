@@ -24,6 +24,8 @@ public:
     void stop();
     // Something new is in the outbox.
     void wake();
+    // What /ready reports: how many messages wait after a failed try (0: the server takes them).
+    std::size_t failing() const;
     // One round, on the caller's thread: tries every message that is due; the time the next waiting one
     // is due. The delivery thread runs this in a loop.
     std::chrono::steady_clock::time_point deliverDue();
@@ -42,8 +44,9 @@ private:
     SmtpSender m_sender;
     std::chrono::milliseconds m_firstRetry;
     std::map<std::string, Waiting> m_waiting; // by file name; only the delivering thread touches it
-    std::mutex m_mutex;
+    mutable std::mutex m_mutex;
     std::condition_variable m_changed;
+    std::size_t m_failing = 0;
     bool m_stopping = false;
     bool m_woken = false;
     std::thread m_thread;

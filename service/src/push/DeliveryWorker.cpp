@@ -26,6 +26,14 @@ DeliveryWorker::~DeliveryWorker()
     stop();
 }
 
+std::optional<bool> DeliveryWorker::available(const std::string& platform)
+{
+    for (auto& transport : m_transports)
+        if (transport->platform() == platform)
+            return transport->available();
+    return std::nullopt;
+}
+
 void DeliveryWorker::start()
 {
     if (m_thread.joinable() || m_transports.empty())

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -41,6 +43,8 @@ public:
     // One round over every transport; the number of deliveries handed over. The thread runs these.
     std::size_t runOnce();
     bool empty() const { return m_transports.empty(); }
+    // Whether the transport of `platform` can send now; nothing when there is none.
+    std::optional<bool> available(const std::string& platform);
 
 private:
     void run();

@@ -27,6 +27,19 @@ std::string MqttTransport::topicOf(const std::string& token)
     return kTopicPrefix + token;
 }
 
+std::string MqttTransport::defaultClientId(const std::string& hostName, const std::string& listenHost,
+                                           std::uint16_t listenPort)
+{
+    std::string id = "velmora-service-" + hostName + "-" + listenHost + "-" + std::to_string(listenPort);
+    for (char& c : id) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                           c == '-' || c == '.' || c == '_';
+        if (!plain)
+            c = '-';
+    }
+    return id;
+}
+
 MqttTransport::MqttTransport(Options options)
     : m_options(std::move(options))
 {
@@ -79,8 +92,9 @@ std::vector<PushAnswer> MqttTransport::send(const std::vector<PushDelivery>& bat
             continue;
         }
         int mid = 0;
-        const int rc = mosquitto_publish(m_client, &mid, topic.c_str(), static_cast<int>(batch[i].payload.size()),
-                                         batch[i].payload.data(), 1, false);
+        const int rc =
+            mosquitto_publish(m_client, &mid, topic.c_str(), static_cast<int>(batch[i].payload.size()),
+                              batch[i].payload.data(), 1, false);
         std::lock_guard lock(m_mutex);
         if (rc != MOSQ_ERR_SUCCESS)
             answers[i] = {PushAnswer::Kind::Retry, 0, std::string("publish: ") + mosquitto_strerror(rc)};
@@ -109,12 +123,29 @@ void MqttTransport::onConnect(mosquitto*, void* self, int rc)
     t->m_changed.notify_all();
 }
 
-void MqttTransport::onDisconnect(mosquitto*, void* self, int)
+void MqttTransport::onDisconnect(mosquitto*, void* self, int rc)
 {
     auto* t = static_cast<MqttTransport*>(self);
     std::lock_guard lock(t->m_mutex);
     t->m_connected = false;
     t->m_changed.notify_all();
+    // 0 is our own disconnect at the end. A broker that keeps ending the connection (another client with
+    // our id, a restart loop) gets one line a pause, not one a second.
+    if (rc == 0)
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    if (t->m_lastLossReport != std::chrono::steady_clock::time_point{} &&
+        now - t->m_lastLossReport < t->m_options.lossReportPause) {
+        ++t->m_unreportedLosses;
+        return;
+    }
+    std::fprintf(stderr, "push broker connection of client %s lost: %s", t->m_options.clientId.c_str(),
+                 mosquitto_strerror(rc));
+    if (t->m_unreportedLosses)
+        std::fprintf(stderr, " (and %u more times since the last line)", t->m_unreportedLosses);
+    std::fprintf(stderr, "; connecting again\n");
+    t->m_lastLossReport = now;
+    t->m_unreportedLosses = 0;
 }
 
 void MqttTransport::onPublish(mosquitto*, void* self, int mid)

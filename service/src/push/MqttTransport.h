@@ -21,13 +21,18 @@ public:
         std::uint16_t port = 1883;
         std::string user;
         std::string password;
-        std::string clientId = "velmora-service";
+        std::string clientId = "velmora-service"; // one per instance: see defaultClientId
+        std::chrono::seconds lossReportPause{60}; // between two lines about lost connections
         std::chrono::milliseconds ackTimeout{10000};
     };
 
     static constexpr const char* kTopicPrefix = "velmora/device/";
     // The device's topic; empty for a token that cannot name one (wildcards, separators).
     static std::string topicOf(const std::string& token);
+    // An id no other instance has: the host's name and the address this instance serves on, in the
+    // letters a broker takes in any id ("velmora-service-web1-127.0.0.1-8081").
+    static std::string defaultClientId(const std::string& hostName, const std::string& listenHost,
+                                       std::uint16_t listenPort);
 
     explicit MqttTransport(Options options);
     ~MqttTransport() override;
@@ -49,6 +54,9 @@ private:
     std::condition_variable m_changed;
     bool m_connected = false;
     std::string m_lastRefusal;
+    // Lost connections are told at most once a pause, with how many more there were.
+    std::chrono::steady_clock::time_point m_lastLossReport{};
+    unsigned m_unreportedLosses = 0;
     // Message ids of the batch under way, each with its place in the batch.
     std::map<int, std::size_t> m_waiting;
     std::set<int> m_early; // acknowledged before `send` had noted the id

@@ -90,6 +90,8 @@ public:
     virtual std::optional<std::int64_t> createUser(const User& user) = 0;
     // A new password ends every login of the user: their tokens are revoked with it.
     virtual StoreResult setPasswordHash(std::int64_t userId, const std::string& hash) = 0;
+    // A user keeps at most this many live logins: a new one revokes the oldest beyond it.
+    static constexpr int kLoginTokensPerUser = 10;
     virtual StoreResult addLoginToken(std::int64_t userId, const std::string& tokenHash) = 0;
     // The user of a live token (within the store's idle and absolute limits); a use keeps it alive.
     virtual std::optional<std::int64_t> userByLoginToken(const std::string& tokenHash) = 0;

@@ -27,13 +27,15 @@ bool PgLoginLimiter::allowed(const std::string& account, const std::string& addr
         return false;
     const auto r = db->query(
         "SELECT (SELECT COUNT(*) FROM login_failure_address WHERE address = $1 AND at > $3) < $4 AND "
-        "COALESCE((SELECT locked_until FROM login_lock WHERE account = $2 AND address = $1), 0) <= $5",
+        "COALESCE((SELECT locked_until FROM login_lock WHERE account = $2 AND address = $1), 0) <= $5 AND "
+        "(SELECT COUNT(*) FROM login_success WHERE account = $2 AND at > $3) < $6",
         PgParams()
             .add(address)
             .add(folded(account))
             .add(nowMs() - ms(m_limits.window))
             .add(m_limits.perAddress)
-            .add(nowMs()));
+            .add(nowMs())
+            .add(m_limits.successesPerAccount));
     return !r.empty() && r.text(0, 0) == "t";
 }
 
@@ -74,15 +76,19 @@ void PgLoginLimiter::failed(const std::string& account, const std::string& addre
     tx.commit();
 }
 
-void PgLoginLimiter::succeeded(const std::string& account)
+void PgLoginLimiter::succeeded(const std::string& account, const std::string& address, Clock::time_point)
 {
     auto db = m_pool.acquire();
     if (!db)
         return;
+    const std::int64_t now = nowMs();
+    prune(*db, now);
     PgTransaction tx(*db);
     const std::string key = folded(account);
-    db->query("DELETE FROM login_lock WHERE account = $1", PgParams().add(key));
-    db->query("DELETE FROM login_failure_pair WHERE account = $1", PgParams().add(key));
+    db->query("DELETE FROM login_lock WHERE account = $1 AND address = $2", PgParams().add(key).add(address));
+    db->query("DELETE FROM login_failure_pair WHERE account = $1 AND address = $2",
+              PgParams().add(key).add(address));
+    db->query("INSERT INTO login_success (account, at) VALUES ($1, $2)", PgParams().add(key).add(now));
     tx.commit();
 }
 
@@ -96,6 +102,7 @@ void PgLoginLimiter::prune(PgConnection& db, std::int64_t now)
     const std::int64_t oldFailure = now - ms(m_limits.window);
     db.query("DELETE FROM login_failure_address WHERE at <= $1", PgParams().add(oldFailure));
     db.query("DELETE FROM login_failure_pair WHERE at <= $1", PgParams().add(oldFailure));
+    db.query("DELETE FROM login_success WHERE at <= $1", PgParams().add(oldFailure));
     db.query("DELETE FROM login_lock WHERE GREATEST(locked_until, last_failure) <= $1",
              PgParams().add(now - ms(m_limits.longestLock)));
 }

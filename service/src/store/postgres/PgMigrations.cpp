@@ -7,7 +7,7 @@ namespace {
 
 // Never edit a step once released; add a new one. Flags stay integers and times Unix seconds, as in the
 // SQLite file, so rows copy over unchanged.
-constexpr std::array<std::string_view, 9> kSteps = {
+constexpr std::array<std::string_view, 10> kSteps = {
     R"sql(
 CREATE EXTENSION IF NOT EXISTS postgis;
 CREATE EXTENSION IF NOT EXISTS unaccent;
@@ -288,6 +288,11 @@ SELECT 1;
     // from the rows: nothing to add.
     R"sql(
 SELECT 1;
+)sql",
+    // Successful logins are limited per account as failed ones are (times in milliseconds).
+    R"sql(
+CREATE TABLE login_success (account TEXT NOT NULL, at BIGINT NOT NULL);
+CREATE INDEX login_success_at ON login_success(account, at);
 )sql",
 };
 

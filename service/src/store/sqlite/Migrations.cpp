@@ -6,7 +6,7 @@
 namespace {
 
 // Never edit a step once released; add a new one.
-constexpr std::array<std::string_view, 9> kSteps = {
+constexpr std::array<std::string_view, 10> kSteps = {
     R"sql(
 CREATE TABLE category (
     id INTEGER PRIMARY KEY,
@@ -336,6 +336,11 @@ CREATE INDEX company_place_unrendered ON company_place (place) WHERE rendered IS
 INSERT INTO company_place SELECT * FROM company_listed ORDER BY place;
 CREATE TABLE rendered_format (version INTEGER NOT NULL);
 INSERT INTO rendered_format VALUES (0);
+)sql",
+    // A shared database counts successful logins in a table; a file's one serving process counts them in
+    // memory: nothing to add here.
+    R"sql(
+SELECT 1;
 )sql",
 };
 
