@@ -49,7 +49,7 @@ void usage()
            "                                         service may have it open)\n"
            "  config check FILE                      report the file's unknown settings and bad values\n"
            "  config sample                          every setting as a commented configuration file\n"
-           "  --version                              the release and the commit it was built from\n\n"
+           "  version, --version                     the release and the commit it was built from\n\n"
            "Settings (flag, or the environment variable in brackets):\n"
         << Settings::help();
 }
@@ -333,7 +333,7 @@ int backup(const Settings& settings, const std::vector<std::string>& rest)
         settings.db, rest[1],
         [&](int pages, int total) {
             // A line a tenth, so that a log shows it moves without a line per step.
-            const int tenth = total ? pages * 10 / total : 10;
+            const int tenth = total ? static_cast<int>(static_cast<long long>(pages) * 10 / total) : 10;
             if (tenth != shown)
                 std::cerr << "backed up " << pages << " of " << total << " pages\n";
             shown = tenth;
