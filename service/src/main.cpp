@@ -80,7 +80,7 @@ void raiseDescriptorLimit()
 bool schemaReady(const Settings& settings)
 {
     std::string error;
-    const auto schema = SchemaCheck::read(settings.db, error);
+    const auto schema = SchemaCheck::read(StoreOpener::address(settings), error);
     if (!schema) {
         std::cerr << "cannot serve: " << error << "\n";
         return false;
@@ -285,7 +285,7 @@ int migrate(const Settings& settings, const std::vector<std::string>& rest)
     }
     if (dryRun) {
         std::string error;
-        const auto schema = SchemaCheck::read(settings.db, error);
+        const auto schema = SchemaCheck::read(StoreOpener::address(settings), error);
         if (!schema) {
             std::cerr << error << "\n";
             return 1;

@@ -3,6 +3,7 @@
 #include "config/ConfigFile.h"
 
 #include "config/Settings.h"
+#include "store/StoreOpener.h"
 #include "support/CommandRun.h"
 #include "support/ServiceProcess.h"
 
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 #include <regex>
 #include <sstream>
 #include <unistd.h>
@@ -110,6 +112,40 @@ TEST_F(ConfigFolder, CredentialsStandInForSecretFilesNotGivenOtherwise)
         Settings::parse({"--smtp-password-file", (folder / "none").string()}, rest, error);
     EXPECT_FALSE(unreadable);
     EXPECT_NE(error.find("cannot read the secret"), std::string::npos) << error;
+}
+
+TEST_F(ConfigFolder, ThePostgresPasswordFileIsLibpqsPassfileOfTheAddress)
+{
+    const fs::path credentials = folder / "velmora@a.service";
+    fs::create_directories(credentials);
+    std::ofstream(credentials / "db-pgpass") << "db:5432:velmora:velmora:secret\n";
+    ::setenv("CREDENTIALS_DIRECTORY", credentials.c_str(), 1);
+    std::vector<std::string> rest;
+    std::string error;
+    for (const std::string db :
+         {"postgresql://velmora@db:5432/velmora", "postgres://velmora@db/velmora?sslmode=require"}) {
+        const auto s = Settings::parse({"--db", db}, rest, error);
+        ASSERT_TRUE(s) << error;
+        const std::string address = StoreOpener::address(*s);
+        char* parseError = nullptr;
+        PQconninfoOption* options = PQconninfoParse(address.c_str(), &parseError);
+        ASSERT_TRUE(options) << address << ": " << (parseError ? parseError : "");
+        std::string passfile, password;
+        for (auto* o = options; o->keyword; ++o) {
+            if (std::string_view(o->keyword) == "passfile" && o->val)
+                passfile = o->val;
+            if (std::string_view(o->keyword) == "password" && o->val)
+                password = o->val;
+        }
+        PQconninfoFree(options);
+        EXPECT_EQ(passfile, (credentials / "db-pgpass").string()) << address;
+        EXPECT_EQ(password, "") << address;
+        EXPECT_TRUE(StoreOpener::checkAddress(address, error)) << error;
+    }
+    // A file has no password to take.
+    const auto sqlite = Settings::parse({"--db", "velmora.sqlite"}, rest, error);
+    ASSERT_TRUE(sqlite) << error;
+    EXPECT_EQ(StoreOpener::address(*sqlite), "velmora.sqlite");
 }
 
 struct BadFile {

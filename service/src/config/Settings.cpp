@@ -87,6 +87,13 @@ const std::vector<Option>& options()
         {"--page-cache-mib", "VELMORA_PAGE_CACHE_MIB",
          "database page cache in MiB, shared by all threads (64)",
          [](Settings& s, const std::string& v) { return parseCount(v, 1, 65536, s.pageCacheMiB); }},
+        {"--db-passfile", "VELMORA_DB_PASSFILE",
+         "PostgreSQL's password file for --db, lines HOST:PORT:DATABASE:USER:PASSWORD (else PGPASSFILE)",
+         [](Settings& s, const std::string& v) {
+             s.dbPassfile = v;
+             return true;
+         },
+         "db-pgpass"},
         {"--db-connections", "VELMORA_DB_CONNECTIONS",
          "PostgreSQL connections of this instance (one per worker thread and one more)",
          [](Settings& s, const std::string& v) { return parseCount(v, 1, 1000, s.dbConnections); }},

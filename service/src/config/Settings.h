@@ -14,6 +14,7 @@ struct Settings {
     std::string listenHost = "127.0.0.1";
     std::uint16_t listenPort = 8080;
     std::string db;
+    std::string dbPassfile; // libpq's password file for a PostgreSQL --db
     std::string accessLog;
     unsigned threads = 0;       // 0: one per CPU this process may run on
     unsigned pageCacheMiB = 64; // the database page cache of all threads together
