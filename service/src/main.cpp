@@ -1,14 +1,18 @@
-// velmora-service: serve | seed-demo | import | migrate | premium
+// velmora-service: serve | seed-demo | import | migrate | copy | premium | backup | restore | config check
 #include "api/MySqlTime.h"
 #include "catalogue/JsonCatalogue.h"
+#include "config/BuildVersion.h"
+#include "config/ConfigFile.h"
 #include "config/Settings.h"
 #include "demo/DemoCatalogue.h"
 #include "host/ServiceHost.h"
+#include "store/SchemaCheck.h"
 #include "store/StoreCopy.h"
 #include "store/StoreError.h"
 #include "store/StoreOpener.h"
 #include "store/postgres/PgMigrations.h"
 #include "store/sqlite/Migrations.h"
+#include "store/sqlite/SqliteBackup.h"
 
 #include <charconv>
 #include <chrono>
@@ -26,16 +30,26 @@ void usage()
     std::cout
         << "Usage: velmora-service COMMAND [OPTIONS]\n\n"
            "Commands:\n"
-           "  serve --listen HOST:PORT --db FILE|postgresql://… [--access-log FILE]\n"
-           "                                         answer the app's requests\n"
+           "  serve --listen HOST:PORT --db FILE|postgresql://... [--access-log FILE] [--no-migrate]\n"
+           "                                         answer the app's requests; --no-migrate refuses an\n"
+           "                                         older schema instead of bringing it up to date\n"
            "  seed-demo --db FILE [--companies N]    fill an empty database with the demo catalogue\n"
            "  import --db FILE DATA.json             load categories, users and companies\n"
-           "  migrate --db FILE                      bring the database schema up to date\n"
-           "  copy --from FILE.sqlite --to postgresql://…\n"
+           "  migrate --db FILE [--dry-run]          bring the database schema up to date (--dry-run: name\n"
+           "                                         the steps it would take, change nothing)\n"
+           "  copy --from FILE.sqlite --to postgresql://...\n"
            "                                         copy a SQLite database into an empty PostgreSQL one\n"
            "  premium --db FILE --company ID --until DATE\n"
            "                                         grant paid premium until DATE (YYYY-MM-DD, to its end,\n"
-           "                                         or YYYY-MM-DD HH:MM:SS)\n\n"
+           "                                         or YYYY-MM-DD HH:MM:SS)\n"
+           "  backup --db FILE --to BACKUP           a consistent copy of a SQLite database, also while\n"
+           "                                         it serves\n"
+           "  restore --from BACKUP --db FILE [--replace]\n"
+           "                                         check a backup and write it into the database (no\n"
+           "                                         service may have it open)\n"
+           "  config check FILE                      report the file's unknown settings and bad values\n"
+           "  config sample                          every setting as a commented configuration file\n"
+           "  version, --version                     the release and the commit it was built from\n\n"
            "Settings (flag, or the environment variable in brackets):\n"
         << Settings::help();
 }
@@ -61,8 +75,28 @@ void raiseDescriptorLimit()
     }
 }
 
+// With --no-migrate a database that an older release left is refused instead of brought up to date: where
+// several instances share one, the operator migrates once, then starts them all.
+bool schemaReady(const Settings& settings)
+{
+    std::string error;
+    const auto schema = SchemaCheck::read(StoreOpener::address(settings), error);
+    if (!schema) {
+        std::cerr << "cannot serve: " << error << "\n";
+        return false;
+    }
+    if (schema->current() || schema->newer())
+        return true; // a newer schema is refused by the store itself, with its versions
+    std::cerr << "cannot serve: the database's schema is at version " << schema->version
+              << ", this release needs " << schema->latest
+              << "; back the database up, run `velmora-service migrate`, then start again\n";
+    return false;
+}
+
 int serve(const Settings& settings)
 {
+    if (settings.noMigrate && !schemaReady(settings))
+        return 1;
     raiseDescriptorLimit();
     ServiceHost host(settings);
     std::string error;
@@ -242,6 +276,132 @@ int premium(const Settings& settings, const std::vector<std::string>& rest)
     }
 }
 
+int migrate(const Settings& settings, const std::vector<std::string>& rest)
+{
+    const bool dryRun = rest.size() == 1 && rest[0] == "--dry-run";
+    if (!rest.empty() && !dryRun) {
+        std::cerr << "usage: velmora-service migrate --db FILE [--dry-run]\n";
+        return 2;
+    }
+    if (dryRun) {
+        std::string error;
+        const auto schema = SchemaCheck::read(StoreOpener::address(settings), error);
+        if (!schema) {
+            std::cerr << error << "\n";
+            return 1;
+        }
+        if (schema->newer()) {
+            std::cerr << "the database has schema version " << schema->version
+                      << ", this release knows up to " << schema->latest << "\n";
+            return 1;
+        }
+        if (!schema->exists)
+            std::cout << settings.db << " does not exist yet; migrate would create it\n";
+        else
+            std::cout << "schema at version " << schema->version << " of " << schema->latest << "\n";
+        const auto steps = schema->pendingSteps();
+        if (steps.empty())
+            std::cout << "nothing to do\n";
+        for (const auto& step : steps)
+            std::cout << "would take step " << step << "\n";
+        return 0;
+    }
+    if (!openStore(settings))
+        return 1;
+    std::cout << "schema at version "
+              << (StoreOpener::isPostgres(settings.db) ? PgMigrations::latest() : Migrations::latest())
+              << "\n";
+    return 0;
+}
+
+int backup(const Settings& settings, const std::vector<std::string>& rest)
+{
+    const bool named = rest.size() == 2 && rest[0] == "--to";
+    if (!named || settings.db.empty()) {
+        std::cerr << "usage: velmora-service backup --db FILE --to BACKUP\n";
+        return 2;
+    }
+    if (StoreOpener::isPostgres(settings.db)) {
+        std::cerr << "a PostgreSQL database is backed up with its own tools, while it serves:\n"
+                     "  pg_dump --format=custom --file=BACKUP.dump '"
+                  << settings.db << "'\n(docs/service.md, Backup and restore)\n";
+        return 2;
+    }
+    std::string error;
+    int shown = -1;
+    const bool done = SqliteBackup::backup(
+        settings.db, rest[1],
+        [&](int pages, int total) {
+            // A line a tenth, so that a log shows it moves without a line per step.
+            const int tenth = total ? static_cast<int>(static_cast<long long>(pages) * 10 / total) : 10;
+            if (tenth != shown)
+                std::cerr << "backed up " << pages << " of " << total << " pages\n";
+            shown = tenth;
+        },
+        error);
+    if (!done) {
+        std::cerr << error << "\n";
+        return 1;
+    }
+    std::cout << "backed up " << settings.db << " to " << rest[1] << "\n";
+    return 0;
+}
+
+int restore(const Settings& settings, const std::vector<std::string>& rest)
+{
+    const auto usage = [] {
+        std::cerr << "usage: velmora-service restore --from BACKUP --db FILE [--replace]\n"
+                     "(a PostgreSQL database is restored with pg_restore: docs/service.md)\n";
+        return 2;
+    };
+    std::string from;
+    bool replace = false;
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        if (rest[i] == "--from" && i + 1 < rest.size())
+            from = rest[++i];
+        else if (rest[i] == "--replace")
+            replace = true;
+        else
+            return usage();
+    }
+    if (from.empty() || settings.db.empty() || StoreOpener::isPostgres(settings.db))
+        return usage();
+    std::string error;
+    if (!SqliteBackup::restore(from, settings.db, replace, error)) {
+        std::cerr << error << "\n";
+        return 1;
+    }
+    std::cout << "restored " << from << " into " << settings.db << "\n";
+    return 0;
+}
+
+// Every problem of the file at once, so that one pass fixes them all.
+int checkConfig(const std::vector<std::string>& args)
+{
+    if (args.size() == 1 && args[0] == "sample") {
+        std::cout << Settings::sample();
+        return 0;
+    }
+    if (args.size() != 2 || args[0] != "check") {
+        std::cerr << "usage: velmora-service config check FILE | config sample\n";
+        return 2;
+    }
+    std::string error;
+    const auto file = ConfigFile::read(args[1], error);
+    if (!file) {
+        std::cerr << error << "\n";
+        return 1;
+    }
+    Settings settings;
+    const auto problems = settings.apply(*file);
+    for (const auto& problem : problems)
+        std::cerr << problem << "\n";
+    if (!problems.empty())
+        return 1;
+    std::cout << args[1] << ": " << file->entries().size() << " settings, all known and valid\n";
+    return 0;
+}
+
 int run(const std::vector<std::string>& args)
 {
     if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
@@ -249,8 +409,15 @@ int run(const std::vector<std::string>& args)
         return args.empty() ? 2 : 0;
     }
     const std::string command = args[0];
+    if (command == "--version" || command == "version") {
+        std::cout << "velmora-service " << BuildVersion::release << " (commit " << BuildVersion::commit
+                  << ")\n";
+        return 0;
+    }
     if (command == "copy")
         return copy({args.begin() + 1, args.end()});
+    if (command == "config")
+        return checkConfig({args.begin() + 1, args.end()});
     std::vector<std::string> rest;
     std::string error;
     const auto settings = Settings::parse({args.begin() + 1, args.end()}, rest, error);
@@ -266,14 +433,12 @@ int run(const std::vector<std::string>& args)
         return import(*settings, rest);
     if (command == "premium")
         return premium(*settings, rest);
-    if (command == "migrate") {
-        if (!openStore(*settings))
-            return 1;
-        std::cout << "schema at version "
-                  << (StoreOpener::isPostgres(settings->db) ? PgMigrations::latest() : Migrations::latest())
-                  << "\n";
-        return 0;
-    }
+    if (command == "migrate")
+        return migrate(*settings, rest);
+    if (command == "backup")
+        return backup(*settings, rest);
+    if (command == "restore")
+        return restore(*settings, rest);
     std::cerr << "unknown command " << command << "\n";
     usage();
     return 2;

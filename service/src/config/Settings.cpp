@@ -1,5 +1,7 @@
 #include "config/Settings.h"
 
+#include "config/ConfigFile.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
@@ -17,6 +19,10 @@ struct Option {
     const char* env;
     const char* help;
     std::function<bool(Settings&, const std::string&)> set;
+    // The systemd credential (LoadCredential=) this file setting takes when nothing else names a file.
+    const char* credential = nullptr;
+    // A switch: alone on the command line it means 1 (`--no-migrate`); `--no-migrate=0` turns it off.
+    bool alone = false;
 };
 
 bool parsePort(const std::string& text, std::uint16_t& port)
@@ -42,6 +48,19 @@ bool parseCount(const std::string& text, unsigned least, unsigned most, unsigned
 const std::vector<Option>& options()
 {
     static const std::vector<Option> list = {
+        {"--config", "VELMORA_CONFIG",
+         "file of NAME = VALUE lines, NAME a flag without its dashes, under the environment and the flags",
+         [](Settings& s, const std::string& v) {
+             s.configFile = v;
+             return !v.empty();
+         }},
+        {"--no-migrate", "VELMORA_NO_MIGRATE",
+         "1: serve refuses a database of an older schema instead of bringing it up to date",
+         [](Settings& s, const std::string& v) {
+             s.noMigrate = v == "1" || v == "true";
+             return v == "1" || v == "true" || v == "0" || v == "false";
+         },
+         nullptr, true},
         {"--listen", "VELMORA_LISTEN", "HOST:PORT to serve on; port 0 picks a free one (127.0.0.1:8080)",
          [](Settings& s, const std::string& v) {
              const std::size_t colon = v.rfind(':');
@@ -71,6 +90,13 @@ const std::vector<Option>& options()
         {"--page-cache-mib", "VELMORA_PAGE_CACHE_MIB",
          "database page cache in MiB, shared by all threads (64)",
          [](Settings& s, const std::string& v) { return parseCount(v, 1, 65536, s.pageCacheMiB); }},
+        {"--db-passfile", "VELMORA_DB_PASSFILE",
+         "PostgreSQL's password file for --db, lines HOST:PORT:DATABASE:USER:PASSWORD (else PGPASSFILE)",
+         [](Settings& s, const std::string& v) {
+             s.dbPassfile = v;
+             return true;
+         },
+         "db-pgpass"},
         {"--db-connections", "VELMORA_DB_CONNECTIONS",
          "PostgreSQL connections of this instance (one per worker thread and one more)",
          [](Settings& s, const std::string& v) { return parseCount(v, 1, 1000, s.dbConnections); }},
@@ -128,6 +154,18 @@ const std::vector<Option>& options()
              s.smtpUrl = v;
              return v.empty() || v.starts_with("smtp://") || v.starts_with("smtps://");
          }},
+        {"--smtp-user", "VELMORA_SMTP_USER", "the account at the SMTP server (none)",
+         [](Settings& s, const std::string& v) {
+             s.smtpUser = v;
+             return true;
+         }},
+        {"--smtp-password-file", "VELMORA_SMTP_PASSWORD_FILE",
+         "file holding that account's password (else VELMORA_SMTP_PASSWORD)",
+         [](Settings& s, const std::string& v) {
+             s.smtpPasswordFile = v;
+             return true;
+         },
+         "smtp-password"},
         {"--graph-host", "VELMORA_GRAPH_HOST", "Facebook's Graph host, HOST[:PORT] (graph.facebook.com)",
          [](Settings& s, const std::string& v) {
              s.graphHost = v;
@@ -138,6 +176,13 @@ const std::vector<Option>& options()
              s.facebookAppId = v;
              return !v.empty();
          }},
+        {"--facebook-app-secret-file", "VELMORA_FACEBOOK_APP_SECRET_FILE",
+         "file holding the application's secret (else VELMORA_FACEBOOK_APP_SECRET)",
+         [](Settings& s, const std::string& v) {
+             s.facebookAppSecretFile = v;
+             return true;
+         },
+         "facebook-app-secret"},
         {"--trust-forwarded-for", "VELMORA_TRUST_FORWARDED_FOR",
          "1: take the client address from X-Forwarded-For (only behind our own proxy)",
          [](Settings& s, const std::string& v) {
@@ -184,7 +229,8 @@ const std::vector<Option>& options()
          [](Settings& s, const std::string& v) {
              s.pushBrokerPasswordFile = v;
              return true;
-         }},
+         },
+         "push-broker-password"},
         {"--push-client-id", "VELMORA_PUSH_CLIENT_ID",
          "this instance's MQTT client id, its own on the broker (velmora-service-HOST-LISTENHOST-PORT)",
          [](Settings& s, const std::string& v) {
@@ -196,7 +242,8 @@ const std::vector<Option>& options()
          [](Settings& s, const std::string& v) {
              s.fcmCredentialsFile = v;
              return true;
-         }},
+         },
+         "fcm-credentials"},
         {"--fcm-url", "VELMORA_FCM_URL", "the FCM HTTP v1 API (https://fcm.googleapis.com)",
          [](Settings& s, const std::string& v) {
              s.fcmUrl = v;
@@ -208,7 +255,8 @@ const std::vector<Option>& options()
          [](Settings& s, const std::string& v) {
              s.apnsKeyFile = v;
              return true;
-         }},
+         },
+         "apns-key"},
         {"--apns-key-id", "VELMORA_APNS_KEY_ID", "the id of that key",
          [](Settings& s, const std::string& v) {
              s.apnsKeyId = v;
@@ -236,20 +284,77 @@ const std::vector<Option>& options()
     return list;
 }
 
+const Option* optionNamed(std::string_view flag)
+{
+    for (const auto& o : options())
+        if (flag == o.flag)
+            return &o;
+    return nullptr;
+}
+
+// The file that --config (the last one) or else VELMORA_CONFIG names; empty for none.
+std::string configPath(const std::vector<std::string>& args)
+{
+    std::string path;
+    if (const char* v = std::getenv("VELMORA_CONFIG"))
+        path = v;
+    for (std::size_t i = 0; i < args.size(); ++i)
+        if (args[i] == "--config" && i + 1 < args.size())
+            path = args[++i];
+        else if (args[i].starts_with("--config="))
+            path = args[i].substr(9);
+    return path;
+}
+
+bool readFirstLine(const std::string& path, std::string& line)
+{
+    std::ifstream in(path);
+    return in && std::getline(in, line);
+}
+
 } // namespace
+
+std::vector<std::string> Settings::apply(const ConfigFile& file)
+{
+    std::vector<std::string> problems = file.syntaxErrors();
+    for (const auto& entry : file.entries()) {
+        const Option* o = entry.name == "config" ? nullptr : optionNamed("--" + entry.name);
+        if (!o)
+            problems.push_back(file.where(entry, "unknown setting " + entry.name));
+        else if (!o->set(*this, entry.value))
+            problems.push_back(file.where(entry, "bad value for " + entry.name + ": " + entry.value));
+    }
+    return problems;
+}
 
 std::optional<Settings> Settings::parse(const std::vector<std::string>& args,
                                         std::vector<std::string>& positional, std::string& error)
 {
     Settings s;
+    // Under systemd a secret is a credential of the unit: its file stands in for a setting not given.
+    if (const char* dir = std::getenv("CREDENTIALS_DIRECTORY"); dir && *dir)
+        for (const auto& o : options())
+            if (std::error_code ec; o.credential && std::filesystem::is_regular_file(
+                                                        std::filesystem::path(dir) / o.credential, ec))
+                o.set(s, (std::filesystem::path(dir) / o.credential).string());
+    if (const std::string path = configPath(args); !path.empty()) {
+        const auto file = ConfigFile::read(path, error);
+        if (!file)
+            return std::nullopt;
+        if (const auto problems = s.apply(*file); !problems.empty()) {
+            error = problems.front();
+            for (std::size_t i = 1; i < problems.size(); ++i)
+                error += "\n" + problems[i];
+            return std::nullopt;
+        }
+    }
     for (const auto& o : options())
         if (const char* v = std::getenv(o.env); v && *v && !o.set(s, v)) {
             error = std::string("bad value in ") + o.env;
             return std::nullopt;
         }
     // Secrets: never flags, so they stay out of process listings and shell histories.
-    for (const auto& [env, field] : {std::pair{"VELMORA_SMTP_USER", &Settings::smtpUser},
-                                     std::pair{"VELMORA_SMTP_PASSWORD", &Settings::smtpPassword},
+    for (const auto& [env, field] : {std::pair{"VELMORA_SMTP_PASSWORD", &Settings::smtpPassword},
                                      std::pair{"VELMORA_FACEBOOK_APP_SECRET", &Settings::facebookAppSecret}})
         if (const char* v = std::getenv(env))
             s.*field = v;
@@ -265,15 +370,14 @@ std::optional<Settings> Settings::parse(const std::vector<std::string>& args,
             flag = arg.substr(0, eq);
             value = arg.substr(eq + 1);
         }
-        const Option* found = nullptr;
-        for (const auto& o : options())
-            if (flag == o.flag)
-                found = &o;
+        const Option* found = optionNamed(flag);
         if (!found) {
             // Command-specific flags (such as --companies) are left to the command.
             positional.push_back(arg);
             continue;
         }
+        if (!value && found->alone)
+            value = "1";
         if (!value) {
             if (i + 1 >= args.size()) {
                 error = "missing value for " + flag;
@@ -286,6 +390,13 @@ std::optional<Settings> Settings::parse(const std::vector<std::string>& args,
             return std::nullopt;
         }
     }
+    for (const auto& [file, secret] :
+         {std::pair{&Settings::smtpPasswordFile, &Settings::smtpPassword},
+          std::pair{&Settings::facebookAppSecretFile, &Settings::facebookAppSecret}})
+        if (!(s.*file).empty() && !readFirstLine(s.*file, s.*secret)) {
+            error = "cannot read the secret in " + s.*file;
+            return std::nullopt;
+        }
     return s;
 }
 
@@ -308,6 +419,24 @@ std::string Settings::help()
     return text;
 }
 
+std::string Settings::sample()
+{
+    std::string text;
+    for (const auto& o : options()) {
+        const std::string_view name = std::string_view(o.flag).substr(2);
+        if (name == "config")
+            continue;
+        text += "\n# ";
+        text += o.help;
+        text += " [";
+        text += o.env;
+        text += "]\n#";
+        text += name;
+        text += " =\n";
+    }
+    return text;
+}
+
 std::string Settings::outboxDir() const
 {
     if (!outbox.empty())
@@ -325,9 +454,8 @@ std::optional<std::string> Settings::pushBrokerPassword(std::string& error) cons
         const char* v = std::getenv("VELMORA_PUSH_BROKER_PASSWORD");
         return std::string(v ? v : "");
     }
-    std::ifstream in(pushBrokerPasswordFile);
     std::string password;
-    if (!in || !std::getline(in, password)) {
+    if (!readFirstLine(pushBrokerPasswordFile, password)) {
         error = "cannot read the broker password from " + pushBrokerPasswordFile;
         return std::nullopt;
     }

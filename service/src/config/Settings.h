@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
-// The service's settings: each a command-line flag with an environment variable as fallback
-// (docs/service.md lists them). Defaults match the app's build-time defaults.
+class ConfigFile;
+
+// The service's settings: each a command-line flag, over an environment variable, over a line of the
+// configuration file (docs/service.md lists them). Defaults match the app's build-time defaults.
 struct Settings {
     std::string listenHost = "127.0.0.1";
     std::uint16_t listenPort = 8080;
     std::string db;
+    std::string dbPassfile; // libpq's password file for a PostgreSQL --db
     std::string accessLog;
     unsigned threads = 0;       // 0: one per CPU this process may run on
     unsigned pageCacheMiB = 64; // the database page cache of all threads together
@@ -34,12 +37,14 @@ struct Settings {
     std::string smtpUrl; // smtp://host:port or smtps://host:port
     std::string smtpUser;
     std::string smtpPassword;
+    std::string smtpPasswordFile;                    // read into smtpPassword when given
     std::chrono::milliseconds smtpFirstRetry{30000}; // doubles after each failure, up to 30 minutes
     // Facebook login: the Graph host that checks access tokens, and our application there. The secret
     // comes from the environment only (VELMORA_FACEBOOK_APP_SECRET).
     std::string graphHost = "graph.facebook.com";
     std::string facebookAppId = "1047293105628841"; // the app's build-time default
     std::string facebookAppSecret;
+    std::string facebookAppSecretFile; // read into facebookAppSecret when given
     bool trustForwardedFor = false;
     // Login tokens end when unused this long, and at this age whatever their use.
     unsigned tokenIdleDays = 30;
@@ -74,10 +79,19 @@ struct Settings {
     std::string apnsTopic = "app.velmora";
     std::string apnsUrl = "https://api.push.apple.com";
 
-    // Reads `args` (the words after the command) over the environment; `positional` receives the rest.
+    std::string configFile; // the configuration file that was read, if any
+    bool noMigrate = false; // serve: an older schema is refused, not migrated
+
+    // Reads `args` (the words after the command) over the environment, over the configuration file that
+    // `--config` or VELMORA_CONFIG names, over systemd's credentials; `positional` receives the rest.
     static std::optional<Settings> parse(const std::vector<std::string>& args,
                                          std::vector<std::string>& positional, std::string& error);
+    // Sets each of the file's entries through the flag of its name; one "PATH:LINE: why" per entry
+    // that names no setting or holds a bad value, and per line that is no entry.
+    std::vector<std::string> apply(const ConfigFile& file);
     static std::string help();
+    // Every setting as a commented line of a configuration file, with its help and its variable.
+    static std::string sample();
     std::string outboxDir() const;
     // The broker password (see above); nothing with `error` set when the file cannot be read.
     std::optional<std::string> pushBrokerPassword(std::string& error) const;

@@ -5,6 +5,7 @@
 #include "store/postgres/PgStore.h"
 #include "store/sqlite/SqliteStore.h"
 
+#include <cctype>
 #include <libpq-fe.h>
 
 namespace {
@@ -43,6 +44,20 @@ bool StoreOpener::isPostgres(const std::string& db)
     return db.starts_with("postgresql://") || db.starts_with("postgres://");
 }
 
+std::string StoreOpener::address(const Settings& settings)
+{
+    if (!isPostgres(settings.db) || settings.dbPassfile.empty())
+        return settings.db;
+    std::string uri = settings.db + (settings.db.find('?') == std::string::npos ? "?" : "&") + "passfile=";
+    constexpr char kHex[] = "0123456789ABCDEF";
+    for (const unsigned char c : settings.dbPassfile)
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~')
+            uri += static_cast<char>(c);
+        else
+            uri += {'%', kHex[c >> 4], kHex[c & 15]};
+    return uri;
+}
+
 std::unique_ptr<Store> StoreOpener::open(const Settings& settings, unsigned connections, std::string& error)
 {
     if (settings.db.empty()) {
@@ -56,7 +71,7 @@ std::unique_ptr<Store> StoreOpener::open(const Settings& settings, unsigned conn
             return nullptr;
         auto store = std::make_unique<PgStore>();
         const unsigned size = settings.dbConnections ? settings.dbConnections : connections;
-        if (!store->open(settings.db, size, error))
+        if (!store->open(address(settings), size, error))
             return nullptr;
         store->setSearchCacheLimit(std::size_t(settings.searchCacheMiB) * 1024 * 1024);
         store->setTokenLimits(limits);

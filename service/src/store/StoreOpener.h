@@ -12,6 +12,9 @@ struct Settings;
 // otherwise a SQLite file; opened, its schema brought up to date, tuned by the settings.
 namespace StoreOpener {
 bool isPostgres(const std::string& db);
+// The database address to connect to: a PostgreSQL one names the settings' password file, if any, as
+// libpq's `passfile`, so the password never stands in the address or a flag.
+std::string address(const Settings& settings);
 // Whether a PostgreSQL address can be used: it parses and holds no password (that belongs in
 // PGPASSWORD or a pgpass file, not in a command line everyone can read).
 bool checkAddress(const std::string& uri, std::string& error);

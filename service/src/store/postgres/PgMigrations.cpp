@@ -296,7 +296,26 @@ CREATE INDEX login_success_at ON login_success(account, at);
 )sql",
 };
 
+// What each step does, as `migrate --dry-run` names it.
+constexpr std::array<std::string_view, kSteps.size()> kSummaries = {
+    "the tables with PostGIS and unaccent, the positions' GiST index",
+    "nothing (the positions' index is the first step's)",
+    "pictures under their content hash; the push outbox",
+    "the search words of every company (tsvector with its GIN index)",
+    "login tokens' last use, for their expiry; the shared counts of failed logins",
+    "each company's number of ratings in its own row (counted once)",
+    "change notifications naming the companies whose position or filters changed",
+    "nothing (a file's copy in spatial order)",
+    "nothing (a file's rendered reply values)",
+};
+static_assert(!kSummaries.back().empty(), "every step has its summary");
+
 } // namespace
+
+std::string_view PgMigrations::summary(int step)
+{
+    return step >= 1 && step <= latest() ? kSummaries[step - 1] : std::string_view();
+}
 
 int PgMigrations::latest()
 {

@@ -3,11 +3,14 @@
 #include "store/postgres/PgConnection.h"
 
 #include <string>
+#include <string_view>
 
 // The schema steps of the PostgreSQL database, numbered like the SQLite ones: a database at version N
 // holds what a SQLite file at version N holds.
 namespace PgMigrations {
 int latest();
+// What step `step` (1 to latest) does, in a few words.
+std::string_view summary(int step);
 // The database's version, 0 when it is empty, -1 when it cannot be read.
 int version(PgConnection& db);
 // Brings the schema up to date in one transaction per step; several instances may start at once.

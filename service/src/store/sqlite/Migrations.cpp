@@ -344,7 +344,26 @@ SELECT 1;
 )sql",
 };
 
+// What each step does, as `migrate --dry-run` names it.
+constexpr std::array<std::string_view, kSteps.size()> kSummaries = {
+    "the tables, the search index and the positions' R*Tree",
+    "drop the R*Tree copy of the positions (nearest-first runs in memory)",
+    "pictures under their content hash; the push outbox",
+    "the search index over the company rows themselves (one pass over every company)",
+    "login tokens' last use, for their expiry",
+    "each company's number of ratings in its own row (counted once)",
+    "nothing in a file (a shared database's change notifications)",
+    "the listed companies once more in spatial order (a copy of every listed row)",
+    "the rendered reply values in that copy",
+};
+static_assert(!kSummaries.back().empty(), "every step has its summary");
+
 } // namespace
+
+std::string_view Migrations::summary(int step)
+{
+    return step >= 1 && step <= latest() ? kSummaries[step - 1] : std::string_view();
+}
 
 int Migrations::latest()
 {

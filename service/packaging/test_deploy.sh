@@ -1,0 +1,152 @@
+#!/usr/bin/env bash
+# The examples of docs/deploy tried against the real parts on loopback: nginx and HAProxy each as the TLS
+# proxy in front of two velmora-service instances (TLS, round robin, a 12 MB upload let through and a
+# larger one refused, connections to the instances kept alive, plain HTTP sent to https), and Mosquitto
+# with the devices' TLS listener and the service's plain one. Each example is used as written, with only
+# its addresses, ports and file paths moved into the scratch folder.
+# Usage: test_deploy.sh SERVICE_BINARY DEPLOY_DIR ACL_FILE WORK_DIR
+set -euo pipefail
+SERVICE="$1"
+DEPLOY="$2"
+ACL="$3"
+WORK="$4"
+rm -rf "$WORK"
+mkdir -p "$WORK/tmp"
+chmod 777 "$WORK/tmp"
+PIDS=()
+cleanup() {
+    for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
+# Waits (bounded) until COMMAND succeeds.
+until_ok() {
+    for _ in $(seq 100); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
+    return 1
+}
+
+openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=api.velmora.example \
+    -addext "subjectAltName=DNS:api.velmora.example,DNS:push.velmora.example,IP:127.0.0.1" \
+    -keyout "$WORK/key.pem" -out "$WORK/cert.pem" 2>/dev/null
+cat "$WORK/cert.pem" "$WORK/key.pem" >"$WORK/combined.pem"
+
+# Two instances, as the examples expect them: loopback, trusting the proxy's X-Forwarded-For.
+instance() {
+    local name="$1" port=""
+    "$SERVICE" serve --listen 127.0.0.1:0 --db "$WORK/$name.sqlite" --access-log "$WORK/$name.log" \
+        --public-url https://api.velmora.example --trust-forwarded-for 1 >"$WORK/$name.out" 2>&1 &
+    PIDS+=($!)
+    for _ in $(seq 100); do
+        port=$(sed -n 's/^listening on http:\/\/127\.0\.0\.1:\([0-9]*\)$/\1/p' "$WORK/$name.out")
+        [ -n "$port" ] && { echo "$port"; return 0; }
+        sleep 0.1
+    done
+    fail "instance $name did not start: $(cat "$WORK/$name.out")"
+}
+A=$(instance a)
+B=$(instance b)
+head -c 12000000 /dev/zero | tr '\0' 'A' | sed 's/^/img=/' >"$WORK/upload-12mb"
+head -c 14000000 /dev/zero | tr '\0' 'A' | sed 's/^/img=/' >"$WORK/upload-14mb"
+
+# The proxy in front of both: TLS on TLS_PORT for api.velmora.example, plain HTTP on PLAIN_PORT.
+try_proxy() {
+    local name="$1" tls="$2" plain="$3" origin="https://api.velmora.example:$2" lines_a lines_b code
+    local curl=(curl -sS --cacert "$WORK/cert.pem" --resolve "api.velmora.example:$tls:127.0.0.1")
+    until_ok "${curl[@]}" -f "$origin/health" || fail "$name: no answer over TLS"
+    [ "$("${curl[@]}" "$origin/health")" = ok ] || fail "$name: /health"
+    lines_a=$(wc -l <"$WORK/a.log")
+    lines_b=$(wc -l <"$WORK/b.log")
+    for _ in 1 2 3 4 5 6; do "${curl[@]}" -o /dev/null "$origin/health"; done
+    [ "$(wc -l <"$WORK/a.log")" -gt "$lines_a" ] && [ "$(wc -l <"$WORK/b.log")" -gt "$lines_b" ] ||
+        fail "$name: the requests did not reach both instances"
+    # A picture save of 12 MB reaches an instance, whose answer is JSON (the proxy's own are pages); one of
+    # 14 MB the proxy refuses itself.
+    code=$("${curl[@]}" -o "$WORK/$name-upload" -w '%{http_code}' -H 'Content-Type: application/x-www-form-urlencoded' \
+        --data-binary "@$WORK/upload-12mb" "$origin/mobileEdit2.0.4.php?itemId=1")
+    grep -q '^{"success":false' "$WORK/$name-upload" ||
+        fail "$name: a 12 MB upload did not reach an instance ($code $(head -c 200 "$WORK/$name-upload"))"
+    code=$("${curl[@]}" -o "$WORK/$name-upload" -w '%{http_code}' -H 'Content-Type: application/x-www-form-urlencoded' \
+        --http1.1 --data-binary "@$WORK/upload-14mb" "$origin/mobileEdit2.0.4.php?itemId=1" || true)
+    [ "$code" = 413 ] && ! grep -q '"success"' "$WORK/$name-upload" ||
+        fail "$name: a 14 MB upload got $code $(head -c 200 "$WORK/$name-upload")"
+    # Kept alive: connections from the proxy to the instances stay open after their replies.
+    ss -Htn state established "( dport = :$A or dport = :$B )" | grep -q . ||
+        fail "$name: no connection to the instances was kept"
+    code=$(curl -sS -o /dev/null -w '%{http_code} %{redirect_url}' -H 'Host: api.velmora.example' "http://127.0.0.1:$plain/health")
+    [[ "$code" == "301 https://api.velmora.example"* ]] || fail "$name: plain HTTP got $code"
+    echo "$name: TLS, both instances, 12 MB through and 14 MB refused, kept alive, https redirect"
+}
+
+if command -v nginx >/dev/null; then
+    TLS=$(free_port)
+    PLAIN=$(free_port)
+    sed -e "s|127.0.0.1:8081|127.0.0.1:$A|" -e "s|127.0.0.1:8082|127.0.0.1:$B|" \
+        -e "s|listen 443 ssl http2;|listen 127.0.0.1:$TLS ssl http2;|" -e "s|listen 80;|listen 127.0.0.1:$PLAIN;|" \
+        -e '/listen \[::\]/d' -e "s|/etc/letsencrypt/live/api.velmora.example/fullchain.pem|$WORK/cert.pem|" \
+        -e "s|/etc/letsencrypt/live/api.velmora.example/privkey.pem|$WORK/key.pem|" \
+        "$DEPLOY/nginx.conf" >"$WORK/velmora-nginx.conf"
+    cat >"$WORK/nginx-main.conf" <<CONF
+daemon off;
+pid $WORK/nginx.pid;
+error_log $WORK/nginx-error.log;
+events {}
+http {
+    access_log $WORK/nginx-access.log;
+    client_body_temp_path $WORK/tmp/body;
+    proxy_temp_path $WORK/tmp/proxy;
+    fastcgi_temp_path $WORK/tmp/fastcgi;
+    uwsgi_temp_path $WORK/tmp/uwsgi;
+    scgi_temp_path $WORK/tmp/scgi;
+    include $WORK/velmora-nginx.conf;
+}
+CONF
+    nginx -t -q -c "$WORK/nginx-main.conf" || fail "nginx refuses the example"
+    nginx -c "$WORK/nginx-main.conf" &
+    PIDS+=($!)
+    try_proxy nginx "$TLS" "$PLAIN"
+else
+    echo "nginx is not installed (package nginx-light): its example is not tried"
+fi
+
+if command -v haproxy >/dev/null; then
+    TLS=$(free_port)
+    PLAIN=$(free_port)
+    sed -e "s|127.0.0.1:8081|127.0.0.1:$A|" -e "s|127.0.0.1:8082|127.0.0.1:$B|" \
+        -e "s|bind :443 ssl crt /etc/haproxy/certs/api.velmora.example.pem|bind 127.0.0.1:$TLS ssl crt $WORK/combined.pem|" \
+        -e "s|bind :80|bind 127.0.0.1:$PLAIN|" -e '/^    log \/dev\/log/d' "$DEPLOY/haproxy.cfg" >"$WORK/haproxy.cfg"
+    haproxy -c -q -f "$WORK/haproxy.cfg" || fail "HAProxy refuses the example"
+    haproxy -db -f "$WORK/haproxy.cfg" >"$WORK/haproxy.log" 2>&1 &
+    PIDS+=($!)
+    try_proxy haproxy "$TLS" "$PLAIN"
+else
+    echo "haproxy is not installed: its example is not tried"
+fi
+
+# The broker: the service publishes on the plain loopback listener, a device reads over TLS only.
+PLAIN=$(free_port)
+TLS=$(free_port)
+service_password=$(head -c 12 /dev/urandom | od -An -tx1 | tr -d ' \n')
+device_password=$(head -c 12 /dev/urandom | od -An -tx1 | tr -d ' \n')
+touch "$WORK/passwd"
+mosquitto_passwd -b "$WORK/passwd" velmora-service "$service_password"
+mosquitto_passwd -b "$WORK/passwd" velmora-device "$device_password"
+sed -e "s|listener 1883 127.0.0.1|listener $PLAIN 127.0.0.1|" -e "s|^listener 8883$|listener $TLS 127.0.0.1|" \
+    -e "s|/etc/mosquitto/velmora.passwd|$WORK/passwd|" -e "s|/usr/share/velmora/broker/acl|$ACL|" \
+    -e "s|/etc/mosquitto/certs/push.velmora.example.crt|$WORK/cert.pem|" \
+    -e "s|/etc/mosquitto/certs/push.velmora.example.key|$WORK/key.pem|" "$DEPLOY/mosquitto.conf" >"$WORK/mosquitto.conf"
+# Debian's own file sets persistence; the scratch broker runs as this user.
+printf 'persistence false\nuser %s\nlog_dest file %s/mosquitto.log\n' "$(id -un)" "$WORK" >>"$WORK/mosquitto.conf"
+mosquitto -c "$WORK/mosquitto.conf" &
+PIDS+=($!)
+device=(-u velmora-device -P "$device_password" -i device-token-1 -t velmora/device/device-token-1)
+until_ok mosquitto_pub -h 127.0.0.1 -p "$PLAIN" -u velmora-service -P "$service_password" \
+    -t velmora/device/device-token-1 -q 1 -r -m '{"alert":"Dnes koláče","id":"1"}' || fail "the service cannot publish"
+got=$(mosquitto_sub -h 127.0.0.1 -p "$TLS" --cafile "$WORK/cert.pem" "${device[@]}" -C 1 -W 10)
+[ "$got" = '{"alert":"Dnes koláče","id":"1"}' ] || fail "the device over TLS got: $got"
+! mosquitto_sub -h 127.0.0.1 -p "$TLS" "${device[@]}" -C 1 -W 3 >/dev/null 2>&1 ||
+    fail "the devices' listener took a connection without TLS"
+! mosquitto_sub -h 127.0.0.1 -p "$TLS" --cafile "$WORK/cert.pem" -i anonymous -t velmora/device/device-token-1 \
+    -C 1 -W 3 >/dev/null 2>&1 || fail "an anonymous device was let in"
+echo "mosquitto: the service's plain loopback listener, the device's message over TLS, no plain or anonymous device"
