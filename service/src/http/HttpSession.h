@@ -43,6 +43,8 @@ private:
     bool holdBody();
     void onRead(boost::beast::error_code ec);
     void respond();
+    // A handler's reply: frees the body, waits for a deferred answer's last step, then sends.
+    void answer(Reply reply, std::chrono::steady_clock::time_point started);
     void send(Reply reply, std::chrono::steady_clock::time_point started);
     // A reply without running a handler; the connection closes after it.
     void refuse(Reply reply);
