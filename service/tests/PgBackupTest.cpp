@@ -2,15 +2,14 @@
 // restored with pg_restore into an empty database: one moment of it (every follow acknowledged before the
 // dump began, none after it ended), whose schema the service serves without migrating.
 #include "support/CommandRun.h"
+#include "support/FollowLoad.h"
 #include "support/HttpClient.h"
 #include "support/ServiceProcess.h"
 #include "support/TestDatabase.h"
 
-#include <atomic>
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -48,33 +47,17 @@ TEST(PgBackup, DumpUnderWritesRestoresOneMomentThatServes)
 
     ServiceProcess service;
     ASSERT_TRUE(service.start({"serve", "--listen", "127.0.0.1:0", "--db", live.address()}));
-    std::atomic<long> acknowledged{0};
-    std::atomic<bool> stop{false};
-    std::atomic<bool> failed{false};
-    std::thread writer([&] {
-        HttpClient http(service.port());
-        for (long i = 0; i < 100000 && !stop; ++i) {
-            const auto r = http.get("/saveFavorites.php?zaznam[]=" + std::to_string(1 + i % 400) +
-                                    "&token=pg-backup-device-" + std::to_string(i) + "&os=Android");
-            if (r.status != 200) {
-                failed = true;
-                return;
-            }
-            ++acknowledged;
-        }
-    });
-    while (acknowledged < 100 && !failed)
-        std::this_thread::yield();
-    const long before = acknowledged;
+    FollowLoad load(service.port(), "pg-backup-device-", 100000);
+    load.waitFor(100);
+    const long before = load.acknowledged();
     const std::string dump = (folder / "velmora.dump").string();
     std::string said;
     const int dumped =
         runTool({std::string(kPgBin) + "pg_dump", "--format=custom", "--file=" + dump, live.address()}, said);
-    const long after = acknowledged;
-    stop = true;
-    writer.join();
+    const long after = load.acknowledged();
+    load.stop();
     ASSERT_EQ(dumped, 0) << said;
-    ASSERT_FALSE(failed);
+    ASSERT_FALSE(load.failed());
     EXPECT_GT(after, before) << "no write went on during the dump";
 
     const int restoredCode = runTool(
