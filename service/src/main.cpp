@@ -50,7 +50,8 @@ void usage()
            "  config check FILE                      report the file's unknown settings and bad values\n"
            "  config sample                          every setting as a commented configuration file\n"
            "  version, --version                     the release and the commit it was built from\n\n"
-           "Settings (flag, or the environment variable in brackets):\n"
+           "Settings (a flag, or else the environment variable in brackets, or else a line NAME = VALUE of the\n"
+           "--config file, NAME the flag without its dashes):\n"
         << Settings::help();
 }
 

@@ -2,15 +2,14 @@
 // it (every follow acknowledged before the backup began, none after it ended), restores to a whole
 // database with the same rows, and a restore over a file a service has open is refused.
 #include "support/CommandRun.h"
+#include "support/FollowLoad.h"
 #include "support/HttpClient.h"
 #include "support/ServiceProcess.h"
 
-#include <atomic>
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -56,34 +55,18 @@ TEST_F(Backup, ACopyUnderSteadyWritesFinishesWithOneMomentAndRestoresWhole)
 {
     ServiceProcess service;
     ASSERT_TRUE(service.start({"serve", "--listen", "127.0.0.1:0", "--db", db}));
-    std::atomic<long> acknowledged{0};
-    std::atomic<bool> stop{false};
-    std::atomic<bool> failed{false};
-    // A new device follows a company with every request, each an acknowledged commit; bounded, so that a
-    // backup that could not finish under it would still end once the load does.
-    std::thread writer([&] {
-        HttpClient http(service.port());
-        for (long i = 0; i < 200000 && !stop; ++i) {
-            const auto r = http.get("/saveFavorites.php?zaznam[]=" + std::to_string(1 + i % 400) +
-                                    "&token=backup-device-" + std::to_string(i) + "&os=Android");
-            if (r.status != 200 || r.body != "{\"success\":true}") {
-                failed = true;
-                return;
-            }
-            ++acknowledged;
-        }
-    });
-    while (acknowledged < 200 && !failed)
-        std::this_thread::yield();
-    const long before = acknowledged;
+    // Each request an acknowledged commit; bounded, so that a backup that could not finish under the load
+    // would still end once the load does.
+    FollowLoad load(service.port(), "backup-device-", 200000);
+    load.waitFor(200);
+    const long before = load.acknowledged();
     const std::string copy = (folder / "copy.sqlite").string();
     const CommandRun backup = CommandRun::of({"backup", "--db", db, "--to", copy});
-    const long after = acknowledged;
-    const bool writingThroughout = !failed && after < 200000;
-    stop = true;
-    writer.join();
+    const long after = load.acknowledged();
+    const bool writingThroughout = load.running();
+    load.stop();
     ASSERT_EQ(backup.code, 0) << backup.text;
-    ASSERT_FALSE(failed);
+    ASSERT_FALSE(load.failed());
     EXPECT_TRUE(writingThroughout) << "the backup ended only after the writes had";
     EXPECT_GT(after, before) << "no write went on during the backup";
     EXPECT_NE(backup.text.find("backed up"), std::string::npos) << backup.text;

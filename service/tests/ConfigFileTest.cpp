@@ -176,7 +176,9 @@ INSTANTIATE_TEST_SUITE_P(
                     BadFile{"listen 127.0.0.1:1\nthreads = 2\n",
                             {"1: not a setting; lines read NAME = VALUE"}},
                     BadFile{"config = other.conf\n", {"1: unknown setting config"}},
-                    BadFile{"no-migrate = maybe\n", {"1: bad value for no-migrate: maybe"}}));
+                    BadFile{"no-migrate = maybe\n", {"1: bad value for no-migrate: maybe"}},
+                    BadFile{"listen = 127.0.0.1:1\n# listen = 127.0.0.1:2\nlisten = 127.0.0.1:3\n",
+                            {"3: listen is set on an earlier line already"}}));
 
 TEST_F(ConfigFolder, CheckCommandListsEveryProblemAndPassesTheSample)
 {

@@ -317,10 +317,16 @@ bool readFirstLine(const std::string& path, std::string& line)
 std::vector<std::string> Settings::apply(const ConfigFile& file)
 {
     std::vector<std::string> problems = file.syntaxErrors();
+    std::vector<std::string_view> seen;
     for (const auto& entry : file.entries()) {
         const Option* o = entry.name == "config" ? nullptr : optionNamed("--" + entry.name);
+        // A second line for one setting is most often an example uncommented beside the first.
+        const bool again = std::find(seen.begin(), seen.end(), entry.name) != seen.end();
+        seen.push_back(entry.name);
         if (!o)
             problems.push_back(file.where(entry, "unknown setting " + entry.name));
+        else if (again)
+            problems.push_back(file.where(entry, entry.name + " is set on an earlier line already"));
         else if (!o->set(*this, entry.value))
             problems.push_back(file.where(entry, "bad value for " + entry.name + ": " + entry.value));
     }

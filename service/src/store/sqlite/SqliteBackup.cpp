@@ -127,12 +127,6 @@ void removeWithCompanions(const fs::path& file)
 
 } // namespace
 
-bool SqliteBackup::intact(const std::string& file, std::string& error)
-{
-    Database db = openFile(file, SQLITE_OPEN_READONLY, error);
-    return db && checked(db.get(), "PRAGMA integrity_check", file, error);
-}
-
 bool SqliteBackup::backup(const std::string& from, const std::string& to, const Progress& progress,
                           std::string& error)
 {

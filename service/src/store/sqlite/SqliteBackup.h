@@ -20,6 +20,4 @@ public:
     // and of a schema this build knows. No service may have `to` open: one that does is refused.
     // `replace` allows writing over an existing file.
     static bool restore(const std::string& from, const std::string& to, bool replace, std::string& error);
-    // The file's integrity check ("ok" for a whole one), with `error` set when it cannot run.
-    static bool intact(const std::string& file, std::string& error);
 };
