@@ -579,6 +579,16 @@ QList<TourDriver::Step> TourDriver::pictureFlows()
              t.screen()->setProperty("popis", QStringLiteral("Káva, dorty a snídaně celý den."));
          }},
         {QStringLiteral("hub without premium"), Main::EDIT_ITEM_HUB_SCREEN, tap("saveButton"), 3000},
+        // The new company has no premium, so the service refuses its message; the hub says why.
+        {QStringLiteral("message without premium"), Main::SEND_PUSH_SCREEN,
+         [](TourDriver& t) {
+             AppState::showScreen(Main::SEND_PUSH_SCREEN);
+             QTimer::singleShot(900, &t,
+                                [&t] { t.screen()->setProperty("input", QStringLiteral("Otevíráme!")); });
+         },
+         1500},
+        {QStringLiteral("message refused"), Main::EDIT_ITEM_HUB_SCREEN, tap("sendButton"), 2500},
+        {QStringLiteral("hub after the refusal"), Main::EDIT_ITEM_HUB_SCREEN, nullptr, 3000},
         {QStringLiteral("home for the menu"), Main::HOME_SCREEN, tap("backArrow"), 1200},
         {QStringLiteral("my companies in the menu"), Main::HOME_SCREEN, tap("menuButton"), 1200},
         {QStringLiteral("hub with premium"), Main::EDIT_ITEM_HUB_SCREEN,

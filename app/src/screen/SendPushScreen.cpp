@@ -21,8 +21,10 @@ QString SendPushScreen::screenTitle() const
 
 void SendPushScreen::build()
 {
-    if (const Company* company = viewModel()) {
-        m_input = AppState::takeUnsentNotification(company->id());
+    const Company* company = viewModel();
+    if (const QString unsent = company ? AppState::takeUnsentNotification(company->id()) : QString();
+        !unsent.isEmpty()) {
+        m_input = unsent;
         emit inputsChanged();
     }
 }

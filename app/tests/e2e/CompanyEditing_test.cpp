@@ -21,6 +21,8 @@
 
 #include <QJsonArray>
 #include <QtTest>
+#include <algorithm>
+#include <functional>
 
 class CompanyEditingTest : public QObject {
     Q_OBJECT
@@ -108,6 +110,20 @@ class CompanyEditingTest : public QObject {
         m_app.tapOnScreen(QStringLiteral("pictureButton"));
         QVERIFY(QTest::qWaitFor([&] { return m_app.driver().choosePhoto(file); }, AppUnderTest::kWaitMs));
         QVERIFY(QTest::qWaitFor([&] { return editor->hasPicture(); }, AppUnderTest::kWaitMs));
+    }
+
+    // Whether a visible text of the window reads `text` (an alert's message, say).
+    bool shows(const QString& text) const
+    {
+        const std::function<bool(QQuickItem*)> in = [&](QQuickItem* item) {
+            if (!item || !item->isVisible())
+                return false;
+            if (item->property("text").toString() == text)
+                return true;
+            const QList<QQuickItem*> children = item->childItems();
+            return std::any_of(children.begin(), children.end(), in);
+        };
+        return in(m_app.window()->contentItem());
     }
 
 private slots:
@@ -216,6 +232,27 @@ private slots:
                                   AppUnderTest::kWaitMs);
         QCOMPARE(CompanyDataContainer::defaultInstance().find(id)->name(), QString("Kavárna Na Rohu"));
     }
+    // The company just made has no premium: the service refuses its message, the owner reads why, and the
+    // text is back in the message screen.
+    void aMessageWithoutPremiumIsToldWhyItDidNotGo()
+    {
+        QVERIFY(m_app.waitForScreen(Main::EDIT_ITEM_HUB_SCREEN));
+        QCOMPARE(AppState::getEditedId(), m_newCompanyId);
+        AppState::showScreen(Main::SEND_PUSH_SCREEN);
+        QVERIFY(m_app.waitForScreen(Main::SEND_PUSH_SCREEN));
+        m_app.screen()->setProperty("input", QStringLiteral("Otevíráme!"));
+        m_app.tapOnScreen(QStringLiteral("sendButton"));
+        QVERIFY(m_app.waitForScreen(Main::EDIT_ITEM_HUB_SCREEN));
+        QVERIFY(QTest::qWaitFor([&] { return shows(L::current().PREMIUM_NOT_ACTIVE()); }, AppUnderTest::kWaitMs));
+        QVERIFY(shows(L::current().NOTIFICATION_NOT_SENT()));
+        QVERIFY(QTest::qWaitFor([] { return !AppState::alertPresent(); }, AppUnderTest::kWaitMs));
+        AppState::showScreen(Main::SEND_PUSH_SCREEN);
+        QVERIFY(m_app.waitForScreen(Main::SEND_PUSH_SCREEN));
+        QCOMPARE(m_app.screen()->property("input").toString(), QStringLiteral("Otevíráme!"));
+        m_app.tapOnScreen(QStringLiteral("backArrow"));
+        QVERIFY(m_app.waitForScreen(Main::EDIT_ITEM_HUB_SCREEN));
+    }
+
     // On the company just made, which has no premium yet.
     void premiumChangesTheTiles()
     {

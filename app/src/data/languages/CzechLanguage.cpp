@@ -281,8 +281,8 @@ QString CzechLanguage::NOTIFICATION_NOT_SENT() const
 }
 QString CzechLanguage::PREMIUM_NOT_ACTIVE() const
 {
-    return QStringLiteral("Vaše premium skončilo, zprávy sledujícím proto nelze odesílat. O premium můžete "
-                          "znovu požádat v úpravách firmy.");
+    return QStringLiteral("Premium této firmy není aktivní, zprávy sledujícím proto nelze odesílat. O "
+                          "premium můžete požádat v úpravách firmy.");
 }
 QString CzechLanguage::MESSAGE_LIMIT_REACHED() const
 {

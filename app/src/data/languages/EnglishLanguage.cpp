@@ -274,8 +274,8 @@ QString EnglishLanguage::NOTIFICATION_NOT_SENT() const
 }
 QString EnglishLanguage::PREMIUM_NOT_ACTIVE() const
 {
-    return QStringLiteral("Your premium has ended, so messages to followers cannot be sent. You can ask for "
-                          "premium again in the company's editing.");
+    return QStringLiteral("This company's premium is not active, so messages to followers cannot be sent. "
+                          "You can ask for premium in the company's editing.");
 }
 QString EnglishLanguage::MESSAGE_LIMIT_REACHED() const
 {

@@ -246,8 +246,8 @@ QString SpanishLanguage::NOTIFICATION_NOT_SENT() const
 }
 QString SpanishLanguage::PREMIUM_NOT_ACTIVE() const
 {
-    return QStringLiteral("Su premium ha terminado, por eso no se pueden enviar mensajes a los seguidores. "
-                          "Puede solicitar premium de nuevo en la edición de la empresa.");
+    return QStringLiteral("El premium de esta empresa no está activo, por eso no se pueden enviar mensajes a "
+                          "los seguidores. Puede solicitar premium en la edición de la empresa.");
 }
 QString SpanishLanguage::MESSAGE_LIMIT_REACHED() const
 {

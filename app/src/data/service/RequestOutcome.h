@@ -8,7 +8,7 @@
 
 class ILanguage;
 
-// What became of an owner's request whose result the owner is told: it went through, or why not. Only a
+// What became of a request whose result the user is told: it went through, or why not. Only a
 // 2xx reply of the expected form went through; a refusal is told apart by its status and the `reason`
 // the service gives beside its error text.
 class RequestOutcome {
