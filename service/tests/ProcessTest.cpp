@@ -1,8 +1,9 @@
 #include "config/Settings.h"
 #include "store/StoreOpener.h"
-#include "support/TestDatabase.h"
+#include "support/Eventually.h"
 #include "support/HttpClient.h"
 #include "support/ServiceProcess.h"
+#include "support/TestDatabase.h"
 
 #include <atomic>
 #include <boost/asio/connect.hpp>
@@ -98,6 +99,63 @@ TEST_F(Process, SigtermClosesHalfSentRequestsAtOnce)
         EXPECT_EQ(reply, "");
     }
     EXPECT_EQ(service.wait(), 0);
+}
+
+namespace {
+
+std::string fileText(const fs::path& path)
+{
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+} // namespace
+
+TEST_F(Process, SighupReopensBothLogsUnderTheirNames)
+{
+    const fs::path access = folder / "access.log", messages = folder / "service.log";
+    ServiceProcess service;
+    ASSERT_TRUE(service.start({"serve", "--listen", "127.0.0.1:0", "--db", db, "--access-log",
+                               access.string(), "--log-file", messages.string()}));
+    HttpClient http(service.port());
+    EXPECT_EQ(http.get("/health?before").status, 200);
+    // As logrotate does it: the files are moved, then the service is told.
+    fs::rename(access, folder / "access.log.1");
+    fs::rename(messages, folder / "service.log.1");
+    service.signal(SIGHUP);
+    // The service lives on and writes to new files under the old names.
+    ASSERT_TRUE(eventually([&] { return fs::exists(access) && fs::exists(messages); }));
+    EXPECT_EQ(http.get("/health?after").status, 200);
+    EXPECT_TRUE(eventually([&] { return fileText(access).find("/health?after 200") != std::string::npos; }));
+    EXPECT_EQ(fileText(access).find("/health?before"), std::string::npos);
+    EXPECT_NE(fileText(folder / "access.log.1").find("/health?before 200"), std::string::npos);
+    EXPECT_EQ(fileText(messages), "logs reopened\n");
+    EXPECT_EQ(fileText(folder / "service.log.1"), "");
+    service.signal(SIGTERM);
+    EXPECT_EQ(service.wait(), 0);
+}
+
+TEST_F(Process, AStoreOutageWritesEachErrorOnceNotOncePerRequest)
+{
+    const fs::path messages = folder / "service.log";
+    ServiceProcess service;
+    ASSERT_TRUE(
+        service.start({"serve", "--listen", "127.0.0.1:0", "--db", db, "--log-file", messages.string()}));
+    HttpClient http(service.port());
+    database->setReachable(false);
+    for (int i = 0; i < 300; ++i)
+        ASSERT_EQ(http.get("/health").status, 503);
+    database->setReachable(true);
+    service.signal(SIGTERM);
+    EXPECT_EQ(service.wait(), 0);
+    // Within the first 10 s every different line comes once; the counts follow later.
+    std::istringstream text(fileText(messages));
+    std::set<std::string> seen;
+    int lines = 0;
+    for (std::string line; std::getline(text, line); ++lines)
+        EXPECT_TRUE(seen.insert(line).second) << "repeated: " << line;
+    EXPECT_GE(lines, 1);
+    EXPECT_LT(lines, 10) << fileText(messages);
 }
 
 TEST_F(Process, HelpListsEverySettingInOneColumn)

@@ -1,9 +1,9 @@
 #include "http/Router.h"
 
 #include "http/QueryParser.h"
+#include "log/ErrorLog.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <exception>
 
 void Router::exact(std::string path, Handler handler, std::size_t bodyLimit, Admission admission)
@@ -25,9 +25,9 @@ Reply Router::run(const Handler& handler, Request& request) const
             return m_guard([&] { return handler(request); });
         return handler(request);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "handler of %s failed: %s\n", request.path.c_str(), e.what());
+        ErrorLog::write("handler of " + request.path + " failed: " + e.what());
     } catch (...) {
-        std::fprintf(stderr, "handler of %s failed\n", request.path.c_str());
+        ErrorLog::write("handler of " + request.path + " failed");
     }
     return Reply::error(500, "internal error");
 }

@@ -1,11 +1,10 @@
 // The store's connections (one per thread on the one file), analytics events and the company count.
 #include "store/sqlite/SqliteStore.h"
 
+#include "log/ErrorLog.h"
 #include "store/StoreError.h"
 #include "store/sqlite/Migrations.h"
 #include "store/sqlite/Transaction.h"
-
-#include <cstdio>
 
 namespace {
 
@@ -57,7 +56,7 @@ SqliteConnection* SqliteStore::db()
     auto connection = std::make_unique<SqliteConnection>();
     std::string error;
     if (!connection->open(m_path, error)) {
-        std::fprintf(stderr, "sqlite: %s\n", error.c_str());
+        ErrorLog::write("sqlite: " + error);
         return nullptr;
     }
     if (m_mmapBytes)
