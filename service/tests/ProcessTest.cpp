@@ -101,6 +101,61 @@ TEST_F(Process, SigtermClosesHalfSentRequestsAtOnce)
     EXPECT_EQ(service.wait(), 0);
 }
 
+TEST_F(Process, ASecondServiceOnTheSamePortRefusesToStart)
+{
+    ServiceProcess first;
+    ASSERT_TRUE(first.start({"serve", "--listen", "127.0.0.1:0", "--db", db}));
+    // Every worker accepts from the one socket, so the port is still the first process's alone.
+    ServiceProcess second;
+    EXPECT_FALSE(
+        second.start({"serve", "--listen", "127.0.0.1:" + std::to_string(first.port()), "--db", db}));
+    EXPECT_EQ(second.wait(), 1);
+    HttpClient http(first.port());
+    EXPECT_EQ(http.get("/health").body, "ok");
+}
+
+TEST_F(Process, SigtermWritesEveryReplyItLoggedToKeepAliveClients)
+{
+    const std::string log = (folder / "access.log").string();
+    ServiceProcess service;
+    ASSERT_TRUE(service.start({"serve", "--listen", "127.0.0.1:0", "--db", db, "--access-log", log}));
+    // 48 clients ask on their kept-alive connections, one request after the other, until the service
+    // closes them: every reply it logged must have reached its client whole.
+    std::atomic<int> received{0};
+    std::atomic<bool> go{false};
+    std::vector<std::thread> clients;
+    for (int i = 0; i < 48; ++i)
+        clients.emplace_back([&] {
+            try {
+                HttpClient http(service.port());
+                while (true) {
+                    const auto reply = http.get("/health");
+                    if (reply.status == 200 && reply.body == "ok")
+                        ++received;
+                    go = true;
+                    if (!reply.keepAlive)
+                        return;
+                }
+            } catch (const std::exception&) {
+                // Closed by the stopping service, before a reply began or while none was due.
+            }
+        });
+    while (!go.load())
+        std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    service.signal(SIGTERM);
+    for (auto& client : clients)
+        client.join();
+    EXPECT_EQ(service.wait(), 0);
+
+    std::ifstream lines(log);
+    int logged = 0;
+    for (std::string line; std::getline(lines, line);)
+        logged += line.find(" GET /health 200 ") != std::string::npos;
+    EXPECT_GT(logged, 48);
+    EXPECT_EQ(received.load(), logged);
+}
+
 namespace {
 
 std::string fileText(const fs::path& path)
