@@ -1,8 +1,9 @@
 #include "config/Settings.h"
 #include "store/StoreOpener.h"
-#include "support/TestDatabase.h"
+#include "support/Eventually.h"
 #include "support/HttpClient.h"
 #include "support/ServiceProcess.h"
+#include "support/TestDatabase.h"
 
 #include <atomic>
 #include <boost/asio/connect.hpp>
@@ -98,6 +99,118 @@ TEST_F(Process, SigtermClosesHalfSentRequestsAtOnce)
         EXPECT_EQ(reply, "");
     }
     EXPECT_EQ(service.wait(), 0);
+}
+
+TEST_F(Process, ASecondServiceOnTheSamePortRefusesToStart)
+{
+    ServiceProcess first;
+    ASSERT_TRUE(first.start({"serve", "--listen", "127.0.0.1:0", "--db", db}));
+    // Every worker accepts from the one socket, so the port is still the first process's alone.
+    ServiceProcess second;
+    EXPECT_FALSE(
+        second.start({"serve", "--listen", "127.0.0.1:" + std::to_string(first.port()), "--db", db}));
+    EXPECT_EQ(second.wait(), 1);
+    HttpClient http(first.port());
+    EXPECT_EQ(http.get("/health").body, "ok");
+}
+
+TEST_F(Process, SigtermWritesEveryReplyItLoggedToKeepAliveClients)
+{
+    const std::string log = (folder / "access.log").string();
+    ServiceProcess service;
+    ASSERT_TRUE(service.start({"serve", "--listen", "127.0.0.1:0", "--db", db, "--access-log", log}));
+    // 48 clients ask on their kept-alive connections, one request after the other, until the service
+    // closes them: every reply it logged must have reached its client whole.
+    std::atomic<int> received{0};
+    std::atomic<bool> go{false};
+    std::vector<std::thread> clients;
+    for (int i = 0; i < 48; ++i)
+        clients.emplace_back([&] {
+            try {
+                HttpClient http(service.port());
+                while (true) {
+                    const auto reply = http.get("/health");
+                    if (reply.status == 200 && reply.body == "ok")
+                        ++received;
+                    go = true;
+                    if (!reply.keepAlive)
+                        return;
+                }
+            } catch (const std::exception&) {
+                // Closed by the stopping service, before a reply began or while none was due.
+            }
+        });
+    while (!go.load())
+        std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    service.signal(SIGTERM);
+    for (auto& client : clients)
+        client.join();
+    EXPECT_EQ(service.wait(), 0);
+
+    std::ifstream lines(log);
+    int logged = 0;
+    for (std::string line; std::getline(lines, line);)
+        logged += line.find(" GET /health 200 ") != std::string::npos;
+    EXPECT_GT(logged, 48);
+    EXPECT_EQ(received.load(), logged);
+}
+
+namespace {
+
+std::string fileText(const fs::path& path)
+{
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+} // namespace
+
+TEST_F(Process, SighupReopensBothLogsUnderTheirNames)
+{
+    const fs::path access = folder / "access.log", messages = folder / "service.log";
+    ServiceProcess service;
+    ASSERT_TRUE(service.start({"serve", "--listen", "127.0.0.1:0", "--db", db, "--access-log",
+                               access.string(), "--log-file", messages.string()}));
+    HttpClient http(service.port());
+    EXPECT_EQ(http.get("/health?before").status, 200);
+    // As logrotate does it: the files are moved, then the service is told.
+    fs::rename(access, folder / "access.log.1");
+    fs::rename(messages, folder / "service.log.1");
+    service.signal(SIGHUP);
+    // The service lives on and writes to new files under the old names.
+    ASSERT_TRUE(eventually([&] { return fs::exists(access) && fs::exists(messages); }));
+    EXPECT_EQ(http.get("/health?after").status, 200);
+    EXPECT_TRUE(eventually([&] { return fileText(access).find("/health?after 200") != std::string::npos; }));
+    EXPECT_EQ(fileText(access).find("/health?before"), std::string::npos);
+    EXPECT_NE(fileText(folder / "access.log.1").find("/health?before 200"), std::string::npos);
+    EXPECT_EQ(fileText(messages), "logs reopened\n");
+    EXPECT_EQ(fileText(folder / "service.log.1"), "");
+    service.signal(SIGTERM);
+    EXPECT_EQ(service.wait(), 0);
+}
+
+TEST_F(Process, AStoreOutageWritesEachErrorOnceNotOncePerRequest)
+{
+    const fs::path messages = folder / "service.log";
+    ServiceProcess service;
+    ASSERT_TRUE(
+        service.start({"serve", "--listen", "127.0.0.1:0", "--db", db, "--log-file", messages.string()}));
+    HttpClient http(service.port());
+    database->setReachable(false);
+    for (int i = 0; i < 300; ++i)
+        ASSERT_EQ(http.get("/health").status, 503);
+    database->setReachable(true);
+    service.signal(SIGTERM);
+    EXPECT_EQ(service.wait(), 0);
+    // Within the first 10 s every different line comes once; the counts follow later.
+    std::istringstream text(fileText(messages));
+    std::set<std::string> seen;
+    int lines = 0;
+    for (std::string line; std::getline(text, line); ++lines)
+        EXPECT_TRUE(seen.insert(line).second) << "repeated: " << line;
+    EXPECT_GE(lines, 1);
+    EXPECT_LT(lines, 10) << fileText(messages);
 }
 
 TEST_F(Process, HelpListsEverySettingInOneColumn)

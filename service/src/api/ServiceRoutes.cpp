@@ -1,9 +1,8 @@
 #include "api/ServiceRoutes.h"
 
+#include "log/ErrorLog.h"
 #include "store/Store.h"
 #include "store/StoreError.h"
-
-#include <cstdio>
 
 ServiceRoutes::ServiceRoutes(ServiceContext& context)
     : m_catalogue(context)
@@ -28,7 +27,7 @@ ServiceRoutes::ServiceRoutes(ServiceContext& context)
             try {
                 return handle();
             } catch (const StoreError& e) {
-                std::fprintf(stderr, "%s\n", e.what());
+                ErrorLog::write(e.what());
             }
         }
         Reply refusal = Reply::error(503, "store unreachable");

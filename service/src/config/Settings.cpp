@@ -82,6 +82,11 @@ const std::vector<Option>& options()
              s.accessLog = v;
              return true;
          }},
+        {"--log-file", "VELMORA_LOG_FILE", "file for the service's own messages (the standard error)",
+         [](Settings& s, const std::string& v) {
+             s.logFile = v;
+             return !v.empty();
+         }},
         {"--threads", "VELMORA_THREADS", "worker threads (one per CPU the process may use)",
          [](Settings& s, const std::string& v) { return parseCount(v, 0, 1024, s.threads); }},
         {"--picture-threads", "VELMORA_PICTURE_THREADS",

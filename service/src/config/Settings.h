@@ -16,6 +16,7 @@ struct Settings {
     std::string db;
     std::string dbPassfile; // libpq's password file for a PostgreSQL --db
     std::string accessLog;
+    std::string logFile; // the service's own messages; empty: the standard error
     unsigned threads = 0;       // 0: one per CPU this process may run on
     unsigned pageCacheMiB = 64; // the database page cache of all threads together
     unsigned mmapMiB = 0;       // how much of the database file reads may map instead of copying

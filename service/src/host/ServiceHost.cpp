@@ -2,6 +2,7 @@
 
 #include "geo/Gazetteer.h"
 #include "http/PublicUrl.h"
+#include "log/ErrorLog.h"
 #include "push/ApnsTransport.h"
 #include "push/FcmTransport.h"
 #include "push/MqttTransport.h"
@@ -16,15 +17,23 @@
 
 namespace {
 
-// Threads started in its scope leave SIGTERM and SIGINT to the thread that waits for them.
+// What the serving process waits for: SIGTERM and SIGINT stop it, SIGHUP reopens its logs.
+sigset_t serviceSignals()
+{
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGHUP);
+    return signals;
+}
+
+// Threads started in its scope leave the service's signals to the thread that waits for them.
 class StopSignalsBlocked {
 public:
     StopSignalsBlocked()
     {
-        sigset_t signals;
-        sigemptyset(&signals);
-        sigaddset(&signals, SIGTERM);
-        sigaddset(&signals, SIGINT);
+        const sigset_t signals = serviceSignals();
         pthread_sigmask(SIG_BLOCK, &signals, &m_previous);
     }
     ~StopSignalsBlocked() { pthread_sigmask(SIG_SETMASK, &m_previous, nullptr); }
@@ -70,6 +79,8 @@ bool ServiceHost::open(std::string& error)
         error = "cannot write the access log " + m_settings.accessLog;
         return false;
     }
+    if (!m_settings.logFile.empty() && !ErrorLog::openFile(m_settings.logFile, error))
+        return false;
     m_picturePool = std::make_unique<HandlerPool>(m_settings.pictureThreads, m_settings.pictureThreads);
     m_context->picturePool = m_picturePool.get();
     m_routes = std::make_unique<ServiceRoutes>(*m_context);
@@ -173,6 +184,7 @@ void ServiceHost::start()
             wake.wait_for(lock, stop, std::chrono::seconds(1), [] { return false; });
             if (stop.stop_requested())
                 return;
+            ErrorLog::flush();
             // The freed pages go back to the system, so the resident size falls after a burst.
             if (m_routes->sweepCaches() + m_store->sweepCaches() > 0)
                 malloc_trim(0);
@@ -191,16 +203,25 @@ void ServiceHost::stop()
 
 void ServiceHost::runUntilSignal()
 {
-    // Every thread started from here inherits the blocked signals, so SIGTERM and SIGINT reach only the
-    // sigwait.
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGTERM);
-    sigaddset(&signals, SIGINT);
+    // Every thread started from here inherits the blocked signals, so they reach only the sigwait.
+    const sigset_t signals = serviceSignals();
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     start();
     int received = 0;
-    sigwait(&signals, &received);
+    while (sigwait(&signals, &received) == 0 && received == SIGHUP)
+        reopenLogs();
     stop();
     join();
+}
+
+void ServiceHost::reopenLogs()
+{
+    // logrotate has moved the files: the next lines go to new ones under the same names. One that
+    // cannot be opened keeps its old file, and says so there.
+    std::string error;
+    if (!ErrorLog::reopen(error))
+        ErrorLog::write(error);
+    if (!m_accessLog.reopen())
+        ErrorLog::write("cannot reopen the access log " + m_settings.accessLog);
+    ErrorLog::write("logs reopened");
 }

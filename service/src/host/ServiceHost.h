@@ -31,8 +31,9 @@ public:
     void start();
     void stop();
     void join() { m_server->join(); }
-    // Starts, serves until SIGTERM or SIGINT, then stops and joins.
+    // Starts, serves until SIGTERM or SIGINT, then stops and joins. SIGHUP meanwhile reopens the logs.
     void runUntilSignal();
+    void reopenLogs();
 
     std::uint16_t port() const { return m_server->port(); }
     std::string address() const;

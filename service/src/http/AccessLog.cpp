@@ -15,20 +15,34 @@ AccessLog::~AccessLog()
 
 bool AccessLog::open(const std::string& path)
 {
+    m_path = path;
+    return reopen();
+}
+
+bool AccessLog::reopen()
+{
+    if (m_path.empty())
+        return true;
     // Readable by the log readers' group, never by every local user.
-    const int fd = PrivateFile::open(path, O_WRONLY | O_APPEND, 0640);
-    m_file = fd >= 0 ? fdopen(fd, "a") : nullptr;
-    if (fd >= 0 && !m_file)
-        ::close(fd);
+    const int fd = PrivateFile::open(m_path, O_WRONLY | O_APPEND, 0640);
+    std::FILE* file = fd >= 0 ? fdopen(fd, "a") : nullptr;
+    if (!file) {
+        if (fd >= 0)
+            ::close(fd);
+        return false;
+    }
+    std::setvbuf(file, nullptr, _IOLBF, 1 << 16);
+    const std::lock_guard lock(m_mutex);
     if (m_file)
-        std::setvbuf(m_file, nullptr, _IOLBF, 1 << 16);
-    return m_file != nullptr;
+        std::fclose(m_file);
+    m_file = file;
+    return true;
 }
 
 void AccessLog::write(std::string_view peer, std::string_view method, std::string_view target, int status,
                       std::size_t bytes, long long micros)
 {
-    if (!m_file)
+    if (m_path.empty())
         return;
     const std::string safe = LogRedactor::redact(target);
     const std::time_t now = std::time(nullptr);
@@ -37,6 +51,7 @@ void AccessLog::write(std::string_view peer, std::string_view method, std::strin
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
     const std::lock_guard lock(m_mutex);
-    std::fprintf(m_file, "%s %.*s %.*s %s %d %zu %lld\n", stamp, int(peer.size()), peer.data(),
-                 int(method.size()), method.data(), safe.c_str(), status, bytes, micros);
+    if (m_file)
+        std::fprintf(m_file, "%s %.*s %.*s %s %d %zu %lld\n", stamp, int(peer.size()), peer.data(),
+                     int(method.size()), method.data(), safe.c_str(), status, bytes, micros);
 }

@@ -15,11 +15,13 @@ public:
     AccessLog& operator=(const AccessLog&) = delete;
 
     bool open(const std::string& path);
-    bool enabled() const { return m_file != nullptr; }
+    // Opens the file again by its name (after logrotate moved it); the old one stays when that fails.
+    bool reopen();
     void write(std::string_view peer, std::string_view method, std::string_view target, int status,
                std::size_t bytes, long long micros);
 
 private:
     std::mutex m_mutex;
     std::FILE* m_file = nullptr;
+    std::string m_path;
 };

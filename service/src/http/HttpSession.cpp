@@ -54,9 +54,14 @@ void HttpSession::stop()
 {
     net::post(m_stream.get_executor(), [self = shared_from_this()] {
         self->m_closeAfterReply = true;
-        // A request still arriving is cut as well: its client sends it again to another instance.
-        if (!self->m_busy)
-            self->close();
+        // The read waiting for a request is called off, so an idle connection closes at once; a request
+        // still arriving is cut as well (its client sends it again to another instance). A request that
+        // has come whole, its completion already on its way, is still answered: the socket stays open
+        // for its reply.
+        if (!self->m_busy) {
+            beast::error_code ignored;
+            self->m_stream.socket().cancel(ignored);
+        }
     });
 }
 
@@ -102,6 +107,10 @@ void HttpSession::onHeader(beast::error_code ec)
     }
     if (m_parser->is_done()) {
         onRead({});
+        return;
+    }
+    if (m_closeAfterReply) {
+        close();
         return;
     }
     // Who sends the body is judged before it is read, where the route can tell from the headers.
@@ -152,6 +161,8 @@ void HttpSession::onBodyPart(beast::error_code ec)
     }
     if (m_parser->is_done())
         onRead({});
+    else if (m_closeAfterReply)
+        close();
     else
         readBody();
 }
@@ -351,11 +362,14 @@ void HttpSession::send(Reply reply, std::chrono::steady_clock::time_point starte
 void HttpSession::onWrite(beast::error_code ec, bool keepAlive)
 {
     m_busy = false;
-    if (ec || !keepAlive || m_closeAfterReply) {
+    if (ec)
         close();
-        return;
-    }
-    read();
+    else if (!keepAlive || m_closeAfterReply)
+        // A kept-alive client may already be sending its next request: closing on it unread would reset
+        // the connection and could lose the reply just written.
+        lingeringClose();
+    else
+        read();
 }
 
 void HttpSession::close()

@@ -27,8 +27,8 @@ public:
     ~HttpSession();
 
     void start();
-    // From any thread: closes the connection now unless a handler runs or a reply is being written; then
-    // after that reply.
+    // From any thread: closes the connection now unless a request has come whole or its reply is being
+    // written; then after that reply.
     void stop();
     const std::string& address() const { return m_address; }
 

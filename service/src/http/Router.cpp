@@ -1,9 +1,9 @@
 #include "http/Router.h"
 
 #include "http/QueryParser.h"
+#include "log/ErrorLog.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <exception>
 
 void Router::exact(std::string path, Handler handler, std::size_t bodyLimit, Admission admission,
@@ -36,9 +36,9 @@ Reply Router::guarded(const std::string& path, const Reply::Step& step) const
             return m_guard(step);
         return step();
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "handler of %s failed: %s\n", path.c_str(), e.what());
+        ErrorLog::write("handler of " + path + " failed: " + e.what());
     } catch (...) {
-        std::fprintf(stderr, "handler of %s failed\n", path.c_str());
+        ErrorLog::write("handler of " + path + " failed");
     }
     return Reply::error(500, "internal error");
 }

@@ -4,8 +4,6 @@
 
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
-#include <cerrno>
-#include <cstdio>
 
 namespace net = boost::asio;
 using tcp = net::ip::tcp;
@@ -24,13 +22,14 @@ Server::Server(const Router& router, AccessLog& log, ServerOptions options)
     , m_log(log)
     , m_options(options)
     , m_contexts(makeContexts(options.threads))
-    , m_acceptor(*m_contexts.front())
     , m_drainTimer(*m_contexts.front())
-    , m_acceptPause(*m_contexts.front())
 {
     m_options.threads = static_cast<unsigned>(m_contexts.size());
-    for (auto& context : m_contexts)
+    for (auto& context : m_contexts) {
         m_work.push_back(net::make_work_guard(*context));
+        m_listeners.push_back(std::make_unique<Listener>(
+            *context, [this](tcp::socket socket) { onAccept(std::move(socket)); }));
+    }
 }
 
 Server::~Server()
@@ -48,76 +47,48 @@ bool Server::listen(const std::string& host, std::uint16_t port, std::string& er
         error = "not an IP address: " + host;
         return false;
     }
-    const tcp::endpoint endpoint(address, port);
-    m_acceptor.open(endpoint.protocol(), ec);
-    if (!ec)
-        m_acceptor.set_option(net::socket_base::reuse_address(true), ec);
-    if (!ec)
-        m_acceptor.bind(endpoint, ec);
-    if (!ec)
-        m_acceptor.listen(net::socket_base::max_listen_connections, ec);
+    m_listeners.front()->listen(tcp::endpoint(address, port), ec);
+    for (std::size_t i = 1; i < m_listeners.size() && !ec; ++i)
+        m_listeners[i]->share(*m_listeners.front(), ec);
     if (ec) {
         error = ec.message();
         return false;
     }
-    m_port = m_acceptor.local_endpoint().port();
+    m_port = m_listeners.front()->endpoint().port();
     m_host = host;
     return true;
 }
 
 void Server::start()
 {
-    accept();
-    for (auto& context : m_contexts)
-        m_threads.emplace_back([&context] { context->run(); });
+    for (std::size_t i = 0; i < m_contexts.size(); ++i) {
+        net::post(*m_contexts[i], [listener = m_listeners[i].get()] { listener->start(); });
+        m_threads.emplace_back([context = m_contexts[i].get()] { context->run(); });
+    }
 }
 
-void Server::accept()
+void Server::onAccept(tcp::socket socket)
 {
-    // Connections go round the threads.
-    auto& context = *m_contexts[m_nextContext++ % m_contexts.size()];
-    m_acceptor.async_accept(context, [this](boost::system::error_code ec, tcp::socket socket) {
-        onAccept(ec, std::move(socket));
-    });
-}
-
-void Server::onAccept(boost::system::error_code ec, tcp::socket socket)
-{
-    if (m_stopping.load() || !m_acceptor.is_open())
+    if (m_stopping.load())
         return;
-    if (ec == net::error::no_descriptors || ec.value() == ENFILE || ec == net::error::no_buffer_space ||
-        ec == net::error::no_memory) {
-        // Out of descriptors: accepting again at once would only spin. Connections wait in the backlog
-        // while the ones open finish.
-        std::fprintf(stderr, "accept: %s; pausing 100 ms\n", ec.message().c_str());
-        m_acceptPause.expires_after(std::chrono::milliseconds(100));
-        m_acceptPause.async_wait([this](boost::system::error_code e) {
-            if (!e && !m_stopping.load())
-                accept();
-        });
+    boost::system::error_code ec;
+    socket.set_option(tcp::no_delay(true), ec);
+    const auto remote = socket.remote_endpoint(ec);
+    if (ec)
         return;
-    }
-    if (!ec) {
-        socket.set_option(tcp::no_delay(true), ec);
-        const auto remote = socket.remote_endpoint(ec);
-        if (!ec) {
-            auto session =
-                std::make_shared<HttpSession>(std::move(socket), remote.address().to_string(), *this);
-            if (attach(session))
-                session->start();
-        }
-    }
-    accept();
+    auto session = std::make_shared<HttpSession>(std::move(socket), remote.address().to_string(), *this);
+    if (attach(session))
+        session->start();
 }
 
 void Server::stop()
 {
     if (m_stopping.exchange(true))
         return;
-    // The acceptor, the drain timer and the work guards are only touched on the first thread.
+    // Each listener is touched only on its own thread, the drain timer and the work guards on the first.
+    for (std::size_t i = 0; i < m_contexts.size(); ++i)
+        net::post(*m_contexts[i], [listener = m_listeners[i].get()] { listener->close(); });
     net::post(control(), [this] {
-        boost::system::error_code ignored;
-        m_acceptor.close(ignored);
         // Connections that do not finish in time are cut.
         m_drainTimer.expires_after(m_options.drainTimeout);
         m_drainTimer.async_wait([this](boost::system::error_code ec) {
@@ -160,6 +131,9 @@ void Server::join()
 bool Server::attach(const std::shared_ptr<HttpSession>& session)
 {
     const std::lock_guard lock(m_sessionsMutex);
+    // One accepted while stop() took its list would never be told to close.
+    if (m_stopping.load())
+        return false;
     // Behind our proxy every connection comes from the proxy: it limits its clients itself.
     if (!m_options.trustForwardedFor && m_perAddress[session->address()] >= m_options.connectionsPerAddress)
         return false;

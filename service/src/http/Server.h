@@ -1,6 +1,7 @@
 #pragma once
 
 #include "http/AccessLog.h"
+#include "http/Listener.h"
 #include "http/Router.h"
 #include "http/ServerOptions.h"
 
@@ -19,10 +20,11 @@
 
 class HttpSession;
 
-// HTTP/1.1 with keep-alive on a pool of threads, each running its own io_context: a connection lives on
-// one thread, so nothing is shared between requests but the store and the body budget. The server caps
-// the connections of one address and pauses accepting while out of descriptors. stop() refuses new
-// connections, closes idle and half-sent ones, lets the handlers running finish, and the threads end.
+// HTTP/1.1 with keep-alive on a pool of threads, each running its own io_context and accepting from the
+// one listening socket: a connection lives on the thread that took it, so nothing is shared between
+// requests but the store and the body budget. The server caps the connections of one address and pauses
+// accepting while out of descriptors. stop() refuses new connections, closes idle and half-sent ones,
+// lets the requests that have come be answered and their replies be written, and the threads end.
 class Server {
 public:
     Server(const Router& router, AccessLog& log, ServerOptions options);
@@ -54,8 +56,7 @@ public:
     void releaseBody(std::size_t bytes);
 
 private:
-    void accept();
-    void onAccept(boost::system::error_code ec, boost::asio::ip::tcp::socket socket);
+    void onAccept(boost::asio::ip::tcp::socket socket);
     void cancelDrainTimerIfIdle();
     boost::asio::io_context& control() { return *m_contexts.front(); }
     static std::vector<std::unique_ptr<boost::asio::io_context>> makeContexts(unsigned threads);
@@ -76,9 +77,7 @@ private:
     using WorkGuard = boost::asio::executor_work_guard<boost::asio::io_context::executor_type>;
     std::vector<std::unique_ptr<boost::asio::io_context>> m_contexts;
     std::vector<WorkGuard> m_work;
-    std::size_t m_nextContext = 0;
-    boost::asio::ip::tcp::acceptor m_acceptor;
+    std::vector<std::unique_ptr<Listener>> m_listeners; // one per context, in their order
     boost::asio::steady_timer m_drainTimer;
-    boost::asio::steady_timer m_acceptPause;
     std::vector<std::thread> m_threads;
 };

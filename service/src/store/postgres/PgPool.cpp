@@ -1,6 +1,6 @@
 #include "store/postgres/PgPool.h"
 
-#include <cstdio>
+#include "log/ErrorLog.h"
 
 PgPool::Lease::~Lease()
 {
@@ -36,7 +36,7 @@ PgPool::Lease PgPool::acquire()
     auto connection = std::make_unique<PgConnection>();
     std::string error;
     if (!connection->open(m_uri, error)) {
-        std::fprintf(stderr, "postgresql: %s\n", error.c_str());
+        ErrorLog::write("postgresql: " + error);
         lock.lock();
         --m_open;
         m_returned.notify_one();

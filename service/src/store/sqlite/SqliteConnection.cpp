@@ -1,7 +1,8 @@
 #include "store/sqlite/SqliteConnection.h"
 
+#include "log/ErrorLog.h"
+
 #include <chrono>
-#include <cstdio>
 #include <thread>
 
 SqliteConnection::~SqliteConnection()
@@ -55,7 +56,7 @@ Statement SqliteConnection::prepare(std::string_view sql)
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v3(m_db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
                            nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "sqlite: cannot prepare statement: %s\n", sqlite3_errmsg(m_db));
+        ErrorLog::write(std::string("sqlite: cannot prepare statement: ") + sqlite3_errmsg(m_db));
         return Statement(nullptr);
     }
     m_cache.emplace(std::string(sql), stmt);
@@ -67,7 +68,7 @@ bool SqliteConnection::exec(std::string_view sql)
     const std::string text(sql);
     char* message = nullptr;
     if (sqlite3_exec(m_db, text.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
-        std::fprintf(stderr, "sqlite: %s\n", message ? message : "error");
+        ErrorLog::write(std::string("sqlite: ") + (message ? message : "error"));
         sqlite3_free(message);
         return false;
     }

@@ -2,6 +2,7 @@
 #include "store/sqlite/SqliteStore.h"
 
 #include "files/PrivateFile.h"
+#include "log/ErrorLog.h"
 #include "store/StoreError.h"
 #include "store/sqlite/Migrations.h"
 #include "store/sqlite/Transaction.h"
@@ -65,7 +66,7 @@ SqliteConnection* SqliteStore::db()
     auto connection = std::make_unique<SqliteConnection>();
     std::string error;
     if (!connection->open(m_path, error)) {
-        std::fprintf(stderr, "sqlite: %s\n", error.c_str());
+        ErrorLog::write("sqlite: " + error);
         return nullptr;
     }
     if (m_mmapBytes)
