@@ -281,10 +281,10 @@ void HttpSession::respond()
             // Run there, answered here; the work guard keeps this thread's loop for the answer.
             auto job = [self = shared_from_this(), request, started,
                         work = net::make_work_guard(m_stream.get_executor())]() mutable {
-                Reply answer = self->m_server.router().dispatch(*request);
+                Reply reply = self->m_server.router().dispatch(*request);
                 request.reset();
-                net::post(work.get_executor(), [self, started, answer = std::move(answer)]() mutable {
-                    self->send(std::move(answer), started);
+                net::post(work.get_executor(), [self, started, reply = std::move(reply)]() mutable {
+                    self->answer(std::move(reply), started);
                 });
             };
             if (pool->post(std::move(job)))
@@ -295,12 +295,11 @@ void HttpSession::respond()
             reply = m_server.router().dispatch(*request);
         }
     }
-    send(std::move(reply), started);
+    answer(std::move(reply), started);
 }
 
-void HttpSession::send(Reply reply, std::chrono::steady_clock::time_point started)
+void HttpSession::answer(Reply reply, std::chrono::steady_clock::time_point started)
 {
-    const auto& message = m_parser->get();
     // The body has been handled and freed with the request.
     releaseBody();
     if (reply.deferred) {

@@ -43,6 +43,8 @@ private:
     bool holdBody();
     void onRead(boost::beast::error_code ec);
     void respond();
+    // The handler's reply, or its deferred steps; then `send`.
+    void answer(Reply reply, std::chrono::steady_clock::time_point started);
     void send(Reply reply, std::chrono::steady_clock::time_point started);
     // A reply without running a handler; the connection closes after it.
     void refuse(Reply reply);
