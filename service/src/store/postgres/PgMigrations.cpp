@@ -307,6 +307,7 @@ constexpr std::array<std::string_view, kSteps.size()> kSummaries = {
     "change notifications naming the companies whose position or filters changed",
     "nothing (a file's copy in spatial order)",
     "nothing (a file's rendered reply values)",
+    "successful logins per account, for their limit",
 };
 static_assert(!kSummaries.back().empty(), "every step has its summary");
 

@@ -355,6 +355,7 @@ constexpr std::array<std::string_view, kSteps.size()> kSummaries = {
     "nothing in a file (a shared database's change notifications)",
     "the listed companies once more in spatial order (a copy of every listed row)",
     "the rendered reply values in that copy",
+    "nothing in a file (a shared database's count of successful logins)",
 };
 static_assert(!kSummaries.back().empty(), "every step has its summary");
 
