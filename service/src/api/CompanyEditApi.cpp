@@ -93,7 +93,7 @@ std::optional<Reply> CompanyEditApi::ownerOnly(const Request& request)
     // The save reads the same keys from the query and refuses the same way; the body is not needed for it.
     ParamReader p(request.query);
     const std::int64_t id = p.integer("itemId", 1, kMaxId);
-    const std::string token = p.text("token", OwnerRequest::kMaxTokenBytes);
+    const std::string token = OwnerRequest::token(p);
     if (!p.ok())
         return Reply::error(400, p.error());
     return OwnerRequest::refusal(m_context.store, token, id);
