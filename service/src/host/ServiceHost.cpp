@@ -193,6 +193,8 @@ void ServiceHost::sweepStore()
     const Store::SweepRules rules{std::time(nullptr), std::int64_t(m_settings.retentionDays) * 86400,
                                   std::string(UploadedPicture::kPathPrefix),
                                   std::string(UploadedPicture::kPathSuffix)};
+    if (const std::size_t left = m_outbox.removeLeftovers(std::chrono::hours(1)))
+        std::fprintf(stderr, "sweep: removed %zu half-written mails from the outbox\n", left);
     const auto swept = m_store->sweepExpired(rules);
     if (!swept)
         std::fprintf(stderr, "sweep: the store could not be swept; tried again later\n");

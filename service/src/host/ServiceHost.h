@@ -42,7 +42,8 @@ public:
 private:
     bool openPush(std::string& error);
     std::vector<PartState> deliveryStates();
-    // Expired tokens, delivered pushes and pictures no company names, past their retention.
+    // Expired tokens, delivered pushes and pictures no company names, past their retention; mails a
+    // crash left half-written.
     void sweepStore();
 
     Settings m_settings;
