@@ -6,10 +6,11 @@ demo database in a temporary folder and is stopped at the end.
     [VELMORA_SERVICE=BINARY] bench-service-attacks [--only NAME ...]
 
 Names: body-hold, cache-growth, slowloris, emfile, token-after-change, lockout, encoded-secrets,
-foreign-host, sigterm, scans.
+foreign-host, sigterm, scans, picture-growth.
 """
 import argparse
 import base64
+import contextlib
 import hashlib
 import json
 import os
@@ -18,6 +19,7 @@ import resource
 import shutil
 import signal
 import socket
+import sqlite3
 import subprocess
 import sys
 import tempfile
@@ -37,13 +39,14 @@ def md5(text):
 class Service:
     """One velmora-service process on a free loopback port."""
 
-    def __init__(self, work, name, args=(), nofile=None):
+    def __init__(self, work, name, args=(), nofile=None, again=False):
         self.folder = os.path.join(work, name)
-        os.makedirs(self.folder)
         self.db = os.path.join(self.folder, "service.sqlite")
-        seeded = subprocess.run([SERVICE, "seed-demo", "--db", self.db], capture_output=True, text=True,
-                                check=True)
-        self.owners = re.findall(r"^\s+(\S+@\S+) / (\S+)$", seeded.stdout, re.M)
+        if not again:
+            os.makedirs(self.folder)
+            seeded = subprocess.run([SERVICE, "seed-demo", "--db", self.db], capture_output=True, text=True,
+                                    check=True)
+            self.owners = re.findall(r"^\s+(\S+@\S+) / (\S+)$", seeded.stdout, re.M)
         self.log = os.path.join(self.folder, "access.log")
         command = [SERVICE, "serve", "--listen", "127.0.0.1:0", "--db", self.db, "--access-log", self.log,
                    *args]
@@ -380,18 +383,64 @@ def many_scans_jpeg(work, side=4000, scans=13000):
     return jpeg[:end] + jpeg[start:end] * (scans - 4) + jpeg[end:]
 
 
+def save_target(company, token, key):
+    keys = [("itemId", company), ("nazev", "Pekárna"), ("ulice", "Husova 1"), ("mesto", "Kouřim"),
+            ("psc", "281 61"), ("ico", "12345678"), ("telefon", "777 123 456"), ("email", "info@pekarna.cz"),
+            ("www", "www.pekarna.cz"), ("popis", "Chléb"), ("nabidka-text", "Koláče"), ("gps_lat", "50.06"),
+            ("gps_lon", "14.45"), ("facebook", ""), ("instagram", ""), ("twitter", ""), (key, "1"),
+            ("token", token)]
+    path = "/mobileEdit2.0.4.php?" if key == "first" else "/mobileEdit2.0.7.php?"
+    return path + urllib.parse.urlencode(keys)
+
+
+def small_jpeg(work):
+    """A 64 x 64 picture of noise: every one differs, also once the service has encoded it anew."""
+    ppm = os.path.join(work, "small.ppm")
+    with open(ppm, "wb") as out:
+        out.write(b"P6 64 64 255\n" + os.urandom(64 * 64 * 3))
+    return subprocess.run(["cjpeg", ppm], capture_output=True, check=True).stdout
+
+
+def picture_growth(work, saves=1000):
+    service = Service(work, "growth")
+    email, password = service.owners[0]
+    _, reply = login(service.port, email, password)
+    token, company = reply["user"]["token"], reply["user"]["ids"][0]
+    for i in range(saves):
+        for key, field in (("first", "img"), ("second", "imgNabidka")):
+            body = (field + "=").encode() + base64.b64encode(small_jpeg(service.folder))
+            status, answer = request(service.port, save_target(company, token, key), "POST", body)
+            if status != 200:
+                raise RuntimeError(f"save {i}: {status} {answer!r}")
+
+    def pictures():
+        with contextlib.closing(sqlite3.connect(service.db)) as db:
+            return db.execute("SELECT COUNT(*) FROM picture").fetchone()[0]
+
+    before = pictures()
+    service.stop()
+    # The sweep runs at the start: a second process on the same file, keeping nothing past its use (the
+    # first kept the default 30 days).
+    # A build before the sweep knows no retention: it is started as it is.
+    usage = subprocess.run([SERVICE, "--help"], capture_output=True, text=True).stdout
+    again = Service(work, "growth", ["--retention-days", "0"] if "--retention-days" in usage else [],
+                    again=True)
+    deadline = time.monotonic() + 10
+    while pictures() != 2 and time.monotonic() < deadline:
+        time.sleep(0.2)
+    after = pictures()
+    again.stop()
+    print(f"picture growth: {saves} saves of a new logo and a new offer: {before} pictures kept; after the "
+          f"next start's sweep {after} (the company names 2)")
+
+
 def scans(work, uploads=4):
     service = Service(work, "scans", ["--threads", "4"])
     email, password = service.owners[0]
     _, reply = login(service.port, email, password)
     token, company = reply["user"]["token"], reply["user"]["ids"][0]
     jpeg = many_scans_jpeg(service.folder)
-    keys = [("itemId", company), ("nazev", "Pekárna"), ("ulice", "Husova 1"), ("mesto", "Kouřim"),
-            ("psc", "281 61"), ("ico", "12345678"), ("telefon", "777 123 456"), ("email", "info@pekarna.cz"),
-            ("www", "www.pekarna.cz"), ("popis", "Chléb"), ("nabidka-text", "Koláče"), ("gps_lat", "50.06"),
-            ("gps_lon", "14.45"), ("facebook", ""), ("instagram", ""), ("twitter", ""), ("first", "1"),
-            ("token", token)]
-    target = "/mobileEdit2.0.4.php?" + urllib.parse.urlencode(keys)
+    target = save_target(company, token, "first")
     # Base64 as it is: the service reads "+" decoded to a space as "+", and "/" and "=" need no escape.
     body = b"img=" + base64.b64encode(jpeg)
 
@@ -432,6 +481,7 @@ ATTACKS = {
     "foreign-host": foreign_host,
     "sigterm": sigterm,
     "scans": scans,
+    "picture-growth": picture_growth,
 }
 
 
@@ -443,8 +493,8 @@ def main():
     resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))
     if "cache-growth" in chosen and not shutil.which("wrk"):
         sys.exit("wrk is needed for cache-growth: apt-get install wrk")
-    if "scans" in chosen and not shutil.which("cjpeg"):
-        sys.exit("cjpeg is needed for scans: apt-get install libjpeg-turbo-progs")
+    if {"scans", "picture-growth"} & set(chosen) and not shutil.which("cjpeg"):
+        sys.exit("cjpeg is needed for scans and picture-growth: apt-get install libjpeg-turbo-progs")
     work = tempfile.mkdtemp(prefix="velmora-attacks-")
     try:
         print(f"velmora-service attacks, {os.cpu_count()} cores shared with other work")

@@ -228,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(PictureSender{"owner", "/mobileEdit2.0.4.php?itemId=1&token=OWNER", 0},
                     PictureSender{"anotherOwner", "/mobileEdit2.0.7.php?itemId=1&token=OTHER", 403},
                     PictureSender{"unknownToken", "/mobileEdit2.0.5.php?itemId=1&token=nope", 403},
-                    PictureSender{"noToken", "/mobileEdit2.0.4.php?itemId=1", 400},
+                    PictureSender{"noToken", "/mobileEdit2.0.4.php?itemId=1", 403},
                     PictureSender{"unknownCompany", "/mobileEdit2.0.4.php?itemId=99&token=OWNER", 404},
                     PictureSender{"malformedTarget", "/mobileEdit2.0.4.php?itemId=1&token=%zz", 400}),
     [](const testing::TestParamInfo<PictureSender>& info) { return std::string(info.param.name); });

@@ -60,6 +60,10 @@ struct Settings {
     unsigned connectionsPerAddress = 256;
     // Threads that decode uploaded pictures; as many more saves may wait for them.
     unsigned pictureThreads = 2;
+    // Expired tokens, delivered pushes and pictures no company names are removed this long after, in a
+    // sweep at the start and every `sweepEvery`.
+    unsigned retentionDays = 30;
+    std::chrono::seconds sweepEvery{3600};
 
     // Push delivery. The broker for desktop devices (empty: none), its service user, and that user's
     // password from VELMORA_PUSH_BROKER_PASSWORD or a file: never a flag, which any local user can read.

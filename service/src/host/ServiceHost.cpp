@@ -3,6 +3,7 @@
 #include "geo/Gazetteer.h"
 #include "http/PublicUrl.h"
 #include "log/ErrorLog.h"
+#include "pictures/UploadedPicture.h"
 #include "push/ApnsTransport.h"
 #include "push/FcmTransport.h"
 #include "push/MqttTransport.h"
@@ -10,6 +11,8 @@
 
 #include <condition_variable>
 #include <csignal>
+#include <cstdio>
+#include <ctime>
 #include <malloc.h>
 #include <mutex>
 #include <pthread.h>
@@ -177,6 +180,7 @@ void ServiceHost::start()
         m_delivery->start();
     m_push->start();
     m_sweeper = std::jthread([this](std::stop_token stop) {
+        auto nextStoreSweep = std::chrono::steady_clock::now();
         std::mutex mutex;
         std::condition_variable_any wake;
         std::unique_lock lock(mutex);
@@ -188,8 +192,28 @@ void ServiceHost::start()
             // The freed pages go back to the system, so the resident size falls after a burst.
             if (m_routes->sweepCaches() + m_store->sweepCaches() > 0)
                 malloc_trim(0);
+            if (std::chrono::steady_clock::now() >= nextStoreSweep) {
+                sweepStore();
+                nextStoreSweep = std::chrono::steady_clock::now() + m_settings.sweepEvery;
+            }
         }
     });
+}
+
+void ServiceHost::sweepStore()
+{
+    const Store::SweepRules rules{std::time(nullptr), std::int64_t(m_settings.retentionDays) * 86400,
+                                  std::string(UploadedPicture::kPathPrefix),
+                                  std::string(UploadedPicture::kPathSuffix)};
+    if (const std::size_t left = m_outbox.removeLeftovers(std::chrono::hours(1)))
+        std::fprintf(stderr, "sweep: removed %zu half-written mails from the outbox\n", left);
+    const auto swept = m_store->sweepExpired(rules);
+    if (!swept)
+        std::fprintf(stderr, "sweep: the store could not be swept; tried again later\n");
+    else if (swept->tokens + swept->resetLinks + swept->deliveries + swept->pictures > 0)
+        std::fprintf(stderr,
+                     "sweep: removed %zu login tokens, %zu reset links, %zu delivered pushes, %zu pictures\n",
+                     swept->tokens, swept->resetLinks, swept->deliveries, swept->pictures);
 }
 
 void ServiceHost::stop()

@@ -43,6 +43,9 @@ public:
 private:
     bool openPush(std::string& error);
     std::vector<PartState> deliveryStates();
+    // Expired tokens, delivered pushes and pictures no company names, past their retention; mails a
+    // crash left half-written.
+    void sweepStore();
 
     Settings m_settings;
     std::unique_ptr<Store> m_store;

@@ -88,3 +88,20 @@ std::optional<OutboxMail> Outbox::write(const std::string& from, const std::stri
         return std::nullopt;
     return OutboxMail(*this, temporary.string(), final.string());
 }
+
+std::size_t Outbox::removeLeftovers(std::chrono::seconds age)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::size_t removed = 0;
+    const auto before = fs::file_time_type::clock::now() - age;
+    for (const auto& entry : fs::directory_iterator(m_folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with('.') || !name.ends_with(".tmp"))
+            continue;
+        std::error_code old;
+        if (entry.last_write_time(old) < before && !old && fs::remove(entry.path(), old))
+            ++removed;
+    }
+    return removed;
+}

@@ -2,6 +2,7 @@
 
 #include "mail/OutboxMail.h"
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -23,6 +24,9 @@ public:
     std::optional<OutboxMail> write(const std::string& from, const std::string& to,
                                     const std::string& subject, const std::string& body);
     const std::string& folder() const { return m_folder; }
+    // Removes the temporary files of messages whose writing ended with the process (a crash, a kill)
+    // at least `age` ago, so that none is still being written; how many.
+    std::size_t removeLeftovers(std::chrono::seconds age);
     // Called after each message written (by the mail delivery, when there is one).
     void setOnQueued(std::function<void()> onQueued) { m_onQueued = std::move(onQueued); }
     // A posted message is in the outbox.

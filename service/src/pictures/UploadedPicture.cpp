@@ -14,8 +14,8 @@ constexpr std::size_t kDigestBytes = 32;
 std::string contentHash(const std::string& bytes)
 {
     unsigned char digest[kDigestBytes];
-    crypto_generichash(digest, sizeof digest, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
-                       nullptr, 0);
+    crypto_generichash(digest, sizeof digest, reinterpret_cast<const unsigned char*>(bytes.data()),
+                       bytes.size(), nullptr, 0);
     char hex[kDigestBytes * 2 + 1];
     sodium_bin2hex(hex, sizeof hex, digest, sizeof digest);
     return hex;
@@ -43,7 +43,7 @@ UploadedPicture::Result UploadedPicture::read(std::string_view base64)
 std::string UploadedPicture::hashOf(std::string_view rest)
 {
     constexpr std::size_t kHexDigits = kDigestBytes * 2;
-    if (rest.size() != kHexDigits + 4 || !rest.ends_with(".jpg"))
+    if (rest.size() != kHexDigits + kPathSuffix.size() || !rest.ends_with(kPathSuffix))
         return {};
     const std::string_view hash = rest.substr(0, kHexDigits);
     if (hash.find_first_not_of("0123456789abcdef") != std::string_view::npos)

@@ -146,6 +146,25 @@ public:
                                         const std::string& payload, std::int64_t at, std::int64_t since,
                                         std::int64_t maxMessages) = 0;
 
+    // Housekeeping: removes, `retentionSeconds` after they stopped being of use at `now`, login tokens
+    // past their limits, reset links past their hour, delivered pushes, and pictures no company names
+    // (as `picturePrefix` + hash + `pictureSuffix`, its logo or offer). A save that names a picture
+    // stores it anew or makes it fresh again in its own transaction, so no picture an owner can see goes.
+    // Small transactions, each whole: it may be stopped anywhere. What it removed.
+    struct SweepRules {
+        std::int64_t now = 0;
+        std::int64_t retentionSeconds = 0;
+        std::string picturePrefix;
+        std::string pictureSuffix;
+    };
+    struct Swept {
+        std::size_t tokens = 0;
+        std::size_t resetLinks = 0;
+        std::size_t deliveries = 0;
+        std::size_t pictures = 0;
+    };
+    virtual std::optional<Swept> sweepExpired(const SweepRules& rules) = 0;
+
     // Push delivery (the delivery worker). Takes up to `limit` queued deliveries of `platform` that are due
     // at `now`, those whose earlier claim ran out included, and marks them in flight until `leaseUntil`.
     virtual std::vector<PushDelivery> claimPushDeliveries(const std::string& platform, std::int64_t now,

@@ -3,10 +3,11 @@
 
 bool PgStore::storePicture(PgConnection& db, const Picture& p)
 {
-    // The same bytes give the same hash: a second upload of one picture keeps one copy.
+    // The same bytes give the same hash: a second upload of one picture keeps one copy, fresh again. The
+    // update also locks the row, so a sweep deleting it at the same time waits and then sees it fresh.
     return db
         .query("INSERT INTO picture (hash, content_type, width, height, bytes) VALUES ($1, $2, $3, $4, $5) "
-               "ON CONFLICT (hash) DO NOTHING",
+               "ON CONFLICT (hash) DO UPDATE SET stored_at = unixepoch()",
                PgParams().add(p.hash).add(p.contentType).add(p.width).add(p.height).addBytes(p.bytes))
         .ok();
 }

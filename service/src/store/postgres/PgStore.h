@@ -110,6 +110,8 @@ public:
 
     // Pictures (PgPictures.cpp).
     std::optional<Picture> picture(const std::string& hash) override;
+    // Housekeeping (PgSweep.cpp).
+    std::optional<Swept> sweepExpired(const SweepRules& rules) override;
 
     // Push delivery (PgPushDeliveries.cpp).
     std::vector<PushDelivery> claimPushDeliveries(const std::string& platform, std::int64_t now,

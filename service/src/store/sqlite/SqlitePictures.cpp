@@ -3,9 +3,11 @@
 
 bool SqliteStore::storePicture(const Picture& p)
 {
-    // The same bytes give the same hash: a second upload of one picture keeps one copy.
-    auto s = db()->prepare("INSERT INTO picture (hash, content_type, width, height, bytes) "
-                           "VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT (hash) DO NOTHING");
+    // The same bytes give the same hash: a second upload of one picture keeps one copy, fresh again, so
+    // the sweep leaves it to the company that names it now.
+    auto s =
+        db()->prepare("INSERT INTO picture (hash, content_type, width, height, bytes) "
+                      "VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT (hash) DO UPDATE SET stored_at = unixepoch()");
     s.bind(1, p.hash).bind(2, p.contentType).bind(3, p.width).bind(4, p.height);
     return s.bindBlob(5, p.bytes).run();
 }

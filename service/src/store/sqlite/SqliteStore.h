@@ -109,6 +109,8 @@ public:
 
     // Pictures (SqlitePictures.cpp).
     std::optional<Picture> picture(const std::string& hash) override;
+    // Housekeeping (SqliteSweep.cpp).
+    std::optional<Swept> sweepExpired(const SweepRules& rules) override;
 
     // Push delivery (SqlitePushDeliveries.cpp).
     std::vector<PushDelivery> claimPushDeliveries(const std::string& platform, std::int64_t now,
