@@ -106,7 +106,11 @@ TEST(Readiness, AStoreOutOfReachIsNotReady)
     const auto reply = service.get("/ready");
     service.setDatabaseReachable(true);
     EXPECT_EQ(reply.status, 503);
-    EXPECT_EQ(json::parse(reply.body).at("error"), "store unreachable");
+    // Refused before the answer runs (no connection), or its read failed (a connection ended under it).
+    const auto body = json::parse(reply.body).as_object();
+    EXPECT_TRUE(body.contains("error") ? body.at("error") == "store unreachable"
+                                       : body.at("store") == "failing")
+        << reply.body;
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 // what one caches follows the other's writes; limits and deliveries count once for both.
 #include "api/MySqlTime.h"
 #include "auth/Md5.h"
+#include "push/DeliveryWorker.h"
 #include "support/Eventually.h"
+#include "support/ScriptedTransport.h"
 #include "support/StoreImport.h"
 #include "support/TestService.h"
 
@@ -278,6 +280,31 @@ TEST_F(SharedDatabase, EachQueuedDeliveryGoesToOneWorkerOnly)
     EXPECT_EQ(claimed.size(), std::size_t{kDevices});
     EXPECT_EQ(std::adjacent_find(claimed.begin(), claimed.end()), claimed.end())
         << "a delivery was claimed twice";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SharedDatabase, AMessageQueuedThroughOneWakesTheOthersIdleWorker)
+{
+    const auto owned = first.premiumCompanyWithOwner();
+    ASSERT_EQ(first.store().follow("fcm-1", "Android", {owned.id}), StoreResult::Ok);
+    auto transport = std::make_unique<ScriptedTransport>(PushAnswer{PushAnswer::Kind::Sent, 0, {}});
+    auto* seen = transport.get();
+    std::vector<std::unique_ptr<PushTransport>> transports;
+    transports.push_back(std::move(transport));
+    DeliveryWorker::Options options;
+    options.idlePoll = std::chrono::hours(1); // only a wake can bring it round again
+    DeliveryWorker worker(second.store(), std::move(transports), options);
+    second.store().setPushQueued([&] { worker.wake(); });
+    worker.start();
+    ASSERT_TRUE(eventually([&] { return seen->rounds > 0; }));
+    const std::int64_t now = std::time(nullptr);
+    ASSERT_EQ(first.store().sendToFollowers(owned.id, "ahoj", "{}", now, now - 86400, 5).deliveries, 1);
+    EXPECT_TRUE(eventually([&] { return seen->given().size() == 1; }));
+    worker.stop();
+    second.store().setPushQueued({});
 }
 
 } // namespace
