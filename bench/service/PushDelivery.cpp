@@ -100,21 +100,29 @@ Latencies sendToArrival(SqliteStore& store, MqttDevice& device, std::int64_t com
     return {ms[ms.size() / 2], ms[ms.size() * 9 / 10]};
 }
 
-std::unique_ptr<DeliveryWorker> runningWorker(SqliteStore& store, const BrokerProcess& broker,
-                                              std::chrono::milliseconds poll, bool woken)
+// The service's side at the broker, connected (or given up on after 10 s).
+std::vector<std::unique_ptr<PushTransport>> connectedTransport(const BrokerProcess& broker,
+                                                               const std::string& clientId)
 {
     MqttTransport::Options mqtt;
     mqtt.host = "127.0.0.1";
     mqtt.port = broker.port();
     mqtt.user = BrokerProcess::kServiceUser;
     mqtt.password = broker.servicePassword();
-    mqtt.clientId = woken ? "bench-woken" : "bench-polling";
+    mqtt.clientId = clientId;
     auto transport = std::make_unique<MqttTransport>(mqtt);
     const auto connectDeadline = Clock::now() + std::chrono::seconds(10);
     while (!transport->available() && Clock::now() < connectDeadline)
         usleep(10000);
     std::vector<std::unique_ptr<PushTransport>> transports;
     transports.push_back(std::move(transport));
+    return transports;
+}
+
+std::unique_ptr<DeliveryWorker> runningWorker(SqliteStore& store, const BrokerProcess& broker,
+                                              std::chrono::milliseconds poll, bool woken)
+{
+    auto transports = connectedTransport(broker, woken ? "bench-woken" : "bench-polling");
     DeliveryWorker::Options options;
     options.idlePoll = poll;
     auto worker = std::make_unique<DeliveryWorker>(store, std::move(transports), options);
@@ -163,18 +171,7 @@ int main()
         return 1;
     }
 
-    MqttTransport::Options mqtt;
-    mqtt.host = "127.0.0.1";
-    mqtt.port = broker.port();
-    mqtt.user = BrokerProcess::kServiceUser;
-    mqtt.password = broker.servicePassword();
-    auto transport = std::make_unique<MqttTransport>(mqtt);
-    const auto connectDeadline = Clock::now() + std::chrono::seconds(10);
-    while (!transport->available() && Clock::now() < connectDeadline)
-        usleep(10000);
-    std::vector<std::unique_ptr<PushTransport>> transports;
-    transports.push_back(std::move(transport));
-    DeliveryWorker worker(store, std::move(transports), DeliveryWorker::Options{});
+    DeliveryWorker worker(store, connectedTransport(broker, "bench-throughput"), DeliveryWorker::Options{});
     const auto deliverStart = Clock::now();
     std::size_t handed = 0;
     while (handed < kDevices) {

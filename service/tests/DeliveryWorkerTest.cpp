@@ -2,6 +2,7 @@
 #include "push/DeliveryWorker.h"
 
 #include "support/Eventually.h"
+#include "support/IdleWorker.h"
 #include "support/ScriptedTransport.h"
 #include "support/TestService.h"
 
@@ -108,21 +109,10 @@ TEST(DeliveryWake, AQueuedMessageWakesTheIdleWorker)
     TestService service;
     const auto company = service.addCompany(TestService::company("Pekárna", 50, 15));
     ASSERT_EQ(service.store().follow("fcm-1", "Android", {company}), StoreResult::Ok);
-    auto transport = std::make_unique<ScriptedTransport>(PushAnswer{PushAnswer::Kind::Sent, 0, {}});
-    auto* seen = transport.get();
-    std::vector<std::unique_ptr<PushTransport>> transports;
-    transports.push_back(std::move(transport));
-    DeliveryWorker::Options options;
-    options.idlePoll = std::chrono::hours(1); // only a wake can bring it round again
-    DeliveryWorker worker(service.store(), std::move(transports), options);
-    service.store().setPushQueued([&] { worker.wake(); });
-    worker.start();
-    ASSERT_TRUE(eventually([&] { return seen->rounds > 0; }));
+    IdleWorker worker(service.store());
     ASSERT_EQ(service.store().sendToFollowers(company, "ahoj", "{}", std::time(nullptr), 0, 10).deliveries,
               1);
-    EXPECT_TRUE(eventually([&] { return seen->given().size() == 1; }));
-    worker.stop();
-    service.store().setPushQueued({});
+    EXPECT_TRUE(eventually([&] { return worker.transport().given().size() == 1; }));
 }
 
 TEST(DeliveryPause, DoublesFromTheFirstPauseUpToTheLongest)

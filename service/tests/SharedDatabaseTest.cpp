@@ -2,9 +2,8 @@
 // what one caches follows the other's writes; limits and deliveries count once for both.
 #include "api/MySqlTime.h"
 #include "auth/Md5.h"
-#include "push/DeliveryWorker.h"
 #include "support/Eventually.h"
-#include "support/ScriptedTransport.h"
+#include "support/IdleWorker.h"
 #include "support/StoreImport.h"
 #include "support/TestService.h"
 
@@ -290,21 +289,10 @@ TEST_F(SharedDatabase, AMessageQueuedThroughOneWakesTheOthersIdleWorker)
 {
     const auto owned = first.premiumCompanyWithOwner();
     ASSERT_EQ(first.store().follow("fcm-1", "Android", {owned.id}), StoreResult::Ok);
-    auto transport = std::make_unique<ScriptedTransport>(PushAnswer{PushAnswer::Kind::Sent, 0, {}});
-    auto* seen = transport.get();
-    std::vector<std::unique_ptr<PushTransport>> transports;
-    transports.push_back(std::move(transport));
-    DeliveryWorker::Options options;
-    options.idlePoll = std::chrono::hours(1); // only a wake can bring it round again
-    DeliveryWorker worker(second.store(), std::move(transports), options);
-    second.store().setPushQueued([&] { worker.wake(); });
-    worker.start();
-    ASSERT_TRUE(eventually([&] { return seen->rounds > 0; }));
+    IdleWorker worker(second.store());
     const std::int64_t now = std::time(nullptr);
     ASSERT_EQ(first.store().sendToFollowers(owned.id, "ahoj", "{}", now, now - 86400, 5).deliveries, 1);
-    EXPECT_TRUE(eventually([&] { return seen->given().size() == 1; }));
-    worker.stop();
-    second.store().setPushQueued({});
+    EXPECT_TRUE(eventually([&] { return worker.transport().given().size() == 1; }));
 }
 
 } // namespace
