@@ -291,9 +291,11 @@ def lockout(work):
         login(service.port, email, f"guess {i}", {"X-Forwarded-For": "203.0.113.5"})
     attacker_status, _ = login(service.port, email, password, {"X-Forwarded-For": "203.0.113.5"})
     owner_status, owner = login(service.port, email, password, {"X-Forwarded-For": "198.51.100.7"})
+    again_status, _ = login(service.port, email, password, {"X-Forwarded-For": "203.0.113.5"})
     service.stop()
     print(f"lockout from another address: after 10 wrong passwords from 203.0.113.5 the right one from there "
-          f"{attacker_status}, from 198.51.100.7 {owner_status} success={owner.get('success')}")
+          f"{attacker_status}, from 198.51.100.7 {owner_status} success={owner.get('success')}, then from "
+          f"203.0.113.5 again {again_status}")
 
 
 def encoded_secrets(work):
