@@ -6,7 +6,8 @@ demo database in a temporary folder and is stopped at the end.
     [VELMORA_SERVICE=BINARY] bench-service-attacks [--only NAME ...]
 
 Names: body-hold, cache-growth, slowloris, emfile, token-after-change, lockout, encoded-secrets,
-foreign-host, sigterm, scans, picture-growth.
+foreign-host, sigterm, scans, picture-growth, login-loop, login-flood, change-pass-timing, mail-injection,
+readiness, push-token-paths, missing-token.
 """
 import argparse
 import base64
@@ -293,9 +294,11 @@ def lockout(work):
         login(service.port, email, f"guess {i}", {"X-Forwarded-For": "203.0.113.5"})
     attacker_status, _ = login(service.port, email, password, {"X-Forwarded-For": "203.0.113.5"})
     owner_status, owner = login(service.port, email, password, {"X-Forwarded-For": "198.51.100.7"})
+    again_status, _ = login(service.port, email, password, {"X-Forwarded-For": "203.0.113.5"})
     service.stop()
     print(f"lockout from another address: after 10 wrong passwords from 203.0.113.5 the right one from there "
-          f"{attacker_status}, from 198.51.100.7 {owner_status} success={owner.get('success')}")
+          f"{attacker_status}, from 198.51.100.7 {owner_status} success={owner.get('success')}, then from "
+          f"203.0.113.5 again {again_status}")
 
 
 def encoded_secrets(work):
@@ -470,6 +473,139 @@ def scans(work, uploads=4):
           f"{max(seconds for _, seconds in together):.2f} s, /health meanwhile at most {slowest_health * 1000:.0f} ms")
 
 
+def latencies_ms(port, target, count):
+    times = []
+    for _ in range(count):
+        started = time.perf_counter()
+        request(port, target)
+        times.append((time.perf_counter() - started) * 1000)
+    times.sort()
+    return times[len(times) // 2], times[int(len(times) * 0.99)]
+
+
+def login_loop(work, seconds=10):
+    service = Service(work, "login-loop")
+    email, password = service.owners[0]
+    request(service.port, catalogue())
+    quiet = latencies_ms(service.port, catalogue(), 300)
+    target = (f"http://127.0.0.1:{service.port}/checkUserHash.2.0.1.php?user=" +
+              urllib.parse.quote(email, safe="") + "&pass=" + md5(password))
+    loop = subprocess.Popen(["wrk", "-t4", "-c32", f"-d{seconds}s", target], stdout=subprocess.PIPE,
+                            stderr=subprocess.DEVNULL, text=True)
+    time.sleep(1)
+    loaded = latencies_ms(service.port, catalogue(), 300)
+    out = loop.communicate()[0]
+    service.stop()
+    tokens = subprocess.run(["sqlite3", service.db, "SELECT COUNT(*) FROM login_token"], capture_output=True,
+                            text=True).stdout.strip()
+    logins = re.search(r"(\d+) requests in", out)
+    refused = re.search(r"Non-2xx or 3xx responses: (\d+)", out)
+    print(f"login loop: 32 connections logging in as one owner for {seconds} s ({logins.group(1) if logins else '?'} "
+          f"requests, {refused.group(1) if refused else 0} refused): catalogue median {quiet[0]:.1f} -> "
+          f"{loaded[0]:.1f} ms, p99 {quiet[1]:.1f} -> {loaded[1]:.1f} ms; {tokens} token rows afterwards")
+
+
+FLOOD_SCRIPT = """
+local n = 0
+request = function()
+    n = n + 1
+    local address = "10." .. (n % 250) .. "." .. (math.floor(n / 250) % 250) .. "." .. math.random(1, 250)
+    return wrk.format("GET", "/checkUserHash.2.0.1.php?user=nobody" .. n .. "%40velmora.test&pass=" ..
+        "0123456789abcdef0123456789abcdef", {["X-Forwarded-For"] = address})
+end
+"""
+
+
+def login_flood(work, seconds=10):
+    """Wrong logins from addresses that all differ (behind our proxy), so no limit refuses them: every one
+    costs a hash."""
+    service = Service(work, "login-flood", ["--trust-forwarded-for", "1"])
+    request(service.port, catalogue())
+    quiet = latencies_ms(service.port, catalogue(), 300)
+    script = os.path.join(service.folder, "flood.lua")
+    with open(script, "w") as out:
+        out.write(FLOOD_SCRIPT)
+    loop = subprocess.Popen(["wrk", "-t4", "-c32", f"-d{seconds}s", "-s", script, f"http://127.0.0.1:{service.port}/"],
+                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    time.sleep(1)
+    loaded = latencies_ms(service.port, catalogue(), 300)
+    out = loop.communicate()[0]
+    service.stop()
+    logins = re.search(r"(\d+) requests in", out)
+    refused = re.search(r"Non-2xx or 3xx responses: (\d+)", out)
+    print(f"login flood: 32 connections, wrong logins from ever new addresses for {seconds} s "
+          f"({logins.group(1) if logins else '?'} requests, {refused.group(1) if refused else 0} answered later/refused): "
+          f"catalogue median {quiet[0]:.1f} -> {loaded[0]:.1f} ms, p99 {quiet[1]:.1f} -> {loaded[1]:.1f} ms")
+
+
+def change_pass_timing(work, count=30):
+    service = Service(work, "change-pass")
+    email, _ = service.owners[0]
+    def target(user):
+        return ("/changePass.php?user=" + urllib.parse.quote(user, safe="") +
+                f"&oldpass={md5('wrong')}&newpass={md5('new')}")
+    # Over the limits of one pair: each from an address of its own.
+    unknown, known = [], []
+    for i in range(count):
+        for user, times in (("nobody-%d@velmora.test" % i, unknown), (email, known)):
+            started = time.perf_counter()
+            request(service.port, target(user), source=f"127.0.{i // 200 + 1}.{i % 200 + 2}")
+            times.append((time.perf_counter() - started) * 1000)
+    service.stop()
+    unknown.sort()
+    known.sort()
+    print(f"password change timing: median {unknown[count // 2]:.1f} ms for an unknown e-mail, "
+          f"{known[count // 2]:.1f} ms for a known one with a wrong password")
+
+
+def mail_injection(work):
+    service = Service(work, "mail-injection")
+    name = "Jan\r\n\r\nVáš účet byl zablokován. Přihlaste se na http://evil.example/reset\rKonec"
+    request(service.port, "/mobileRegister.php?ico=&name=" + urllib.parse.quote(name) +
+            "&surname=X&email=jan%40velmora.test")
+    outbox = os.path.join(service.folder, "outbox")
+    mails = [open(os.path.join(outbox, n), newline="").read() for n in os.listdir(outbox)]
+    service.stop()
+    mail = mails[0] if mails else ""
+    body = mail.split("\r\n\r\n", 1)[1] if "\r\n\r\n" in mail else ""
+    print(f"mail injection: a registration name with line breaks and a link: {'http://evil.example' in mail} "
+          f"for the link in the mail, {body.count(chr(13)) - body.count(chr(13) + chr(10))} bare CR, "
+          f"the greeting line {body.splitlines()[0] if body else 'none'!r}")
+
+
+def readiness(work):
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        port = s.getsockname()[1]
+    service = Service(work, "readiness", ["--push-broker", f"mqtt://127.0.0.1:{port}"])
+    time.sleep(0.5)
+    health = request(service.port, "/health")[0]
+    ready_status, ready_body = request(service.port, "/ready")
+    service.stop()
+    print(f"readiness with the broker down: /health {health}, /ready {ready_status} {ready_body.decode()}")
+
+
+def push_token_paths(work):
+    service = Service(work, "push-token")
+    secret = f"SECRETTOKEN{os.getpid()}"
+    targets = [f"/PUSH/api/0/device/android/{secret}/", f"/PUSH/api/0/device/android/{secret}//x",
+               f"/PUSH/api/0/device/{secret}"]
+    for target in targets:
+        request(service.port, target)
+    service.stop()
+    with open(service.log) as log:
+        found = sum(secret in line for line in log)
+    print(f"device token paths: {len(targets)} device registrations framed oddly: {found} with the token in "
+          f"the access log")
+
+
+def missing_token(work):
+    service = Service(work, "missing-token")
+    status, body = request(service.port, "/sendNotification.php?zaznam_id=1&message=Ahoj")
+    service.stop()
+    print(f"owner write without a token key: {status} {body.decode()}")
+
+
 ATTACKS = {
     "body-hold": body_hold,
     "cache-growth": cache_growth,
@@ -482,6 +618,13 @@ ATTACKS = {
     "sigterm": sigterm,
     "scans": scans,
     "picture-growth": picture_growth,
+    "login-loop": login_loop,
+    "login-flood": login_flood,
+    "change-pass-timing": change_pass_timing,
+    "mail-injection": mail_injection,
+    "readiness": readiness,
+    "push-token-paths": push_token_paths,
+    "missing-token": missing_token,
 }
 
 
@@ -491,8 +634,8 @@ def main():
     chosen = parser.parse_args().only or list(ATTACKS)
     soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
     resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))
-    if "cache-growth" in chosen and not shutil.which("wrk"):
-        sys.exit("wrk is needed for cache-growth: apt-get install wrk")
+    if {"cache-growth", "login-loop", "login-flood"} & set(chosen) and not shutil.which("wrk"):
+        sys.exit("wrk is needed for cache-growth, login-loop and login-flood: apt-get install wrk")
     if {"scans", "picture-growth"} & set(chosen) and not shutil.which("cjpeg"):
         sys.exit("cjpeg is needed for scans and picture-growth: apt-get install libjpeg-turbo-progs")
     work = tempfile.mkdtemp(prefix="velmora-attacks-")

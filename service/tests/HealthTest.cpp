@@ -1,31 +1,16 @@
 #include "mail/Outbox.h"
 #include "support/BrokerProcess.h"
 #include "support/Eventually.h"
+#include "support/FreePort.h"
 #include "support/TestService.h"
 
 #include <boost/json.hpp>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
 
 namespace json = boost::json;
-
-// A loopback port nobody listens on.
-std::uint16_t closedPort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
 
 std::filesystem::path scratchFolder(const std::string& name)
 {
@@ -57,7 +42,7 @@ TEST(Readiness, ABrokerThatIsDownMakesItUnreadyWhileItStaysAlive)
 {
     TestService service([](Settings& s) {
         s.pushBrokerHost = "127.0.0.1";
-        s.pushBrokerPort = closedPort();
+        s.pushBrokerPort = freeLoopbackPort();
     });
     EXPECT_EQ(service.get("/health").status, 200);
     const auto reply = service.get("/ready");
@@ -89,7 +74,7 @@ TEST(Readiness, ReadyOnceTheBrokerIsConnected)
 TEST(Readiness, AMailServerThatRefusesMakesItUnready)
 {
     TestService service([](Settings& s) {
-        s.smtpUrl = "smtp://127.0.0.1:" + std::to_string(closedPort());
+        s.smtpUrl = "smtp://127.0.0.1:" + std::to_string(freeLoopbackPort());
         s.smtpFirstRetry = std::chrono::milliseconds(60000);
     });
     EXPECT_EQ(json::parse(service.get("/ready").body).at("mail"), "ok");
@@ -106,7 +91,11 @@ TEST(Readiness, AStoreOutOfReachIsNotReady)
     const auto reply = service.get("/ready");
     service.setDatabaseReachable(true);
     EXPECT_EQ(reply.status, 503);
-    EXPECT_EQ(json::parse(reply.body).at("error"), "store unreachable");
+    // Refused before the answer runs (no connection), or its read failed (a connection ended under it).
+    const auto body = json::parse(reply.body).as_object();
+    EXPECT_TRUE(body.contains("error") ? body.at("error") == "store unreachable"
+                                       : body.at("store") == "failing")
+        << reply.body;
 }
 
 } // namespace

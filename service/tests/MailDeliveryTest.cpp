@@ -1,5 +1,6 @@
 #include "mail/MailDelivery.h"
 #include "mail/Outbox.h"
+#include "support/FreePort.h"
 #include "support/MailFolder.h"
 #include "support/ServiceProcess.h"
 #include "support/TestService.h"
@@ -33,19 +34,6 @@ public:
 private:
     ServiceProcess m_process;
 };
-
-std::uint16_t freePort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
 
 class Delivery : public testing::Test {
 protected:
@@ -95,7 +83,7 @@ TEST_F(Delivery, ARefusedMailStaysInTheOutbox)
 
 TEST_F(Delivery, AServerThatIsDownGetsTheMailOnceItIsUp)
 {
-    const std::uint16_t port = freePort();
+    const std::uint16_t port = freeLoopbackPort();
     queueOne();
     MailDelivery delivery(*outbox, SmtpSender({"smtp://127.0.0.1:" + std::to_string(port), "", ""}),
                           std::chrono::milliseconds(50));

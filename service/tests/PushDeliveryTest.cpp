@@ -64,15 +64,20 @@ protected:
 
     static std::string passwordOf(const std::string& device) { return "pw-" + device; }
 
+    // Settings of a service that sends to the broker.
+    void sendingToTheBroker(Settings& s) const
+    {
+        s.pushBrokerHost = "127.0.0.1";
+        s.pushBrokerPort = broker.port();
+        s.pushBrokerPasswordFile = broker.servicePasswordFile().string();
+    }
+
     // The service in this process, sending to the broker unless told not to.
     void startService(bool sending = true)
     {
         service = std::make_unique<TestService>([&](Settings& s) {
-            if (!sending)
-                return;
-            s.pushBrokerHost = "127.0.0.1";
-            s.pushBrokerPort = broker.port();
-            s.pushBrokerPasswordFile = broker.servicePasswordFile().string();
+            if (sending)
+                sendingToTheBroker(s);
         });
         const auto owned = service->premiumCompanyWithOwner();
         company = owned.id;
@@ -132,11 +137,7 @@ TEST_F(PushDelivery, TwoInstancesOnOneBrokerKeepTheirOwnSessions)
 
     // A second instance (a database of its own here) on the same broker: connected once its message
     // has arrived.
-    TestService other([&](Settings& s) {
-        s.pushBrokerHost = "127.0.0.1";
-        s.pushBrokerPort = broker.port();
-        s.pushBrokerPasswordFile = broker.servicePasswordFile().string();
-    });
+    TestService other([&](Settings& s) { sendingToTheBroker(s); });
     const auto owned = other.premiumCompanyWithOwner();
     other.registerAndFollow("desktop", "desk-b", owned.id);
     MqttDevice second("desk-b", passwordOf("desk-b"), broker.port());

@@ -3,6 +3,7 @@
 #include "api/MySqlTime.h"
 #include "auth/Md5.h"
 #include "support/Eventually.h"
+#include "support/IdleWorker.h"
 #include "support/StoreImport.h"
 #include "support/TestService.h"
 
@@ -278,6 +279,20 @@ TEST_F(SharedDatabase, EachQueuedDeliveryGoesToOneWorkerOnly)
     EXPECT_EQ(claimed.size(), std::size_t{kDevices});
     EXPECT_EQ(std::adjacent_find(claimed.begin(), claimed.end()), claimed.end())
         << "a delivery was claimed twice";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SharedDatabase, AMessageQueuedThroughOneWakesTheOthersIdleWorker)
+{
+    const auto owned = first.premiumCompanyWithOwner();
+    ASSERT_EQ(first.store().follow("fcm-1", "Android", {owned.id}), StoreResult::Ok);
+    IdleWorker worker(second.store());
+    const std::int64_t now = std::time(nullptr);
+    ASSERT_EQ(first.store().sendToFollowers(owned.id, "ahoj", "{}", now, now - 86400, 5).deliveries, 1);
+    EXPECT_TRUE(eventually([&] { return worker.transport().given().size() == 1; }));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "api/RegistrationApi.h"
 
+#include "api/PasswordWork.h"
 #include "auth/LoginLimiter.h"
 #include "auth/Md5.h"
 #include "auth/PasswordHasher.h"
@@ -76,8 +77,21 @@ Reply RegistrationApi::registerUser(const Request& request)
     const bool servedByOther = std::any_of(owners.begin(), owners.end(), [](auto id) { return id != 0; });
 
     const std::string password = Tokens::newPassword();
-    user.passwordHash = PasswordHasher::hash(Md5::hex(password));
-    if (password.empty() || user.passwordHash.empty())
+    if (password.empty())
+        return Reply::error(503, "try again");
+    return PasswordWork::then(
+        m_context.hashing, [password] { return PasswordHasher::hash(Md5::hex(password)); },
+        [this, user, password, servedByOther](const std::string& hash) {
+            return createAndMail(user, password, hash, servedByOther);
+        });
+}
+
+// Back on the request's thread once the password is hashed.
+Reply RegistrationApi::createAndMail(User user, const std::string& password, const std::string& hash,
+                                     bool servedByOther)
+{
+    user.passwordHash = hash;
+    if (user.passwordHash.empty())
         return Reply::error(503, "try again");
     // The mail is written first and posted once the account is stored: a full disk leaves neither an
     // account nobody can log in to nor a password for no account.
@@ -86,6 +100,7 @@ Reply RegistrationApi::registerUser(const Request& request)
                                        passwordMail(user, password));
     if (!mail)
         return answer("mail_not_sent");
+    Store& store = m_context.store;
     const auto id = store.createUser(user);
     if (!id) {
         // Lost a race with the same address, or the store failed.

@@ -2,6 +2,7 @@
 
 #include "api/ServiceContext.h"
 #include "http/Router.h"
+#include "store/Records.h"
 
 // Owner accounts made from the app: a new user with a random password, mailed to the given address.
 class RegistrationApi {
@@ -21,5 +22,7 @@ public:
     Reply registerUser(const Request& request);
 
 private:
+    Reply createAndMail(User user, const std::string& password, const std::string& hash, bool servedByOther);
+
     ServiceContext& m_context;
 };

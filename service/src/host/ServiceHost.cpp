@@ -157,6 +157,7 @@ bool ServiceHost::openPush(std::string& error)
         transports.push_back(std::move(apns));
     }
     m_push = std::make_unique<DeliveryWorker>(*m_store, std::move(transports), DeliveryWorker::Options{});
+    m_store->setPushQueued([worker = m_push.get()] { worker->wake(); });
     return true;
 }
 
@@ -170,6 +171,9 @@ std::string ServiceHost::address() const
 ServiceHost::~ServiceHost()
 {
     m_sweeper = {};
+    // The store's listener thread outlives the worker it would wake.
+    if (m_store)
+        m_store->setPushQueued({});
 }
 
 void ServiceHost::start()

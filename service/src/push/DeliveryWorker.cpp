@@ -53,62 +53,85 @@ void DeliveryWorker::stop()
         m_thread.join();
 }
 
+void DeliveryWorker::wake()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_woken = true;
+    }
+    m_wake.notify_all();
+}
+
 void DeliveryWorker::run()
 {
     for (;;) {
+        {
+            std::lock_guard lock(m_mutex);
+            m_woken = false;
+        }
         const std::size_t handed = runOnce();
         std::unique_lock lock(m_mutex);
         if (m_stopping)
             return;
-        // A full round may have left more due; an empty one waits for new work.
+        // A full round may have left more due; an empty one waits for new work, or for the poll.
         if (handed == 0)
-            m_wake.wait_for(lock, m_options.idlePoll, [this] { return m_stopping; });
+            m_wake.wait_for(lock, m_options.idlePoll, [this] { return m_stopping || m_woken; });
     }
 }
 
 std::size_t DeliveryWorker::runOnce()
 {
-    using Kind = PushDeliveryOutcome::Kind;
     std::size_t handed = 0;
     for (auto& transport : m_transports) {
         if (!transport->available())
             continue;
         const std::int64_t now = std::time(nullptr);
-        const auto batch =
-            m_store.claimPushDeliveries(transport->platform(), now, now + m_options.leaseSeconds, m_options.batch);
-        if (batch.empty())
-            continue;
-        const auto answers = transport->send(batch);
-        const std::int64_t after = std::time(nullptr);
-        std::vector<PushDeliveryOutcome> outcomes;
-        outcomes.reserve(batch.size());
-        for (std::size_t i = 0; i < batch.size(); ++i) {
-            const PushDelivery& d = batch[i];
-            const PushAnswer& a = i < answers.size() ? answers[i] : PushAnswer{};
-            PushDeliveryOutcome o{d.id, d.deviceId, Kind::Retry, 0, a.error};
-            switch (a.kind) {
-            case PushAnswer::Kind::Sent:
-                o.kind = Kind::Sent;
-                break;
-            case PushAnswer::Kind::Unregistered:
-                o.kind = Kind::Unregistered;
-                break;
-            case PushAnswer::Kind::Rejected:
-                o.kind = Kind::Failed;
-                break;
-            case PushAnswer::Kind::Retry:
-                if (d.attempts >= m_options.maxAttempts) {
-                    o.kind = Kind::Failed;
-                    break;
-                }
-                o.retryAt = after + std::max(a.retryAfterSeconds, pauseAfter(d.attempts, m_options));
-                break;
-            }
-            outcomes.push_back(std::move(o));
+        const auto batch = m_store.claimPushDeliveries(transport->platform(), now,
+                                                       now + m_options.leaseSeconds, m_options.batch);
+        const std::size_t step = std::max<std::size_t>(1, m_options.step);
+        for (std::size_t first = 0; first < batch.size(); first += step) {
+            const auto end =
+                batch.begin() + static_cast<std::ptrdiff_t>(std::min(batch.size(), first + step));
+            handed +=
+                deliver(*transport,
+                        std::vector<PushDelivery>(batch.begin() + static_cast<std::ptrdiff_t>(first), end));
         }
-        // When this fails the claims run out and the rows are taken again: sent twice rather than lost.
-        m_store.finishPushDeliveries(outcomes, after);
-        handed += batch.size();
     }
     return handed;
+}
+
+std::size_t DeliveryWorker::deliver(PushTransport& transport, const std::vector<PushDelivery>& step)
+{
+    using Kind = PushDeliveryOutcome::Kind;
+    const auto answers = transport.send(step);
+    const std::int64_t after = std::time(nullptr);
+    std::vector<PushDeliveryOutcome> outcomes;
+    outcomes.reserve(step.size());
+    for (std::size_t i = 0; i < step.size(); ++i) {
+        const PushDelivery& d = step[i];
+        const PushAnswer& a = i < answers.size() ? answers[i] : PushAnswer{};
+        PushDeliveryOutcome o{d.id, d.deviceId, Kind::Retry, 0, a.error};
+        switch (a.kind) {
+        case PushAnswer::Kind::Sent:
+            o.kind = Kind::Sent;
+            break;
+        case PushAnswer::Kind::Unregistered:
+            o.kind = Kind::Unregistered;
+            break;
+        case PushAnswer::Kind::Rejected:
+            o.kind = Kind::Failed;
+            break;
+        case PushAnswer::Kind::Retry:
+            if (d.attempts >= m_options.maxAttempts) {
+                o.kind = Kind::Failed;
+                break;
+            }
+            o.retryAt = after + std::max(a.retryAfterSeconds, pauseAfter(d.attempts, m_options));
+            break;
+        }
+        outcomes.push_back(std::move(o));
+    }
+    // When this fails the claims run out and the rows are taken again: sent twice rather than lost.
+    m_store.finishPushDeliveries(outcomes, after);
+    return step.size();
 }

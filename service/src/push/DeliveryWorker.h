@@ -23,11 +23,16 @@ public:
         // Each batch costs two transactions and a wait for the broker's last acknowledgement: at 100,000
         // deliveries 5,000 a batch handed over nearly twice as fast as 1,000.
         std::size_t batch = 5000;
-        std::int64_t leaseSeconds = 60;  // a claim older than this was lost with its worker
+        std::int64_t leaseSeconds = 60;     // a claim older than this was lost with its worker
         std::int64_t firstPauseSeconds = 2; // after the first failed attempt; doubled after each further one
         std::int64_t longestPauseSeconds = 3600;
         int maxAttempts = 12;
-        std::chrono::milliseconds idlePoll{250};
+        // Rows per step of a batch: sent, then their outcomes written, so a crash sends at most one step
+        // again (the batch's later rows were not sent yet: they only wait for their lease).
+        std::size_t step = 250;
+        // Queued deliveries wake the worker at once; the poll finds retries that came due and claims
+        // whose lease ran out.
+        std::chrono::milliseconds idlePoll{1000};
     };
 
     // The pause before attempt `attempts + 1` of a delivery that has failed `attempts` times.
@@ -40,6 +45,8 @@ public:
 
     void start();
     void stop();
+    // Deliveries were queued: a round starts now instead of at the next poll.
+    void wake();
     // One round over every transport; the number of deliveries handed over. The thread runs these.
     std::size_t runOnce();
     bool empty() const { return m_transports.empty(); }
@@ -48,6 +55,8 @@ public:
 
 private:
     void run();
+    // Sends one claimed step and writes its outcomes; the number handed over.
+    std::size_t deliver(PushTransport& transport, const std::vector<PushDelivery>& step);
 
     Store& m_store;
     std::vector<std::unique_ptr<PushTransport>> m_transports;
@@ -55,5 +64,6 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_stopping = false;
+    bool m_woken = false;
     std::thread m_thread;
 };

@@ -54,6 +54,9 @@ MqttTransport::MqttTransport(Options options)
     mosquitto_publish_callback_set(m_client, &MqttTransport::onPublish);
     // No cap on messages awaiting their acknowledgement: a batch goes out in one stream.
     mosquitto_max_inflight_messages_set(m_client, 0);
+    // A step's last publish goes out at once instead of waiting for the broker's delayed acknowledgement
+    // of the one before (Nagle): 40 ms a step otherwise.
+    mosquitto_int_option(m_client, MOSQ_OPT_TCP_NODELAY, 1);
     mosquitto_reconnect_delay_set(m_client, 1, 30, true);
     // A broker that is down now is tried again by the network thread, with a growing pause.
     mosquitto_connect_async(m_client, m_options.host.c_str(), m_options.port, 30);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -172,7 +173,25 @@ public:
     // Writes what became of claimed deliveries, all in one transaction.
     virtual StoreResult finishPushDeliveries(const std::vector<PushDeliveryOutcome>& outcomes,
                                              std::int64_t now) = 0;
+    // Called, on whichever thread saw it, once deliveries were queued: after this instance's commit, and
+    // on a shared database after another instance's (its notification). The delivery worker wakes on it.
+    void setPushQueued(std::function<void()> listener)
+    {
+        const std::lock_guard lock(m_pushQueuedMutex);
+        m_pushQueued = std::move(listener);
+    }
 
 protected:
+    void pushQueued()
+    {
+        const std::lock_guard lock(m_pushQueuedMutex);
+        if (m_pushQueued)
+            m_pushQueued();
+    }
+
     TokenLimits m_tokenLimits;
+
+private:
+    std::mutex m_pushQueuedMutex;
+    std::function<void()> m_pushQueued;
 };

@@ -1,5 +1,7 @@
 #include "support/BrokerProcess.h"
 
+#include "support/FreePort.h"
+
 #include <arpa/inet.h>
 #include <chrono>
 #include <csignal>
@@ -18,19 +20,6 @@
 extern char** environ;
 
 namespace {
-
-std::uint16_t freePort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof addr;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &size);
-    ::close(fd);
-    return ntohs(addr.sin_port);
-}
 
 bool accepts(std::uint16_t port)
 {
@@ -82,7 +71,7 @@ void replaceAll(std::string& text, const std::string& key, const std::string& va
 
 BrokerProcess::BrokerProcess(std::filesystem::path folder)
     : m_folder(std::move(folder))
-    , m_port(freePort())
+    , m_port(freeLoopbackPort())
     , m_servicePassword(randomPassword())
 {
     m_users.emplace_back(kServiceUser, m_servicePassword);

@@ -149,8 +149,13 @@ SentMessage PgStore::sendToFollowers(std::int64_t companyId, const std::string& 
     if (!queue.ok())
         return sent;
     sent.deliveries = queue.affected();
+    // Heard by every instance's listener once this commits, so another instance's idle worker wakes too.
+    if (sent.deliveries > 0 && !db->query("SELECT pg_notify('velmora_push', '')").ok())
+        return sent;
     if (!tx.commit())
         return sent;
     sent.result = StoreResult::Ok;
+    if (sent.deliveries > 0)
+        pushQueued();
     return sent;
 }

@@ -13,7 +13,9 @@
 namespace {
 
 // Named, so that an operator tells the listening connection from the pool's.
-constexpr std::string_view kListen = "SET application_name = 'velmora listener'; LISTEN velmora_catalogue";
+constexpr std::string_view kListen =
+    "SET application_name = 'velmora listener'; LISTEN velmora_catalogue; LISTEN velmora_push";
+constexpr std::string_view kPushChannel = "velmora_push";
 
 } // namespace
 
@@ -123,6 +125,8 @@ void PgStore::listen(std::stop_token stop, std::unique_ptr<PgConnection> connect
                 continue;
             }
             ++m_generation;
+            // What was queued while nobody listened is looked for now.
+            pushQueued();
         }
         PgConnection& db = *connection;
         while (!stop.stop_requested() && PQstatus(db.handle()) == CONNECTION_OK) {
@@ -136,10 +140,16 @@ void PgStore::listen(std::stop_token stop, std::unique_ptr<PgConnection> connect
             if (!PQconsumeInput(db.handle()))
                 break;
             Changes changes;
+            bool queued = false;
             while (PGnotify* note = PQnotifies(db.handle())) {
-                changes.add(note->extra);
+                if (note->relname == kPushChannel)
+                    queued = true;
+                else
+                    changes.add(note->extra);
                 PQfreemem(note);
             }
+            if (queued)
+                pushQueued();
             if (!changes.any)
                 continue;
             try {

@@ -154,5 +154,7 @@ SentMessage SqliteStore::sendToFollowers(std::int64_t companyId, const std::stri
     if (!tx.commit())
         return sent;
     sent.result = StoreResult::Ok;
+    if (sent.deliveries > 0)
+        pushQueued();
     return sent;
 }
