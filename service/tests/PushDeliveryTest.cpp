@@ -1,5 +1,6 @@
 // Push delivery to desktop devices through a real, private Mosquitto broker.
 #include "http/QueryParser.h"
+#include "push/MqttTransport.h"
 #include "support/BrokerProcess.h"
 #include "support/Eventually.h"
 #include "support/MqttDevice.h"
@@ -254,6 +255,36 @@ TEST_F(PushDelivery, SentWhileTheBrokerIsDownArrivesOnceItIsBackNothingLost)
         EXPECT_EQ(asTheAppReadsIt(got[0]).first, "první");
         EXPECT_EQ(asTheAppReadsIt(got[1]).first, "druhá");
     }
+}
+
+// The library keeps a publish it could not hand over and would send it once it connects, while the worker
+// sends that delivery again itself: the transport gives such a publish up, so the device gets it once.
+TEST_F(PushDelivery, APublishNotHandedOverIsLeftToTheWorkerAlone)
+{
+    ASSERT_TRUE(broker.start());
+    MqttDevice device("desk-a", passwordOf("desk-a"), broker.port());
+    ASSERT_TRUE(device.connectToOwnTopic());
+    device.disconnect();
+    broker.stop();
+
+    MqttTransport::Options options;
+    options.host = "127.0.0.1";
+    options.port = broker.port();
+    options.user = BrokerProcess::kServiceUser;
+    options.password = broker.servicePassword();
+    MqttTransport transport(options);
+    ::PushDelivery delivery;
+    delivery.token = "desk-a";
+    delivery.payload = "{\"aps\":{\"alert\":\"první\"},\"id\":\"1\"}";
+    const auto answers = transport.send({delivery});
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].kind, PushAnswer::Kind::Retry);
+
+    ASSERT_TRUE(broker.start());
+    ASSERT_TRUE(eventually([&] { return transport.available(); }));
+    ASSERT_TRUE(device.connect({}));
+    std::this_thread::sleep_for(1s); // room for a publish the library held to arrive
+    EXPECT_TRUE(device.received().empty());
 }
 
 TEST_F(PushDelivery, AServiceKilledBetweenCommitAndSendDeliversOnceAfterItsRestart)

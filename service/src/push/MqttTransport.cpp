@@ -1,5 +1,6 @@
 #include "push/MqttTransport.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <mosquitto.h>
 
@@ -44,6 +45,16 @@ MqttTransport::MqttTransport(Options options)
     : m_options(std::move(options))
 {
     initLibrary();
+    start();
+}
+
+MqttTransport::~MqttTransport()
+{
+    stop();
+}
+
+void MqttTransport::start()
+{
     // A clean session: what the service has not seen acknowledged it queues again itself.
     m_client = mosquitto_new(m_options.clientId.c_str(), true, this);
     if (!m_client)
@@ -58,18 +69,22 @@ MqttTransport::MqttTransport(Options options)
     // of the one before (Nagle): 40 ms a step otherwise.
     mosquitto_int_option(m_client, MOSQ_OPT_TCP_NODELAY, 1);
     mosquitto_reconnect_delay_set(m_client, 1, 30, true);
-    // A broker that is down now is tried again by the network thread, with a growing pause.
-    mosquitto_connect_async(m_client, m_options.host.c_str(), m_options.port, 30);
+    // A broker that is down now is tried again by the network thread, with a growing pause. The thread
+    // runs first: started after a connection attempt that was refused, it would never try again.
     mosquitto_loop_start(m_client);
+    mosquitto_connect_async(m_client, m_options.host.c_str(), m_options.port, 30);
 }
 
-MqttTransport::~MqttTransport()
+void MqttTransport::stop()
 {
     if (!m_client)
         return;
     mosquitto_disconnect(m_client);
-    mosquitto_loop_stop(m_client, false);
+    mosquitto_loop_stop(m_client, true);
     mosquitto_destroy(m_client);
+    m_client = nullptr;
+    std::lock_guard lock(m_mutex);
+    m_connected = false;
 }
 
 bool MqttTransport::available()
@@ -110,6 +125,17 @@ std::vector<PushAnswer> MqttTransport::send(const std::vector<PushDelivery>& bat
     m_changed.wait_for(lock, m_options.ackTimeout, [&] { return m_waiting.empty() || !m_connected; });
     m_waiting.clear();
     m_answers = nullptr;
+    lock.unlock();
+    // The library keeps every publish it did not see acknowledged (also one it could not hand over) and
+    // publishes it again once it is connected, while the worker sends that delivery again itself: the
+    // device would get it twice. A fresh client holds nothing.
+    const bool heldByTheLibrary = std::any_of(answers.begin(), answers.end(), [](const PushAnswer& a) {
+        return a.kind == PushAnswer::Kind::Retry;
+    });
+    if (heldByTheLibrary) {
+        stop();
+        start();
+    }
     return answers;
 }
 

@@ -44,6 +44,10 @@ public:
     std::vector<PushAnswer> send(const std::vector<PushDelivery>& batch) override;
 
 private:
+    // Makes the library's client and its network thread, which connects (again, after a pause).
+    void start();
+    // Ends them; what the client still held is dropped.
+    void stop();
     static void onConnect(mosquitto*, void* self, int rc);
     static void onDisconnect(mosquitto*, void* self, int rc);
     static void onPublish(mosquitto*, void* self, int mid);
