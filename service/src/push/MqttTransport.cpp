@@ -58,9 +58,10 @@ MqttTransport::MqttTransport(Options options)
     // of the one before (Nagle): 40 ms a step otherwise.
     mosquitto_int_option(m_client, MOSQ_OPT_TCP_NODELAY, 1);
     mosquitto_reconnect_delay_set(m_client, 1, 30, true);
-    // A broker that is down now is tried again by the network thread, with a growing pause.
-    mosquitto_connect_async(m_client, m_options.host.c_str(), m_options.port, 30);
+    // A broker that is down now is tried again by the network thread, with a growing pause. The thread
+    // runs first: started after a connection attempt that was refused, it would never try again.
     mosquitto_loop_start(m_client);
+    mosquitto_connect_async(m_client, m_options.host.c_str(), m_options.port, 30);
 }
 
 MqttTransport::~MqttTransport()
