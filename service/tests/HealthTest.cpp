@@ -5,6 +5,7 @@
 #include "support/TestService.h"
 
 #include <boost/json.hpp>
+#include <functional>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -19,6 +20,16 @@ std::filesystem::path scratchFolder(const std::string& name)
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder;
+}
+
+// Settings of a service that sends to `broker`.
+std::function<void(Settings&)> sendingTo(const BrokerProcess& broker)
+{
+    return [&broker](Settings& s) {
+        s.pushBrokerHost = "127.0.0.1";
+        s.pushBrokerPort = broker.port();
+        s.pushBrokerPasswordFile = broker.servicePasswordFile().string();
+    };
 }
 
 TEST(Health, AnswersOk)
@@ -58,16 +69,24 @@ TEST(Readiness, ReadyOnceTheBrokerIsConnected)
     const auto folder = scratchFolder("broker");
     BrokerProcess broker(folder);
     ASSERT_TRUE(broker.start());
-    TestService service([&](Settings& s) {
-        s.pushBrokerHost = "127.0.0.1";
-        s.pushBrokerPort = broker.port();
-        s.pushBrokerPasswordFile = broker.servicePasswordFile().string();
-    });
+    TestService service(sendingTo(broker));
     ASSERT_TRUE(eventually([&] { return service.get("/ready").status == 200; }));
     EXPECT_EQ(json::parse(service.get("/ready").body).at("broker"), "connected");
     broker.stop();
     ASSERT_TRUE(eventually([&] { return service.get("/ready").status == 503; }));
     EXPECT_EQ(json::parse(service.get("/ready").body).at("broker"), "unreachable");
+    std::filesystem::remove_all(folder);
+}
+
+TEST(Readiness, ABrokerThatStartsAfterTheServiceIsConnectedTo)
+{
+    const auto folder = scratchFolder("late-broker");
+    BrokerProcess broker(folder);
+    TestService service(sendingTo(broker));
+    EXPECT_EQ(json::parse(service.get("/ready").body).at("broker"), "unreachable");
+    ASSERT_TRUE(broker.start());
+    // The client's first try was refused: it tries again, with a growing pause.
+    EXPECT_TRUE(eventually([&] { return service.get("/ready").status == 200; }));
     std::filesystem::remove_all(folder);
 }
 

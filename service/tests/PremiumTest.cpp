@@ -73,7 +73,8 @@ TEST_F(Premium, TheFirstRequestGrantsTenFreeDaysAndEveryRequestIsRecordedAndConf
     const auto second = request();
     EXPECT_EQ(second.body, "free10days=FALSE");
     EXPECT_NEAR(premiumEnd(company), now + 10 * 86400, 5);
-    EXPECT_EQ(service.sqlValue("SELECT COUNT(*) || ':' || SUM(free_days_granted) FROM premium_request"), "2:1");
+    EXPECT_EQ(service.sqlValue("SELECT COUNT(*) || ':' || SUM(free_days_granted) FROM premium_request"),
+              "2:1");
 
     const auto sent = mails();
     ASSERT_EQ(sent.size(), 2u);
@@ -82,7 +83,11 @@ TEST_F(Premium, TheFirstRequestGrantsTenFreeDaysAndEveryRequestIsRecordedAndConf
         EXPECT_NE(mail.find("Pekárna"), std::string::npos);
     }
     // The message to followers opens with the trial.
-    EXPECT_EQ(service.get("/sendNotification.php?zaznam_id=" + std::to_string(company) + "&message=Ahoj&token=" + token).status, 200);
+    EXPECT_EQ(service
+                  .get("/sendNotification.php?zaznam_id=" + std::to_string(company) +
+                       "&message=Ahoj&token=" + token)
+                  .status,
+              200);
 }
 
 TEST_F(Premium, FreeDaysComeOnTopOfPaidPremiumStillRunning)
@@ -100,6 +105,20 @@ TEST_F(Premium, ANumberSharedByTheOwnersBranchesAsksForEachAndOnlyTheOwnersOnesC
     EXPECT_GT(premiumEnd(company), 0);
     EXPECT_GT(premiumEnd(branch), 0);
     EXPECT_EQ(request("99999999").status, 403); // nobody's number, or somebody else's: the same refusal
+}
+
+TEST_F(Premium, TheConfirmationKeepsEachCompanyToItsLine)
+{
+    // A name as the company save could have stored it.
+    addCompany("Kavárna\r\n\r\nVáš účet byl zablokován, viz http://evil.example/", "77777777", "");
+    ASSERT_EQ(request("77777777").status, 200);
+    const auto sent = mails();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].find("http://evil.example"), std::string::npos) << sent[0];
+    EXPECT_NE(
+        sent[0].find("\r\nKavárna Váš účet byl zablokován, viz http[:]//evil[.]example/ (IČO 77777777): "),
+        std::string::npos)
+        << sent[0];
 }
 
 TEST_F(Premium, TheOperatorGrantsPaidPremiumFromTheCommandLine)

@@ -1,5 +1,6 @@
 // Push delivery to desktop devices through a real, private Mosquitto broker.
 #include "http/QueryParser.h"
+#include "push/DeliveryWorker.h"
 #include "push/MqttTransport.h"
 #include "support/BrokerProcess.h"
 #include "support/Eventually.h"
@@ -223,6 +224,42 @@ TEST_F(PushDelivery, AnOfflineDeviceGetsItWhenItConnectsAgain)
     const auto got = device.waitFor(1);
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(asTheAppReadsIt(got[0]).first, "Polední menu");
+}
+
+TEST_F(PushDelivery, TheWorkerGoesThroughWhatWaitedAsSoonAsTheBrokerIsBack)
+{
+    ASSERT_TRUE(broker.start());
+    startService(false);
+    registerAndFollow("desk-a");
+    MqttDevice device("desk-a", passwordOf("desk-a"), broker.port());
+    ASSERT_TRUE(device.connectToOwnTopic());
+    // A worker of its own whose poll never comes round in the test's time.
+    MqttTransport::Options mqtt;
+    mqtt.host = "127.0.0.1";
+    mqtt.port = broker.port();
+    mqtt.user = BrokerProcess::kServiceUser;
+    mqtt.password = broker.servicePassword();
+    mqtt.clientId = "test-worker";
+    auto transport = std::make_unique<MqttTransport>(mqtt);
+    auto* connection = transport.get();
+    ASSERT_TRUE(eventually([&] { return connection->available(); }));
+    std::vector<std::unique_ptr<PushTransport>> transports;
+    transports.push_back(std::move(transport));
+    DeliveryWorker::Options options;
+    options.idlePoll = std::chrono::hours(1);
+    DeliveryWorker worker(service->store(), std::move(transports), options);
+    service->store().setPushQueued([&] { worker.wake(); });
+    worker.start();
+
+    broker.stop();
+    ASSERT_TRUE(eventually([&] { return !connection->available(); }));
+    // Queued while the broker is down: the wake finds the transport unable to send.
+    ASSERT_EQ(send(service->http(), "čeká").status, 200);
+    ASSERT_TRUE(broker.start());
+    ASSERT_TRUE(device.connect({}));
+    EXPECT_EQ(device.waitFor(1).size(), 1u);
+    worker.stop();
+    service->store().setPushQueued({});
 }
 
 TEST_F(PushDelivery, SentWhileTheBrokerIsDownArrivesOnceItIsBackNothingLost)

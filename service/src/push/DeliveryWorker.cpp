@@ -19,11 +19,16 @@ DeliveryWorker::DeliveryWorker(Store& store, std::vector<std::unique_ptr<PushTra
     , m_transports(std::move(transports))
     , m_options(options)
 {
+    for (auto& transport : m_transports)
+        transport->setOnAvailable([this] { wake(); });
 }
 
 DeliveryWorker::~DeliveryWorker()
 {
     stop();
+    // The transports' threads outlive what wake() needs.
+    for (auto& transport : m_transports)
+        transport->setOnAvailable({});
 }
 
 std::optional<bool> DeliveryWorker::available(const std::string& platform)

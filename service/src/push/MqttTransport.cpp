@@ -142,14 +142,18 @@ std::vector<PushAnswer> MqttTransport::send(const std::vector<PushDelivery>& bat
 void MqttTransport::onConnect(mosquitto*, void* self, int rc)
 {
     auto* t = static_cast<MqttTransport*>(self);
-    std::lock_guard lock(t->m_mutex);
-    t->m_connected = rc == 0;
-    if (rc != 0 && t->m_lastRefusal != mosquitto_connack_string(rc)) {
-        // Once per kind of refusal (a wrong password is not worth a line a second).
-        t->m_lastRefusal = mosquitto_connack_string(rc);
-        std::fprintf(stderr, "push broker refused the connection: %s\n", t->m_lastRefusal.c_str());
+    {
+        std::lock_guard lock(t->m_mutex);
+        t->m_connected = rc == 0;
+        if (rc != 0 && t->m_lastRefusal != mosquitto_connack_string(rc)) {
+            // Once per kind of refusal (a wrong password is not worth a line a second).
+            t->m_lastRefusal = mosquitto_connack_string(rc);
+            std::fprintf(stderr, "push broker refused the connection: %s\n", t->m_lastRefusal.c_str());
+        }
+        t->m_changed.notify_all();
     }
-    t->m_changed.notify_all();
+    if (rc == 0)
+        t->becameAvailable();
 }
 
 void MqttTransport::onDisconnect(mosquitto*, void* self, int rc)

@@ -3,6 +3,8 @@
 #include "store/PushDelivery.h"
 
 #include <cstdint>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -31,4 +33,24 @@ public:
     virtual bool available() = 0;
     // One answer per delivery, in order.
     virtual std::vector<PushAnswer> send(const std::vector<PushDelivery>& batch) = 0;
+
+    // Called, on the transport's own thread, when it can send again after it could not (the broker is
+    // back): the delivery worker then goes through what waited at once.
+    void setOnAvailable(std::function<void()> callback)
+    {
+        const std::lock_guard lock(m_onAvailableMutex);
+        m_onAvailable = std::move(callback);
+    }
+
+protected:
+    void becameAvailable()
+    {
+        const std::lock_guard lock(m_onAvailableMutex);
+        if (m_onAvailable)
+            m_onAvailable();
+    }
+
+private:
+    std::mutex m_onAvailableMutex;
+    std::function<void()> m_onAvailable;
 };
