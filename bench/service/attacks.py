@@ -352,7 +352,11 @@ def sigterm(work, count=200):
     print(f"SIGTERM with {count} half-sent requests: exit {code} after {seconds:.2f} s")
 
 
-def many_scans_jpeg(work, side=4000, scans=13000):
+# 13 000 scans keep the Base64 under 1 MiB, where the builds before these limits cut a body.
+SCANS = 13000
+
+
+def many_scans_jpeg(work, side=4000, scans=SCANS):
     """A valid progressive JPEG of side x side grey pixels whose luma AC scan stands `scans` times: each
     copy is a few bytes (one end-of-band run over the whole picture) but a pass over every block."""
     ppm = os.path.join(work, "grey.ppm")
@@ -468,7 +472,7 @@ def scans(work, uploads=4):
         t.join()
     service.stop()
     statuses = sorted(status for status, _ in together)
-    print(f"scans: a {len(jpeg) // 1024} KB progressive 4000 x 4000 JPEG of 13000 scans: {alone[0][0]} after "
+    print(f"scans: a {len(jpeg) // 1024} KB progressive 4000 x 4000 JPEG of {SCANS} scans: {alone[0][0]} after "
           f"{alone[0][1]:.2f} s; {uploads} at once on 4 threads: {statuses}, the last after "
           f"{max(seconds for _, seconds in together):.2f} s, /health meanwhile at most {slowest_health * 1000:.0f} ms")
 

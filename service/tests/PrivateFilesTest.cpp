@@ -1,3 +1,4 @@
+#include "support/ServiceProcess.h"
 #include "support/TestDatabase.h"
 #include "support/TestService.h"
 
@@ -49,9 +50,18 @@ TEST(PrivateFiles, MailedPasswordsTheDatabaseAndTheLogAreNotForOtherLocalUsers)
     }
     EXPECT_EQ(mails, 1u);
     EXPECT_EQ(modeOf(service.folder() / "access.log"), "0640");
-    if (!TestDatabase::postgres())
-        for (const char* suffix : {"", "-wal", "-shm"})
-            EXPECT_EQ(modeOf(service.database() + suffix), "0600") << suffix;
+    if (TestDatabase::postgres())
+        return;
+    for (const char* suffix : {"", "-wal", "-shm"})
+        EXPECT_EQ(modeOf(service.database() + suffix), "0600") << suffix;
+    // A backup, and a database restored into a new file, hold the same.
+    const std::string backup = (service.folder() / "backup.sqlite").string();
+    const std::string restored = (service.folder() / "restored.sqlite").string();
+    ServiceProcess command;
+    ASSERT_EQ(command.run({"backup", "--db", service.database(), "--to", backup}), 0) << command.output();
+    EXPECT_EQ(modeOf(backup), "0600");
+    ASSERT_EQ(command.run({"restore", "--from", backup, "--db", restored}), 0) << command.output();
+    EXPECT_EQ(modeOf(restored), "0600");
 }
 
 TEST(PrivateFiles, AnOutboxTheOperatorMadeKeepsItsMode)

@@ -21,14 +21,9 @@ namespace {
 
 constexpr std::int64_t kDay = 86400;
 
+// The sweep runs when the test asks: a test service has no schedule of its own.
 class StoreSweep : public testing::Test {
 protected:
-    // The sweep runs when the test asks, not on the service's own schedule.
-    StoreSweep()
-        : service([](Settings& s) { s.sweepEvery = std::chrono::hours(24 * 365); })
-    {
-    }
-
     std::string upload(const std::string& key, int width)
     {
         SaveRequest save(company.id);

@@ -61,7 +61,7 @@ struct Settings {
     // Threads that decode uploaded pictures; as many more saves may wait for them.
     unsigned pictureThreads = 2;
     // Expired tokens, delivered pushes and pictures no company names are removed this long after, in a
-    // sweep at the start and every `sweepEvery`.
+    // sweep at the start and every `sweepEvery` (none when it is 0: the tests sweep when they ask).
     unsigned retentionDays = 30;
     std::chrono::seconds sweepEvery{3600};
 

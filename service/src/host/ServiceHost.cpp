@@ -196,7 +196,7 @@ void ServiceHost::start()
             // The freed pages go back to the system, so the resident size falls after a burst.
             if (m_routes->sweepCaches() + m_store->sweepCaches() > 0)
                 malloc_trim(0);
-            if (std::chrono::steady_clock::now() >= nextStoreSweep) {
+            if (m_settings.sweepEvery.count() > 0 && std::chrono::steady_clock::now() >= nextStoreSweep) {
                 sweepStore();
                 nextStoreSweep = std::chrono::steady_clock::now() + m_settings.sweepEvery;
             }

@@ -51,6 +51,8 @@ void TestService::start(const std::function<void(Settings&)>& adjust)
     settings.outbox = (m_folder / "outbox").string();
     settings.threads = 4;
     settings.accessLog = (m_folder / "access.log").string();
+    // No sweep of its own beside what a test looks at or locks; the sweep's tests run it themselves.
+    settings.sweepEvery = std::chrono::seconds(0);
     if (adjust)
         adjust(settings);
     m_host = std::make_unique<ServiceHost>(settings);

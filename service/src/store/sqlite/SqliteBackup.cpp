@@ -1,5 +1,6 @@
 #include "store/sqlite/SqliteBackup.h"
 
+#include "files/PrivateFile.h"
 #include "store/sqlite/Migrations.h"
 
 #include <chrono>
@@ -25,6 +26,11 @@ using Database = std::unique_ptr<sqlite3, Closer>;
 
 Database openFile(const std::string& path, int flags, std::string& error)
 {
+    // A copy holds what the database holds: a new one is readable by this user alone, as the database.
+    // Only a file made here is opened here: closing a descriptor drops the process's locks on the file.
+    if (flags & SQLITE_OPEN_CREATE)
+        if (const int fd = PrivateFile::open(path, O_RDWR | O_EXCL, 0600); fd >= 0)
+            ::close(fd);
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
     Database db(raw);

@@ -62,8 +62,10 @@ std::optional<Store::Swept> SqliteStore::sweepExpired(const SweepRules& rules)
     // The pictures nobody names are found outside any write (one pass over the companies); each goes
     // only if it is still as old, so one a save has named since, and made fresh, stays.
     std::vector<std::string> unnamed;
+    // Only uploaded pictures' addresses are kept aside, not every company's.
     auto s = d->prepare("SELECT hash FROM picture WHERE stored_at < ?1 AND ?2 || hash || ?3 NOT IN "
-                        "(SELECT url_img FROM company UNION SELECT nabidka_url FROM company)");
+                        "(SELECT url_img FROM company WHERE substr(url_img, 1, length(?2)) = ?2 UNION "
+                        "SELECT nabidka_url FROM company WHERE substr(nabidka_url, 1, length(?2)) = ?2)");
     s.bind(1, before).bind(2, rules.picturePrefix).bind(3, rules.pictureSuffix);
     while (s.step())
         unnamed.push_back(s.text(0));
