@@ -541,7 +541,8 @@ Native.DetailScreen {
         PillButton {
             objectName: "failureRetry"
             visible: root.canRetry
-            anchors.horizontalCenter: parent.horizontalCenter
+            // Whole pixels: under the stage's scale a pill at a fractional place shows a seam.
+            x: Math.round((parent.width - width) / 2)
             width: Math.round(parent.width * 0.6)
             text: root.retryText
             onClicked: root.retry()
@@ -577,7 +578,7 @@ Native.DetailScreen {
             x: parent.width - width - root.margin
             anchors.verticalCenter: parent.verticalCenter
             height: Math.round(34 * root.s)
-            width: Math.min(implicitWidth + 2 * root.margin, Math.round(parent.width * 0.4))
+            width: Math.round(Math.min(implicitWidth + 2 * root.margin, parent.width * 0.4))
             enabled: !root.retrying
             opacity: enabled ? 1 : 0.6
             text: root.retryText

@@ -56,7 +56,7 @@ Item {
 
         Column {
             anchors.centerIn: parent
-            width: Math.min(parent.width - 48 * frame.s, 420 * frame.s)
+            width: Math.round(Math.min(parent.width - 48 * frame.s, 420 * frame.s))
             spacing: 14 * frame.s
 
             Native.ResizableImage {
@@ -89,7 +89,8 @@ Item {
             Rectangle {
                 objectName: "mapRetry"
                 anchors.horizontalCenter: parent.horizontalCenter
-                width: retryLabel.implicitWidth + 48 * frame.s
+                // Whole pixels: under the stage's scale a pill at a fractional place shows a seam.
+                width: Math.round(retryLabel.implicitWidth + 48 * frame.s)
                 height: Math.round(40 * frame.s)
                 radius: height / 2
                 color: retryArea.pressed ? Native.VelmoraTheme.headerGradientEnd : Native.VelmoraTheme.accent

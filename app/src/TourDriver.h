@@ -42,6 +42,9 @@ public:
     // Its part on the map page, after the account flows: a search that finds nothing, a pin's card, a
     // company opened from the map and the map shown again on the way back.
     static QList<Step> mapFlows();
+    // Its part without the service, after the map of the footer: the map's offline state and its return
+    // once the service answers, a company opened from the list with its stored record, and the retry.
+    static QList<Step> offlineFlows();
     // An owner's flows: the demo owner of VELMORA_TOUR_LOGIN, whom the account flows have logged
     // in: the edit hub of the first own company and every editor it opens. Empty without the variable.
     static QList<Step> ownerFlows();

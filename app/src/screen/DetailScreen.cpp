@@ -125,7 +125,7 @@ void DetailScreen::requestHours()
         if (!self)
             return;
         self->m_hoursTimer = 0;
-        qCInfo(lcDetail) << "no opening hours for company" << self->viewModel->id();
+        qCInfo(lcDetail) << "no opening hours for company" << AppState::getSelectedDetail();
         self->hoursFailed(attempt);
     });
     // A late answer still shows the hours, also over the held record.

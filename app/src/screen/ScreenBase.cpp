@@ -283,7 +283,7 @@ void ScreenBase::mapRetryDue()
     if (!m_mapOffline || !m_mapVisible)
         return;
     retryMap();
-    // A load that fails again reports it; one that never ends is tried again all the same.
+    // A failure of this try changes no state, and a load may never end: the next try is due either way.
     scheduleMapRetry();
 }
 
