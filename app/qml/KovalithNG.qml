@@ -12,6 +12,14 @@ Window {
     width: Math.round(stageWidth * windowScale)
     height: Math.round(stageHeight * windowScale)
 
+    // What held the keys and went (the photo library's dialog, a button of the screen that hid) leaves them
+    // with the window or the navigator, which pass them to no screen: the shown screen takes them back, so
+    // its back key keeps working.
+    onActiveFocusItemChanged: {
+        if ((activeFocusItem === contentItem || activeFocusItem === navigator) && navigator.current)
+            navigator.current.forceActiveFocus()
+    }
+
     Item {
         id: stage
         objectName: "stage"
