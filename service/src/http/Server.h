@@ -78,6 +78,7 @@ private:
     std::vector<std::unique_ptr<boost::asio::io_context>> m_contexts;
     std::vector<WorkGuard> m_work;
     std::vector<std::unique_ptr<Listener>> m_listeners; // one per context, in their order
+    std::atomic<std::size_t> m_nextContext{0};          // connections go round the threads
     boost::asio::steady_timer m_drainTimer;
     std::vector<std::thread> m_threads;
 };
