@@ -721,41 +721,51 @@ def slow_body(work):
     print(f"slow body: a 64 KiB analytics batch sent at 100 bytes a second: {held}")
 
 
+def keepalive_client(port, results):
+    """One client asking /health on one kept-alive connection until the service closes it; the number of
+    whole replies it got goes to `results`."""
+    got = 0
+    try:
+        s = connect(port, timeout=15)
+        pending = b""
+        while True:
+            s.sendall(b"GET /health HTTP/1.1\r\nHost: x\r\n\r\n")
+            while b"\r\n\r\nok" not in pending:
+                chunk = s.recv(4096)
+                if not chunk:
+                    raise ConnectionError("closed")
+                pending += chunk
+            head, pending = pending.split(b"\r\n\r\nok", 1)
+            if head.startswith(b"HTTP/1.1 200"):
+                got += 1
+            if b"Connection: close" in head:
+                break
+    except OSError:
+        pass
+    results.put(got)
+
+
 def sigterm_keepalive(work, clients=48):
+    import multiprocessing
+
     service = Service(work, "sigterm-keepalive")
-    received = []
-    lock = threading.Lock()
-
-    def client():
-        connection = http.client.HTTPConnection("127.0.0.1", service.port, timeout=15)
-        got = 0
-        try:
-            while True:
-                connection.request("GET", "/health")
-                reply = connection.getresponse()
-                if reply.read() == b"ok" and reply.status == 200:
-                    got += 1
-                if reply.getheader("Connection", "").lower() == "close":
-                    break
-        except (OSError, http.client.HTTPException):
-            pass
-        with lock:
-            received.append(got)
-
-    threads = [threading.Thread(target=client) for _ in range(clients)]
-    for thread in threads:
-        thread.start()
+    fork = multiprocessing.get_context("fork")
+    results = fork.Queue()
+    processes = [fork.Process(target=keepalive_client, args=(service.port, results)) for _ in range(clients)]
+    for process in processes:
+        process.start()
     time.sleep(1)
     started = time.monotonic()
     service.process.send_signal(signal.SIGTERM)
     code = service.process.wait(timeout=30)
     seconds = time.monotonic() - started
-    for thread in threads:
-        thread.join()
+    received = sum(results.get() for _ in processes)
+    for process in processes:
+        process.join()
     with open(service.log) as log:
         logged = sum(" GET /health 200 " in line for line in log)
-    print(f"SIGTERM with {clients} keep-alive clients: {logged} replies logged as 200, {sum(received)} received, "
-          f"{logged - sum(received)} lost; exit {code} after {seconds:.2f} s")
+    print(f"SIGTERM with {clients} keep-alive clients: {logged} replies logged as 200, {received} received, "
+          f"{logged - received} lost; exit {code} after {seconds:.2f} s")
 
 
 def sighup(work):
