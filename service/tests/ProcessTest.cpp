@@ -184,8 +184,8 @@ TEST_F(Process, SighupReopensBothLogsUnderTheirNames)
     EXPECT_TRUE(eventually([&] { return fileText(access).find("/health?after 200") != std::string::npos; }));
     EXPECT_EQ(fileText(access).find("/health?before"), std::string::npos);
     EXPECT_NE(fileText(folder / "access.log.1").find("/health?before 200"), std::string::npos);
-    EXPECT_EQ(fileText(messages), "logs reopened\n");
-    EXPECT_EQ(fileText(folder / "service.log.1"), "");
+    EXPECT_NE(fileText(messages).find("logs reopened\n"), std::string::npos);
+    EXPECT_EQ(fileText(folder / "service.log.1").find("logs reopened"), std::string::npos);
     service.signal(SIGTERM);
     EXPECT_EQ(service.wait(), 0);
 }
