@@ -8,9 +8,10 @@ demo database in a temporary folder and is stopped at the end.
 Names: body-hold, cache-growth, slowloris, emfile, token-after-change, lockout, encoded-secrets,
 foreign-host, sigterm, scans, picture-growth, login-loop, login-flood, change-pass-timing, mail-injection,
 readiness, push-token-paths, missing-token, large-upload, body-budget, slow-body, sigterm-keepalive, sighup,
-store-outage, burst.
+store-outage, pg-outage, burst.
 
-Needs: wrk (cache-growth, login-loop, login-flood, store-outage), prlimit (emfile), cjpeg from
+Needs: wrk (cache-growth, login-loop, login-flood, store-outage, pg-outage), PostgreSQL 15 (pg-outage
+starts a private cluster), prlimit (emfile), cjpeg from
 libjpeg-turbo-progs (scans, picture-growth, large-upload, body-budget), and open files for burst's 5000
 connections: the script raises its soft limit to the hard one, which must be at least 6000 (`ulimit -Hn`;
 raise it in /etc/security/limits.conf or with `prlimit --nofile=20000`).
@@ -39,6 +40,7 @@ import urllib.parse
 # VELMORA_SERVICE runs the attacks on another build of the service, for a figure side by side.
 SERVICE = os.environ.get("VELMORA_SERVICE", "@CMAKE_RUNTIME_OUTPUT_DIRECTORY@/velmora-service")
 RANDOM_POSITION = "@CMAKE_CURRENT_SOURCE_DIR@/random_position.lua"
+POSTGRES_CLUSTER = "@CMAKE_SOURCE_DIR@/service/tests/support/postgres_cluster.sh"
 
 
 def md5(text):
@@ -802,6 +804,41 @@ def store_outage(work, seconds=5):
           f"{lines / seconds:.0f} a second")
 
 
+def pg_outage(work, seconds=5):
+    """The store outage on PostgreSQL: a private cluster, the demo in it, then the cluster stopped."""
+    cluster = os.path.join(work, "pg-cluster")
+    # The cluster runs as the postgres user, who must reach its folder.
+    os.chmod(work, 0o755)
+    subprocess.run([POSTGRES_CLUSTER, "start", cluster, SERVICE], check=True, capture_output=True)
+    try:
+        with open(os.path.join(cluster, "port")) as port_file:
+            port = port_file.read().strip()
+        subprocess.run(["psql", "-q", "-X", "-h", "127.0.0.1", "-p", port, "-U", "postgres", "-d", "postgres",
+                        "-c", "CREATE DATABASE outage TEMPLATE velmora_template"], check=True, capture_output=True)
+        db = f"postgresql://postgres@127.0.0.1:{port}/outage"
+        subprocess.run([SERVICE, "seed-demo", "--db", db], check=True, capture_output=True)
+        folder = os.path.join(work, "pg-outage")
+        os.makedirs(folder)
+        errors = os.path.join(folder, "stderr.log")
+        process = subprocess.Popen([SERVICE, "serve", "--listen", "127.0.0.1:0", "--db", db], text=True,
+                                   stdout=subprocess.PIPE, stderr=open(errors, "w"))
+        service_port = int(re.match(r"listening on http://127\.0\.0\.1:(\d+)", process.stdout.readline()).group(1))
+        before = request(service_port, "/health")[0]
+        subprocess.run([POSTGRES_CLUSTER, "pause", cluster], check=True, capture_output=True)
+        wrk = subprocess.run(["wrk", "-t4", "-c32", f"-d{seconds}s", f"http://127.0.0.1:{service_port}/health"],
+                             capture_output=True, text=True)
+        rate = re.search(r"Requests/sec:\s*([0-9.]+)", wrk.stdout)
+        with open(errors) as text:
+            lines = text.read().count("\n")
+        process.send_signal(signal.SIGTERM)
+        process.wait(timeout=30)
+    finally:
+        subprocess.run([POSTGRES_CLUSTER, "stop", cluster], capture_output=True)
+    print(f"PostgreSQL outage: /health {before} before the cluster stopped, then wrk -t4 -c32 for {seconds} s "
+          f"({rate.group(1) if rate else '?'} answers/s): {lines} lines on the standard error, "
+          f"{lines / seconds:.0f} a second")
+
+
 def burst_share(port, first, count, per_address, results):
     """One client process's part of the burst: its connections all at once, each asking /health; the
     milliseconds to each first byte (None: no answer) go to `results`."""
@@ -904,6 +941,7 @@ ATTACKS = {
     "sigterm-keepalive": sigterm_keepalive,
     "sighup": sighup,
     "store-outage": store_outage,
+    "pg-outage": pg_outage,
     "burst": burst,
 }
 
@@ -914,8 +952,10 @@ def main():
     chosen = parser.parse_args().only or list(ATTACKS)
     soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
     resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))
-    if {"cache-growth", "login-loop", "login-flood", "store-outage"} & set(chosen) and not shutil.which("wrk"):
-        sys.exit("wrk is needed for cache-growth, login-loop, login-flood and store-outage: apt-get install wrk")
+    if {"cache-growth", "login-loop", "login-flood", "store-outage", "pg-outage"} & set(chosen) and \
+            not shutil.which("wrk"):
+        sys.exit("wrk is needed for cache-growth, login-loop, login-flood, store-outage and pg-outage: "
+                 "apt-get install wrk")
     if {"scans", "picture-growth", "large-upload", "body-budget"} & set(chosen) and not shutil.which("cjpeg"):
         sys.exit("cjpeg is needed for scans, picture-growth, large-upload and body-budget: "
                  "apt-get install libjpeg-turbo-progs")
