@@ -230,11 +230,17 @@ void ServiceHost::stop()
     m_push->stop();
 }
 
+void ServiceHost::holdSignals()
+{
+    const sigset_t signals = serviceSignals();
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+}
+
 void ServiceHost::runUntilSignal()
 {
     // Every thread started from here inherits the blocked signals, so they reach only the sigwait.
+    holdSignals();
     const sigset_t signals = serviceSignals();
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     start();
     int received = 0;
     while (sigwait(&signals, &received) == 0 && received == SIGHUP)
