@@ -7,16 +7,25 @@ demo database in a temporary folder and is stopped at the end.
 
 Names: body-hold, cache-growth, slowloris, emfile, token-after-change, lockout, encoded-secrets,
 foreign-host, sigterm, scans, picture-growth, login-loop, login-flood, change-pass-timing, mail-injection,
-readiness, push-token-paths, missing-token.
+readiness, push-token-paths, missing-token, large-upload, body-budget, slow-body, sigterm-keepalive, sighup,
+store-outage, pg-outage, burst.
+
+Needs: wrk (cache-growth, login-loop, login-flood, store-outage, pg-outage), PostgreSQL 15 (pg-outage
+starts a private cluster), prlimit (emfile), cjpeg from
+libjpeg-turbo-progs (scans, picture-growth, large-upload, body-budget), and open files for burst's 5000
+connections: the script raises its soft limit to the hard one, which must be at least 6000 (`ulimit -Hn`;
+raise it in /etc/security/limits.conf or with `prlimit --nofile=20000`).
 """
 import argparse
 import base64
 import contextlib
 import hashlib
+import http.client
 import json
 import os
 import re
 import resource
+import selectors
 import shutil
 import signal
 import socket
@@ -31,6 +40,7 @@ import urllib.parse
 # VELMORA_SERVICE runs the attacks on another build of the service, for a figure side by side.
 SERVICE = os.environ.get("VELMORA_SERVICE", "@CMAKE_RUNTIME_OUTPUT_DIRECTORY@/velmora-service")
 RANDOM_POSITION = "@CMAKE_CURRENT_SOURCE_DIR@/random_position.lua"
+POSTGRES_CLUSTER = "@CMAKE_SOURCE_DIR@/service/tests/support/postgres_cluster.sh"
 
 
 def md5(text):
@@ -40,7 +50,7 @@ def md5(text):
 class Service:
     """One velmora-service process on a free loopback port."""
 
-    def __init__(self, work, name, args=(), nofile=None, again=False):
+    def __init__(self, work, name, args=(), nofile=None, again=False, stderr=None):
         self.folder = os.path.join(work, name)
         self.db = os.path.join(self.folder, "service.sqlite")
         if not again:
@@ -53,7 +63,9 @@ class Service:
                    *args]
         if nofile:
             command = ["prlimit", f"--nofile={nofile}:{nofile}", "--", *command]
-        self.process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.stderr = os.path.join(self.folder, "stderr.log") if stderr else None
+        self.process = subprocess.Popen(command, stdout=subprocess.PIPE,
+                                        stderr=open(self.stderr, "w") if stderr else subprocess.DEVNULL, text=True)
         line = self.process.stdout.readline()
         match = re.match(r"listening on http://127\.0\.0\.1:(\d+)", line)
         if not match:
@@ -610,6 +622,304 @@ def missing_token(work):
     print(f"owner write without a token key: {status} {body.decode()}")
 
 
+def portrait_jpeg(work):
+    """A detailed 1024-pixel picture at quality 80, about a megabyte of JPEG like a sharp portrait."""
+    path = os.path.join(work, "portrait")
+    if not os.path.exists(path + ".jpg"):
+        noise = os.urandom(1024 * 1024 * 3)
+        pixels = bytes(b * 5 // 8 for b in noise)
+        with open(path + ".ppm", "wb") as ppm:
+            ppm.write(b"P6 1024 1024 255\n" + pixels)
+        subprocess.run(["cjpeg", "-quality", "80", "-sample", "1x1", "-outfile", path + ".jpg", path + ".ppm"],
+                       check=True)
+    with open(path + ".jpg", "rb") as jpeg:
+        return jpeg.read()
+
+
+def picture_save(port, company, token):
+    """The logo save's target as the app sends it, and the form with the portrait."""
+    keys = [("itemId", company), ("nazev", "Pekárna"), ("ulice", "Husova 1"), ("mesto", "Kouřim"),
+            ("psc", "281 61"), ("ico", "12345678"), ("telefon", "777 123 456"), ("email", "info@pekarna.cz"),
+            ("www", "www.pekarna.cz"), ("popis", "Chléb"), ("nabidka-text", ""), ("gps_lat", "50.06"),
+            ("gps_lon", "14.45"), ("facebook", ""), ("instagram", ""), ("twitter", ""), ("first", "1"),
+            ("token", token)]
+    return "/mobileEdit2.0.4.php?" + urllib.parse.urlencode(keys, quote_via=urllib.parse.quote)
+
+
+def owner_login(service):
+    email, password = service.owners[0]
+    _, reply = login(service.port, email, password)
+    return reply["user"]["token"], reply["user"]["ids"][0]
+
+
+def send_chunked(port, target, body, timeout=30.0):
+    s = connect(port, timeout=timeout)
+    s.sendall(f"POST {target} HTTP/1.1\r\nHost: x\r\nConnection: close\r\nContent-Type: "
+              "application/x-www-form-urlencoded\r\nTransfer-Encoding: chunked\r\n\r\n".encode())
+    for at in range(0, len(body), 65536):
+        piece = body[at:at + 65536]
+        s.sendall(f"{len(piece):x}\r\n".encode() + piece + b"\r\n")
+    s.sendall(b"0\r\n\r\n")
+    reply = read_reply(s, timeout)
+    s.close()
+    return status_of(reply), body_of(reply)
+
+
+def large_upload(work):
+    service = Service(work, "large-upload")
+    token, company = owner_login(service)
+    form = b"img=" + urllib.parse.quote(base64.b64encode(portrait_jpeg(work)), safe="").encode()
+    target = picture_save(service.port, company, token)
+    plain, _ = request(service.port, target, "POST", form, timeout=30)
+    chunked, _ = send_chunked(service.port, target, form)
+    service.stop()
+    print(f"large upload: the owner's 1024-pixel portrait at quality 80, a form of {len(form) / 1e6:.2f} MB: "
+          f"with its length {plain}, chunked {chunked}")
+
+
+def body_budget(work, count=256):
+    service = Service(work, "body-budget")
+    token, company = owner_login(service)
+    held = []
+    for _ in range(count):
+        s = connect(service.port, "127.0.0.2")
+        s.sendall(b"POST /mobileEdit2.0.4.php?itemId=1&token=none HTTP/1.1\r\nHost: x\r\nContent-Type: "
+                  b"application/x-www-form-urlencoded\r\nContent-Length: 1048576\r\n\r\n" + b"x" * 4096)
+        held.append(s)
+    time.sleep(1)
+    track, _ = request(service.port, "/track", "POST", b"data=%5B%5D")
+    reset, _ = request(service.port, "/resetPass.php", "POST", b"email=nikdo%40example.cz")
+    form = b"img=" + urllib.parse.quote(base64.b64encode(portrait_jpeg(work)), safe="").encode()
+    save, _ = request(service.port, picture_save(service.port, company, token), "POST", form, timeout=30)
+    refused = sum(status_of(read_reply(s, 1)) == 403 for s in held)
+    for s in held:
+        s.close()
+    service.stop()
+    print(f"body budget: {count} slow 1 MiB picture saves without a login from 127.0.0.2: {refused} refused "
+          f"with 403 from their headers; meanwhile /track {track}, the reset form {reset}, the owner's "
+          f"picture save {save}")
+
+
+def slow_body(work):
+    service = Service(work, "slow-body")
+    s = connect(service.port)
+    s.sendall(b"POST /track HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+              b"Content-Length: 65536\r\n\r\ndata=")
+    # Without a timeout, so that a peek without waiting tells "nothing yet" from "closed".
+    s.settimeout(None)
+    started = time.monotonic()
+    cut = None
+    while time.monotonic() - started < 60:
+        try:
+            s.send(b"x" * 10)
+            if s.recv(1, socket.MSG_PEEK | socket.MSG_DONTWAIT) == b"":
+                cut = time.monotonic() - started
+                break
+        except BlockingIOError:
+            pass
+        except OSError:
+            cut = time.monotonic() - started
+            break
+        time.sleep(0.1)
+    s.close()
+    service.stop()
+    held = f"cut after {cut:.1f} s" if cut is not None else "still open after 60 s"
+    print(f"slow body: a 64 KiB analytics batch sent at 100 bytes a second: {held}")
+
+
+def keepalive_client(port, results):
+    """One client asking /health on one kept-alive connection until the service closes it; the number of
+    whole replies it got goes to `results`."""
+    got = 0
+    try:
+        s = connect(port, timeout=15)
+        pending = b""
+        while True:
+            s.sendall(b"GET /health HTTP/1.1\r\nHost: x\r\n\r\n")
+            while b"\r\n\r\nok" not in pending:
+                chunk = s.recv(4096)
+                if not chunk:
+                    raise ConnectionError("closed")
+                pending += chunk
+            head, pending = pending.split(b"\r\n\r\nok", 1)
+            if head.startswith(b"HTTP/1.1 200"):
+                got += 1
+            if b"Connection: close" in head:
+                break
+    except OSError:
+        pass
+    results.put(got)
+
+
+def sigterm_keepalive(work, clients=48):
+    import multiprocessing
+
+    service = Service(work, "sigterm-keepalive")
+    fork = multiprocessing.get_context("fork")
+    results = fork.Queue()
+    processes = [fork.Process(target=keepalive_client, args=(service.port, results)) for _ in range(clients)]
+    for process in processes:
+        process.start()
+    time.sleep(1)
+    started = time.monotonic()
+    service.process.send_signal(signal.SIGTERM)
+    code = service.process.wait(timeout=30)
+    seconds = time.monotonic() - started
+    received = sum(results.get() for _ in processes)
+    for process in processes:
+        process.join()
+    with open(service.log) as log:
+        logged = sum(" GET /health 200 " in line for line in log)
+    print(f"SIGTERM with {clients} keep-alive clients: {logged} replies logged as 200, {received} received, "
+          f"{logged - received} lost; exit {code} after {seconds:.2f} s")
+
+
+def sighup(work):
+    service = Service(work, "sighup")
+    request(service.port, "/health?before")
+    os.rename(service.log, service.log + ".1")
+    service.process.send_signal(signal.SIGHUP)
+    time.sleep(0.5)
+    alive = service.process.poll() is None
+    status, _ = request(service.port, "/health?after") if alive else (0, b"")
+    time.sleep(0.2)
+    new_lines = open(service.log).read().count("/health?after") if os.path.exists(service.log) else 0
+    old_lines = open(service.log + ".1").read().count("/health?after")
+    code = service.process.returncode
+    service.stop()
+    state = "still serving" if alive else f"ended ({code})"
+    print(f"SIGHUP after the access log was moved: the service {state}; /health {status}; the request's line "
+          f"in the new file {new_lines}, in the moved one {old_lines}")
+
+
+def store_outage(work, seconds=5):
+    service = Service(work, "store-outage", stderr=True)
+    # The database out of reach, as a PostgreSQL outage leaves it: no connection opens.
+    os.rename(service.db, service.db + ".away")
+    os.mkdir(service.db)
+    wrk = subprocess.run(["wrk", "-t4", "-c32", f"-d{seconds}s", f"http://127.0.0.1:{service.port}/health"],
+                         capture_output=True, text=True)
+    rate = re.search(r"Requests/sec:\s*([0-9.]+)", wrk.stdout)
+    with open(service.stderr) as errors:
+        lines = errors.read().count("\n")
+    service.stop()
+    print(f"store outage: /health with the database out of reach, wrk -t4 -c32 for {seconds} s "
+          f"({rate.group(1) if rate else '?'} answers/s, all 503): {lines} error lines, "
+          f"{lines / seconds:.0f} a second")
+
+
+def pg_outage(work, seconds=5):
+    """The store outage on PostgreSQL: a private cluster, the demo in it, then the cluster stopped."""
+    cluster = os.path.join(work, "pg-cluster")
+    # The cluster runs as the postgres user, who must reach its folder.
+    os.chmod(work, 0o755)
+    subprocess.run([POSTGRES_CLUSTER, "start", cluster, SERVICE], check=True, capture_output=True)
+    try:
+        with open(os.path.join(cluster, "port")) as port_file:
+            port = port_file.read().strip()
+        subprocess.run(["psql", "-q", "-X", "-h", "127.0.0.1", "-p", port, "-U", "postgres", "-d", "postgres",
+                        "-c", "CREATE DATABASE outage TEMPLATE velmora_template"], check=True, capture_output=True)
+        db = f"postgresql://postgres@127.0.0.1:{port}/outage"
+        subprocess.run([SERVICE, "seed-demo", "--db", db], check=True, capture_output=True)
+        folder = os.path.join(work, "pg-outage")
+        os.makedirs(folder)
+        errors = os.path.join(folder, "stderr.log")
+        process = subprocess.Popen([SERVICE, "serve", "--listen", "127.0.0.1:0", "--db", db], text=True,
+                                   stdout=subprocess.PIPE, stderr=open(errors, "w"))
+        service_port = int(re.match(r"listening on http://127\.0\.0\.1:(\d+)", process.stdout.readline()).group(1))
+        before = request(service_port, "/health")[0]
+        subprocess.run([POSTGRES_CLUSTER, "pause", cluster], check=True, capture_output=True)
+        wrk = subprocess.run(["wrk", "-t4", "-c32", f"-d{seconds}s", f"http://127.0.0.1:{service_port}/health"],
+                             capture_output=True, text=True)
+        rate = re.search(r"Requests/sec:\s*([0-9.]+)", wrk.stdout)
+        with open(errors) as text:
+            lines = text.read().count("\n")
+        process.send_signal(signal.SIGTERM)
+        process.wait(timeout=30)
+    finally:
+        subprocess.run([POSTGRES_CLUSTER, "stop", cluster], capture_output=True)
+    print(f"PostgreSQL outage: /health {before} before the cluster stopped, then wrk -t4 -c32 for {seconds} s "
+          f"({rate.group(1) if rate else '?'} answers/s): {lines} lines on the standard error, "
+          f"{lines / seconds:.0f} a second")
+
+
+def burst_share(port, first, count, per_address, results):
+    """One client process's part of the burst: its connections all at once, each asking /health; the
+    milliseconds to each first byte (None: no answer) go to `results`."""
+    selector = selectors.DefaultSelector()
+    for i in range(first, first + count):
+        s = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        s.setblocking(False)
+        s.bind((f"127.0.1.{1 + i // per_address}", 0))
+        s.connect_ex(("127.0.0.1", port))
+        selector.register(s, selectors.EVENT_WRITE, time.monotonic())
+    times = []
+    started = time.monotonic()
+    while len(times) < count and time.monotonic() - started < 60:
+        for key, events in selector.select(timeout=1):
+            s, began = key.fileobj, key.data
+            answered = None
+            if events & selectors.EVENT_WRITE:
+                try:
+                    s.send(b"GET /health HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n")
+                    selector.modify(s, selectors.EVENT_READ, began)
+                    continue
+                except OSError:
+                    pass
+            else:
+                try:
+                    if s.recv(1):
+                        answered = (time.monotonic() - began) * 1000
+                except OSError:
+                    pass
+            times.append(answered)
+            selector.unregister(s)
+            s.close()
+    results.put(times)
+
+
+def burst(work, count=5000, per_address=250, processes=10):
+    import multiprocessing
+
+    service = Service(work, "burst")
+    probes = []
+    done = threading.Event()
+
+    def probe():
+        while not done.is_set():
+            asked = time.monotonic()
+            status, _ = request(service.port, "/health", timeout=20)
+            probes.append(((time.monotonic() - asked) * 1000, status))
+            time.sleep(0.02)
+
+    prober = threading.Thread(target=probe)
+    prober.start()
+    time.sleep(0.2)
+    # Several client processes, so the connections come faster than one process could open them.
+    results = multiprocessing.get_context("fork").Queue()
+    share = count // processes
+    clients = [multiprocessing.get_context("fork").Process(
+        target=burst_share, args=(service.port, n * share, share, per_address, results))
+        for n in range(processes)]
+    for client in clients:
+        client.start()
+    first_byte = [t for _ in clients for t in results.get()]
+    for client in clients:
+        client.join()
+    done.set()
+    prober.join()
+    service.stop()
+    times = sorted(t for t in first_byte if t is not None)
+    during = sorted(ms for ms, _ in probes)
+
+    def pick(values, share):
+        return values[min(len(values) - 1, int(len(values) * share))] if values else float("nan")
+
+    print(f"burst: {count} connections at once from {count // per_address} addresses in {processes} "
+          f"processes: {len(times)} answered, first byte median {pick(times, 0.5):.0f} ms, p99 "
+          f"{pick(times, 0.99):.0f} ms, slowest {pick(times, 1):.0f} ms; a new connection's /health meanwhile "
+          f"({len(during)} tries) median {pick(during, 0.5):.1f} ms, slowest {pick(during, 1):.1f} ms")
+
 ATTACKS = {
     "body-hold": body_hold,
     "cache-growth": cache_growth,
@@ -629,6 +939,14 @@ ATTACKS = {
     "readiness": readiness,
     "push-token-paths": push_token_paths,
     "missing-token": missing_token,
+    "large-upload": large_upload,
+    "body-budget": body_budget,
+    "slow-body": slow_body,
+    "sigterm-keepalive": sigterm_keepalive,
+    "sighup": sighup,
+    "store-outage": store_outage,
+    "pg-outage": pg_outage,
+    "burst": burst,
 }
 
 
@@ -638,10 +956,15 @@ def main():
     chosen = parser.parse_args().only or list(ATTACKS)
     soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
     resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))
-    if {"cache-growth", "login-loop", "login-flood"} & set(chosen) and not shutil.which("wrk"):
-        sys.exit("wrk is needed for cache-growth, login-loop and login-flood: apt-get install wrk")
-    if {"scans", "picture-growth"} & set(chosen) and not shutil.which("cjpeg"):
-        sys.exit("cjpeg is needed for scans and picture-growth: apt-get install libjpeg-turbo-progs")
+    if {"cache-growth", "login-loop", "login-flood", "store-outage", "pg-outage"} & set(chosen) and \
+            not shutil.which("wrk"):
+        sys.exit("wrk is needed for cache-growth, login-loop, login-flood, store-outage and pg-outage: "
+                 "apt-get install wrk")
+    if {"scans", "picture-growth", "large-upload", "body-budget"} & set(chosen) and not shutil.which("cjpeg"):
+        sys.exit("cjpeg is needed for scans, picture-growth, large-upload and body-budget: "
+                 "apt-get install libjpeg-turbo-progs")
+    if "burst" in chosen and hard < 6000:
+        sys.exit(f"burst needs 6000 open files, the hard limit is {hard}: run under prlimit --nofile=20000")
     work = tempfile.mkdtemp(prefix="velmora-attacks-")
     try:
         print(f"velmora-service attacks, {os.cpu_count()} cores shared with other work")

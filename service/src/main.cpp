@@ -99,6 +99,7 @@ int serve(const Settings& settings)
     if (settings.noMigrate && !schemaReady(settings))
         return 1;
     raiseDescriptorLimit();
+    ServiceHost::holdSignals();
     ServiceHost host(settings);
     std::string error;
     if (!host.open(error)) {

@@ -184,8 +184,28 @@ TEST_F(Process, SighupReopensBothLogsUnderTheirNames)
     EXPECT_TRUE(eventually([&] { return fileText(access).find("/health?after 200") != std::string::npos; }));
     EXPECT_EQ(fileText(access).find("/health?before"), std::string::npos);
     EXPECT_NE(fileText(folder / "access.log.1").find("/health?before 200"), std::string::npos);
-    EXPECT_EQ(fileText(messages), "logs reopened\n");
-    EXPECT_EQ(fileText(folder / "service.log.1"), "");
+    EXPECT_NE(fileText(messages).find("logs reopened\n"), std::string::npos);
+    EXPECT_EQ(fileText(folder / "service.log.1").find("logs reopened"), std::string::npos);
+    service.signal(SIGTERM);
+    EXPECT_EQ(service.wait(), 0);
+}
+
+TEST_F(Process, ALogThatCannotBeReopenedKeepsItsFileAndSaysSo)
+{
+    const fs::path access = folder / "access.log", messages = folder / "service.log";
+    ServiceProcess service;
+    ASSERT_TRUE(service.start({"serve", "--listen", "127.0.0.1:0", "--db", db, "--access-log",
+                               access.string(), "--log-file", messages.string()}));
+    fs::rename(access, folder / "access.log.1");
+    // Where the new file would go stands a folder: nothing can be opened there.
+    fs::create_directory(access);
+    service.signal(SIGHUP);
+    ASSERT_TRUE(eventually([&] { return fileText(messages).find("logs reopened") != std::string::npos; }));
+    EXPECT_NE(fileText(messages).find("cannot reopen the access log " + access.string()), std::string::npos);
+    HttpClient http(service.port());
+    EXPECT_EQ(http.get("/health?kept").status, 200);
+    EXPECT_TRUE(eventually(
+        [&] { return fileText(folder / "access.log.1").find("/health?kept 200") != std::string::npos; }));
     service.signal(SIGTERM);
     EXPECT_EQ(service.wait(), 0);
 }

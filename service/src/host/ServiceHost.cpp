@@ -69,6 +69,9 @@ bool ServiceHost::open(std::string& error)
                 " needs --public-url: links in mails are built from it, never from a request's Host";
         return false;
     }
+    // First, so that what opening the store says goes there too.
+    if (!m_settings.logFile.empty() && !ErrorLog::openFile(m_settings.logFile, error))
+        return false;
     const unsigned threads = m_settings.workerThreads();
     // Every worker and picture thread has its connection, and the main thread one more.
     m_store = StoreOpener::open(m_settings, threads + m_settings.pictureThreads + 1, error);
@@ -82,8 +85,6 @@ bool ServiceHost::open(std::string& error)
         error = "cannot write the access log " + m_settings.accessLog;
         return false;
     }
-    if (!m_settings.logFile.empty() && !ErrorLog::openFile(m_settings.logFile, error))
-        return false;
     m_picturePool = std::make_unique<HandlerPool>(m_settings.pictureThreads, m_settings.pictureThreads);
     m_context->picturePool = m_picturePool.get();
     m_routes = std::make_unique<ServiceRoutes>(*m_context);
@@ -229,11 +230,17 @@ void ServiceHost::stop()
     m_push->stop();
 }
 
+void ServiceHost::holdSignals()
+{
+    const sigset_t signals = serviceSignals();
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+}
+
 void ServiceHost::runUntilSignal()
 {
     // Every thread started from here inherits the blocked signals, so they reach only the sigwait.
+    holdSignals();
     const sigset_t signals = serviceSignals();
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     start();
     int received = 0;
     while (sigwait(&signals, &received) == 0 && received == SIGHUP)

@@ -31,6 +31,9 @@ public:
     void start();
     void stop();
     void join() { m_server->join(); }
+    // For the serving process, before anything else: from now on its stop and reload signals wait for
+    // runUntilSignal, so one sent as soon as the address is printed is neither lost nor fatal.
+    static void holdSignals();
     // Starts, serves until SIGTERM or SIGINT, then stops and joins. SIGHUP meanwhile reopens the logs.
     void runUntilSignal();
     void reopenLogs();

@@ -362,11 +362,11 @@ void HttpSession::send(Reply reply, std::chrono::steady_clock::time_point starte
 void HttpSession::onWrite(beast::error_code ec, bool keepAlive)
 {
     m_busy = false;
-    if (ec)
+    if (ec || (!keepAlive && !m_parser->get().keep_alive()))
         close();
     else if (!keepAlive || m_closeAfterReply)
-        // A kept-alive client may already be sending its next request: closing on it unread would reset
-        // the connection and could lose the reply just written.
+        // The client meant to keep the connection and may already be sending its next request: closing
+        // on it unread would reset the connection and could lose the reply just written.
         lingeringClose();
     else
         read();

@@ -3,40 +3,32 @@
 #include "log/ErrorLog.h"
 
 #include <cerrno>
-#include <unistd.h>
 
 namespace net = boost::asio;
 using tcp = net::ip::tcp;
 
-Listener::Listener(net::io_context& context, Accepted accepted)
+Listener::Listener(net::io_context& context, Accepted accepted, NextContext next)
     : m_acceptor(context)
     , m_pause(context)
     , m_accepted(std::move(accepted))
+    , m_next(std::move(next))
 {
 }
 
 void Listener::listen(const tcp::endpoint& endpoint, boost::system::error_code& ec)
 {
+    // Each worker listens on a socket of its own on the one port, so a burst waits in as many queues
+    // (each of at most SOMAXCONN) and every thread takes its share at once.
+    using ReusePort = net::detail::socket_option::boolean<SOL_SOCKET, SO_REUSEPORT>;
     m_acceptor.open(endpoint.protocol(), ec);
     if (!ec)
         m_acceptor.set_option(net::socket_base::reuse_address(true), ec);
     if (!ec)
+        m_acceptor.set_option(ReusePort(true), ec);
+    if (!ec)
         m_acceptor.bind(endpoint, ec);
     if (!ec)
         m_acceptor.listen(net::socket_base::max_listen_connections, ec);
-}
-
-void Listener::share(Listener& first, boost::system::error_code& ec)
-{
-    // A duplicate, not SO_REUSEPORT: a second process started on the same port still fails to bind.
-    const int descriptor = ::dup(first.m_acceptor.native_handle());
-    if (descriptor < 0) {
-        ec.assign(errno, boost::system::system_category());
-        return;
-    }
-    m_acceptor.assign(first.m_acceptor.local_endpoint().protocol(), descriptor, ec);
-    if (ec)
-        ::close(descriptor);
 }
 
 tcp::endpoint Listener::endpoint() const

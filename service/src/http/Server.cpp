@@ -28,7 +28,8 @@ Server::Server(const Router& router, AccessLog& log, ServerOptions options)
     for (auto& context : m_contexts) {
         m_work.push_back(net::make_work_guard(*context));
         m_listeners.push_back(std::make_unique<Listener>(
-            *context, [this](tcp::socket socket) { onAccept(std::move(socket)); }));
+            *context, [this](tcp::socket socket) { onAccept(std::move(socket)); },
+            [this]() -> net::io_context& { return *m_contexts[m_nextContext++ % m_contexts.size()]; }));
     }
 }
 
@@ -47,9 +48,23 @@ bool Server::listen(const std::string& host, std::uint16_t port, std::string& er
         error = "not an IP address: " + host;
         return false;
     }
-    m_listeners.front()->listen(tcp::endpoint(address, port), ec);
+    tcp::endpoint endpoint(address, port);
+    if (port != 0) {
+        // SO_REUSEPORT would let our listeners in beside another process's on the same port (a second
+        // service on one database): a port already taken is refused here.
+        tcp::acceptor probe(control());
+        probe.open(endpoint.protocol(), ec);
+        if (!ec)
+            probe.set_option(net::socket_base::reuse_address(true), ec);
+        if (!ec)
+            probe.bind(endpoint, ec);
+    }
+    if (!ec)
+        m_listeners.front()->listen(endpoint, ec);
+    // Port 0 picked a free one: the other listeners join it there.
+    endpoint.port(m_listeners.front()->endpoint().port());
     for (std::size_t i = 1; i < m_listeners.size() && !ec; ++i)
-        m_listeners[i]->share(*m_listeners.front(), ec);
+        m_listeners[i]->listen(endpoint, ec);
     if (ec) {
         error = ec.message();
         return false;

@@ -20,8 +20,8 @@
 
 class HttpSession;
 
-// HTTP/1.1 with keep-alive on a pool of threads, each running its own io_context and accepting from the
-// one listening socket: a connection lives on the thread that took it, so nothing is shared between
+// HTTP/1.1 with keep-alive on a pool of threads, each running its own io_context with a listener of its
+// own on the port: connections go round the threads and each lives on one, so nothing is shared between
 // requests but the store and the body budget. The server caps the connections of one address and pauses
 // accepting while out of descriptors. stop() refuses new connections, closes idle and half-sent ones,
 // lets the requests that have come be answered and their replies be written, and the threads end.
@@ -78,6 +78,7 @@ private:
     std::vector<std::unique_ptr<boost::asio::io_context>> m_contexts;
     std::vector<WorkGuard> m_work;
     std::vector<std::unique_ptr<Listener>> m_listeners; // one per context, in their order
+    std::atomic<std::size_t> m_nextContext{0};          // connections go round the threads
     boost::asio::steady_timer m_drainTimer;
     std::vector<std::thread> m_threads;
 };
