@@ -236,10 +236,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Server, OneAddressHoldsOnlyItsShareOfConnections)
 {
     TestService service([](Settings& s) { s.connectionsPerAddress = 3; });
-    std::vector<std::unique_ptr<RawConnection>> held;
-    for (int i = 0; i < 3; ++i)
-        held.push_back(std::make_unique<RawConnection>(service.port()));
-    // The accept loop runs on its own thread: wait until it has counted the three.
+    // Each of the three is answered once on its kept connection, so the service has counted it: the
+    // threads accept in parallel, and a later connection could otherwise be counted before one of these.
+    std::vector<std::unique_ptr<HttpClient>> held;
+    for (int i = 0; i < 3; ++i) {
+        held.push_back(std::make_unique<HttpClient>(service.port()));
+        ASSERT_TRUE(held.back()->get("/health").keepAlive);
+    }
     std::string refused = "HTTP";
     for (int attempt = 0; attempt < 50 && !refused.empty(); ++attempt) {
         RawConnection extra(service.port());
