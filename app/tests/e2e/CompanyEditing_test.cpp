@@ -243,7 +243,8 @@ private slots:
         m_app.screen()->setProperty("input", QStringLiteral("Otevíráme!"));
         m_app.tapOnScreen(QStringLiteral("sendButton"));
         QVERIFY(m_app.waitForScreen(Main::EDIT_ITEM_HUB_SCREEN));
-        QVERIFY(QTest::qWaitFor([&] { return shows(L::current().PREMIUM_NOT_ACTIVE()); }, AppUnderTest::kWaitMs));
+        QVERIFY(
+            QTest::qWaitFor([&] { return shows(L::current().PREMIUM_NOT_ACTIVE()); }, AppUnderTest::kWaitMs));
         QVERIFY(shows(L::current().NOTIFICATION_NOT_SENT()));
         QVERIFY(QTest::qWaitFor([] { return !AppState::alertPresent(); }, AppUnderTest::kWaitMs));
         AppState::showScreen(Main::SEND_PUSH_SCREEN);
@@ -331,10 +332,11 @@ private slots:
         pickPhoto(file);
         tapSave();
         QVERIFY(QTest::qWaitFor([] { return !AppState::isUploadingOffer(); }, AppUnderTest::kWaitMs));
+        // The outcome's alert comes with the flag's end; the overlay shows it by the next frames.
+        QTRY_COMPARE_WITH_TIMEOUT(AppUnderTest::visibleOf<AlertOverlay>(m_app.window()->contentItem()).size(),
+                                  1, AppUnderTest::kWaitMs);
         const QList<AlertOverlay*> overlays =
             AppUnderTest::visibleOf<AlertOverlay>(m_app.window()->contentItem());
-        QCOMPARE(overlays.size(), 1);
-        // The outcome's alert comes with the flag's end.
         QCOMPARE(overlays.first()->popups().value(0).toMap().value("title").toString(),
                  L::current().SUCCESSFULLY_SAVED());
         const QString offer = detailOnTheService(m_companyId).value("nabidkaUrl").toString();
