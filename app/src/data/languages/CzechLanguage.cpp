@@ -207,6 +207,10 @@ QString CzechLanguage::PREMIUM_ACTIVE_UNTIL_(const QString& date) const
 {
     return QStringLiteral("Premium aktivní do ") + date;
 }
+QString CzechLanguage::HIDDEN_BY_OPERATOR_(const QString& reason) const
+{
+    return QStringLiteral("Skryto provozovatelem: %1").arg(reason);
+}
 QString CzechLanguage::PREMIUM_ACTIVATION_DISCLAIMER() const
 {
     return QStringLiteral(

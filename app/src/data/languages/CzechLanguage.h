@@ -140,6 +140,7 @@ public:
     QString PREMIUM() const override;
     QString ACTIVATE_PREMIUM() const override;
     QString PREMIUM_ACTIVE_UNTIL_(const QString& date) const override;
+    QString HIDDEN_BY_OPERATOR_(const QString& reason) const override;
     QString PREMIUM_ACTIVATION_DISCLAIMER() const override;
     QString PREMIUM_THANK_YOU() const override;
     QString PREMIUM_RESPONSE() const override;

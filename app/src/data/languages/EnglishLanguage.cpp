@@ -205,6 +205,10 @@ QString EnglishLanguage::PREMIUM_ACTIVE_UNTIL_(const QString& date) const
 {
     return QStringLiteral("Premium active until ") + date;
 }
+QString EnglishLanguage::HIDDEN_BY_OPERATOR_(const QString& reason) const
+{
+    return QStringLiteral("Hidden by the operator: %1").arg(reason);
+}
 QString EnglishLanguage::PREMIUM_ACTIVATION_DISCLAIMER() const
 {
     return QStringLiteral(

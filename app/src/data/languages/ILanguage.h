@@ -182,6 +182,7 @@ public:
     virtual QString ACTIVATE_PREMIUM() const = 0;
     // The premium line of the edit hub, followed by the premium end date as text.
     virtual QString PREMIUM_ACTIVE_UNTIL_(const QString& date) const = 0;
+    virtual QString HIDDEN_BY_OPERATOR_(const QString& reason) const = 0;
     virtual QString PREMIUM_ACTIVATION_DISCLAIMER() const = 0;
     virtual QString PREMIUM_THANK_YOU() const = 0;
     virtual QString PREMIUM_RESPONSE() const = 0;

@@ -190,6 +190,10 @@ QString SpanishLanguage::PREMIUM_ACTIVE_UNTIL_(const QString& date) const
 {
     return QStringLiteral("Premium activa hasta ") + date;
 }
+QString SpanishLanguage::HIDDEN_BY_OPERATOR_(const QString& reason) const
+{
+    return QStringLiteral("Oculto por el operador: %1").arg(reason);
+}
 QString SpanishLanguage::PREMIUM_ACTIVATION_DISCLAIMER() const
 {
     return m_czech.PREMIUM_ACTIVATION_DISCLAIMER();
