@@ -221,6 +221,8 @@ std::string AdminCommand::usage()
            "  show-company ID                   shown again as its owner's switch says\n"
            "  delete-news ID\n"
            "  disable-user ID | enable-user ID  a disabled user cannot log in; their logins end\n"
+           "  delete-user ID --companies delete|operator\n"
+           "                                    the account, and its companies deleted or left ownerless\n"
            "  premium grant --company ID --until DATE | premium end --company ID\n"
            "  lift-message-limit ID             no message limit for the next 24 hours\n"
            "  push list [--state pending|sending|sent|failed] | push retry ID\n"
@@ -266,6 +268,20 @@ int AdminCommand::run(const Settings& settings, const std::vector<std::string>& 
     if (!id)
         return usageError();
     const std::string idText = std::to_string(*id);
+    if (verb == "delete-user") {
+        const auto companies = w.option("companies");
+        if (!companies || (*companies != "delete" && *companies != "operator") || !w.only({"companies"}))
+            return usageError();
+        const std::string target = "user " + idText;
+        const bool deleteCompanies = *companies == "delete";
+        return Action::report(
+            store->deleteAccount(
+                *id, deleteCompanies,
+                a.entry(verb, target, deleteCompanies ? "companies deleted" : "companies to the operator")),
+            target + " is deleted" +
+                (deleteCompanies ? " with their companies" : "; their companies have no owner"),
+            target);
+    }
     if (verb == "hide-company") {
         const auto reason = w.option("reason");
         if (!reason || reason->empty() || !w.only({"reason"}))

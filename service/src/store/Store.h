@@ -201,6 +201,11 @@ public:
     virtual StoreResult retryPushDelivery(std::int64_t id, std::int64_t now, const AuditEntry& audit) = 0;
     // Deletes the sent and failed rows created before `before`; how many.
     virtual std::optional<std::int64_t> purgePushOutbox(std::int64_t before, const AuditEntry& audit) = 0;
+    // Removes the user with their login and reset tokens and their ratings (the companies' means counted
+    // again), unlinks their devices and premium requests, and deletes their companies or leaves them to the
+    // operator, without an owner (`deleteCompanies` false); each company gets its own audit row. NotFound
+    // for an unknown user.
+    virtual StoreResult deleteAccount(std::int64_t userId, bool deleteCompanies, const AuditEntry& audit) = 0;
     // An action with no row of its own to change (the mail outbox's files).
     virtual StoreResult recordAudit(const AuditEntry& audit) = 0;
     // The audit, newest first, at most `limit`.

@@ -139,6 +139,58 @@ std::optional<std::int64_t> PgStore::purgePushOutbox(std::int64_t before, const 
     return result == StoreResult::Ok ? std::optional(purged) : std::nullopt;
 }
 
+StoreResult PgStore::deleteAccount(std::int64_t userId, bool deleteCompanies, const AuditEntry& audit)
+{
+    std::vector<std::int64_t> companies;
+    const auto result = administer(audit, [&](PgConnection& db) {
+        const auto user = db.query("SELECT 1 FROM \"user\" WHERE id = $1 FOR UPDATE", PgParams().add(userId));
+        if (!user.ok())
+            return StoreResult::Failed;
+        if (user.empty())
+            return StoreResult::NotFound;
+        const auto owned =
+            db.query(deleteCompanies ? "DELETE FROM company WHERE owner_id = $1 RETURNING id"
+                                     : "UPDATE company SET owner_id = NULL WHERE owner_id = $1 "
+                                       "RETURNING id",
+                     PgParams().add(userId));
+        // The ratings out, then the means of their companies counted again (a statement of its own: one
+        // beside the delete would still see the deleted rows).
+        const auto rated =
+            db.query("DELETE FROM rating WHERE user_id = $1 RETURNING company_id", PgParams().add(userId));
+        for (int i = 0; rated.ok() && i < rated.rows(); ++i)
+            if (!db.query("UPDATE company SET rating = COALESCE((SELECT AVG(value) FROM rating WHERE "
+                          "company_id = $1), "
+                          "0) WHERE id = $1",
+                          PgParams().add(rated.integer(i, 0)))
+                     .ok())
+                return StoreResult::Failed;
+        if (!owned.ok() || !rated.ok())
+            return StoreResult::Failed;
+        for (int i = 0; i < owned.rows(); ++i) {
+            AuditEntry company = audit;
+            company.companyId = owned.integer(i, 0);
+            company.action = deleteCompanies ? "delete-company" : "release-company";
+            company.target = "company " + std::to_string(company.companyId);
+            company.detail = audit.target;
+            companies.push_back(company.companyId);
+            if (!writeAudit(db, company))
+                return StoreResult::Failed;
+        }
+        // Tokens go with the user; devices and premium requests lose the link.
+        return db.query("DELETE FROM \"user\" WHERE id = $1", PgParams().add(userId)).ok()
+                   ? StoreResult::Ok
+                   : StoreResult::Failed;
+    });
+    if (result == StoreResult::Ok) {
+        // The other instances hear of the companies from the database.
+        if (auto db = m_pool.acquire())
+            for (const auto id : companies)
+                companiesWritten(*db, id);
+        ++m_generation; // the means of the companies they rated
+    }
+    return result;
+}
+
 StoreResult PgStore::recordAudit(const AuditEntry& audit)
 {
     return administer(audit, [](PgConnection&) { return StoreResult::Ok; });

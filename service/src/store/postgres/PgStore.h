@@ -130,6 +130,7 @@ public:
     std::vector<PushOutboxRow> pushOutbox(const std::string& state, std::size_t limit) override;
     StoreResult retryPushDelivery(std::int64_t id, std::int64_t now, const AuditEntry& audit) override;
     std::optional<std::int64_t> purgePushOutbox(std::int64_t before, const AuditEntry& audit) override;
+    StoreResult deleteAccount(std::int64_t userId, bool deleteCompanies, const AuditEntry& audit) override;
     StoreResult recordAudit(const AuditEntry& audit) override;
     std::vector<AuditEntry> audit(std::size_t limit) override;
 

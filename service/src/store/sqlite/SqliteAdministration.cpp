@@ -160,6 +160,58 @@ std::optional<std::int64_t> SqliteStore::purgePushOutbox(std::int64_t before, co
     return result == StoreResult::Ok ? std::optional(purged) : std::nullopt;
 }
 
+StoreResult SqliteStore::deleteAccount(std::int64_t userId, bool deleteCompanies, const AuditEntry& audit)
+{
+    std::vector<std::int64_t> companies;
+    const auto ids = [&](const char* sql, std::vector<std::int64_t>& out) {
+        auto s = connection().prepare(sql);
+        s.bind(1, userId);
+        while (s.step())
+            out.push_back(s.integer(0));
+        return !s.failed();
+    };
+    const auto result = administer(audit, [&](SqliteConnection& d) {
+        if (!exists("SELECT 1 FROM user WHERE id = ?1", userId))
+            return StoreResult::NotFound;
+        std::vector<std::int64_t> rated;
+        if (!ids("SELECT id FROM company WHERE owner_id = ?1 ORDER BY id", companies) ||
+            !ids("SELECT company_id FROM rating WHERE user_id = ?1", rated) ||
+            !d.prepare("DELETE FROM rating WHERE user_id = ?1").bind(1, userId).run())
+            return StoreResult::Failed;
+        for (const auto id : rated)
+            if (!d.prepare("UPDATE company SET rating = IFNULL((SELECT AVG(value) FROM rating WHERE "
+                           "company_id = ?1), 0) "
+                           "WHERE id = ?1")
+                     .bind(1, id)
+                     .run())
+                return StoreResult::Failed;
+        auto owned = d.prepare(deleteCompanies ? "DELETE FROM company WHERE owner_id = ?1"
+                                               : "UPDATE company SET owner_id = NULL WHERE owner_id = ?1");
+        if (!owned.bind(1, userId).run())
+            return StoreResult::Failed;
+        // Each company named in the audit, so that a serving process beside this one follows it.
+        for (const auto id : companies) {
+            AuditEntry company = audit;
+            company.action = deleteCompanies ? "delete-company" : "release-company";
+            company.target = "company " + std::to_string(id);
+            company.detail = audit.target;
+            company.companyId = id;
+            if (!writeAudit(d, company))
+                return StoreResult::Failed;
+        }
+        // Tokens go with the user; devices and premium requests lose the link.
+        if (!d.prepare("DELETE FROM user WHERE id = ?1").bind(1, userId).run())
+            return StoreResult::Failed;
+        return StoreResult::Ok;
+    });
+    if (result == StoreResult::Ok) {
+        for (const auto id : companies)
+            followCompany(id);
+        ++m_generation; // the means of the companies they rated
+    }
+    return result;
+}
+
 StoreResult SqliteStore::recordAudit(const AuditEntry& audit)
 {
     return administer(audit, [](SqliteConnection&) { return StoreResult::Ok; });
