@@ -59,6 +59,9 @@ Native.EditSettingsScreen {
             text: root.texts.SAVE_CHANGES
             onClicked: root.savePressed()
         }
+        AccountDeletionPanel {
+            s: root.scale
+        }
     }
 
     ScreenFrame {

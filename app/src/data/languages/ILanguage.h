@@ -199,4 +199,18 @@ public:
     virtual QString TUT_NOTIF_2() const = 0;
     virtual QString TUT_COMP_1() const = 0;
     virtual QString TUT_COMP_2() const = 0;
+
+    // Account deletion
+    virtual QString DELETE_ACCOUNT() const = 0;
+    virtual QString DELETE_ACCOUNT_QUESTION() const = 0;
+    virtual QString DELETE_COMPANIES_TOO() const = 0;
+    virtual QString COMPANIES_GO_WITH_ACCOUNT() const = 0;
+    virtual QString COMPANIES_GO_TO_OPERATOR() const = 0;
+    virtual QString CONFIRM_WITH_PASSWORD() const = 0;
+    virtual QString CONFIRM_WITH_FACEBOOK() const = 0;
+    virtual QString CANCEL() const = 0;
+    virtual QString ACCOUNT_DELETED() const = 0;
+    virtual QString ACCOUNT_NO_LONGER_EXISTS() const = 0;
+    virtual QString WRONG_FACEBOOK_ACCOUNT() const = 0;
+    virtual QString LOG_IN_AGAIN_TO_DELETE() const = 0;
 };
