@@ -60,6 +60,7 @@ Native.EditSettingsScreen {
             onClicked: root.savePressed()
         }
         AccountDeletionPanel {
+            objectName: "accountDeletion"
             s: root.scale
         }
     }
