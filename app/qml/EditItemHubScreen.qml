@@ -14,6 +14,15 @@ Native.EditItemHubScreen {
         screen: root
         visible: root.status === Native.EditingScreen.Shown
 
+        EditorLabel {
+            objectName: "operatorNotice"
+            s: root.s
+            visible: root.operatorNotice !== ""
+            text: root.operatorNotice
+            color: "#b00020"
+            horizontalAlignment: Text.AlignHCenter
+        }
+
         Item { width: 1; height: Math.round(4 * root.s) }
 
         Repeater {

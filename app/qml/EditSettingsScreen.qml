@@ -59,6 +59,10 @@ Native.EditSettingsScreen {
             text: root.texts.SAVE_CHANGES
             onClicked: root.savePressed()
         }
+        AccountDeletionPanel {
+            objectName: "accountDeletion"
+            s: root.scale
+        }
     }
 
     ScreenFrame {

@@ -1,5 +1,6 @@
-// velmora-service: serve | seed-demo | import | migrate | copy | premium | backup | restore | config check
-#include "api/MySqlTime.h"
+// velmora-service: serve | seed-demo | import | migrate | copy | admin | premium | backup | restore | config
+// check
+#include "admin/AdminCommand.h"
 #include "catalogue/JsonCatalogue.h"
 #include "config/BuildVersion.h"
 #include "config/ConfigFile.h"
@@ -39,9 +40,10 @@ void usage()
            "                                         the steps it would take, change nothing)\n"
            "  copy --from FILE.sqlite --to postgresql://...\n"
            "                                         copy a SQLite database into an empty PostgreSQL one\n"
+           "  admin --db FILE ACTION                 the operator's actions, audited (admin --help)\n"
            "  premium --db FILE --company ID --until DATE\n"
            "                                         grant paid premium until DATE (YYYY-MM-DD, to its end,\n"
-           "                                         or YYYY-MM-DD HH:MM:SS)\n"
+           "                                         or YYYY-MM-DD HH:MM:SS): admin premium grant\n"
            "  backup --db FILE --to BACKUP           a consistent copy of a SQLite database, also while\n"
            "                                         it serves\n"
            "  restore --from BACKUP --db FILE [--replace]\n"
@@ -50,7 +52,8 @@ void usage()
            "  config check FILE                      report the file's unknown settings and bad values\n"
            "  config sample                          every setting as a commented configuration file\n"
            "  version, --version                     the release and the commit it was built from\n\n"
-           "Settings (a flag, or else the environment variable in brackets, or else a line NAME = VALUE of the\n"
+           "Settings (a flag, or else the environment variable in brackets, or else a line NAME = VALUE of "
+           "the\n"
            "--config file, NAME the flag without its dashes):\n"
         << Settings::help();
 }
@@ -237,47 +240,6 @@ int copy(const std::vector<std::string>& args)
     return 0;
 }
 
-int premium(const Settings& settings, const std::vector<std::string>& rest)
-{
-    std::string company, until;
-    for (std::size_t i = 0; i < rest.size(); ++i) {
-        const std::string& word = rest[i];
-        std::string* slot = word == "--company" ? &company : word == "--until" ? &until : nullptr;
-        if (!slot || i + 1 >= rest.size()) {
-            std::cerr << "usage: velmora-service premium --db FILE --company ID --until DATE\n";
-            return 2;
-        }
-        *slot = rest[++i];
-    }
-    std::int64_t id = 0;
-    const auto [end, ec] = std::from_chars(company.data(), company.data() + company.size(), id);
-    if (company.empty() || ec != std::errc() || end != company.data() + company.size() || id < 1) {
-        std::cerr << "--company takes a company id\n";
-        return 2;
-    }
-    // A day alone means premium through that whole day.
-    const std::string endText = until.size() == 10 ? until + " 23:59:59" : until;
-    if (!MySqlTime::parse(endText)) {
-        std::cerr << "--until takes YYYY-MM-DD or YYYY-MM-DD HH:MM:SS\n";
-        return 2;
-    }
-    const auto opened = openStore(settings);
-    if (!opened)
-        return 1;
-    Store& store = *opened;
-    switch (store.setPremiumEnd(id, endText)) {
-    case StoreResult::Ok:
-        std::cout << "company " << id << " has premium until " << endText << "\n";
-        return 0;
-    case StoreResult::NotFound:
-        std::cerr << "no company " << id << "\n";
-        return 1;
-    default:
-        std::cerr << "the database could not be written\n";
-        return 1;
-    }
-}
-
 int migrate(const Settings& settings, const std::vector<std::string>& rest)
 {
     const bool dryRun = rest.size() == 1 && rest[0] == "--dry-run";
@@ -433,8 +395,13 @@ int run(const std::vector<std::string>& args)
         return seedDemo(*settings, rest);
     if (command == "import")
         return import(*settings, rest);
-    if (command == "premium")
-        return premium(*settings, rest);
+    if (command == "admin")
+        return AdminCommand::run(*settings, rest);
+    // The older form of `admin premium grant`, kept for the scripts that use it.
+    if (command == "premium") {
+        rest.insert(rest.begin(), {"premium", "grant"});
+        return AdminCommand::run(*settings, rest);
+    }
     if (command == "migrate")
         return migrate(*settings, rest);
     if (command == "backup")

@@ -78,7 +78,10 @@ TEST_F(RatingsCount, AFileFromBeforeTheCountIsCountedAtItsFirstStart)
                 "DROP TABLE rendered_format; "
                 "DROP TRIGGER rating_count_insert; DROP TRIGGER rating_count_delete; "
                 "DROP TRIGGER rating_count_move; ALTER TABLE company DROP COLUMN ratings_count; "
-                "PRAGMA user_version = 5"));
+                "DROP TABLE admin_audit; ALTER TABLE company DROP COLUMN hidden_reason; "
+                "ALTER TABLE company DROP COLUMN owner_visible; "
+                "ALTER TABLE company DROP COLUMN message_limit_lifted_until; "
+                "ALTER TABLE user DROP COLUMN disabled; PRAGMA user_version = 5"));
     store = std::make_unique<SqliteStore>();
     std::string error;
     ASSERT_TRUE(store->open(file.string(), error)) << error;

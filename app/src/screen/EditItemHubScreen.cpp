@@ -13,7 +13,8 @@ namespace {
 
 QVariantMap tile(const QString& icon, const QString& label, const QString& action)
 {
-    return {{QStringLiteral("icon"), icon}, {QStringLiteral("label"), label}, {QStringLiteral("action"), action}};
+    return {
+        {QStringLiteral("icon"), icon}, {QStringLiteral("label"), label}, {QStringLiteral("action"), action}};
 }
 
 } // namespace
@@ -72,9 +73,12 @@ void EditItemHubScreen::readyToDisplay()
     setHeader(nullptr, false, false, true, false, company.name());
     const ILanguage& texts = L::current();
     m_premiumActive = company.premiumActive();
+    m_operatorNotice =
+        company.operatorHidden().isEmpty() ? QString() : texts.HIDDEN_BY_OPERATOR_(company.operatorHidden());
     const QString premiumLabel =
-        m_premiumActive ? texts.PREMIUM_ACTIVE_UNTIL_(DateHelper::czechDateFromDate(company.premiumEndDate(), false))
-                        : texts.ACTIVATE_PREMIUM();
+        m_premiumActive
+            ? texts.PREMIUM_ACTIVE_UNTIL_(DateHelper::czechDateFromDate(company.premiumEndDate(), false))
+            : texts.ACTIVATE_PREMIUM();
     m_tiles = {
         QVariantList{tile(QStringLiteral("premium"), premiumLabel, QStringLiteral("activatePremium"))},
         QVariantList{tile(QStringLiteral("vlastovka"), texts.NOTIFY(), QStringLiteral("sendPush")),
@@ -83,8 +87,9 @@ void EditItemHubScreen::readyToDisplay()
                      tile(QStringLiteral("facebook"), texts.SOCIAL_MEDIA(), QStringLiteral("selectSocial"))},
         QVariantList{tile(QStringLiteral("phone"), texts.CONTACTS(), QStringLiteral("setContact")),
                      tile(QStringLiteral("globe"), texts.ADDRESS_GPS(), QStringLiteral("setGeo"))},
-        QVariantList{tile(QStringLiteral("home"), texts.BASIC_INFORMATION(), QStringLiteral("setCompany")),
-                     tile(QStringLiteral("clock"), texts.OPENING_HOURS(), QStringLiteral("showOpeningHours"))},
+        QVariantList{
+            tile(QStringLiteral("home"), texts.BASIC_INFORMATION(), QStringLiteral("setCompany")),
+            tile(QStringLiteral("clock"), texts.OPENING_HOURS(), QStringLiteral("showOpeningHours"))},
         QVariantList{tile(QStringLiteral("monkeyYellow"), texts.DETAIL(), QStringLiteral("showDetail"))},
     };
     setStatus(Status::Shown);
@@ -113,7 +118,8 @@ void EditItemHubScreen::tap(const QString& action)
 void EditItemHubScreen::showBusyAlert()
 {
     const ILanguage& texts = L::current();
-    AppState::showAlertWithButtons(texts.PROCESSING_PREVIOUS_REQUEST(), texts.WAIT(), {texts.OK()}, {nullptr});
+    AppState::showAlertWithButtons(texts.PROCESSING_PREVIOUS_REQUEST(), texts.WAIT(), {texts.OK()},
+                                   {nullptr});
 }
 
 void EditItemHubScreen::activatePremium()

@@ -14,11 +14,14 @@ class EditItemHubScreen : public EditingScreen {
 
     // Rows of tiles, top to bottom; each tile: icon (atlas region), label, action (for tap()).
     Q_PROPERTY(QVariantList tiles READ tiles NOTIFY statusChanged)
+    // Above the tiles while the operator keeps the company hidden: that it is, and why.
+    Q_PROPERTY(QString operatorNotice READ operatorNotice NOTIFY statusChanged)
 
 public:
     explicit EditItemHubScreen(QQuickItem* parent = nullptr);
 
     QVariantList tiles() const { return m_tiles; }
+    QString operatorNotice() const { return m_operatorNotice; }
 
     // Runs the tile handler named by a tile's action.
     Q_INVOKABLE void tap(const QString& action);
@@ -47,4 +50,5 @@ private:
 
     bool m_premiumActive = false;
     QVariantList m_tiles;
+    QString m_operatorNotice;
 };

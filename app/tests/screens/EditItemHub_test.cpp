@@ -1,5 +1,5 @@
-#include "ScreenTestWindow.h"
 #include "Main.h"
+#include "ScreenTestWindow.h"
 #include "data/AppState.h"
 #include "data/languages/L.h"
 #include "fakes/OwnerFixture.h"
@@ -13,7 +13,6 @@ namespace {
 
 const QString busy = QStringLiteral("<busy>");
 const QString detailPath = QStringLiteral("/json_detail.2.0.1.php?id=12");
-
 
 } // namespace
 
@@ -51,7 +50,8 @@ class EditItemHubTest : public QObject {
             return events->takeFirst().first().toString();
         if (fake->alerts.shown.size() > alertsBefore) {
             const auto& alert = fake->alerts.shown.last();
-            if (alert.title == "Wait" && alert.message == "Processing previous request" && alert.buttons == QStringList{"OK"})
+            if (alert.title == "Wait" && alert.message == "Processing previous request" &&
+                alert.buttons == QStringList{"OK"})
                 return busy;
             return alert.title;
         }
@@ -85,28 +85,34 @@ private slots:
         const QString active = "2026-07-01 00:00:00";
         const QString expired = "2026-06-15 11:59:00";
         const QString none;
-        QTest::newRow("active: premium tile does nothing") << active << false << false << "activatePremium" << "";
+        QTest::newRow("active: premium tile does nothing") << active << false << false << "activatePremium"
+                                                           << "";
         QTest::newRow("active: message") << active << false << false << "sendPush" << Main::SEND_PUSH_SCREEN;
-        QTest::newRow("active: offer") << active << false << false << "setOffer" << Main::EDIT_COMPANY_OFFER_SCREEN;
+        QTest::newRow("active: offer")
+            << active << false << false << "setOffer" << Main::EDIT_COMPANY_OFFER_SCREEN;
         QTest::newRow("active: offer while one uploads") << active << true << false << "setOffer" << busy;
         QTest::newRow("active: picture while one uploads") << active << false << true << "selectPic" << busy;
         QTest::newRow("active: picture while an offer uploads")
             << active << true << false << "selectPic" << Main::EDIT_COMPANY_PICTURE_SCREEN;
-        QTest::newRow("expired: premium tile") << expired << false << false << "activatePremium"
-                                               << Main::ACTIVATE_PREMIUM_SCREEN;
-        QTest::newRow("expired: message") << expired << false << false << "sendPush" << Main::ACTIVATE_PREMIUM_SCREEN;
+        QTest::newRow("expired: premium tile")
+            << expired << false << false << "activatePremium" << Main::ACTIVATE_PREMIUM_SCREEN;
+        QTest::newRow("expired: message")
+            << expired << false << false << "sendPush" << Main::ACTIVATE_PREMIUM_SCREEN;
         QTest::newRow("expired: offer while one uploads")
             << expired << true << false << "setOffer" << Main::ACTIVATE_PREMIUM_SCREEN;
-        QTest::newRow("expired: picture while one uploads") << expired << false << true << "selectPic" << busy;
+        QTest::newRow("expired: picture while one uploads")
+            << expired << false << true << "selectPic" << busy;
         QTest::newRow("none: offer") << none << false << false << "setOffer" << Main::ACTIVATE_PREMIUM_SCREEN;
-        QTest::newRow("none: picture") << none << false << false << "selectPic" << Main::EDIT_COMPANY_PICTURE_SCREEN;
+        QTest::newRow("none: picture")
+            << none << false << false << "selectPic" << Main::EDIT_COMPANY_PICTURE_SCREEN;
         QTest::newRow("none: picture while one uploads") << none << false << true << "selectPic" << busy;
         QTest::newRow("social") << none << true << true << "selectSocial" << Main::EDIT_SOCIAL_SCREEN;
         QTest::newRow("contacts") << none << true << true << "setContact" << Main::EDIT_CONTACTS_SCREEN;
         QTest::newRow("address") << none << false << false << "setGeo" << Main::EDIT_COMPANY_ADDRESS_SCREEN;
-        QTest::newRow("basic information") << none << false << false << "setCompany" << Main::EDIT_BASIC_INFO_SCREEN;
-        QTest::newRow("opening hours") << expired << false << false << "showOpeningHours"
-                                       << Main::EDIT_OPENING_HOURS_SCREEN;
+        QTest::newRow("basic information")
+            << none << false << false << "setCompany" << Main::EDIT_BASIC_INFO_SCREEN;
+        QTest::newRow("opening hours")
+            << expired << false << false << "showOpeningHours" << Main::EDIT_OPENING_HOURS_SCREEN;
     }
     void tilesFollowPremiumAndTheUploads()
     {
@@ -132,9 +138,12 @@ private slots:
     {
         QTest::addColumn<QString>("premiumEnd");
         QTest::addColumn<QString>("label");
-        QTest::newRow("active") << "2026-07-01 00:00:00" << "Premium active until 1. 7. 2026";
-        QTest::newRow("ran out a minute ago") << "2026-06-15 11:59:00" << "Activate your premium";
-        QTest::newRow("never bought") << "" << "Activate your premium";
+        QTest::newRow("active") << "2026-07-01 00:00:00"
+                                << "Premium active until 1. 7. 2026";
+        QTest::newRow("ran out a minute ago") << "2026-06-15 11:59:00"
+                                              << "Activate your premium";
+        QTest::newRow("never bought") << ""
+                                      << "Activate your premium";
     }
     void premiumTileNamesTheEndDate()
     {
@@ -214,6 +223,27 @@ private slots:
         fake->http.replyTo(detailPath, OwnerFixture::detailReply());
         fake->http.deliverAll();
         QCOMPARE(hub->status(), EditItemHubScreen::Status::Shown);
+    }
+
+    void aCompanyHiddenByTheOperatorSaysWhyAboveItsTiles()
+    {
+        QJsonObject record = OwnerFixture::company();
+        record.insert("operatorHidden", "Podvodná nabídka");
+        OwnerFixture::storeCompany(record);
+        ScreenTestWindow window;
+        QQuickItem* root = window.show("EditItemHubScreen { width: 480; height: 800 }");
+        QVERIFY(root);
+        auto* view = qobject_cast<EditItemHubScreen*>(root);
+        QCOMPARE(view->operatorNotice(), QString("Hidden by the operator: Podvodná nabídka"));
+        window.window().grabWindow();
+        QQuickItem* notice = ScreenTestWindow::itemNamed(root, "operatorNotice");
+        QVERIFY(notice && notice->isVisible() && notice->height() > 0);
+        QCOMPARE(view->tiles().size(), 6); // editing goes on as before
+
+        // Shown again: the next record has no reason, and the hub no notice.
+        OwnerFixture::storeCompany();
+        show();
+        QVERIFY(hub->operatorNotice().isEmpty());
     }
 
     // The view: six rows of tiles, and a tap on a tile's icon runs its handler.

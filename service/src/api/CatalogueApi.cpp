@@ -1,6 +1,7 @@
 #include "api/CatalogueApi.h"
 
 #include "api/CompanyJson.h"
+#include "auth/OwnerCheck.h"
 #include "config/Settings.h"
 #include "geo/Gazetteer.h"
 #include "geo/GeoMath.h"
@@ -117,7 +118,7 @@ Reply CatalogueApi::computeCatalogue(const Request& request)
         extras.push_back({std::move(c), km});
     };
     for (auto& c : store.companies(favs))
-        if (c.visible)
+        if (listed(c))
             addExtra(std::move(c));
     if (userId)
         for (auto& c : store.companiesOfOwner(*userId))
@@ -211,11 +212,15 @@ Reply CatalogueApi::detail(const Request& request)
 {
     ParamReader p(request.query);
     const auto id = p.integer("id", 1, kMaxId);
+    const auto token = p.optionalText("token", 128);
     if (!p.ok())
         return Reply::error(400, p.error());
-    // Hidden companies too: their owners load them here to edit them.
+    // Hidden companies too: their owners load them here to edit them. One the operator hid is its
+    // owner's alone, who says so with their login token.
     CompanyList list(1);
-    if (const auto c = m_context.store.company(id))
+    const auto c = m_context.store.company(id);
+    if (c && (c->hiddenReason.empty() ||
+              (token && OwnerCheck::check(m_context.store, *token, id) == StoreResult::Ok)))
         list.add(*c, std::nullopt, PublicUrl::base(request, m_context.settings));
     std::string body = list.finish();
     body += '}';

@@ -189,6 +189,13 @@ void CompanyJson::write(const CompanyFields<Text>& c, std::optional<double> dist
     values.clear();
     renderValues(c, values);
     writeRendered(values, c.kategorie, distanceKm, baseUrl, out);
+    // A company the operator hid reaches its owner alone (never kept rendered): the owner is told why.
+    if (!c.hiddenReason.empty()) {
+        out.pop_back();
+        raw(",\"operatorHidden\":", out);
+        JsonWriter::string(c.hiddenReason, out);
+        out += '}';
+    }
 }
 
 template void CompanyJson::write(const Company&, std::optional<double>, const std::string&, std::string&);

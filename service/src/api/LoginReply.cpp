@@ -11,8 +11,14 @@ namespace json = boost::json;
 Reply LoginReply::accepted(Store& store, const User& user)
 {
     const std::string token = Tokens::newToken();
-    if (store.addLoginToken(user.id, Tokens::storedForm(token)) != StoreResult::Ok)
+    switch (store.addLoginToken(user.id, Tokens::storedForm(token))) {
+    case StoreResult::Ok:
+        break;
+    case StoreResult::Denied: // disabled by the operator: refused as a wrong password is
+        return refused();
+    default:
         return Reply::error(503, "try again");
+    }
     json::array ids;
     for (const auto id : store.companyIdsOfOwner(user.id))
         ids.push_back(id);

@@ -123,7 +123,7 @@ std::vector<CompanyHit> PagesApi::followedCompanies(const std::vector<std::int64
 {
     std::vector<CompanyHit> hits;
     for (auto& c : m_context.store.companies(ids)) {
-        if (!c.visible || !c.lat || !c.lon)
+        if (!listed(c) || !c.lat || !c.lon)
             continue;
         const double km = GeoMath::distanceKm(lat, lon, *c.lat, *c.lon);
         hits.push_back({std::move(c), km});
@@ -177,7 +177,7 @@ Reply PagesApi::mapDetail(const Request& request)
     // The app takes over when the map navigates here; a browser gets a plain page.
     const auto id = ParamReader::parseInteger(request.rest);
     const auto c = id && *id > 0 ? m_context.store.company(*id) : std::nullopt;
-    if (!c || !c->visible)
+    if (!c || !listed(*c))
         return Reply::html(ProfilePage::notFound(), 404);
     return Reply::html(Html::page(c->nazev, "",
                                   "<main><h1>" + Html::escape(c->nazev) + "</h1><p>" +
@@ -194,7 +194,7 @@ Reply PagesApi::profile(const Request& request)
     Store& store = m_context.store;
     const auto id = store.companyByShareHash(hash);
     const auto c = id ? store.company(*id) : std::nullopt;
-    if (!c || !c->visible)
+    if (!c || !listed(*c))
         return Reply::html(ProfilePage::notFound(), 404);
     const std::string base = PublicUrl::base(request, m_context.settings);
     const auto week = store.openingHours(c->id).value_or(std::vector<OpeningDay>{});

@@ -19,6 +19,7 @@ ServiceRoutes::ServiceRoutes(ServiceContext& context)
     , m_registration(context)
     , m_facebookLogin(context)
     , m_readiness(context)
+    , m_account(context)
 {
     // Out of reach before the request or failing during it, the store gets the same answer: the client
     // tries again, and nothing the handler made so far goes out.
@@ -48,4 +49,5 @@ ServiceRoutes::ServiceRoutes(ServiceContext& context)
     m_registration.install(m_router);
     m_facebookLogin.install(m_router);
     m_readiness.install(m_router);
+    m_account.install(m_router);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/AccountApi.h"
 #include "api/CatalogueApi.h"
 #include "api/CompanyEditApi.h"
 #include "api/CompanyInfoApi.h"
@@ -39,5 +40,6 @@ private:
     RegistrationApi m_registration;
     FacebookLoginApi m_facebookLogin;
     ReadinessApi m_readiness;
+    AccountApi m_account;
     Router m_router;
 };

@@ -25,6 +25,7 @@ template <typename To, typename From> To copied(const From& v)
     c.psc = v.psc;
     c.prace = v.prace;
     c.visible = v.visible;
+    c.hiddenReason = v.hiddenReason;
     c.premiumEndDate = v.premiumEndDate;
     c.offerDate = v.offerDate;
     c.hodnoceni = v.hodnoceni;

@@ -36,7 +36,8 @@ template <typename Text> struct CompanyFields {
     Text mesto;
     Text psc;
     bool prace = false;
-    bool visible = true;
+    bool visible = true;           // the owner's own switch
+    Text hiddenReason;             // non-empty: hidden by the operator, whatever the owner's switch
     Text premiumEndDate;           // "YYYY-MM-DD HH:MM:SS" or empty
     Text offerDate;                // likewise
     double hodnoceni = 0;          // mean of the ratings, 0 without any
@@ -51,6 +52,12 @@ template <typename Text> struct CompanyFields {
 };
 using Company = CompanyFields<std::string>;
 using CompanyView = CompanyFields<std::string_view>;
+
+// Whether everybody may see the company: shown by its owner and not hidden by the operator.
+template <typename Text> bool listed(const CompanyFields<Text>& c)
+{
+    return c.visible && c.hiddenReason.empty();
+}
 
 // The owned copy of a borrowed company, and a record seen as a borrowed one.
 Company toCompany(const CompanyView& view);
@@ -140,4 +147,26 @@ struct SentMessage {
     StoreResult result = StoreResult::Failed; // Denied: the company's allowance is used up
     std::int64_t newsId = 0;
     std::int64_t deliveries = 0;
+};
+
+// One line of the operator's audit: who did what to what, and when (Unix seconds).
+struct AuditEntry {
+    std::int64_t id = 0;
+    std::int64_t at = 0;
+    std::string operatorName;
+    std::string action;         // "hide-company", "disable-user", ...
+    std::string target;         // "company 12", "user 3", "news 7", "push 9"
+    std::string detail;         // the reason, the new premium end, ...
+    std::int64_t companyId = 0; // the company whose listing may have changed; 0 for none
+};
+
+// A push outbox row as the operator lists it.
+struct PushOutboxRow {
+    std::int64_t id = 0;
+    std::string device; // the device's platform and token's first characters
+    std::int64_t newsId = 0;
+    std::string state;
+    std::int64_t attempts = 0;
+    std::int64_t nextAttemptAt = 0;
+    std::string lastError;
 };

@@ -139,7 +139,6 @@ public:
     // to `freeEnd`. Gives whether it did, or nothing when the request could not be kept.
     virtual std::optional<bool> requestPremium(std::int64_t companyId, std::int64_t userId,
                                                const std::string& freeEnd) = 0;
-    virtual StoreResult setPremiumEnd(std::int64_t companyId, const std::string& end) = 0;
     // Keeps `message` as company news, unread on every follower device, and queues one delivery with
     // `payload` per follower device, all in one transaction; Denied when the company already sent
     // `maxMessages` since `since`.
@@ -180,6 +179,37 @@ public:
         const std::lock_guard lock(m_pushQueuedMutex);
         m_pushQueued = std::move(listener);
     }
+
+    // The operator's actions (`velmora-service admin`). Each writes `audit` in the same transaction as its
+    // change; NotFound, and nothing written, when its target does not exist.
+    // Hides the company from everybody but its owner (`reason` given), or shows it again as its owner's
+    // switch says (none).
+    virtual StoreResult setOperatorHidden(std::int64_t companyId, const std::optional<std::string>& reason,
+                                          const AuditEntry& audit) = 0;
+    virtual StoreResult deleteNews(std::int64_t newsId, const AuditEntry& audit) = 0;
+    // A disabled user cannot log in (addLoginToken is Denied) and loses every login token at once.
+    virtual StoreResult setUserDisabled(std::int64_t userId, bool disabled, const AuditEntry& audit) = 0;
+    // The premium end (empty: none, premium ends now).
+    virtual StoreResult setPremiumEnd(std::int64_t companyId, const std::string& end,
+                                      const AuditEntry& audit) = 0;
+    // Lets the company send messages beyond its limit until `until`.
+    virtual StoreResult liftMessageLimit(std::int64_t companyId, std::int64_t until,
+                                         const AuditEntry& audit) = 0;
+    // The outbox rows in `state` (every state when empty), newest first, at most `limit`.
+    virtual std::vector<PushOutboxRow> pushOutbox(const std::string& state, std::size_t limit) = 0;
+    // Queues a failed delivery again, due at `now` with its attempts counted anew.
+    virtual StoreResult retryPushDelivery(std::int64_t id, std::int64_t now, const AuditEntry& audit) = 0;
+    // Deletes the sent and failed rows created before `before`; how many.
+    virtual std::optional<std::int64_t> purgePushOutbox(std::int64_t before, const AuditEntry& audit) = 0;
+    // Removes the user with their login and reset tokens and their ratings (the companies' means counted
+    // again), unlinks their devices and premium requests, and deletes their companies or leaves them to the
+    // operator, without an owner (`deleteCompanies` false); each company gets its own audit row. NotFound
+    // for an unknown user.
+    virtual StoreResult deleteAccount(std::int64_t userId, bool deleteCompanies, const AuditEntry& audit) = 0;
+    // An action with no row of its own to change (the mail outbox's files).
+    virtual StoreResult recordAudit(const AuditEntry& audit) = 0;
+    // The audit, newest first, at most `limit`.
+    virtual std::vector<AuditEntry> audit(std::size_t limit) = 0;
 
 protected:
     void pushQueued()

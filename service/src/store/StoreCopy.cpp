@@ -16,13 +16,14 @@ struct Table {
 };
 
 // In the order the references need. The PostgreSQL positions and search words follow from the rows.
-constexpr std::array<Table, 15> kTables = {{
+constexpr std::array<Table, 16> kTables = {{
     {"category", "id, nazev", false},
-    {"user", "id, email, jmeno, prijmeni, ico, password_hash, facebook_id, created_at", true},
+    {"user", "id, email, jmeno, prijmeni, ico, password_hash, facebook_id, created_at, disabled", true},
     {"company",
      "id, ico, nazev, category_id, telefon, email, www, nabidka_text, nabidka_url, info, url_img, "
      "gps_lat, gps_lon, ulice, mesto, psc, prace, visible, premium_end, offer_date, rating, twitter, "
-     "facebook, insta, owner_id, share_hash, free_days_used, created_at, updated_at",
+     "facebook, insta, owner_id, share_hash, free_days_used, created_at, updated_at, hidden_reason, "
+     "owner_visible, message_limit_lifted_until",
      true},
     {"opening_hours", "company_id, day, from_text, until_text", false},
     {"rating", "user_id, company_id, value, rated_at", false},
@@ -39,6 +40,7 @@ constexpr std::array<Table, 15> kTables = {{
     {"login_token", "token_hash, user_id, created_at, last_used_at", false},
     {"password_reset", "token_hash, user_id, expires_at", false},
     {"analytics_event", "id, name, distinct_id, time, properties, received_at", true},
+    {"admin_audit", "id, at, operator, action, target, detail, company_id", true},
 }};
 
 // Token hashes and pictures are bytes: bytea in PostgreSQL, sent as binary.

@@ -207,6 +207,10 @@ QString CzechLanguage::PREMIUM_ACTIVE_UNTIL_(const QString& date) const
 {
     return QStringLiteral("Premium aktivní do ") + date;
 }
+QString CzechLanguage::HIDDEN_BY_OPERATOR_(const QString& reason) const
+{
+    return QStringLiteral("Skryto provozovatelem: %1").arg(reason);
+}
 QString CzechLanguage::PREMIUM_ACTIVATION_DISCLAIMER() const
 {
     return QStringLiteral(
@@ -312,4 +316,54 @@ QString CzechLanguage::REQUEST_REFUSED() const
 QString CzechLanguage::REPLY_NOT_UNDERSTOOD() const
 {
     return QStringLiteral("Odpověď služby se nepodařilo přečíst, není tedy jisté, zda požadavek prošel.");
+}
+
+// Account deletion
+QString CzechLanguage::DELETE_ACCOUNT() const
+{
+    return QStringLiteral("Smazat účet");
+}
+QString CzechLanguage::DELETE_ACCOUNT_QUESTION() const
+{
+    return QStringLiteral("Váš účet a přihlášení budou nenávratně smazány. Potvrďte heslem, nebo novým přihlášením přes Facebook, pokud se přihlašujete přes Facebook.");
+}
+QString CzechLanguage::DELETE_COMPANIES_TOO() const
+{
+    return QStringLiteral("Smazat i moje firmy");
+}
+QString CzechLanguage::COMPANIES_GO_WITH_ACCOUNT() const
+{
+    return QStringLiteral("Vaše firmy budou smazány spolu s účtem.");
+}
+QString CzechLanguage::COMPANIES_GO_TO_OPERATOR() const
+{
+    return QStringLiteral("Vaše firmy zůstanou v katalogu a převezme je provozovatel.");
+}
+QString CzechLanguage::CONFIRM_WITH_PASSWORD() const
+{
+    return QStringLiteral("Smazat s heslem");
+}
+QString CzechLanguage::CONFIRM_WITH_FACEBOOK() const
+{
+    return QStringLiteral("Smazat přes Facebook");
+}
+QString CzechLanguage::CANCEL() const
+{
+    return QStringLiteral("Zrušit");
+}
+QString CzechLanguage::ACCOUNT_DELETED() const
+{
+    return QStringLiteral("Váš účet byl smazán. Byli jste odhlášeni.");
+}
+QString CzechLanguage::ACCOUNT_NO_LONGER_EXISTS() const
+{
+    return QStringLiteral("Účet už neexistuje. Byli jste odhlášeni.");
+}
+QString CzechLanguage::WRONG_FACEBOOK_ACCOUNT() const
+{
+    return QStringLiteral("Toto přihlášení přes Facebook nepatří k účtu.");
+}
+QString CzechLanguage::LOG_IN_AGAIN_TO_DELETE() const
+{
+    return QStringLiteral("Přihlaste se znovu a pak účet smažte.");
 }

@@ -205,6 +205,10 @@ QString EnglishLanguage::PREMIUM_ACTIVE_UNTIL_(const QString& date) const
 {
     return QStringLiteral("Premium active until ") + date;
 }
+QString EnglishLanguage::HIDDEN_BY_OPERATOR_(const QString& reason) const
+{
+    return QStringLiteral("Hidden by the operator: %1").arg(reason);
+}
 QString EnglishLanguage::PREMIUM_ACTIVATION_DISCLAIMER() const
 {
     return QStringLiteral(
@@ -305,4 +309,54 @@ QString EnglishLanguage::REPLY_NOT_UNDERSTOOD() const
 {
     return QStringLiteral(
         "The service's answer could not be read, so it is not known whether the request went through.");
+}
+
+// Account deletion
+QString EnglishLanguage::DELETE_ACCOUNT() const
+{
+    return QStringLiteral("Delete account");
+}
+QString EnglishLanguage::DELETE_ACCOUNT_QUESTION() const
+{
+    return QStringLiteral("Your account and your login are deleted for good. Confirm with your password, or with a new Facebook login if you log in with Facebook.");
+}
+QString EnglishLanguage::DELETE_COMPANIES_TOO() const
+{
+    return QStringLiteral("Delete my companies too");
+}
+QString EnglishLanguage::COMPANIES_GO_WITH_ACCOUNT() const
+{
+    return QStringLiteral("Your companies are deleted with the account.");
+}
+QString EnglishLanguage::COMPANIES_GO_TO_OPERATOR() const
+{
+    return QStringLiteral("Your companies stay listed and go to the operator.");
+}
+QString EnglishLanguage::CONFIRM_WITH_PASSWORD() const
+{
+    return QStringLiteral("Delete with password");
+}
+QString EnglishLanguage::CONFIRM_WITH_FACEBOOK() const
+{
+    return QStringLiteral("Delete with Facebook");
+}
+QString EnglishLanguage::CANCEL() const
+{
+    return QStringLiteral("Cancel");
+}
+QString EnglishLanguage::ACCOUNT_DELETED() const
+{
+    return QStringLiteral("Your account has been deleted. You are logged out.");
+}
+QString EnglishLanguage::ACCOUNT_NO_LONGER_EXISTS() const
+{
+    return QStringLiteral("The account no longer exists. You are logged out.");
+}
+QString EnglishLanguage::WRONG_FACEBOOK_ACCOUNT() const
+{
+    return QStringLiteral("This Facebook login is not the account's.");
+}
+QString EnglishLanguage::LOG_IN_AGAIN_TO_DELETE() const
+{
+    return QStringLiteral("Log in again, then delete the account.");
 }

@@ -182,6 +182,7 @@ public:
     virtual QString ACTIVATE_PREMIUM() const = 0;
     // The premium line of the edit hub, followed by the premium end date as text.
     virtual QString PREMIUM_ACTIVE_UNTIL_(const QString& date) const = 0;
+    virtual QString HIDDEN_BY_OPERATOR_(const QString& reason) const = 0;
     virtual QString PREMIUM_ACTIVATION_DISCLAIMER() const = 0;
     virtual QString PREMIUM_THANK_YOU() const = 0;
     virtual QString PREMIUM_RESPONSE() const = 0;
@@ -198,4 +199,18 @@ public:
     virtual QString TUT_NOTIF_2() const = 0;
     virtual QString TUT_COMP_1() const = 0;
     virtual QString TUT_COMP_2() const = 0;
+
+    // Account deletion
+    virtual QString DELETE_ACCOUNT() const = 0;
+    virtual QString DELETE_ACCOUNT_QUESTION() const = 0;
+    virtual QString DELETE_COMPANIES_TOO() const = 0;
+    virtual QString COMPANIES_GO_WITH_ACCOUNT() const = 0;
+    virtual QString COMPANIES_GO_TO_OPERATOR() const = 0;
+    virtual QString CONFIRM_WITH_PASSWORD() const = 0;
+    virtual QString CONFIRM_WITH_FACEBOOK() const = 0;
+    virtual QString CANCEL() const = 0;
+    virtual QString ACCOUNT_DELETED() const = 0;
+    virtual QString ACCOUNT_NO_LONGER_EXISTS() const = 0;
+    virtual QString WRONG_FACEBOOK_ACCOUNT() const = 0;
+    virtual QString LOG_IN_AGAIN_TO_DELETE() const = 0;
 };

@@ -190,6 +190,10 @@ QString SpanishLanguage::PREMIUM_ACTIVE_UNTIL_(const QString& date) const
 {
     return QStringLiteral("Premium activa hasta ") + date;
 }
+QString SpanishLanguage::HIDDEN_BY_OPERATOR_(const QString& reason) const
+{
+    return QStringLiteral("Oculto por el operador: %1").arg(reason);
+}
 QString SpanishLanguage::PREMIUM_ACTIVATION_DISCLAIMER() const
 {
     return m_czech.PREMIUM_ACTIVATION_DISCLAIMER();
@@ -278,4 +282,54 @@ QString SpanishLanguage::REPLY_NOT_UNDERSTOOD() const
 {
     return QStringLiteral(
         "No se pudo leer la respuesta del servicio, así que no se sabe si la solicitud se ha realizado.");
+}
+
+// Account deletion
+QString SpanishLanguage::DELETE_ACCOUNT() const
+{
+    return QStringLiteral("Eliminar cuenta");
+}
+QString SpanishLanguage::DELETE_ACCOUNT_QUESTION() const
+{
+    return QStringLiteral("Su cuenta y su acceso se eliminarán para siempre. Confirme con su contraseña, o con un nuevo acceso con Facebook si entra con Facebook.");
+}
+QString SpanishLanguage::DELETE_COMPANIES_TOO() const
+{
+    return QStringLiteral("Eliminar también mis empresas");
+}
+QString SpanishLanguage::COMPANIES_GO_WITH_ACCOUNT() const
+{
+    return QStringLiteral("Sus empresas se eliminan con la cuenta.");
+}
+QString SpanishLanguage::COMPANIES_GO_TO_OPERATOR() const
+{
+    return QStringLiteral("Sus empresas siguen en el catálogo y pasan al operador.");
+}
+QString SpanishLanguage::CONFIRM_WITH_PASSWORD() const
+{
+    return QStringLiteral("Eliminar con contraseña");
+}
+QString SpanishLanguage::CONFIRM_WITH_FACEBOOK() const
+{
+    return QStringLiteral("Eliminar con Facebook");
+}
+QString SpanishLanguage::CANCEL() const
+{
+    return QStringLiteral("Cancelar");
+}
+QString SpanishLanguage::ACCOUNT_DELETED() const
+{
+    return QStringLiteral("Su cuenta ha sido eliminada. Ha cerrado la sesión.");
+}
+QString SpanishLanguage::ACCOUNT_NO_LONGER_EXISTS() const
+{
+    return QStringLiteral("La cuenta ya no existe. Ha cerrado la sesión.");
+}
+QString SpanishLanguage::WRONG_FACEBOOK_ACCOUNT() const
+{
+    return QStringLiteral("Este acceso con Facebook no es el de la cuenta.");
+}
+QString SpanishLanguage::LOG_IN_AGAIN_TO_DELETE() const
+{
+    return QStringLiteral("Entre de nuevo y elimine la cuenta.");
 }

@@ -143,6 +143,7 @@ public:
     QString PREMIUM() const override;
     QString ACTIVATE_PREMIUM() const override;
     QString PREMIUM_ACTIVE_UNTIL_(const QString& date) const override;
+    QString HIDDEN_BY_OPERATOR_(const QString& reason) const override;
     QString PREMIUM_ACTIVATION_DISCLAIMER() const override;
     QString PREMIUM_THANK_YOU() const override;
     QString PREMIUM_RESPONSE() const override;
@@ -189,4 +190,18 @@ private:
     QString SERVICE_UNAVAILABLE() const override;
     QString REQUEST_REFUSED() const override;
     QString REPLY_NOT_UNDERSTOOD() const override;
+
+    // Account deletion
+    QString DELETE_ACCOUNT() const override;
+    QString DELETE_ACCOUNT_QUESTION() const override;
+    QString DELETE_COMPANIES_TOO() const override;
+    QString COMPANIES_GO_WITH_ACCOUNT() const override;
+    QString COMPANIES_GO_TO_OPERATOR() const override;
+    QString CONFIRM_WITH_PASSWORD() const override;
+    QString CONFIRM_WITH_FACEBOOK() const override;
+    QString CANCEL() const override;
+    QString ACCOUNT_DELETED() const override;
+    QString ACCOUNT_NO_LONGER_EXISTS() const override;
+    QString WRONG_FACEBOOK_ACCOUNT() const override;
+    QString LOG_IN_AGAIN_TO_DELETE() const override;
 };

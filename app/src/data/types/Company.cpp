@@ -116,6 +116,7 @@ bool Company::readDetail(const QJsonObject& o)
     // Dates are read when first asked for.
     if (const auto offer = present("offerDate"_L1); offer != end)
         m_offerDate = ServiceDate(JsonValue::toText(offer.value()));
+    readText(m_operatorHidden, "operatorHidden"_L1);
     const auto ratingsCount = present("pocetHodnoceni"_L1);
     m_ratingsCount = ratingsCount != end ? JsonValue::toInt(ratingsCount.value()) : -1;
     m_jobs = text("prace"_L1) == QLatin1String("1");

@@ -35,6 +35,8 @@ class Company : public QObject {
     Q_PROPERTY(QString psc READ psc WRITE setPsc NOTIFY changed)
     Q_PROPERTY(bool jobs READ jobs WRITE setJobs NOTIFY changed)
     Q_PROPERTY(bool show READ show WRITE setShow NOTIFY changed)
+    // Why the operator hid the company; empty while they have not (only its owner gets it).
+    Q_PROPERTY(QString operatorHidden READ operatorHidden NOTIFY changed)
     // km from the position of the request that delivered the company.
     Q_PROPERTY(double distance READ distance WRITE setDistance NOTIFY changed)
     Q_PROPERTY(QDateTime premiumEndDate READ premiumEndDate WRITE setPremiumEndDate NOTIFY changed)
@@ -99,6 +101,7 @@ public:
     void setJobs(bool jobs) { assign(m_jobs, jobs); }
     bool show() const { return m_show; }
     void setShow(bool show) { assign(m_show, show); }
+    const QString& operatorHidden() const { return m_operatorHidden; }
     double distance() const { return m_distance; }
     void setDistance(double distance) { assign(m_distance, distance); }
     const QDateTime& premiumEndDate() const { return m_premiumEndDate.date(); }
@@ -160,6 +163,7 @@ private:
     QString m_psc;
     bool m_jobs = false;
     bool m_show = false;
+    QString m_operatorHidden;
     double m_distance = qQNaN();
     ServiceDate m_premiumEndDate;
     ServiceDate m_offerDate;

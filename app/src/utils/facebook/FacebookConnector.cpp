@@ -63,6 +63,21 @@ void FacebookConnector::connect(Callback callback)
     });
 }
 
+void FacebookConnector::reauthenticate(std::function<void(const QString& token)> done)
+{
+    extension().logOut();
+    extension().logIn(READ_PERMISSIONS,
+                      [this, done = std::move(done)](FacebookExtension::LoginStatus status) {
+                          m_isConnected = status == FacebookExtension::LoginStatus::Succeeded;
+                          if (!m_isConnected) {
+                              qCInfo(lcFacebookConnector) << "the confirming login did not succeed";
+                              return;
+                          }
+                          m_token = extension().accessToken();
+                          done(m_token);
+                      });
+}
+
 void FacebookConnector::disconnect()
 {
     extension().logOut();

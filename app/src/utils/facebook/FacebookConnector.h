@@ -31,6 +31,9 @@ public:
     void connect(Callback callback);
     // Logs out of Facebook.
     void disconnect();
+    // A Facebook login made now, whatever an earlier one left, for a confirmation the service checks:
+    // `done` gets its token; a cancelled or failed login ends silently.
+    void reauthenticate(std::function<void(const QString& token)> done);
 
     bool isConnected() const { return m_isConnected; }
     void setIsConnected(bool connected) { m_isConnected = connected; }

@@ -148,18 +148,24 @@ StoreResult PgStore::addLoginToken(std::int64_t userId, const std::string& token
     if (!tx.active())
         return StoreResult::Failed;
     // The user's row holds concurrent logins of one user in line, so the cap holds across instances.
-    const auto user = db->query("SELECT 1 FROM \"user\" WHERE id = $1 FOR UPDATE", PgParams().add(userId));
+    // A user the operator disabled gets none.
+    const auto user =
+        db->query("SELECT disabled FROM \"user\" WHERE id = $1 FOR UPDATE", PgParams().add(userId));
+    if (!user.ok())
+        return StoreResult::Failed;
+    if (user.empty() || user.integer(0, 0) != 0)
+        return StoreResult::Denied;
     const auto r = db->query("INSERT INTO login_token (token_hash, user_id, created_at, last_used_at) "
                              "VALUES ($1, $2, $3, $3)",
                              PgParams().addBytes(tokenHash).add(userId).add(now));
-    if (!user.ok() || !r.ok())
+    if (!r.ok())
         return StoreResult::Failed;
     // The newest ones stay, the new one always.
-    const auto revoked = db->query(
-        "DELETE FROM login_token WHERE user_id = $1 AND token_hash <> $2 AND token_hash NOT IN "
-        "(SELECT token_hash FROM login_token WHERE user_id = $1 AND token_hash <> $2 "
-        "ORDER BY created_at DESC, last_used_at DESC LIMIT $3)",
-        PgParams().add(userId).addBytes(tokenHash).add(kLoginTokensPerUser - 1));
+    const auto revoked =
+        db->query("DELETE FROM login_token WHERE user_id = $1 AND token_hash <> $2 AND token_hash NOT IN "
+                  "(SELECT token_hash FROM login_token WHERE user_id = $1 AND token_hash <> $2 "
+                  "ORDER BY created_at DESC, last_used_at DESC LIMIT $3)",
+                  PgParams().add(userId).addBytes(tokenHash).add(kLoginTokensPerUser - 1));
     if (!revoked.ok())
         return StoreResult::Failed;
     return tx.commit() ? StoreResult::Ok : StoreResult::Failed;

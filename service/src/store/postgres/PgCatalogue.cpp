@@ -150,7 +150,7 @@ bool PgStore::visitNearestFirst(const PgResult& rows, const Box& box, std::size_
     double lastKm = 0; // of the walk's last row
     for (int i = 0; i < rows.rows(); ++i) {
         const CompanyView c = PgCompanyRows::view(rows, i);
-        if (!c.visible || !hasPosition(c))
+        if (!listed(c) || !hasPosition(c))
             continue;
         order.push_back({views.size(), GeoMath::distanceKm(box.centerLat, box.centerLon, *c.lat, *c.lon)});
         views.push_back(c);
@@ -201,7 +201,7 @@ void PgStore::visitRows(const std::vector<PositionIndex::Candidate>& ordered, st
             continue;
         CompanyView company = PgCompanyRows::view(rows, found->second);
         // Distances from the rows themselves, exact whatever the index held.
-        if (!company.visible || !hasPosition(company))
+        if (!listed(company) || !hasPosition(company))
             continue;
         company.kategorie = CategoryNames::of(*names, company.categoryId);
         visit(company, GeoMath::distanceKm(box.centerLat, box.centerLon, *company.lat, *company.lon));

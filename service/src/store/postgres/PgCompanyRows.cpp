@@ -30,6 +30,7 @@ CompanyView PgCompanyRows::view(const PgResult& r, int row)
     c.insta = r.view(row, 24);
     c.ownerId = r.integer(row, 25);
     c.ratingsCount = r.integer(row, 26);
+    c.hiddenReason = r.view(row, 27);
     return c;
 }
 

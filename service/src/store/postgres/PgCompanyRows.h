@@ -15,8 +15,9 @@ inline constexpr std::string_view kBeforeCategoryName =
     "SELECT c.id, c.ico, c.nazev, COALESCE(c.category_id, 0), ";
 inline constexpr std::string_view kAfterCategoryName =
     ", c.telefon, c.email, c.www, c.nabidka_text, c.nabidka_url, c.info, c.url_img, c.gps_lat, c.gps_lon, "
-    "c.ulice, c.mesto, c.psc, c.prace, c.visible, COALESCE(c.premium_end, ''), COALESCE(c.offer_date, ''), "
-    "c.rating, c.twitter, c.facebook, c.insta, COALESCE(c.owner_id, 0), c.ratings_count FROM company c ";
+    "c.ulice, c.mesto, c.psc, c.prace, COALESCE(c.owner_visible, c.visible), COALESCE(c.premium_end, ''), "
+    "COALESCE(c.offer_date, ''), c.rating, c.twitter, c.facebook, c.insta, COALESCE(c.owner_id, 0), "
+    "c.ratings_count, COALESCE(c.hidden_reason, '') FROM company c ";
 inline const std::string kSelect = std::string(kBeforeCategoryName) + "COALESCE(k.nazev, '')" +
                                    std::string(kAfterCategoryName) +
                                    "LEFT JOIN category k ON k.id = c.category_id ";

@@ -32,7 +32,11 @@ StoreResult PgStore::saveCompany(const Company& c, const CompanyWrite& write)
         db->query("UPDATE company SET nazev = $2, ulice = $3, mesto = $4, psc = $5, ico = $6, "
                   "telefon = $7, email = $8, www = $9, info = $10, nabidka_text = $11, gps_lat = $12, "
                   "gps_lon = $13, facebook = $14, insta = $15, twitter = $16, "
-                  "prace = COALESCE($17, prace), visible = COALESCE($18, visible), "
+                  "prace = COALESCE($17, prace), "
+                  // While the operator hides the company the owner's switch is kept aside.
+                  "visible = CASE WHEN hidden_reason IS NULL THEN COALESCE($18, visible) ELSE 0 END, "
+                  "owner_visible = CASE WHEN hidden_reason IS NULL THEN NULL "
+                  "ELSE COALESCE($18, owner_visible) END, "
                   "offer_date = COALESCE($19, offer_date), url_img = COALESCE($20, url_img), "
                   "nabidka_url = COALESCE($21, nabidka_url), updated_at = unixepoch() WHERE id = $1",
                   p);
@@ -89,21 +93,6 @@ std::optional<bool> PgStore::requestPremium(std::int64_t companyId, std::int64_t
     return granted;
 }
 
-StoreResult PgStore::setPremiumEnd(std::int64_t companyId, const std::string& end)
-{
-    auto db = m_pool.acquire();
-    if (!db)
-        return StoreResult::Failed;
-    const auto r = db->query("UPDATE company SET premium_end = $2, updated_at = unixepoch() WHERE id = $1",
-                             PgParams().add(companyId).add(end));
-    if (!r.ok())
-        return StoreResult::Failed;
-    if (r.affected() == 0)
-        return StoreResult::NotFound;
-    ++m_generation;
-    return StoreResult::Ok;
-}
-
 SentMessage PgStore::sendToFollowers(std::int64_t companyId, const std::string& message,
                                      const std::string& payload, std::int64_t at, std::int64_t since,
                                      std::int64_t maxMessages)
@@ -121,11 +110,14 @@ SentMessage PgStore::sendToFollowers(std::int64_t companyId, const std::string& 
         sent.result = StoreResult::NotFound;
         return sent;
     }
-    const auto count = db->query("SELECT COUNT(*) FROM news WHERE company_id = $1 AND created_at > $2",
-                                 PgParams().add(companyId).add(since));
+    // The operator may have lifted the limit for a while.
+    const auto count =
+        db->query("SELECT COUNT(*), (SELECT message_limit_lifted_until FROM company WHERE id = $1) "
+                  "FROM news WHERE company_id = $1 AND created_at > $2",
+                  PgParams().add(companyId).add(since));
     if (count.empty())
         return sent;
-    if (count.integer(0, 0) >= maxMessages) {
+    if (count.integer(0, 0) >= maxMessages && count.integer(0, 1) <= at) {
         sent.result = StoreResult::Denied;
         return sent;
     }

@@ -103,7 +103,6 @@ public:
     std::optional<std::int64_t> createCompany(const Company& company) override;
     std::optional<bool> requestPremium(std::int64_t companyId, std::int64_t userId,
                                        const std::string& freeEnd) override;
-    StoreResult setPremiumEnd(std::int64_t companyId, const std::string& end) override;
     SentMessage sendToFollowers(std::int64_t companyId, const std::string& message,
                                 const std::string& payload, std::int64_t at, std::int64_t since,
                                 std::int64_t maxMessages) override;
@@ -118,6 +117,22 @@ public:
                                                   std::int64_t leaseUntil, std::size_t limit) override;
     StoreResult finishPushDeliveries(const std::vector<PushDeliveryOutcome>& outcomes,
                                      std::int64_t now) override;
+
+    // The operator's actions (PgAdministration.cpp).
+    StoreResult setOperatorHidden(std::int64_t companyId, const std::optional<std::string>& reason,
+                                  const AuditEntry& audit) override;
+    StoreResult deleteNews(std::int64_t newsId, const AuditEntry& audit) override;
+    StoreResult setUserDisabled(std::int64_t userId, bool disabled, const AuditEntry& audit) override;
+    StoreResult setPremiumEnd(std::int64_t companyId, const std::string& end,
+                              const AuditEntry& audit) override;
+    StoreResult liftMessageLimit(std::int64_t companyId, std::int64_t until,
+                                 const AuditEntry& audit) override;
+    std::vector<PushOutboxRow> pushOutbox(const std::string& state, std::size_t limit) override;
+    StoreResult retryPushDelivery(std::int64_t id, std::int64_t now, const AuditEntry& audit) override;
+    std::optional<std::int64_t> purgePushOutbox(std::int64_t before, const AuditEntry& audit) override;
+    StoreResult deleteAccount(std::int64_t userId, bool deleteCompanies, const AuditEntry& audit) override;
+    StoreResult recordAudit(const AuditEntry& audit) override;
+    std::vector<AuditEntry> audit(std::size_t limit) override;
 
 private:
     // A connection of the pool; none throws StoreError.
@@ -174,6 +189,8 @@ private:
     void companiesWritten(PgConnection& db, std::optional<std::int64_t> id);
     std::optional<Company> companyOn(PgConnection& db, std::int64_t id);
     bool insertCompany(PgConnection& db, CompanyImport& item);
+    // Runs `change` and writes `audit` in one transaction, then follows the company the audit names.
+    StoreResult administer(const AuditEntry& audit, const std::function<StoreResult(PgConnection&)>& change);
     std::optional<std::int64_t> insertUser(PgConnection& db, const User& user);
     bool storePicture(PgConnection& db, const Picture& picture);
     std::optional<std::int64_t> deviceId(PgConnection& db, const std::string& token, const std::string& os,

@@ -6,7 +6,7 @@
 namespace {
 
 // Never edit a step once released; add a new one.
-constexpr std::array<std::string_view, 10> kSteps = {
+constexpr std::array<std::string_view, 11> kSteps = {
     R"sql(
 CREATE TABLE category (
     id INTEGER PRIMARY KEY,
@@ -342,6 +342,24 @@ INSERT INTO rendered_format VALUES (0);
     R"sql(
 SELECT 1;
 )sql",
+    // The operator's hand: a company hidden for a reason (`visible` stays what every list reads, the
+    // owner's own switch waits in `owner_visible` meanwhile), disabled users, a day without the message
+    // limit, and the audit of every such action. The serving process follows the rows naming a company.
+    R"sql(
+ALTER TABLE company ADD COLUMN hidden_reason TEXT;
+ALTER TABLE company ADD COLUMN owner_visible INTEGER;
+ALTER TABLE company ADD COLUMN message_limit_lifted_until INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE user ADD COLUMN disabled INTEGER NOT NULL DEFAULT 0;
+CREATE TABLE admin_audit (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    at INTEGER NOT NULL,
+    operator TEXT NOT NULL,
+    action TEXT NOT NULL,
+    target TEXT NOT NULL,
+    detail TEXT NOT NULL DEFAULT '',
+    company_id INTEGER
+);
+)sql",
 };
 
 // What each step does, as `migrate --dry-run` names it.
@@ -356,6 +374,7 @@ constexpr std::array<std::string_view, kSteps.size()> kSummaries = {
     "the listed companies once more in spatial order (a copy of every listed row)",
     "the rendered reply values in that copy",
     "nothing in a file (a shared database's count of successful logins)",
+    "the operator's hiding of companies, disabled users, lifted message limits and the audit table",
 };
 static_assert(!kSummaries.back().empty(), "every step has its summary");
 

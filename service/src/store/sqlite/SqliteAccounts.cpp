@@ -122,14 +122,18 @@ StoreResult SqliteStore::addLoginToken(std::int64_t userId, const std::string& t
     Transaction tx(*d);
     if (!tx.active())
         return StoreResult::Failed;
+    // A user the operator disabled gets none.
     auto insert = d->prepare("INSERT INTO login_token (token_hash, user_id, created_at, last_used_at) "
-                             "VALUES (?1, ?2, ?3, ?3)");
+                             "SELECT ?1, id, ?3, ?3 FROM user WHERE id = ?2 AND disabled = 0");
     if (!insert.bindBlob(1, tokenHash).bind(2, userId).bind(3, now).run())
         return StoreResult::Failed;
+    if (d->changes() == 0)
+        return StoreResult::Denied;
     // The newest ones stay, the new one always.
-    auto revoke = d->prepare("DELETE FROM login_token WHERE user_id = ?1 AND token_hash != ?2 AND token_hash "
-                             "NOT IN (SELECT token_hash FROM login_token WHERE user_id = ?1 AND token_hash != ?2 "
-                             "ORDER BY created_at DESC, last_used_at DESC LIMIT ?3)");
+    auto revoke =
+        d->prepare("DELETE FROM login_token WHERE user_id = ?1 AND token_hash != ?2 AND token_hash "
+                   "NOT IN (SELECT token_hash FROM login_token WHERE user_id = ?1 AND token_hash != ?2 "
+                   "ORDER BY created_at DESC, last_used_at DESC LIMIT ?3)");
     if (!revoke.bind(1, userId).bindBlob(2, tokenHash).bind(3, kLoginTokensPerUser - 1).run())
         return StoreResult::Failed;
     return tx.commit() ? StoreResult::Ok : StoreResult::Failed;

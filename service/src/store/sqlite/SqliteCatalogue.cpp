@@ -19,8 +19,9 @@ namespace {
 constexpr std::string_view kFieldsBeforeCategory = "SELECT c.id, c.ico, c.nazev, IFNULL(c.category_id, 0), ";
 constexpr std::string_view kFieldsAfterCategory =
     ", c.telefon, c.email, c.www, c.nabidka_text, c.nabidka_url, c.info, c.url_img, c.gps_lat, c.gps_lon, "
-    "c.ulice, c.mesto, c.psc, c.prace, c.visible, IFNULL(c.premium_end, ''), IFNULL(c.offer_date, ''), "
-    "c.rating, c.twitter, c.facebook, c.insta, IFNULL(c.owner_id, 0), c.ratings_count ";
+    "c.ulice, c.mesto, c.psc, c.prace, IFNULL(c.owner_visible, c.visible), IFNULL(c.premium_end, ''), "
+    "IFNULL(c.offer_date, ''), c.rating, c.twitter, c.facebook, c.insta, IFNULL(c.owner_id, 0), "
+    "c.ratings_count, IFNULL(c.hidden_reason, '') ";
 const std::string kCompanyColumns = std::string(kFieldsBeforeCategory) + "IFNULL(k.nazev, '')" +
                                     std::string(kFieldsAfterCategory) +
                                     "FROM company c LEFT JOIN category k ON k.id = c.category_id ";
@@ -72,6 +73,7 @@ CompanyView readView(const Statement& s)
     c.insta = s.view(24);
     c.ownerId = s.integer(25);
     c.ratingsCount = s.integer(26);
+    c.hiddenReason = s.view(27);
     return c;
 }
 
@@ -122,7 +124,7 @@ void SqliteStore::visitRows(const std::vector<Candidate>& ordered, std::size_t l
     std::size_t visited = 0;
     const auto offer = [&](const CompanyView& company) {
         // Distances from the rows themselves, exact whatever the index held.
-        if (!company.visible || !hasPosition(company))
+        if (!listed(company) || !hasPosition(company))
             return false;
         visit(company, GeoMath::distanceKm(box.centerLat, box.centerLon, *company.lat, *company.lon));
         return ++visited == limit;
@@ -311,7 +313,7 @@ void SqliteStore::indexCompany(const Company& c, bool fresh)
     if (fresh)
         return;
     m_positions.erase(c.id);
-    if (c.visible && hasPosition(c))
+    if (listed(c) && hasPosition(c))
         m_positions.put({c.id, *c.lat, *c.lon, static_cast<std::int32_t>(c.categoryId), c.prace});
 }
 
@@ -519,13 +521,14 @@ void SqliteStore::renderLeftOver(SqliteConnection& db)
 
 std::size_t SqliteStore::sweepCaches()
 {
-    if (m_render) {
-        try {
-            if (auto* d = db())
+    try {
+        if (auto* d = db()) {
+            followOperator(*d);
+            if (m_render)
                 renderLeftOver(*d);
-        } catch (const StoreError& e) {
-            std::fprintf(stderr, "%s\n", e.what());
         }
+    } catch (const StoreError& e) {
+        std::fprintf(stderr, "%s\n", e.what());
     }
     return m_matches.sweep();
 }

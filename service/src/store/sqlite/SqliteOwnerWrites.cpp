@@ -25,7 +25,10 @@ StoreResult SqliteStore::saveCompany(const Company& c, const CompanyWrite& write
                         "= ?7, email = ?8, "
                         "www = ?9, info = ?10, nabidka_text = ?11, gps_lat = ?12, gps_lon = ?13, facebook = "
                         "?14, insta = ?15, "
-                        "twitter = ?16, prace = IFNULL(?17, prace), visible = IFNULL(?18, visible), "
+                        "twitter = ?16, prace = IFNULL(?17, prace), "
+                        // While the operator hides the company the owner's switch is kept aside.
+                        "visible = IIF(hidden_reason IS NULL, IFNULL(?18, visible), 0), "
+                        "owner_visible = IIF(hidden_reason IS NULL, NULL, IFNULL(?18, owner_visible)), "
                         "offer_date = IFNULL(?19, offer_date), url_img = IFNULL(?20, url_img), "
                         "nabidka_url = IFNULL(?21, nabidka_url), updated_at = unixepoch() WHERE id = ?1");
     s.bind(1, c.id).bind(2, c.nazev).bind(3, c.ulice).bind(4, c.mesto).bind(5, c.psc).bind(6, c.ico);
@@ -100,20 +103,6 @@ std::optional<bool> SqliteStore::requestPremium(std::int64_t companyId, std::int
     return granted;
 }
 
-StoreResult SqliteStore::setPremiumEnd(std::int64_t companyId, const std::string& end)
-{
-    auto* d = db();
-    if (!d)
-        return StoreResult::Failed;
-    auto s = d->prepare("UPDATE company SET premium_end = ?2, updated_at = unixepoch() WHERE id = ?1");
-    if (!s.bind(1, companyId).bind(2, end).run())
-        return StoreResult::Failed;
-    if (d->changes() == 0)
-        return StoreResult::NotFound;
-    ++m_generation;
-    return StoreResult::Ok;
-}
-
 SentMessage SqliteStore::sendToFollowers(std::int64_t companyId, const std::string& message,
                                          const std::string& payload, std::int64_t at, std::int64_t since,
                                          std::int64_t maxMessages)
@@ -130,10 +119,12 @@ SentMessage SqliteStore::sendToFollowers(std::int64_t companyId, const std::stri
         sent.result = StoreResult::NotFound;
         return sent;
     }
-    auto count = d->prepare("SELECT COUNT(*) FROM news WHERE company_id = ?1 AND created_at > ?2");
+    // The operator may have lifted the limit for a while.
+    auto count = d->prepare("SELECT COUNT(*), (SELECT message_limit_lifted_until FROM company WHERE id = ?1) "
+                            "FROM news WHERE company_id = ?1 AND created_at > ?2");
     if (!count.bind(1, companyId).bind(2, since).step())
         return sent;
-    if (count.integer(0) >= maxMessages) {
+    if (count.integer(0) >= maxMessages && count.integer(1) <= at) {
         sent.result = StoreResult::Denied;
         return sent;
     }

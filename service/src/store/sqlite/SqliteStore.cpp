@@ -33,6 +33,13 @@ bool SqliteStore::open(const std::string& path, std::string& error)
     }
     if (!Migrations::apply(*conn, error))
         return false;
+    // The operator's changes so far are in the positions just read.
+    auto seen = conn->prepare("SELECT IFNULL(MAX(id), 0) FROM admin_audit");
+    if (!seen.step()) {
+        error = "cannot read the audit";
+        return false;
+    }
+    m_auditSeen = seen.integer(0);
     if (!loadPositions(*conn)) {
         error = "cannot read the company positions";
         return false;

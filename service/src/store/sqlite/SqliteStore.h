@@ -102,7 +102,6 @@ public:
     std::optional<std::int64_t> createCompany(const Company& company) override;
     std::optional<bool> requestPremium(std::int64_t companyId, std::int64_t userId,
                                        const std::string& freeEnd) override;
-    StoreResult setPremiumEnd(std::int64_t companyId, const std::string& end) override;
     SentMessage sendToFollowers(std::int64_t companyId, const std::string& message,
                                 const std::string& payload, std::int64_t at, std::int64_t since,
                                 std::int64_t maxMessages) override;
@@ -117,6 +116,22 @@ public:
                                                   std::int64_t leaseUntil, std::size_t limit) override;
     StoreResult finishPushDeliveries(const std::vector<PushDeliveryOutcome>& outcomes,
                                      std::int64_t now) override;
+
+    // The operator's actions (SqliteAdministration.cpp).
+    StoreResult setOperatorHidden(std::int64_t companyId, const std::optional<std::string>& reason,
+                                  const AuditEntry& audit) override;
+    StoreResult deleteNews(std::int64_t newsId, const AuditEntry& audit) override;
+    StoreResult setUserDisabled(std::int64_t userId, bool disabled, const AuditEntry& audit) override;
+    StoreResult setPremiumEnd(std::int64_t companyId, const std::string& end,
+                              const AuditEntry& audit) override;
+    StoreResult liftMessageLimit(std::int64_t companyId, std::int64_t until,
+                                 const AuditEntry& audit) override;
+    std::vector<PushOutboxRow> pushOutbox(const std::string& state, std::size_t limit) override;
+    StoreResult retryPushDelivery(std::int64_t id, std::int64_t now, const AuditEntry& audit) override;
+    std::optional<std::int64_t> purgePushOutbox(std::int64_t before, const AuditEntry& audit) override;
+    StoreResult deleteAccount(std::int64_t userId, bool deleteCompanies, const AuditEntry& audit) override;
+    StoreResult recordAudit(const AuditEntry& audit) override;
+    std::vector<AuditEntry> audit(std::size_t limit) override;
 
 private:
     using Candidate = PositionIndex::Candidate;
@@ -177,6 +192,13 @@ private:
     // Fills the in-memory positions from the file's searchable companies.
     bool loadPositions(SqliteConnection& db);
     bool insertCompany(CompanyImport& item);
+    // Runs `change` and writes `audit` in one transaction, then follows the company the audit names.
+    StoreResult administer(const AuditEntry& audit,
+                           const std::function<StoreResult(SqliteConnection&)>& change);
+    // Brings the positions and the generation in step with the company as the file has it now.
+    void followCompany(std::int64_t id);
+    // The sweep's part: follows the companies of the audit rows another process wrote.
+    void followOperator(SqliteConnection& db);
     bool storePicture(const Picture& picture);
 
     std::string m_path;
@@ -192,6 +214,7 @@ private:
         std::chrono::steady_clock::time_point started;
     } m_rendering; // the sweep's alone
     std::atomic<std::uint64_t> m_generation{0};
+    std::atomic<std::int64_t> m_auditSeen{0}; // the last audit row followed
     // The matches of recent search words with their ranking fields: popular words are asked from many
     // places.
     using Matches = std::shared_ptr<const std::vector<PositionIndex::Listed>>;
