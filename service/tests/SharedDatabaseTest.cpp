@@ -280,4 +280,18 @@ TEST_F(SharedDatabase, EachQueuedDeliveryGoesToOneWorkerOnly)
         << "a delivery was claimed twice";
 }
 
+TEST_F(SharedDatabase, AWordSavedThroughOneIsMeantByAMistypedSearchThroughTheOther)
+{
+    const auto id = first.addCompany(TestService::company("Cukrárna Sladká", 50.001, 15.001));
+    const std::string mistyped =
+        "/search.2.0.5.php?fulltext=zmrzlinarma&gps_lat_a=50&gps_lat_b=&gps_lon_a=15&"
+        "gps_lon_b=&square=10&prace=false";
+    ASSERT_EQ(second.getJson(mistyped).at("kovalith").as_array().size(), 0u);
+    auto company = first.store().company(id);
+    ASSERT_TRUE(company);
+    company->nazev = "Zmrzlinárna Sladká";
+    ASSERT_EQ(first.store().saveCompany(*company, {}), StoreResult::Ok);
+    EXPECT_TRUE(eventually([&] { return second.getJson(mistyped).at("kovalith").as_array().size() == 1; }));
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 #include "geo/GeoMath.h"
 #include "store/FlatDistance.h"
 #include "store/RowOrder.h"
+#include "store/SearchCorrector.h"
 #include "store/SearchWords.h"
 #include "store/StoreError.h"
 #include "store/postgres/PgCompanyRows.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <limits>
 #include <unordered_map>
 
 namespace {
@@ -38,6 +40,18 @@ std::string matching(int words)
 const std::string kMatches =
     "SELECT id, gps_lat, gps_lon, COALESCE(category_id, 0), prace FROM company WHERE " + matching(1) +
     "LIMIT $2";
+// Each group of search terms matched by one of its terms ($N their texts, $N+1 each one's group, $N+2
+// whether it is a beginning of words), folded as the index folds its words.
+std::string matchingTerms(int first)
+{
+    const auto at = [first](int k) { return "$" + std::to_string(first + k); };
+    return "search @@ (SELECT string_agg('(' || a || ')', ' & ')::tsquery FROM (SELECT string_agg("
+           "quote_literal(velmora_fold(w)) || CASE WHEN p THEN ':*' ELSE '' END, ' | ') AS a FROM unnest(" +
+           at(0) + "::text[], " + at(1) + "::int[], " + at(2) + "::bool[]) AS t(w, g, p) GROUP BY g) AS s) ";
+}
+const std::string kTermMatches =
+    "SELECT id, gps_lat, gps_lon, COALESCE(category_id, 0), prace FROM company WHERE " + matchingTerms(1) +
+    "LIMIT $4";
 
 // Whether the square makes a valid envelope: inside the latitudes, less than half way round.
 bool enveloped(const Box& box)
@@ -48,20 +62,36 @@ bool enveloped(const Box& box)
            box.centerLon + dLon < 180 && dLon < 90;
 }
 
-// The statement of a nearest-first list with search words, with or without the envelope.
-const std::string& nearestQuery(bool envelope)
+// The statement of a nearest-first list with search words (or, `terms`, groups of search terms), with or
+// without the envelope.
+const std::string& nearestQuery(bool envelope, bool terms = false)
 {
-    static const auto make = [](bool e) {
+    static const auto make = [](bool e, bool t) {
         return std::string(PgCompanyRows::kSelect) + std::string(kWithin) +
-               (e ? std::string(kInEnvelope) : "") + "AND c." + matching(10) + std::string(kNearestFirst);
+               (e ? std::string(kInEnvelope) : "") + "AND c." + (t ? matchingTerms(10) : matching(10)) +
+               std::string(kNearestFirst);
     };
-    static const std::string queries[2] = {make(false), make(true)};
-    return queries[envelope ? 1 : 0];
+    static const std::string queries[4] = {make(false, false), make(true, false), make(false, true),
+                                           make(true, true)};
+    return queries[(envelope ? 1 : 0) + (terms ? 2 : 0)];
 }
 
 // The searchable companies as the positions keep them; the generated point exists for exactly those.
 constexpr std::string_view kPositions =
     "SELECT id, gps_lat, gps_lon, COALESCE(category_id, 0), prace FROM company WHERE geog IS NOT NULL";
+
+// The words of the searchable companies' index.
+constexpr std::string_view kSearchWords =
+    "SELECT DISTINCT w FROM company, unnest(tsvector_to_array(search)) AS w WHERE search IS NOT NULL";
+
+std::vector<std::string> wordsOf(const PgResult& r)
+{
+    std::vector<std::string> words;
+    words.reserve(static_cast<std::size_t>(r.rows()));
+    for (int i = 0; i < r.rows(); ++i)
+        words.push_back(r.text(i, 0));
+    return words;
+}
 
 PositionIndex::Entry positionEntry(const PgResult& r, int row)
 {
@@ -116,6 +146,37 @@ std::string textArray(const std::vector<std::string>& items)
     }
     return out + "}";
 }
+
+// The terms as the three arrays of matchingTerms.
+struct TermArrays {
+    std::string texts;
+    std::string groups;
+    std::string prefixes;
+    // Every group one beginning of words: the search as typed, asked by its own statement.
+    bool typed = true;
+
+    explicit TermArrays(const SearchTerms& terms)
+    {
+        std::vector<std::string> all;
+        groups = "{";
+        prefixes = "{";
+        for (std::size_t g = 0; g < terms.groups.size(); ++g) {
+            typed = typed && terms.groups[g].size() == 1 && terms.groups[g][0].prefix;
+            for (const auto& term : terms.groups[g]) {
+                all.push_back(term.text);
+                if (groups.size() > 1) {
+                    groups += ',';
+                    prefixes += ',';
+                }
+                groups += std::to_string(g);
+                prefixes += term.prefix ? 't' : 'f';
+            }
+        }
+        groups += '}';
+        prefixes += '}';
+        texts = textArray(all);
+    }
+};
 
 std::string idArray(const std::vector<std::int64_t>& ids)
 {
@@ -253,13 +314,27 @@ void PgStore::refreshPositions(PgConnection& db, const std::vector<std::int64_t>
             m_positions.erase(id);
 }
 
+void PgStore::loadSearchWords(PgConnection& db)
+{
+    m_words.replace(wordsOf(db.read(kSearchWords)));
+}
+
+void PgStore::refreshSearchWords(PgConnection& db, const std::vector<std::int64_t>& ids)
+{
+    static const std::string sql = std::string(kSearchWords) + " AND id = ANY($1::bigint[])";
+    m_words.add(wordsOf(db.read(sql, PgParams().add(idArray(ids)))));
+}
+
 void PgStore::companiesWritten(PgConnection& db, std::optional<std::int64_t> id)
 {
     try {
-        if (id)
+        if (id) {
             refreshPositions(db, {*id});
-        else
+            refreshSearchWords(db, {*id});
+        } else {
             loadPositions(db);
+            loadSearchWords(db);
+        }
     } catch (const StoreError& e) {
         // The write stands; the notification it sent brings the positions in when the listener hears it.
         std::fprintf(stderr, "%s\n", e.what());
@@ -267,15 +342,20 @@ void PgStore::companiesWritten(PgConnection& db, std::optional<std::int64_t> id)
     ++m_generation;
 }
 
-PgStore::Matches PgStore::matches(const std::vector<std::string>& words)
+PgStore::Matches PgStore::matches(const SearchTerms& terms)
 {
-    const std::string key = textArray(words);
+    const TermArrays arrays(terms);
+    const std::string key = arrays.typed ? arrays.texts : arrays.texts + arrays.groups + arrays.prefixes;
     // The generation read first: matches read while a change lands are kept under the older one.
     const std::uint64_t generation = m_generation.load();
     if (auto cached = m_matches.find(key, generation))
         return *cached;
     const std::size_t most = m_matches.largestValue() / sizeof(Match);
-    const auto r = read(kMatches, PgParams().add(key).add(most + 1));
+    const auto r =
+        arrays.typed
+            ? read(kMatches, PgParams().add(arrays.texts).add(most + 1))
+            : read(kTermMatches,
+                   PgParams().add(arrays.texts).add(arrays.groups).add(arrays.prefixes).add(most + 1));
     if (static_cast<std::size_t>(r.rows()) > most)
         return nullptr;
     auto found = std::make_shared<std::vector<Match>>();
@@ -321,7 +401,7 @@ void PgStore::visitSearch(const SearchQuery& query, Rows, const CompanyVisit& vi
                   query.limit, query.box, visit);
         return;
     }
-    const auto found = matches(words);
+    const auto found = matches(SearchTerms::typed(words));
     if (!found) {
         // So common a word that most companies around have it: the index walk nearest first meets the
         // matches at once, and reads no more than the rows kept.
@@ -334,11 +414,56 @@ void PgStore::visitSearch(const SearchQuery& query, Rows, const CompanyVisit& vi
         return;
     }
     // Ranked here from the matches' positions; only the rows of those kept are read, in one statement.
-    const auto ids = ranked(*found, query);
-    if (ids.empty())
-        return;
     static const std::string sql = std::string(PgCompanyRows::kSelect) + "WHERE c.id = ANY($1::bigint[])";
-    visitNearestFirst(read(sql, PgParams().add(idArray(ids))), query.box, 0, query.limit, visit);
+    std::size_t visited = 0;
+    const auto counted = [&](const CompanyView& c, double km) {
+        ++visited;
+        visit(c, km);
+    };
+    if (const auto ids = ranked(*found, query); !ids.empty())
+        visitNearestFirst(read(sql, PgParams().add(idArray(ids))), query.box, 0, query.limit, counted);
+    // Too few companies have the words as typed: what the mistyped ones were meant to be comes after them.
+    if (visited >= query.limit || found->size() >= SearchCorrector::kRare)
+        return;
+    const auto corrected = SearchCorrector::correct(words, m_words, [this](const SearchTerms& terms) {
+        const auto m = matches(terms);
+        return m ? m->size() : std::numeric_limits<std::size_t>::max();
+    });
+    if (!corrected)
+        return;
+    std::vector<std::int64_t> exact;
+    for (const Match& m : *found)
+        exact.push_back(m.id);
+    std::sort(exact.begin(), exact.end());
+    const auto isExact = [&](std::int64_t id) { return std::binary_search(exact.begin(), exact.end(), id); };
+    SearchQuery rest = query;
+    rest.limit = query.limit - visited;
+    std::size_t added = 0;
+    const auto after = [&](const CompanyView& c, double km) {
+        if (added < rest.limit && !isExact(c.id)) {
+            ++added;
+            visit(c, km);
+        }
+    };
+    const auto more = matches(*corrected);
+    if (!more) {
+        const TermArrays arrays(*corrected);
+        walkNearest(
+            nearestQuery(enveloped(query.box), true),
+            [&](std::size_t rows) {
+                return boxParams(query.box, query.jobsOnly, query.categoryId, rows)
+                    .add(arrays.texts)
+                    .add(arrays.groups)
+                    .add(arrays.prefixes);
+            },
+            query.box, 0, rest.limit + exact.size(), after);
+        return;
+    }
+    std::vector<Match> others;
+    std::copy_if(more->begin(), more->end(), std::back_inserter(others),
+                 [&](const Match& m) { return !isExact(m.id); });
+    if (const auto ids = ranked(others, rest); !ids.empty())
+        visitNearestFirst(read(sql, PgParams().add(idArray(ids))), query.box, 0, rest.limit, after);
 }
 
 std::optional<Company> PgStore::companyOn(PgConnection& db, std::int64_t id)

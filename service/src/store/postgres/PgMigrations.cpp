@@ -7,7 +7,7 @@ namespace {
 
 // Never edit a step once released; add a new one. Flags stay integers and times Unix seconds, as in the
 // SQLite file, so rows copy over unchanged.
-constexpr std::array<std::string_view, 10> kSteps = {
+constexpr std::array<std::string_view, 11> kSteps = {
     R"sql(
 CREATE EXTENSION IF NOT EXISTS postgis;
 CREATE EXTENSION IF NOT EXISTS unaccent;
@@ -294,6 +294,30 @@ SELECT 1;
 CREATE TABLE login_success (account TEXT NOT NULL, at BIGINT NOT NULL);
 CREATE INDEX login_success_at ON login_success(account, at);
 )sql",
+    // Every instance keeps the search words in memory too, for mistyped searches: a change of a company's
+    // words names it like a change of its position does.
+    R"sql(
+CREATE OR REPLACE FUNCTION company_changed() RETURNS trigger LANGUAGE plpgsql AS $$
+DECLARE
+    ids text;
+BEGIN
+    IF current_setting('velmora.bulk_change', true) = 'on' THEN
+        RETURN NULL;
+    END IF;
+    IF TG_OP = 'INSERT' THEN
+        SELECT string_agg(id::text, ',') INTO ids FROM new_rows;
+    ELSIF TG_OP = 'DELETE' THEN
+        SELECT string_agg(id::text, ',') INTO ids FROM old_rows;
+    ELSE
+        SELECT string_agg(n.id::text, ',') INTO ids FROM new_rows n JOIN old_rows o ON o.id = n.id
+        WHERE (n.gps_lat, n.gps_lon, n.visible, n.category_id, n.prace, n.search)
+            IS DISTINCT FROM (o.gps_lat, o.gps_lon, o.visible, o.category_id, o.prace, o.search);
+    END IF;
+    PERFORM pg_notify('velmora_catalogue',
+        CASE WHEN ids IS NULL THEN '' WHEN length(ids) > 7000 THEN '*' ELSE ids END);
+    RETURN NULL;
+END $$;
+)sql",
 };
 
 // What each step does, as `migrate --dry-run` names it.
@@ -308,6 +332,7 @@ constexpr std::array<std::string_view, kSteps.size()> kSummaries = {
     "nothing (a file's copy in spatial order)",
     "nothing (a file's rendered reply values)",
     "the shared counts of successful logins, limited per account",
+    "change notifications naming the companies whose search words changed too",
 };
 static_assert(!kSummaries.back().empty(), "every step has its summary");
 

@@ -3,6 +3,8 @@
 #include "cache/GenerationCache.h"
 #include "store/CategoryNames.h"
 #include "store/PositionIndex.h"
+#include "store/SearchTerms.h"
+#include "store/SearchVocabulary.h"
 #include "store/Store.h"
 #include "store/postgres/PgPool.h"
 
@@ -143,9 +145,9 @@ private:
         bool jobs;
     };
     using Matches = std::shared_ptr<const std::vector<Match>>;
-    // The searchable companies with every one of the words, from the cache while the catalogue is unchanged;
-    // none when there are more than the cache could keep.
-    Matches matches(const std::vector<std::string>& words);
+    // The searchable companies the terms match, from the cache while the catalogue is unchanged; none
+    // when there are more than the cache could keep.
+    Matches matches(const SearchTerms& terms);
     // The matches a search reads the rows of, in no order.
     static std::vector<std::int64_t> ranked(const std::vector<Match>& matches, const SearchQuery& query);
     // Hands on the page [offset, offset + limit) of the visible rows with a position, nearest first, ties
@@ -167,6 +169,9 @@ private:
     // read throws StoreError.
     void loadPositions(PgConnection& db);
     void refreshPositions(PgConnection& db, const std::vector<std::int64_t>& ids);
+    // The same for the words of the search index, which only grow between two readings of them all.
+    void loadSearchWords(PgConnection& db);
+    void refreshSearchWords(PgConnection& db, const std::vector<std::int64_t>& ids);
     // After this instance's write of the company `id`, or of many: their positions at once, then the
     // generation.
     void companiesWritten(PgConnection& db, std::optional<std::int64_t> id);
@@ -185,6 +190,7 @@ private:
     std::atomic<std::uint64_t> m_generation{0};
     PositionIndex m_positions;
     std::mutex m_positionReads;
+    SearchVocabulary m_words;
     // Every change moves the generation; the time only bounds what a lost notification could leave.
     CategoryNames m_categoryNames{std::chrono::seconds(60)};
     // Every instance's change moves the generation (the notification), so time only bounds what a lost

@@ -6,7 +6,7 @@
 namespace {
 
 // Never edit a step once released; add a new one.
-constexpr std::array<std::string_view, 10> kSteps = {
+constexpr std::array<std::string_view, 11> kSteps = {
     R"sql(
 CREATE TABLE category (
     id INTEGER PRIMARY KEY,
@@ -342,6 +342,11 @@ INSERT INTO rendered_format VALUES (0);
     R"sql(
 SELECT 1;
 )sql",
+    // The search index's own words, read into memory at the start, for the words a mistyped search was
+    // meant to be: a view of the index, it stores nothing.
+    R"sql(
+CREATE VIRTUAL TABLE company_fts_vocab USING fts5vocab(company_fts, 'row');
+)sql",
 };
 
 // What each step does, as `migrate --dry-run` names it.
@@ -356,6 +361,7 @@ constexpr std::array<std::string_view, kSteps.size()> kSummaries = {
     "the listed companies once more in spatial order (a copy of every listed row)",
     "the rendered reply values in that copy",
     "nothing in a file (a shared database's count of successful logins)",
+    "a view of the search index's words, for mistyped searches (stores nothing)",
 };
 static_assert(!kSummaries.back().empty(), "every step has its summary");
 

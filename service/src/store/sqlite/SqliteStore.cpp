@@ -36,6 +36,10 @@ bool SqliteStore::open(const std::string& path, std::string& error)
         error = "cannot read the company positions";
         return false;
     }
+    if (!loadSearchWords(*conn)) {
+        error = "cannot read the words of the search index";
+        return false;
+    }
     return true;
 }
 

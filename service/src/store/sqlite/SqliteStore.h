@@ -3,6 +3,8 @@
 #include "cache/GenerationCache.h"
 #include "store/CategoryNames.h"
 #include "store/PositionIndex.h"
+#include "store/SearchTerms.h"
+#include "store/SearchVocabulary.h"
 #include "store/Store.h"
 #include "store/sqlite/SqliteConnection.h"
 
@@ -174,6 +176,8 @@ private:
     void indexCompany(const Company& company, bool fresh);
     // Fills the in-memory positions from the file's searchable companies.
     bool loadPositions(SqliteConnection& db);
+    // Fills the in-memory vocabulary from the search index's words.
+    bool loadSearchWords(SqliteConnection& db);
     bool insertCompany(CompanyImport& item);
     bool storePicture(const Picture& picture);
 
@@ -193,6 +197,10 @@ private:
     // The matches of recent search words with their ranking fields: popular words are asked from many
     // places.
     using Matches = std::shared_ptr<const std::vector<PositionIndex::Listed>>;
+    // The searchable companies the terms match, in ascending id order, from the cache while the catalogue
+    // is unchanged.
+    Matches matches(const SearchTerms& terms);
+    SearchVocabulary m_words;
     // Read again when the catalogue generation moves (an import) and after two seconds (a write beside
     // the service).
     CategoryNames m_categoryNames{std::chrono::seconds(2)};
