@@ -4,13 +4,17 @@
 #include "config/Settings.h"
 #include "geo/Gazetteer.h"
 #include "geo/GeoMath.h"
+#include "geo/TextFolding.h"
 #include "http/JsonWriter.h"
 #include "http/ParamReader.h"
 #include "http/PublicUrl.h"
+#include "store/SearchWords.h"
 #include "store/Store.h"
 
 #include <algorithm>
+#include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
+#include <cmath>
 #include <limits>
 #include <unordered_set>
 
@@ -71,6 +75,7 @@ void CatalogueApi::install(Router& router)
 {
     router.exact("/json.2.0.5.php", [this](Request& r) { return catalogue(r); });
     router.exact("/search.2.0.5.php", [this](Request& r) { return search(r); });
+    router.exact("/api/suggestions", [this](Request& r) { return suggestions(r); });
     router.exact("/json_detail.2.0.1.php", [this](Request& r) { return detail(r); });
     router.exact("/mobileLocalize.php", [this](Request& r) { return localize(r); });
 }
@@ -205,6 +210,62 @@ Reply CatalogueApi::search(const Request& request)
     std::string body = list.finish();
     body += '}';
     return Reply::jsonBody(std::move(body));
+}
+
+Reply CatalogueApi::suggestions(const Request& request)
+{
+    ParamReader p(request.query);
+    SearchQuery query;
+    query.text = p.text("fulltext", 200);
+    query.box = readBox(p, 2000);
+    if (!p.ok())
+        return Reply::error(400, p.error());
+    json::array out;
+    const auto words = SearchWords::of(query.text);
+    if (!words.empty()) {
+        // A company's name when the search finds it nearby (mistyped words as well), at most half the
+        // list, each name once; then the categories and the words the last word begins, or was meant to.
+        Store& store = m_context.store;
+        query.limit = kSuggestions;
+        std::unordered_set<std::string> names;
+        store.visitSearch(query, Store::Rows::Fields, [&](const CompanyView& c, double km) {
+            if (out.size() >= kSuggestions / 2 || !names.insert(std::string(c.nazev)).second)
+                return;
+            json::object company;
+            company["text"] = c.nazev;
+            company["kind"] = "company";
+            company["id"] = c.id;
+            company["distance"] = std::round(km * 1000) / 1000;
+            out.push_back(std::move(company));
+        });
+        const std::string last = TextFolding::fold(words.back());
+        const auto beginnings = store.searchWordsBeginning(last, kSuggestions);
+        const auto begins = [&](const std::string& word) {
+            return word.starts_with(last) || std::any_of(beginnings.begin(), beginnings.end(),
+                                                         [&](const auto& b) { return word.starts_with(b); });
+        };
+        for (const auto& k : store.categories()) {
+            const auto folded = SearchWords::all(TextFolding::fold(k.nazev));
+            if (out.size() < kSuggestions && std::any_of(folded.begin(), folded.end(), begins)) {
+                json::object category;
+                category["text"] = k.nazev;
+                category["kind"] = "category";
+                category["id"] = k.id;
+                out.push_back(std::move(category));
+            }
+        }
+        for (const auto& word : beginnings) {
+            if (out.size() >= kSuggestions)
+                break;
+            json::object item;
+            item["text"] = word;
+            item["kind"] = "word";
+            out.push_back(std::move(item));
+        }
+    }
+    json::object reply;
+    reply["suggestions"] = std::move(out);
+    return Reply::json(reply);
 }
 
 Reply CatalogueApi::detail(const Request& request)

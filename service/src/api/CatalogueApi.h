@@ -14,6 +14,7 @@ class CatalogueApi {
 public:
     static constexpr std::size_t kMaxShowCount = 1000;
     static constexpr std::size_t kSearchLimit = 100;
+    static constexpr std::size_t kSuggestions = 8;
 
     explicit CatalogueApi(ServiceContext& context);
     void install(Router& router);
@@ -22,6 +23,9 @@ public:
 
     Reply catalogue(const Request& request);
     Reply search(const Request& request);
+    // What a search being typed may become: names of companies it finds around the position, categories
+    // and words of the index.
+    Reply suggestions(const Request& request);
     Reply detail(const Request& request);
     Reply localize(const Request& request);
 

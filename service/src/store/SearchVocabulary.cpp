@@ -191,6 +191,33 @@ std::vector<SearchVocabulary::Near> SearchVocabulary::near(std::string_view fold
     return out;
 }
 
+std::vector<std::string> SearchVocabulary::completions(std::string_view folded, std::size_t most) const
+{
+    // Enough of the range to find the shortest among them; a beginning so short that more words have it
+    // completes to the first of them in byte order.
+    constexpr std::size_t kLooked = 256;
+    std::vector<std::string> out;
+    if (folded.empty() || most == 0)
+        return out;
+    {
+        const std::shared_lock lock(m_mutex);
+        for (auto it = std::lower_bound(m_words.begin(), m_words.end(), folded,
+                                        [](const std::string&w, std::string_view v) { return w < v; });
+             it != m_words.end() && it->starts_with(folded) && out.size() < kLooked; ++it)
+            out.push_back(*it);
+    }
+    if (out.empty()) {
+        for (auto& near : near(folded, true, reachFor(letters(folded)), most))
+            out.push_back(std::move(near.text));
+        return out;
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
+    if (out.size() > most)
+        out.resize(most);
+    return out;
+}
+
 int SearchVocabulary::reachFor(std::size_t letters)
 {
     if (letters < 4)

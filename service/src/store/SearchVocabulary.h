@@ -35,6 +35,10 @@ public:
     // first, then in byte order, at most `most`; `folded` itself is not among them.
     std::vector<Near> near(std::string_view folded, bool prefix, int reach, std::size_t most) const;
 
+    // The words that begin with `folded`, shortest first, then in byte order, at most `most`; when none
+    // does, the beginnings within reach of it (near) instead, so that a mistyped beginning completes too.
+    std::vector<std::string> completions(std::string_view folded, std::size_t most) const;
+
     // The edits a word of `letters` letters may be away from what was meant: none below four letters
     // (one edit turns them into too many others), two from eight letters on, else one.
     static int reachFor(std::size_t letters);

@@ -46,6 +46,10 @@ public:
     void visitNearest(const Box& box, std::size_t offset, std::size_t limit, Rows rows,
                       const CompanyVisit& visit) override;
     void visitSearch(const SearchQuery& query, Rows rows, const CompanyVisit& visit) override;
+    std::vector<std::string> searchWordsBeginning(const std::string& folded, std::size_t most) override
+    {
+        return m_words.completions(folded, most);
+    }
     std::optional<Company> company(std::int64_t id) override;
     std::vector<Company> companies(const std::vector<std::int64_t>& ids) override;
     std::vector<Company> companiesOfOwner(std::int64_t userId) override;

@@ -40,6 +40,10 @@ public:
     void visitNearest(const Box& box, std::size_t offset, std::size_t limit, Rows rows,
                       const CompanyVisit& visit) override;
     void visitSearch(const SearchQuery& query, Rows rows, const CompanyVisit& visit) override;
+    std::vector<std::string> searchWordsBeginning(const std::string& folded, std::size_t most) override
+    {
+        return m_words.completions(folded, most);
+    }
     // The listed companies' values live in the copy in spatial order.
     void keepRendered(Renderer render, int format) override;
     // Renders at once every listed company without values, which the service leaves to its sweep (the
