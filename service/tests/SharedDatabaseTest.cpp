@@ -294,4 +294,19 @@ TEST_F(SharedDatabase, AWordSavedThroughOneIsMeantByAMistypedSearchThroughTheOth
     EXPECT_TRUE(eventually([&] { return second.getJson(mistyped).at("kovalith").as_array().size() == 1; }));
 }
 
+TEST_F(SharedDatabase, NewOpeningHoursThroughOneListTheCompanyOpenThroughTheOther)
+{
+    const auto id = first.addCompany(TestService::company("Pekárna U Mlýna", 50.001, 15.001));
+    const auto openOnSunday = [&] {
+        std::vector<std::int64_t> out;
+        second.store().visitNearest({50.0, 15.0, 10}, 0, 10, Store::Rows::Fields, 6 * 24 * 60 + 12 * 60,
+                                    [&](const CompanyView& c, double) { out.push_back(c.id); });
+        return out;
+    };
+    ASSERT_TRUE(openOnSunday().empty());
+    ASSERT_EQ(first.store().saveOpeningHours(id, std::vector<OpeningDay>(7, {"9:00", "18:00"})),
+              StoreResult::Ok);
+    EXPECT_TRUE(eventually([&] { return openOnSunday() == std::vector<std::int64_t>{id}; }));
+}
+
 } // namespace

@@ -15,6 +15,8 @@
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 #include <cmath>
+#include <cstdio>
+#include <ctime>
 #include <limits>
 #include <unordered_set>
 
@@ -69,6 +71,24 @@ CatalogueApi::CatalogueApi(ServiceContext& context)
 {
     // The pages' companies are mostly values written once, copied between the keys.
     context.store.keepRendered(&CompanyJson::render, CompanyJson::kRenderedFormat);
+    m_hoursZone = TimeZone::named(context.settings.hoursTimeZone);
+    if (!m_hoursZone)
+        std::fprintf(stderr, "cannot read the time zone %s: the open-now lists answer 503\n",
+                     context.settings.hoursTimeZone.c_str());
+}
+
+CatalogueApi::OpenNow CatalogueApi::openNow(ParamReader& p) const
+{
+    const auto value = p.optionalText("otevreno", 1);
+    if (!value || *value == "0")
+        return {};
+    if (*value != "1") {
+        p.fail("otevreno", "not 1 or 0");
+        return {};
+    }
+    if (!m_hoursZone)
+        return {true, std::nullopt};
+    return {true, m_hoursZone->minuteOfWeek(static_cast<std::int64_t>(std::time(nullptr)))};
 }
 
 void CatalogueApi::install(Router& router)
@@ -85,7 +105,11 @@ Reply CatalogueApi::catalogue(const Request& request)
     // The same request gives the same reply until the catalogue changes: many devices at one place,
     // and every refresh of one device, ask exactly this. A reply is kept from its second asking on.
     const std::uint64_t generation = m_context.store.catalogueGeneration();
-    const std::string key = PublicUrl::base(request, m_context.settings) + request.target;
+    std::string key = PublicUrl::base(request, m_context.settings) + request.target;
+    // Who is open changes with the minute.
+    ParamReader open(request.query);
+    if (const auto now = openNow(open); now.minute)
+        key += "#" + std::to_string(*now.minute);
     if (auto cached = m_cache.find(key, generation))
         return std::move(*cached);
     Reply reply = computeCatalogue(request);
@@ -102,8 +126,11 @@ Reply CatalogueApi::computeCatalogue(const Request& request)
     const auto showCount = p.integer("showCount", 0, kMaxShowCount);
     const auto favs = p.integers("favs[]", 1, kMaxId, 500);
     const auto userId = p.optionalInteger("userId", 1, kMaxId);
+    const OpenNow open = openNow(p);
     if (!p.ok())
         return Reply::error(400, p.error());
+    if (open.asked && !open.minute)
+        return Reply::error(503, "the time zone of the opening hours cannot be read");
 
     Store& store = m_context.store;
     const std::string base = PublicUrl::base(request, m_context.settings);
@@ -145,7 +172,7 @@ Reply CatalogueApi::computeCatalogue(const Request& request)
         }
     };
     store.visitNearest(box, static_cast<std::size_t>(beginWith), static_cast<std::size_t>(showCount),
-                       Store::Rows::Rendered, [&](const CompanyView& c, double km) {
+                       Store::Rows::Rendered, open.minute, [&](const CompanyView& c, double km) {
                            extrasCloserThan(km);
                            if (firstTime(c.id))
                                list.add(c, km, base);
@@ -198,8 +225,12 @@ Reply CatalogueApi::search(const Request& request)
     query.categoryId = p.optionalInteger("cat", 0, kMaxId);
     if (prace != "true" && prace != "false")
         p.fail("prace", "not true or false");
+    const OpenNow open = openNow(p);
     if (!p.ok())
         return Reply::error(400, p.error());
+    if (open.asked && !open.minute)
+        return Reply::error(503, "the time zone of the opening hours cannot be read");
+    query.openAt = open.minute;
     query.jobsOnly = prace == "true";
     query.limit = kSearchLimit;
 

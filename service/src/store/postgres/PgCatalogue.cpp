@@ -5,6 +5,7 @@
 #include "store/SearchCorrector.h"
 #include "store/SearchWords.h"
 #include "store/StoreError.h"
+#include "store/StoredWeek.h"
 #include "store/postgres/PgCompanyRows.h"
 #include "store/postgres/PgStore.h"
 #include "store/postgres/PgTransaction.h"
@@ -76,9 +77,19 @@ const std::string& nearestQuery(bool envelope, bool terms = false)
     return queries[(envelope ? 1 : 0) + (terms ? 2 : 0)];
 }
 
-// The searchable companies as the positions keep them; the generated point exists for exactly those.
-constexpr std::string_view kPositions =
-    "SELECT id, gps_lat, gps_lon, COALESCE(category_id, 0), prace FROM company WHERE geog IS NOT NULL";
+// The searchable companies as the positions keep them, with their opening hours (StoredWeek.h); the
+// generated point exists for exactly those. All of them with the hours of all grouped once, a few with
+// theirs read by key.
+constexpr std::string_view kPositionColumns =
+    "SELECT c.id, c.gps_lat, c.gps_lon, COALESCE(c.category_id, 0), c.prace, h.week FROM company c ";
+constexpr std::string_view kWeekOfDays =
+    "string_agg(day || chr(31) || from_text || chr(31) || until_text, chr(30)) AS week FROM opening_hours ";
+const std::string kPositions = std::string(kPositionColumns) + "LEFT JOIN (SELECT company_id, " +
+                               std::string(kWeekOfDays) +
+                               "GROUP BY company_id) h ON h.company_id = c.id WHERE c.geog IS NOT NULL";
+const std::string kPositionsOf =
+    std::string(kPositionColumns) + "LEFT JOIN LATERAL (SELECT " + std::string(kWeekOfDays) +
+    "WHERE company_id = c.id) h ON true WHERE c.geog IS NOT NULL AND c.id = ANY($1::bigint[])";
 
 // The words of the searchable companies' index.
 constexpr std::string_view kSearchWords =
@@ -93,10 +104,12 @@ std::vector<std::string> wordsOf(const PgResult& r)
     return words;
 }
 
-PositionIndex::Entry positionEntry(const PgResult& r, int row)
+PositionIndex::Entry positionEntry(const PgResult& r, int row, PositionIndex& index)
 {
-    return {r.integer(row, 0), r.real(row, 1), r.real(row, 2), static_cast<std::int32_t>(r.integer(row, 3)),
-            r.integer(row, 4) != 0};
+    const auto week = r.isNull(row, 5) ? std::nullopt : OpeningWeek::of(StoredWeek::days(r.view(row, 5)));
+    return {r.integer(row, 0),      r.real(row, 1),
+            r.real(row, 2),         static_cast<std::int32_t>(r.integer(row, 3)),
+            r.integer(row, 4) != 0, index.weekNumber(week)};
 }
 
 template <typename Text> bool hasPosition(const CompanyFields<Text>& c)
@@ -201,7 +214,7 @@ std::vector<Category> PgStore::categories()
 }
 
 bool PgStore::visitNearestFirst(const PgResult& rows, const Box& box, std::size_t offset, std::size_t limit,
-                                const CompanyVisit& visit, std::size_t walked)
+                                const CompanyVisit& visit, std::size_t walked, const Keep& keep)
 {
     // The same distances and ties as the SQLite store's: the database's own only chose the rows.
     std::vector<CompanyView> views;
@@ -213,9 +226,11 @@ bool PgStore::visitNearestFirst(const PgResult& rows, const Box& box, std::size_
         const CompanyView c = PgCompanyRows::view(rows, i);
         if (!c.visible || !hasPosition(c))
             continue;
-        order.push_back({views.size(), GeoMath::distanceKm(box.centerLat, box.centerLon, *c.lat, *c.lon)});
+        lastKm = GeoMath::distanceKm(box.centerLat, box.centerLon, *c.lat, *c.lon);
+        if (keep && !keep(c.id))
+            continue;
+        order.push_back({views.size(), lastKm});
         views.push_back(c);
-        lastKm = order.back().distanceKm;
     }
     std::sort(order.begin(), order.end(), byDistance([&](std::size_t at) { return views[at].id; }));
     const std::size_t end = offset + limit;
@@ -229,11 +244,19 @@ bool PgStore::visitNearestFirst(const PgResult& rows, const Box& box, std::size_
 
 template <typename Params>
 void PgStore::walkNearest(const std::string& sql, Params params, const Box& box, std::size_t offset,
-                          std::size_t limit, const CompanyVisit& visit)
+                          std::size_t limit, const CompanyVisit& visit, const Keep& keep)
 {
     for (std::size_t rows = offset + limit + 1;; rows *= 2)
-        if (visitNearestFirst(read(sql, params(rows)), box, offset, limit, visit, rows))
+        if (visitNearestFirst(read(sql, params(rows)), box, offset, limit, visit, rows, keep))
             return;
+}
+
+PgStore::Keep PgStore::openAt(const PositionIndex::OpenWeeks& open) const
+{
+    return [this, open](std::int64_t id) {
+        const auto week = m_positions.weekOf(id);
+        return week && *week != 0 && *week < open->size() && (*open)[*week];
+    };
 }
 
 void PgStore::visitRows(const std::vector<PositionIndex::Candidate>& ordered, std::size_t limit,
@@ -272,9 +295,12 @@ void PgStore::visitRows(const std::vector<PositionIndex::Candidate>& ordered, st
 }
 
 void PgStore::visitNearest(const Box& box, std::size_t offset, std::size_t limit, Rows,
-                           const CompanyVisit& visit)
+                           std::optional<int> openAt, const CompanyVisit& visit)
 {
-    auto ids = m_positions.nearest(box, offset + limit, {});
+    PositionIndex::Filter filter;
+    if (openAt)
+        filter.open = m_positions.openWeeks(*openAt);
+    auto ids = m_positions.nearest(box, offset + limit, filter);
     if (offset >= ids.size())
         return;
     ids.erase(ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(offset));
@@ -286,9 +312,9 @@ void PgStore::loadPositions(PgConnection& db)
     const std::lock_guard reading(m_positionReads);
     const auto started = std::chrono::steady_clock::now();
     const auto r = db.read(kPositions);
-    m_positions.load([&r](const auto& add) {
+    m_positions.load([this, &r](const auto& add) {
         for (int i = 0; i < r.rows(); ++i)
-            add(positionEntry(r, i));
+            add(positionEntry(r, i, m_positions));
         return true;
     });
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
@@ -298,13 +324,12 @@ void PgStore::loadPositions(PgConnection& db)
 
 void PgStore::refreshPositions(PgConnection& db, const std::vector<std::int64_t>& ids)
 {
-    static const std::string sql = std::string(kPositions) + " AND id = ANY($1::bigint[])";
     const std::lock_guard reading(m_positionReads);
-    const auto r = db.read(sql, PgParams().add(idArray(ids)));
+    const auto r = db.read(kPositionsOf, PgParams().add(idArray(ids)));
     std::vector<std::int64_t> searchable;
     searchable.reserve(static_cast<std::size_t>(r.rows()));
     for (int i = 0; i < r.rows(); ++i) {
-        const auto entry = positionEntry(r, i);
+        const auto entry = positionEntry(r, i, m_positions);
         m_positions.put(entry);
         searchable.push_back(entry.id);
     }
@@ -395,13 +420,28 @@ void PgStore::visitSearch(const SearchQuery& query, Rows, const CompanyVisit& vi
 {
     if (query.limit == 0 || query.box.halfSideKm <= 0)
         return;
+    PositionIndex::Filter filter{query.jobsOnly, query.categoryId, {}};
+    if (query.openAt)
+        filter.open = m_positions.openWeeks(*query.openAt);
     const auto words = SearchWords::of(query.text);
     if (words.empty()) {
-        visitRows(m_positions.nearest(query.box, query.limit, {query.jobsOnly, query.categoryId}),
-                  query.limit, query.box, visit);
+        visitRows(m_positions.nearest(query.box, query.limit, filter), query.limit, query.box, visit);
         return;
     }
-    const auto found = matches(SearchTerms::typed(words));
+    if (filter.open && filter.open->empty())
+        return;
+    const Keep keep = filter.open ? openAt(filter.open) : Keep{};
+    const auto typed = matches(SearchTerms::typed(words));
+    // The matches that are open then, where only those count.
+    const auto openOnly = [&keep](const Matches& all) -> Matches {
+        if (!all || !keep)
+            return all;
+        auto open = std::make_shared<std::vector<Match>>();
+        std::copy_if(all->begin(), all->end(), std::back_inserter(*open),
+                     [&](const Match& m) { return keep(m.id); });
+        return open;
+    };
+    const auto found = openOnly(typed);
     if (!found) {
         // So common a word that most companies around have it: the index walk nearest first meets the
         // matches at once, and reads no more than the rows kept.
@@ -410,7 +450,7 @@ void PgStore::visitSearch(const SearchQuery& query, Rows, const CompanyVisit& vi
             [&](std::size_t rows) {
                 return boxParams(query.box, query.jobsOnly, query.categoryId, rows).add(textArray(words));
             },
-            query.box, 0, query.limit, visit);
+            query.box, 0, query.limit, visit, keep);
         return;
     }
     // Ranked here from the matches' positions; only the rows of those kept are read, in one statement.
@@ -423,7 +463,7 @@ void PgStore::visitSearch(const SearchQuery& query, Rows, const CompanyVisit& vi
     if (const auto ids = ranked(*found, query); !ids.empty())
         visitNearestFirst(read(sql, PgParams().add(idArray(ids))), query.box, 0, query.limit, counted);
     // Too few companies have the words as typed: what the mistyped ones were meant to be comes after them.
-    if (visited >= query.limit || found->size() >= SearchCorrector::kRare)
+    if (visited >= query.limit || typed->size() >= SearchCorrector::kRare)
         return;
     const auto corrected = SearchCorrector::correct(words, m_words, [this](const SearchTerms& terms) {
         const auto m = matches(terms);
@@ -445,7 +485,7 @@ void PgStore::visitSearch(const SearchQuery& query, Rows, const CompanyVisit& vi
             visit(c, km);
         }
     };
-    const auto more = matches(*corrected);
+    const auto more = openOnly(matches(*corrected));
     if (!more) {
         const TermArrays arrays(*corrected);
         walkNearest(
@@ -456,7 +496,7 @@ void PgStore::visitSearch(const SearchQuery& query, Rows, const CompanyVisit& vi
                     .add(arrays.groups)
                     .add(arrays.prefixes);
             },
-            query.box, 0, rest.limit + exact.size(), after);
+            query.box, 0, rest.limit + exact.size(), after, keep);
         return;
     }
     std::vector<Match> others;
@@ -567,7 +607,11 @@ StoreResult PgStore::saveOpeningHours(std::int64_t companyId, const std::vector<
         if (!r.ok())
             return StoreResult::Failed;
     }
-    return tx.commit() ? StoreResult::Ok : StoreResult::Failed;
+    if (!tx.commit())
+        return StoreResult::Failed;
+    // The open-now lists follow at once; other instances hear of it from the hours' trigger.
+    companiesWritten(*db, companyId);
+    return StoreResult::Ok;
 }
 
 std::string PgStore::shareHash(std::int64_t companyId, const std::string& fresh)

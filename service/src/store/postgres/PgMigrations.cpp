@@ -317,6 +317,30 @@ BEGIN
         CASE WHEN ids IS NULL THEN '' WHEN length(ids) > 7000 THEN '*' ELSE ids END);
     RETURN NULL;
 END $$;
+-- And the opening hours, for the lists of the companies open now.
+CREATE FUNCTION opening_hours_changed() RETURNS trigger LANGUAGE plpgsql AS $$
+DECLARE
+    ids text;
+BEGIN
+    IF current_setting('velmora.bulk_change', true) = 'on' THEN
+        RETURN NULL;
+    END IF;
+    IF TG_OP = 'DELETE' THEN
+        SELECT string_agg(DISTINCT company_id::text, ',') INTO ids FROM old_rows;
+    ELSE
+        SELECT string_agg(DISTINCT company_id::text, ',') INTO ids FROM new_rows;
+    END IF;
+    IF ids IS NOT NULL THEN
+        PERFORM pg_notify('velmora_catalogue', CASE WHEN length(ids) > 7000 THEN '*' ELSE ids END);
+    END IF;
+    RETURN NULL;
+END $$;
+CREATE TRIGGER opening_hours_inserted AFTER INSERT ON opening_hours REFERENCING NEW TABLE AS new_rows
+    FOR EACH STATEMENT EXECUTE FUNCTION opening_hours_changed();
+CREATE TRIGGER opening_hours_updated AFTER UPDATE ON opening_hours REFERENCING NEW TABLE AS new_rows
+    FOR EACH STATEMENT EXECUTE FUNCTION opening_hours_changed();
+CREATE TRIGGER opening_hours_deleted AFTER DELETE ON opening_hours REFERENCING OLD TABLE AS old_rows
+    FOR EACH STATEMENT EXECUTE FUNCTION opening_hours_changed();
 )sql",
 };
 
@@ -332,7 +356,7 @@ constexpr std::array<std::string_view, kSteps.size()> kSummaries = {
     "nothing (a file's copy in spatial order)",
     "nothing (a file's rendered reply values)",
     "the shared counts of successful logins, limited per account",
-    "change notifications naming the companies whose search words changed too",
+    "change notifications naming the companies whose search words or opening hours changed too",
 };
 static_assert(!kSummaries.back().empty(), "every step has its summary");
 

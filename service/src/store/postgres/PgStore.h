@@ -43,8 +43,9 @@ public:
 
     std::vector<Category> categories() override;
     // Rows are read with their fields whichever a visit takes: the instances keep nothing rendered.
+    using Store::visitNearest;
     void visitNearest(const Box& box, std::size_t offset, std::size_t limit, Rows rows,
-                      const CompanyVisit& visit) override;
+                      std::optional<int> openAt, const CompanyVisit& visit) override;
     void visitSearch(const SearchQuery& query, Rows rows, const CompanyVisit& visit) override;
     std::vector<std::string> searchWordsBeginning(const std::string& folded, std::size_t most) override
     {
@@ -157,14 +158,17 @@ private:
     // Hands on the page [offset, offset + limit) of the visible rows with a position, nearest first, ties
     // by id, each as it stands in the result. Rows of an index walk asked for `walked` rows: false, and
     // nothing handed on, when they all came and the last is as far as the page's last, so that a row the
-    // walk did not reach could belong in the page.
+    // walk did not reach could belong in the page. Only the rows `keep` takes count, when it is given.
+    using Keep = std::function<bool(std::int64_t id)>;
     static bool visitNearestFirst(const PgResult& rows, const Box& box, std::size_t offset, std::size_t limit,
-                                  const CompanyVisit& visit, std::size_t walked = 0);
+                                  const CompanyVisit& visit, std::size_t walked = 0, const Keep& keep = {});
     // The page of the index walk `sql` (`params(rows)` its values), read with one row past the page, and
     // again with more while the page's edge ties.
     template <typename Params>
     void walkNearest(const std::string& sql, Params params, const Box& box, std::size_t offset,
-                     std::size_t limit, const CompanyVisit& visit);
+                     std::size_t limit, const CompanyVisit& visit, const Keep& keep = {});
+    // Whether the company is open at the minute of the week the weeks were asked for.
+    Keep openAt(const PositionIndex::OpenWeeks& open) const;
     // Hands on the rows of the candidates in their order, the first `limit` still visible with a position.
     void visitRows(const std::vector<PositionIndex::Candidate>& ordered, std::size_t limit, const Box& box,
                    const CompanyVisit& visit);

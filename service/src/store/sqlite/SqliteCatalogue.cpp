@@ -119,8 +119,8 @@ std::string ftsQuery(const SearchTerms& terms)
 // The matches in the box that pass the filters, nearest first by great-circle distance, ties by id: at
 // least the first `limit` of them, if they are there.
 std::vector<PositionIndex::Candidate> ranked(const std::vector<PositionIndex::Listed>& matches,
-                                             const SearchQuery& query, std::size_t limit,
-                                             const PositionIndex& positions)
+                                             const SearchQuery& query, const PositionIndex::Filter& filter,
+                                             std::size_t limit, const PositionIndex& positions)
 {
     using Candidate = PositionIndex::Candidate;
     const Box& box = query.box;
@@ -135,7 +135,7 @@ std::vector<PositionIndex::Candidate> ranked(const std::vector<PositionIndex::Li
         const auto km = flat.of(e.lat, e.lon);
         if (!km)
             continue;
-        if ((query.jobsOnly && !e.jobs) || (query.categoryId && e.categoryId != *query.categoryId))
+        if (!filter.accepts(e.categoryId, e.jobs, e.week))
             continue;
         const Candidate c{e.id, *km, e.lat, e.lon};
         if (found.size() == keep && !byDistance(c, found.front()))
@@ -251,9 +251,12 @@ void SqliteStore::visitRows(const std::vector<Candidate>& ordered, std::size_t l
 }
 
 void SqliteStore::visitNearest(const Box& box, std::size_t offset, std::size_t limit, Rows rows,
-                               const CompanyVisit& visit)
+                               std::optional<int> openAt, const CompanyVisit& visit)
 {
-    auto ids = m_positions.nearest(box, offset + limit, {});
+    Filter filter;
+    if (openAt)
+        filter.open = m_positions.openWeeks(*openAt);
+    auto ids = m_positions.nearest(box, offset + limit, filter);
     if (offset >= ids.size())
         return;
     ids.erase(ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(offset));
@@ -282,16 +285,18 @@ SqliteStore::Matches SqliteStore::matches(const SearchTerms& terms)
 
 void SqliteStore::visitSearch(const SearchQuery& query, Rows rows, const CompanyVisit& visit)
 {
+    Filter filter{query.jobsOnly, query.categoryId, {}};
+    if (query.openAt)
+        filter.open = m_positions.openWeeks(*query.openAt);
     const auto words = SearchWords::of(query.text);
     if (words.empty()) {
-        visitRows(m_positions.nearest(query.box, query.limit, {query.jobsOnly, query.categoryId}),
-                  query.limit, query.box, rows, visit);
+        visitRows(m_positions.nearest(query.box, query.limit, filter), query.limit, query.box, rows, visit);
         return;
     }
     if (query.limit == 0)
         return;
     const auto exact = matches(SearchTerms::typed(words));
-    auto ordered = ranked(*exact, query, query.limit, m_positions);
+    auto ordered = ranked(*exact, query, filter, query.limit, m_positions);
     // Too few companies have the words as typed: what the mistyped ones were meant to be comes after them.
     if (ordered.size() < query.limit && exact->size() < SearchCorrector::kRare) {
         const auto corrected = SearchCorrector::correct(
@@ -304,7 +309,7 @@ void SqliteStore::visitSearch(const SearchQuery& query, Rows rows, const Company
             };
             std::set_difference(more->begin(), more->end(), exact->begin(), exact->end(),
                                 std::back_inserter(added), byId);
-            const auto after = ranked(added, query, query.limit - ordered.size(), m_positions);
+            const auto after = ranked(added, query, filter, query.limit - ordered.size(), m_positions);
             ordered.insert(ordered.end(), after.begin(), after.end());
         }
     }
@@ -368,7 +373,9 @@ void SqliteStore::indexCompany(const Company& c, bool fresh)
         return;
     m_positions.erase(c.id);
     if (c.visible && hasPosition(c)) {
-        m_positions.put({c.id, *c.lat, *c.lon, static_cast<std::int32_t>(c.categoryId), c.prace});
+        const auto hours = openingHours(c.id);
+        const auto week = m_positions.weekNumber(hours ? OpeningWeek::of(*hours) : std::nullopt);
+        m_positions.put({c.id, *c.lat, *c.lon, static_cast<std::int32_t>(c.categoryId), c.prace, week});
         m_words.add(indexedWords(c));
     }
 }
@@ -439,7 +446,12 @@ StoreResult SqliteStore::saveOpeningHours(std::int64_t companyId, const std::vec
         if (!s.bind(4, week[day].until).run())
             return StoreResult::Failed;
     }
-    return tx.commit() ? StoreResult::Ok : StoreResult::Failed;
+    if (!tx.commit())
+        return StoreResult::Failed;
+    // The open-now lists follow at once.
+    m_positions.setWeek(companyId, m_positions.weekNumber(OpeningWeek::of(week)));
+    ++m_generation;
+    return StoreResult::Ok;
 }
 
 std::string SqliteStore::shareHash(std::int64_t companyId, const std::string& fresh)

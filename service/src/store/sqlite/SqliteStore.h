@@ -37,8 +37,9 @@ public:
     bool reachable() override { return db() != nullptr; }
 
     std::vector<Category> categories() override;
+    using Store::visitNearest;
     void visitNearest(const Box& box, std::size_t offset, std::size_t limit, Rows rows,
-                      const CompanyVisit& visit) override;
+                      std::optional<int> openAt, const CompanyVisit& visit) override;
     void visitSearch(const SearchQuery& query, Rows rows, const CompanyVisit& visit) override;
     std::vector<std::string> searchWordsBeginning(const std::string& folded, std::size_t most) override
     {
