@@ -281,6 +281,35 @@ TEST_F(SharedDatabase, EachQueuedDeliveryGoesToOneWorkerOnly)
         << "a delivery was claimed twice";
 }
 
+TEST_F(SharedDatabase, AWordSavedThroughOneIsMeantByAMistypedSearchThroughTheOther)
+{
+    const auto id = first.addCompany(TestService::company("Cukrárna Sladká", 50.001, 15.001));
+    const std::string mistyped =
+        "/search.2.0.5.php?fulltext=zmrzlinarma&gps_lat_a=50&gps_lat_b=&gps_lon_a=15&"
+        "gps_lon_b=&square=10&prace=false";
+    ASSERT_EQ(second.getJson(mistyped).at("kovalith").as_array().size(), 0u);
+    auto company = first.store().company(id);
+    ASSERT_TRUE(company);
+    company->nazev = "Zmrzlinárna Sladká";
+    ASSERT_EQ(first.store().saveCompany(*company, {}), StoreResult::Ok);
+    EXPECT_TRUE(eventually([&] { return second.getJson(mistyped).at("kovalith").as_array().size() == 1; }));
+}
+
+TEST_F(SharedDatabase, NewOpeningHoursThroughOneListTheCompanyOpenThroughTheOther)
+{
+    const auto id = first.addCompany(TestService::company("Pekárna U Mlýna", 50.001, 15.001));
+    const auto openOnSunday = [&] {
+        std::vector<std::int64_t> out;
+        second.store().visitNearest({50.0, 15.0, 10}, 0, 10, Store::Rows::Fields, 6 * 24 * 60 + 12 * 60,
+                                    [&](const CompanyView& c, double) { out.push_back(c.id); });
+        return out;
+    };
+    ASSERT_TRUE(openOnSunday().empty());
+    ASSERT_EQ(first.store().saveOpeningHours(id, std::vector<OpeningDay>(7, {"9:00", "18:00"})),
+              StoreResult::Ok);
+    EXPECT_TRUE(eventually([&] { return openOnSunday() == std::vector<std::int64_t>{id}; }));
+}
+
 } // namespace
 
 namespace {

@@ -5,13 +5,19 @@
 #include "config/Settings.h"
 #include "geo/Gazetteer.h"
 #include "geo/GeoMath.h"
+#include "geo/TextFolding.h"
 #include "http/JsonWriter.h"
 #include "http/ParamReader.h"
 #include "http/PublicUrl.h"
+#include "store/SearchWords.h"
 #include "store/Store.h"
 
 #include <algorithm>
+#include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
 #include <limits>
 #include <unordered_set>
 
@@ -66,12 +72,31 @@ CatalogueApi::CatalogueApi(ServiceContext& context)
 {
     // The pages' companies are mostly values written once, copied between the keys.
     context.store.keepRendered(&CompanyJson::render, CompanyJson::kRenderedFormat);
+    m_hoursZone = TimeZone::named(context.settings.hoursTimeZone);
+    if (!m_hoursZone)
+        std::fprintf(stderr, "cannot read the time zone %s: the open-now lists answer 503\n",
+                     context.settings.hoursTimeZone.c_str());
+}
+
+CatalogueApi::OpenNow CatalogueApi::openNow(ParamReader& p) const
+{
+    const auto value = p.optionalText("otevreno", 1);
+    if (!value || *value == "0")
+        return {};
+    if (*value != "1") {
+        p.fail("otevreno", "not 1 or 0");
+        return {};
+    }
+    if (!m_hoursZone)
+        return {true, std::nullopt};
+    return {true, m_hoursZone->minuteOfWeek(static_cast<std::int64_t>(std::time(nullptr)))};
 }
 
 void CatalogueApi::install(Router& router)
 {
     router.exact("/json.2.0.5.php", [this](Request& r) { return catalogue(r); });
     router.exact("/search.2.0.5.php", [this](Request& r) { return search(r); });
+    router.exact("/api/suggestions", [this](Request& r) { return suggestions(r); });
     router.exact("/json_detail.2.0.1.php", [this](Request& r) { return detail(r); });
     router.exact("/mobileLocalize.php", [this](Request& r) { return localize(r); });
 }
@@ -81,7 +106,11 @@ Reply CatalogueApi::catalogue(const Request& request)
     // The same request gives the same reply until the catalogue changes: many devices at one place,
     // and every refresh of one device, ask exactly this. A reply is kept from its second asking on.
     const std::uint64_t generation = m_context.store.catalogueGeneration();
-    const std::string key = PublicUrl::base(request, m_context.settings) + request.target;
+    std::string key = PublicUrl::base(request, m_context.settings) + request.target;
+    // Who is open changes with the minute.
+    ParamReader open(request.query);
+    if (const auto now = openNow(open); now.minute)
+        key += "#" + std::to_string(*now.minute);
     if (auto cached = m_cache.find(key, generation))
         return std::move(*cached);
     Reply reply = computeCatalogue(request);
@@ -98,8 +127,11 @@ Reply CatalogueApi::computeCatalogue(const Request& request)
     const auto showCount = p.integer("showCount", 0, kMaxShowCount);
     const auto favs = p.integers("favs[]", 1, kMaxId, 500);
     const auto userId = p.optionalInteger("userId", 1, kMaxId);
+    const OpenNow open = openNow(p);
     if (!p.ok())
         return Reply::error(400, p.error());
+    if (open.asked && !open.minute)
+        return Reply::error(503, "the time zone of the opening hours cannot be read");
 
     Store& store = m_context.store;
     const std::string base = PublicUrl::base(request, m_context.settings);
@@ -141,7 +173,7 @@ Reply CatalogueApi::computeCatalogue(const Request& request)
         }
     };
     store.visitNearest(box, static_cast<std::size_t>(beginWith), static_cast<std::size_t>(showCount),
-                       Store::Rows::Rendered, [&](const CompanyView& c, double km) {
+                       Store::Rows::Rendered, open.minute, [&](const CompanyView& c, double km) {
                            extrasCloserThan(km);
                            if (firstTime(c.id))
                                list.add(c, km, base);
@@ -194,8 +226,12 @@ Reply CatalogueApi::search(const Request& request)
     query.categoryId = p.optionalInteger("cat", 0, kMaxId);
     if (prace != "true" && prace != "false")
         p.fail("prace", "not true or false");
+    const OpenNow open = openNow(p);
     if (!p.ok())
         return Reply::error(400, p.error());
+    if (open.asked && !open.minute)
+        return Reply::error(503, "the time zone of the opening hours cannot be read");
+    query.openAt = open.minute;
     query.jobsOnly = prace == "true";
     query.limit = kSearchLimit;
 
@@ -206,6 +242,62 @@ Reply CatalogueApi::search(const Request& request)
     std::string body = list.finish();
     body += '}';
     return Reply::jsonBody(std::move(body));
+}
+
+Reply CatalogueApi::suggestions(const Request& request)
+{
+    ParamReader p(request.query);
+    SearchQuery query;
+    query.text = p.text("fulltext", 200);
+    query.box = readBox(p, 2000);
+    if (!p.ok())
+        return Reply::error(400, p.error());
+    json::array out;
+    const auto words = SearchWords::of(query.text);
+    if (!words.empty()) {
+        // A company's name when the search finds it nearby (mistyped words as well), at most half the
+        // list, each name once; then the categories and the words the last word begins, or was meant to.
+        Store& store = m_context.store;
+        query.limit = kSuggestions;
+        std::unordered_set<std::string> names;
+        store.visitSearch(query, Store::Rows::Fields, [&](const CompanyView& c, double km) {
+            if (out.size() >= kSuggestions / 2 || !names.insert(std::string(c.nazev)).second)
+                return;
+            json::object company;
+            company["text"] = c.nazev;
+            company["kind"] = "company";
+            company["id"] = c.id;
+            company["distance"] = std::round(km * 1000) / 1000;
+            out.push_back(std::move(company));
+        });
+        const std::string last = TextFolding::fold(words.back());
+        const auto beginnings = store.searchWordsBeginning(last, kSuggestions);
+        const auto begins = [&](const std::string& word) {
+            return word.starts_with(last) || std::any_of(beginnings.begin(), beginnings.end(),
+                                                         [&](const auto& b) { return word.starts_with(b); });
+        };
+        for (const auto& k : store.categories()) {
+            const auto folded = SearchWords::all(TextFolding::fold(k.nazev));
+            if (out.size() < kSuggestions && std::any_of(folded.begin(), folded.end(), begins)) {
+                json::object category;
+                category["text"] = k.nazev;
+                category["kind"] = "category";
+                category["id"] = k.id;
+                out.push_back(std::move(category));
+            }
+        }
+        for (const auto& word : beginnings) {
+            if (out.size() >= kSuggestions)
+                break;
+            json::object item;
+            item["text"] = word;
+            item["kind"] = "word";
+            out.push_back(std::move(item));
+        }
+    }
+    json::object reply;
+    reply["suggestions"] = std::move(out);
+    return Reply::json(reply);
 }
 
 Reply CatalogueApi::detail(const Request& request)

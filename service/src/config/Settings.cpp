@@ -1,6 +1,7 @@
 #include "config/Settings.h"
 
 #include "config/ConfigFile.h"
+#include "hours/TimeZone.h"
 
 #include <algorithm>
 #include <charconv>
@@ -72,7 +73,8 @@ const std::vector<Option>& options()
              return parsePort(v.substr(colon + 1), s.listenPort);
          }},
         {"--db", "VELMORA_DB",
-         "the SQLite database file, or postgresql://USER@HOST:PORT/NAME (the password from PGPASSWORD or pgpass)",
+         "the SQLite database file, or postgresql://USER@HOST:PORT/NAME (the password from PGPASSWORD or "
+         "pgpass)",
          [](Settings& s, const std::string& v) {
              s.db = v;
              return !v.empty();
@@ -139,6 +141,12 @@ const std::vector<Option>& options()
          [](Settings& s, const std::string& v) {
              s.tileAttribution = v;
              return true;
+         }},
+        {"--hours-time-zone", "VELMORA_HOURS_TIME_ZONE",
+         "time zone of the companies' opening hours, for the open-now lists (Europe/Prague)",
+         [](Settings& s, const std::string& v) {
+             s.hoursTimeZone = v;
+             return TimeZone::named(v).has_value();
          }},
         {"--outbox", "VELMORA_OUTBOX",
          "folder that receives outgoing mail as .eml files (outbox beside the db)",
@@ -221,13 +229,15 @@ const std::vector<Option>& options()
              const std::string rest = v.substr(scheme.size());
              const std::size_t colon = rest.rfind(':');
              s.pushBrokerHost = rest.substr(0, colon);
-             if (s.pushBrokerHost.size() > 2 && s.pushBrokerHost.front() == '[' && s.pushBrokerHost.back() == ']')
+             if (s.pushBrokerHost.size() > 2 && s.pushBrokerHost.front() == '[' &&
+                 s.pushBrokerHost.back() == ']')
                  s.pushBrokerHost = s.pushBrokerHost.substr(1, s.pushBrokerHost.size() - 2);
              s.pushBrokerPort = 1883;
              return !s.pushBrokerHost.empty() &&
                     (colon == std::string::npos || parsePort(rest.substr(colon + 1), s.pushBrokerPort));
          }},
-        {"--push-broker-user", "VELMORA_PUSH_BROKER_USER", "the service's user at the broker (velmora-service)",
+        {"--push-broker-user", "VELMORA_PUSH_BROKER_USER",
+         "the service's user at the broker (velmora-service)",
          [](Settings& s, const std::string& v) {
              s.pushBrokerUser = v;
              return !v.empty();
@@ -259,7 +269,8 @@ const std::vector<Option>& options()
                  s.fcmUrl.pop_back();
              return v.starts_with("https://") || v.starts_with("http://");
          }},
-        {"--apns-key-file", "VELMORA_APNS_KEY_FILE", "APNs signing key (.p8) for iOS devices (none: not sent to)",
+        {"--apns-key-file", "VELMORA_APNS_KEY_FILE",
+         "APNs signing key (.p8) for iOS devices (none: not sent to)",
          [](Settings& s, const std::string& v) {
              s.apnsKeyFile = v;
              return true;

@@ -26,7 +26,8 @@ struct Settings {
     std::string publicUrl; // e.g. "https://velmora.example"; empty: http:// and the request's Host
     std::string tileUrl;   // Leaflet tile template; empty: the map page draws pins on a plain ground
     std::string tileAttribution;
-    std::string outbox; // folder of .eml files; empty: "outbox" beside the database
+    std::string hoursTimeZone = "Europe/Prague"; // the zone of the companies' opening hours
+    std::string outbox;                          // folder of .eml files; empty: "outbox" beside the database
 #ifdef VELMORA_LEAFLET_DIR
     std::string leafletDir = VELMORA_LEAFLET_DIR;
 #else

@@ -121,7 +121,8 @@ void PositionIndex::replace(std::vector<Entry> entries)
     listed.reserve(entries.size());
     exact.reserve(entries.size());
     for (const auto& e : entries) {
-        listed.push_back({e.id, static_cast<float>(e.lat), static_cast<float>(e.lon), e.categoryId, e.jobs});
+        listed.push_back(
+            {e.id, static_cast<float>(e.lat), static_cast<float>(e.lon), e.categoryId, e.jobs, e.week});
         exact.emplace_back(e.lat, e.lon);
     }
     const std::unique_lock lock(m_mutex);
@@ -142,8 +143,9 @@ void PositionIndex::put(const Entry& entry)
 {
     const std::unique_lock lock(m_mutex);
     const std::size_t at = position(entry.id);
-    const Listed listed{entry.id, static_cast<float>(entry.lat), static_cast<float>(entry.lon),
-                        entry.categoryId, entry.jobs};
+    const Listed listed{
+        entry.id,  static_cast<float>(entry.lat), static_cast<float>(entry.lon), entry.categoryId, entry.jobs,
+        entry.week};
     const auto offset = static_cast<std::ptrdiff_t>(at);
     if (at < m_listed.size() && m_listed[at].id == entry.id) {
         const auto [lat, lon] = m_exact[at];
@@ -155,6 +157,62 @@ void PositionIndex::put(const Entry& entry)
         m_exact.insert(m_exact.begin() + offset, {entry.lat, entry.lon});
     }
     m_tree.insert(Located{onSphere(entry.lat, entry.lon), entry});
+}
+
+std::uint16_t PositionIndex::weekNumber(const std::optional<OpeningWeek>& week)
+{
+    if (!week)
+        return 0;
+    const std::lock_guard lock(m_weeksMutex);
+    // Few different weeks in practice: the same hours are kept by many companies.
+    for (std::size_t i = 1; i < m_weeks.size(); ++i)
+        if (m_weeks[i] == *week)
+            return static_cast<std::uint16_t>(i);
+    if (m_weeks.size() > 0xFFFF)
+        return 0;
+    m_weeks.push_back(*week);
+    return static_cast<std::uint16_t>(m_weeks.size() - 1);
+}
+
+std::optional<std::uint16_t> PositionIndex::weekOf(std::int64_t id) const
+{
+    const std::shared_lock lock(m_mutex);
+    const std::size_t at = position(id);
+    if (at == m_listed.size() || m_listed[at].id != id)
+        return std::nullopt;
+    return m_listed[at].week;
+}
+
+bool PositionIndex::setWeek(std::int64_t id, std::uint16_t week)
+{
+    const std::unique_lock lock(m_mutex);
+    const std::size_t at = position(id);
+    if (at == m_listed.size() || m_listed[at].id != id)
+        return false;
+    Listed& l = m_listed[at];
+    const auto [lat, lon] = m_exact[at];
+    m_tree.remove(Located{onSphere(lat, lon), Entry{id, lat, lon, 0, false}});
+    l.week = week;
+    m_tree.insert(Located{onSphere(lat, lon), Entry{id, lat, lon, l.categoryId, l.jobs, week}});
+    return true;
+}
+
+PositionIndex::OpenWeeks PositionIndex::openWeeks(int minuteOfWeek)
+{
+    const std::lock_guard lock(m_weeksMutex);
+    if (minuteOfWeek != m_openMinute || m_weeks.size() != m_openWeekCount) {
+        auto open = std::make_shared<std::vector<bool>>(m_weeks.size());
+        bool any = false;
+        for (std::size_t i = 1; i < m_weeks.size(); ++i)
+            any = ((*open)[i] = m_weeks[i].openAt(minuteOfWeek)) || any;
+        m_open = std::move(open);
+        // Nobody open at all: an empty list without a walk.
+        if (!any)
+            m_open = std::make_shared<std::vector<bool>>();
+        m_openMinute = minuteOfWeek;
+        m_openWeekCount = m_weeks.size();
+    }
+    return m_open;
 }
 
 void PositionIndex::erase(std::int64_t id)
@@ -179,9 +237,11 @@ std::vector<PositionIndex::Candidate> PositionIndex::nearest(const Box& box, std
         return found;
     const double dLat = GeoMath::latitudeSpan(box.halfSideKm);
     const double dLon = GeoMath::longitudeSpan(box.halfSideKm, box.centerLat);
+    if (filter.open && filter.open->empty())
+        return found;
     const auto accepts = [&](const Located& v) {
         const Entry& e = v.entry;
-        return (!filter.jobsOnly || e.jobs) && (!filter.categoryId || e.categoryId == *filter.categoryId) &&
+        return filter.accepts(e.categoryId, e.jobs, e.week) &&
                !(std::abs(e.lat - box.centerLat) > dLat || std::abs(e.lon - box.centerLon) > dLon);
     };
     const Patch patch =

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hours/OpeningWeek.h"
 #include "store/Records.h"
 
 #include <algorithm>
@@ -7,6 +8,8 @@
 #include <boost/geometry/geometries/point.hpp>
 #include <boost/geometry/index/rtree.hpp>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <shared_mutex>
 #include <utility>
@@ -29,6 +32,9 @@ public:
         double lon;
         std::int32_t categoryId;
         bool jobs;
+        // The company's opening hours as the index's number of that week (weekNumber); 0: they do not
+        // tell when it is open.
+        std::uint16_t week = 0;
     };
     struct Candidate {
         std::int64_t id;
@@ -37,9 +43,18 @@ public:
         double lat;
         double lon;
     };
+    // Which week numbers are open at one moment (openWeeks).
+    using OpenWeeks = std::shared_ptr<const std::vector<bool>>;
     struct Filter {
         bool jobsOnly = false;
         std::optional<std::int64_t> categoryId;
+        // Only the companies open then; none: open or not.
+        OpenWeeks open;
+        bool accepts(std::int32_t category, bool jobs, std::uint16_t week) const
+        {
+            return (!jobsOnly || jobs) && (!categoryId || category == *categoryId) &&
+                   (!open || (week != 0 && week < open->size() && (*open)[week]));
+        }
     };
 
     // Replaces every entry with those that `read` hands to the function it is given (a store's rows, in
@@ -54,6 +69,16 @@ public:
     }
     void put(const Entry& entry);
     void erase(std::int64_t id);
+    // The week's number in this index, the same for every company with the same hours; 0 for hours that
+    // do not tell, and for a week beyond the 65 535 different ones the index can tell apart.
+    std::uint16_t weekNumber(const std::optional<OpeningWeek>& week);
+    // The company's hours' number; none when the index does not hold it.
+    std::optional<std::uint16_t> weekOf(std::int64_t id) const;
+    // Gives the company its hours' number; false when the index does not hold it.
+    bool setWeek(std::int64_t id, std::uint16_t week);
+    // Which week numbers are open at that minute of the week (0: Monday 0:00); none is when no company
+    // is open then at all.
+    OpenWeeks openWeeks(int minuteOfWeek);
 
     // The `wanted` nearest entries inside the box that pass the filter, nearest first by great-circle
     // distance (ties by id).
@@ -67,6 +92,7 @@ public:
         float lon;
         std::int32_t categoryId;
         bool jobs;
+        std::uint16_t week;
     };
 
     // Calls `visit` with the compact fields of each of the ascending `ids` that the index holds.
@@ -82,7 +108,7 @@ public:
         const std::shared_lock lock(m_mutex);
         gallop(ascendingIds, [&](std::size_t i) {
             const Listed& l = m_listed[i];
-            visit(Entry{l.id, m_exact[i].first, m_exact[i].second, l.categoryId, l.jobs});
+            visit(Entry{l.id, m_exact[i].first, m_exact[i].second, l.categoryId, l.jobs, l.week});
         });
     }
 
@@ -137,4 +163,11 @@ private:
     std::vector<Listed> m_listed;
     std::vector<std::pair<double, double>> m_exact; // beside m_listed: latitude, longitude
     Tree m_tree;
+    // The different weeks of opening hours, by number (the first unused), and which were open at the
+    // minute last asked.
+    std::mutex m_weeksMutex;
+    std::vector<OpeningWeek> m_weeks{OpeningWeek{}};
+    int m_openMinute = -1;
+    std::size_t m_openWeekCount = 0;
+    OpenWeeks m_open;
 };

@@ -81,6 +81,8 @@ struct SearchQuery {
     bool jobsOnly = false;
     std::optional<std::int64_t> categoryId;
     std::size_t limit = 100;
+    // A minute of the week (0: Monday 0:00) in the hours' time zone: only the companies open then.
+    std::optional<int> openAt;
 };
 
 struct User {

@@ -2,12 +2,14 @@
 
 #include <cctype>
 
-std::vector<std::string> SearchWords::of(const std::string& text)
+namespace {
+
+std::vector<std::string> split(const std::string& text, std::size_t most)
 {
     std::vector<std::string> words;
     std::string word;
     auto flush = [&] {
-        if (!word.empty() && words.size() < 8)
+        if (!word.empty() && words.size() < most)
             words.push_back(word);
         word.clear();
     };
@@ -28,4 +30,16 @@ std::vector<std::string> SearchWords::of(const std::string& text)
     }
     flush();
     return words;
+}
+
+} // namespace
+
+std::vector<std::string> SearchWords::of(const std::string& text)
+{
+    return split(text, 8);
+}
+
+std::vector<std::string> SearchWords::all(const std::string& text)
+{
+    return split(text, text.size());
 }

@@ -38,12 +38,22 @@ public:
     // What a visit takes: every field, or, for a company the store keeps rendered (keepRendered), its
     // rendered values (CompanyView::rendered).
     enum class Rows { Fields, Rendered };
-    // Visible companies in the box, nearest first, from `offset`, at most `limit`.
+    // Visible companies in the box, nearest first, from `offset`, at most `limit`; with `openAt` (a minute
+    // of the week, 0: Monday 0:00, in the time zone of the hours) only those whose opening hours say they
+    // are open then.
     virtual void visitNearest(const Box& box, std::size_t offset, std::size_t limit, Rows rows,
-                              const CompanyVisit& visit) = 0;
+                              std::optional<int> openAt, const CompanyVisit& visit) = 0;
+    void visitNearest(const Box& box, std::size_t offset, std::size_t limit, Rows rows,
+                      const CompanyVisit& visit)
+    {
+        visitNearest(box, offset, limit, rows, std::nullopt, visit);
+    }
     // Visible companies in the box matching every word of the text as a prefix (all of them for an
     // empty text) and the filters, nearest first, at most `query.limit`.
     virtual void visitSearch(const SearchQuery& query, Rows rows, const CompanyVisit& visit) = 0;
+    // The words of the search index that begin with the folded text, or, when none does, the beginnings
+    // within reach of it (SearchVocabulary::completions): what a search being typed may go on with.
+    virtual std::vector<std::string> searchWordsBeginning(const std::string& folded, std::size_t most) = 0;
     // Keeps the reply values of the companies the visits list, rendered by `render` now and again after
     // every change, where reading them back is cheaper than reading the fields (a store that would not
     // gain ignores it). `format` names their form: values kept in another form are rendered again.

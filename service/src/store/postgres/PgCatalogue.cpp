@@ -2,8 +2,10 @@
 #include "geo/GeoMath.h"
 #include "store/FlatDistance.h"
 #include "store/RowOrder.h"
+#include "store/SearchCorrector.h"
 #include "store/SearchWords.h"
 #include "store/StoreError.h"
+#include "store/StoredWeek.h"
 #include "store/postgres/PgCompanyRows.h"
 #include "store/postgres/PgStore.h"
 #include "store/postgres/PgTransaction.h"
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <limits>
 #include <unordered_map>
 
 namespace {
@@ -38,6 +41,18 @@ std::string matching(int words)
 const std::string kMatches =
     "SELECT id, gps_lat, gps_lon, COALESCE(category_id, 0), prace FROM company WHERE " + matching(1) +
     "LIMIT $2";
+// Each group of search terms matched by one of its terms ($N their texts, $N+1 each one's group, $N+2
+// whether it is a beginning of words), folded as the index folds its words.
+std::string matchingTerms(int first)
+{
+    const auto at = [first](int k) { return "$" + std::to_string(first + k); };
+    return "search @@ (SELECT string_agg('(' || a || ')', ' & ')::tsquery FROM (SELECT string_agg("
+           "quote_literal(velmora_fold(w)) || CASE WHEN p THEN ':*' ELSE '' END, ' | ') AS a FROM unnest(" +
+           at(0) + "::text[], " + at(1) + "::int[], " + at(2) + "::bool[]) AS t(w, g, p) GROUP BY g) AS s) ";
+}
+const std::string kTermMatches =
+    "SELECT id, gps_lat, gps_lon, COALESCE(category_id, 0), prace FROM company WHERE " + matchingTerms(1) +
+    "LIMIT $4";
 
 // Whether the square makes a valid envelope: inside the latitudes, less than half way round.
 bool enveloped(const Box& box)
@@ -48,25 +63,53 @@ bool enveloped(const Box& box)
            box.centerLon + dLon < 180 && dLon < 90;
 }
 
-// The statement of a nearest-first list with search words, with or without the envelope.
-const std::string& nearestQuery(bool envelope)
+// The statement of a nearest-first list with search words (or, `terms`, groups of search terms), with or
+// without the envelope.
+const std::string& nearestQuery(bool envelope, bool terms = false)
 {
-    static const auto make = [](bool e) {
+    static const auto make = [](bool e, bool t) {
         return std::string(PgCompanyRows::kSelect) + std::string(kWithin) +
-               (e ? std::string(kInEnvelope) : "") + "AND c." + matching(10) + std::string(kNearestFirst);
+               (e ? std::string(kInEnvelope) : "") + "AND c." + (t ? matchingTerms(10) : matching(10)) +
+               std::string(kNearestFirst);
     };
-    static const std::string queries[2] = {make(false), make(true)};
-    return queries[envelope ? 1 : 0];
+    static const std::string queries[4] = {make(false, false), make(true, false), make(false, true),
+                                           make(true, true)};
+    return queries[(envelope ? 1 : 0) + (terms ? 2 : 0)];
 }
 
-// The searchable companies as the positions keep them; the generated point exists for exactly those.
-constexpr std::string_view kPositions =
-    "SELECT id, gps_lat, gps_lon, COALESCE(category_id, 0), prace FROM company WHERE geog IS NOT NULL";
+// The searchable companies as the positions keep them, with their opening hours (StoredWeek.h); the
+// generated point exists for exactly those. All of them with the hours of all grouped once, a few with
+// theirs read by key.
+constexpr std::string_view kPositionColumns =
+    "SELECT c.id, c.gps_lat, c.gps_lon, COALESCE(c.category_id, 0), c.prace, h.week FROM company c ";
+constexpr std::string_view kWeekOfDays =
+    "string_agg(day || chr(31) || from_text || chr(31) || until_text, chr(30)) AS week FROM opening_hours ";
+const std::string kPositions = std::string(kPositionColumns) + "LEFT JOIN (SELECT company_id, " +
+                               std::string(kWeekOfDays) +
+                               "GROUP BY company_id) h ON h.company_id = c.id WHERE c.geog IS NOT NULL";
+const std::string kPositionsOf =
+    std::string(kPositionColumns) + "LEFT JOIN LATERAL (SELECT " + std::string(kWeekOfDays) +
+    "WHERE company_id = c.id) h ON true WHERE c.geog IS NOT NULL AND c.id = ANY($1::bigint[])";
 
-PositionIndex::Entry positionEntry(const PgResult& r, int row)
+// The words of the searchable companies' index.
+constexpr std::string_view kSearchWords =
+    "SELECT DISTINCT w FROM company, unnest(tsvector_to_array(search)) AS w WHERE search IS NOT NULL";
+
+std::vector<std::string> wordsOf(const PgResult& r)
 {
-    return {r.integer(row, 0), r.real(row, 1), r.real(row, 2), static_cast<std::int32_t>(r.integer(row, 3)),
-            r.integer(row, 4) != 0};
+    std::vector<std::string> words;
+    words.reserve(static_cast<std::size_t>(r.rows()));
+    for (int i = 0; i < r.rows(); ++i)
+        words.push_back(r.text(i, 0));
+    return words;
+}
+
+PositionIndex::Entry positionEntry(const PgResult& r, int row, PositionIndex& index)
+{
+    const auto week = r.isNull(row, 5) ? std::nullopt : OpeningWeek::of(StoredWeek::days(r.view(row, 5)));
+    return {r.integer(row, 0),      r.real(row, 1),
+            r.real(row, 2),         static_cast<std::int32_t>(r.integer(row, 3)),
+            r.integer(row, 4) != 0, index.weekNumber(week)};
 }
 
 template <typename Text> bool hasPosition(const CompanyFields<Text>& c)
@@ -117,6 +160,37 @@ std::string textArray(const std::vector<std::string>& items)
     return out + "}";
 }
 
+// The terms as the three arrays of matchingTerms.
+struct TermArrays {
+    std::string texts;
+    std::string groups;
+    std::string prefixes;
+    // Every group one beginning of words: the search as typed, asked by its own statement.
+    bool typed = true;
+
+    explicit TermArrays(const SearchTerms& terms)
+    {
+        std::vector<std::string> all;
+        groups = "{";
+        prefixes = "{";
+        for (std::size_t g = 0; g < terms.groups.size(); ++g) {
+            typed = typed && terms.groups[g].size() == 1 && terms.groups[g][0].prefix;
+            for (const auto& term : terms.groups[g]) {
+                all.push_back(term.text);
+                if (groups.size() > 1) {
+                    groups += ',';
+                    prefixes += ',';
+                }
+                groups += std::to_string(g);
+                prefixes += term.prefix ? 't' : 'f';
+            }
+        }
+        groups += '}';
+        prefixes += '}';
+        texts = textArray(all);
+    }
+};
+
 std::string idArray(const std::vector<std::int64_t>& ids)
 {
     std::string out = "{";
@@ -140,7 +214,7 @@ std::vector<Category> PgStore::categories()
 }
 
 bool PgStore::visitNearestFirst(const PgResult& rows, const Box& box, std::size_t offset, std::size_t limit,
-                                const CompanyVisit& visit, std::size_t walked)
+                                const CompanyVisit& visit, std::size_t walked, const Keep& keep)
 {
     // The same distances and ties as the SQLite store's: the database's own only chose the rows.
     std::vector<CompanyView> views;
@@ -152,9 +226,11 @@ bool PgStore::visitNearestFirst(const PgResult& rows, const Box& box, std::size_
         const CompanyView c = PgCompanyRows::view(rows, i);
         if (!listed(c) || !hasPosition(c))
             continue;
-        order.push_back({views.size(), GeoMath::distanceKm(box.centerLat, box.centerLon, *c.lat, *c.lon)});
+        lastKm = GeoMath::distanceKm(box.centerLat, box.centerLon, *c.lat, *c.lon);
+        if (keep && !keep(c.id))
+            continue;
+        order.push_back({views.size(), lastKm});
         views.push_back(c);
-        lastKm = order.back().distanceKm;
     }
     std::sort(order.begin(), order.end(), byDistance([&](std::size_t at) { return views[at].id; }));
     const std::size_t end = offset + limit;
@@ -168,11 +244,19 @@ bool PgStore::visitNearestFirst(const PgResult& rows, const Box& box, std::size_
 
 template <typename Params>
 void PgStore::walkNearest(const std::string& sql, Params params, const Box& box, std::size_t offset,
-                          std::size_t limit, const CompanyVisit& visit)
+                          std::size_t limit, const CompanyVisit& visit, const Keep& keep)
 {
     for (std::size_t rows = offset + limit + 1;; rows *= 2)
-        if (visitNearestFirst(read(sql, params(rows)), box, offset, limit, visit, rows))
+        if (visitNearestFirst(read(sql, params(rows)), box, offset, limit, visit, rows, keep))
             return;
+}
+
+PgStore::Keep PgStore::openAt(const PositionIndex::OpenWeeks& open) const
+{
+    return [this, open](std::int64_t id) {
+        const auto week = m_positions.weekOf(id);
+        return week && *week != 0 && *week < open->size() && (*open)[*week];
+    };
 }
 
 void PgStore::visitRows(const std::vector<PositionIndex::Candidate>& ordered, std::size_t limit,
@@ -211,9 +295,12 @@ void PgStore::visitRows(const std::vector<PositionIndex::Candidate>& ordered, st
 }
 
 void PgStore::visitNearest(const Box& box, std::size_t offset, std::size_t limit, Rows,
-                           const CompanyVisit& visit)
+                           std::optional<int> openAt, const CompanyVisit& visit)
 {
-    auto ids = m_positions.nearest(box, offset + limit, {});
+    PositionIndex::Filter filter;
+    if (openAt)
+        filter.open = m_positions.openWeeks(*openAt);
+    auto ids = m_positions.nearest(box, offset + limit, filter);
     if (offset >= ids.size())
         return;
     ids.erase(ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(offset));
@@ -225,9 +312,9 @@ void PgStore::loadPositions(PgConnection& db)
     const std::lock_guard reading(m_positionReads);
     const auto started = std::chrono::steady_clock::now();
     const auto r = db.read(kPositions);
-    m_positions.load([&r](const auto& add) {
+    m_positions.load([this, &r](const auto& add) {
         for (int i = 0; i < r.rows(); ++i)
-            add(positionEntry(r, i));
+            add(positionEntry(r, i, m_positions));
         return true;
     });
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
@@ -237,13 +324,12 @@ void PgStore::loadPositions(PgConnection& db)
 
 void PgStore::refreshPositions(PgConnection& db, const std::vector<std::int64_t>& ids)
 {
-    static const std::string sql = std::string(kPositions) + " AND id = ANY($1::bigint[])";
     const std::lock_guard reading(m_positionReads);
-    const auto r = db.read(sql, PgParams().add(idArray(ids)));
+    const auto r = db.read(kPositionsOf, PgParams().add(idArray(ids)));
     std::vector<std::int64_t> searchable;
     searchable.reserve(static_cast<std::size_t>(r.rows()));
     for (int i = 0; i < r.rows(); ++i) {
-        const auto entry = positionEntry(r, i);
+        const auto entry = positionEntry(r, i, m_positions);
         m_positions.put(entry);
         searchable.push_back(entry.id);
     }
@@ -253,13 +339,29 @@ void PgStore::refreshPositions(PgConnection& db, const std::vector<std::int64_t>
             m_positions.erase(id);
 }
 
+void PgStore::loadSearchWords(PgConnection& db)
+{
+    m_words.replace(wordsOf(db.read(kSearchWords)));
+    std::fprintf(stderr, "search: %zu words of the index in memory (%zu KiB)\n", m_words.size(),
+                 m_words.bytes() / 1024);
+}
+
+void PgStore::refreshSearchWords(PgConnection& db, const std::vector<std::int64_t>& ids)
+{
+    static const std::string sql = std::string(kSearchWords) + " AND id = ANY($1::bigint[])";
+    m_words.add(wordsOf(db.read(sql, PgParams().add(idArray(ids)))));
+}
+
 void PgStore::companiesWritten(PgConnection& db, std::optional<std::int64_t> id)
 {
     try {
-        if (id)
+        if (id) {
             refreshPositions(db, {*id});
-        else
+            refreshSearchWords(db, {*id});
+        } else {
             loadPositions(db);
+            loadSearchWords(db);
+        }
     } catch (const StoreError& e) {
         // The write stands; the notification it sent brings the positions in when the listener hears it.
         std::fprintf(stderr, "%s\n", e.what());
@@ -267,15 +369,20 @@ void PgStore::companiesWritten(PgConnection& db, std::optional<std::int64_t> id)
     ++m_generation;
 }
 
-PgStore::Matches PgStore::matches(const std::vector<std::string>& words)
+PgStore::Matches PgStore::matches(const SearchTerms& terms)
 {
-    const std::string key = textArray(words);
+    const TermArrays arrays(terms);
+    const std::string key = arrays.typed ? arrays.texts : arrays.texts + arrays.groups + arrays.prefixes;
     // The generation read first: matches read while a change lands are kept under the older one.
     const std::uint64_t generation = m_generation.load();
     if (auto cached = m_matches.find(key, generation))
         return *cached;
     const std::size_t most = m_matches.largestValue() / sizeof(Match);
-    const auto r = read(kMatches, PgParams().add(key).add(most + 1));
+    const auto r =
+        arrays.typed
+            ? read(kMatches, PgParams().add(arrays.texts).add(most + 1))
+            : read(kTermMatches,
+                   PgParams().add(arrays.texts).add(arrays.groups).add(arrays.prefixes).add(most + 1));
     if (static_cast<std::size_t>(r.rows()) > most)
         return nullptr;
     auto found = std::make_shared<std::vector<Match>>();
@@ -315,13 +422,28 @@ void PgStore::visitSearch(const SearchQuery& query, Rows, const CompanyVisit& vi
 {
     if (query.limit == 0 || query.box.halfSideKm <= 0)
         return;
+    PositionIndex::Filter filter{query.jobsOnly, query.categoryId, {}};
+    if (query.openAt)
+        filter.open = m_positions.openWeeks(*query.openAt);
     const auto words = SearchWords::of(query.text);
     if (words.empty()) {
-        visitRows(m_positions.nearest(query.box, query.limit, {query.jobsOnly, query.categoryId}),
-                  query.limit, query.box, visit);
+        visitRows(m_positions.nearest(query.box, query.limit, filter), query.limit, query.box, visit);
         return;
     }
-    const auto found = matches(words);
+    if (filter.open && filter.open->empty())
+        return;
+    const Keep keep = filter.open ? openAt(filter.open) : Keep{};
+    const auto typed = matches(SearchTerms::typed(words));
+    // The matches that are open then, where only those count.
+    const auto openOnly = [&keep](const Matches& all) -> Matches {
+        if (!all || !keep)
+            return all;
+        auto open = std::make_shared<std::vector<Match>>();
+        std::copy_if(all->begin(), all->end(), std::back_inserter(*open),
+                     [&](const Match& m) { return keep(m.id); });
+        return open;
+    };
+    const auto found = openOnly(typed);
     if (!found) {
         // So common a word that most companies around have it: the index walk nearest first meets the
         // matches at once, and reads no more than the rows kept.
@@ -330,15 +452,60 @@ void PgStore::visitSearch(const SearchQuery& query, Rows, const CompanyVisit& vi
             [&](std::size_t rows) {
                 return boxParams(query.box, query.jobsOnly, query.categoryId, rows).add(textArray(words));
             },
-            query.box, 0, query.limit, visit);
+            query.box, 0, query.limit, visit, keep);
         return;
     }
     // Ranked here from the matches' positions; only the rows of those kept are read, in one statement.
-    const auto ids = ranked(*found, query);
-    if (ids.empty())
-        return;
     static const std::string sql = std::string(PgCompanyRows::kSelect) + "WHERE c.id = ANY($1::bigint[])";
-    visitNearestFirst(read(sql, PgParams().add(idArray(ids))), query.box, 0, query.limit, visit);
+    std::size_t visited = 0;
+    const auto counted = [&](const CompanyView& c, double km) {
+        ++visited;
+        visit(c, km);
+    };
+    if (const auto ids = ranked(*found, query); !ids.empty())
+        visitNearestFirst(read(sql, PgParams().add(idArray(ids))), query.box, 0, query.limit, counted);
+    // Too few companies have the words as typed: what the mistyped ones were meant to be comes after them.
+    if (visited >= query.limit || typed->size() >= SearchCorrector::kRare)
+        return;
+    const auto corrected = SearchCorrector::correct(words, m_words, [this](const SearchTerms& terms) {
+        const auto m = matches(terms);
+        return m ? m->size() : std::numeric_limits<std::size_t>::max();
+    });
+    if (!corrected)
+        return;
+    std::vector<std::int64_t> exact;
+    for (const Match& m : *found)
+        exact.push_back(m.id);
+    std::sort(exact.begin(), exact.end());
+    const auto isExact = [&](std::int64_t id) { return std::binary_search(exact.begin(), exact.end(), id); };
+    SearchQuery rest = query;
+    rest.limit = query.limit - visited;
+    std::size_t added = 0;
+    const auto after = [&](const CompanyView& c, double km) {
+        if (added < rest.limit && !isExact(c.id)) {
+            ++added;
+            visit(c, km);
+        }
+    };
+    const auto more = openOnly(matches(*corrected));
+    if (!more) {
+        const TermArrays arrays(*corrected);
+        walkNearest(
+            nearestQuery(enveloped(query.box), true),
+            [&](std::size_t rows) {
+                return boxParams(query.box, query.jobsOnly, query.categoryId, rows)
+                    .add(arrays.texts)
+                    .add(arrays.groups)
+                    .add(arrays.prefixes);
+            },
+            query.box, 0, rest.limit + exact.size(), after, keep);
+        return;
+    }
+    std::vector<Match> others;
+    std::copy_if(more->begin(), more->end(), std::back_inserter(others),
+                 [&](const Match& m) { return !isExact(m.id); });
+    if (const auto ids = ranked(others, rest); !ids.empty())
+        visitNearestFirst(read(sql, PgParams().add(idArray(ids))), query.box, 0, rest.limit, after);
 }
 
 std::optional<Company> PgStore::companyOn(PgConnection& db, std::int64_t id)
@@ -442,7 +609,11 @@ StoreResult PgStore::saveOpeningHours(std::int64_t companyId, const std::vector<
         if (!r.ok())
             return StoreResult::Failed;
     }
-    return tx.commit() ? StoreResult::Ok : StoreResult::Failed;
+    if (!tx.commit())
+        return StoreResult::Failed;
+    // The open-now lists follow at once; other instances hear of it from the hours' trigger.
+    companiesWritten(*db, companyId);
+    return StoreResult::Ok;
 }
 
 std::string PgStore::shareHash(std::int64_t companyId, const std::string& fresh)

@@ -312,6 +312,54 @@ CREATE TABLE admin_audit (
     company_id BIGINT
 );
 )sql",
+    // Every instance keeps the search words in memory too, for mistyped searches: a change of a company's
+    // words names it like a change of its position does.
+    R"sql(
+CREATE OR REPLACE FUNCTION company_changed() RETURNS trigger LANGUAGE plpgsql AS $$
+DECLARE
+    ids text;
+BEGIN
+    IF current_setting('velmora.bulk_change', true) = 'on' THEN
+        RETURN NULL;
+    END IF;
+    IF TG_OP = 'INSERT' THEN
+        SELECT string_agg(id::text, ',') INTO ids FROM new_rows;
+    ELSIF TG_OP = 'DELETE' THEN
+        SELECT string_agg(id::text, ',') INTO ids FROM old_rows;
+    ELSE
+        SELECT string_agg(n.id::text, ',') INTO ids FROM new_rows n JOIN old_rows o ON o.id = n.id
+        WHERE (n.gps_lat, n.gps_lon, n.visible, n.category_id, n.prace, n.search)
+            IS DISTINCT FROM (o.gps_lat, o.gps_lon, o.visible, o.category_id, o.prace, o.search);
+    END IF;
+    PERFORM pg_notify('velmora_catalogue',
+        CASE WHEN ids IS NULL THEN '' WHEN length(ids) > 7000 THEN '*' ELSE ids END);
+    RETURN NULL;
+END $$;
+-- And the opening hours, for the lists of the companies open now.
+CREATE FUNCTION opening_hours_changed() RETURNS trigger LANGUAGE plpgsql AS $$
+DECLARE
+    ids text;
+BEGIN
+    IF current_setting('velmora.bulk_change', true) = 'on' THEN
+        RETURN NULL;
+    END IF;
+    IF TG_OP = 'DELETE' THEN
+        SELECT string_agg(DISTINCT company_id::text, ',') INTO ids FROM old_rows;
+    ELSE
+        SELECT string_agg(DISTINCT company_id::text, ',') INTO ids FROM new_rows;
+    END IF;
+    IF ids IS NOT NULL THEN
+        PERFORM pg_notify('velmora_catalogue', CASE WHEN length(ids) > 7000 THEN '*' ELSE ids END);
+    END IF;
+    RETURN NULL;
+END $$;
+CREATE TRIGGER opening_hours_inserted AFTER INSERT ON opening_hours REFERENCING NEW TABLE AS new_rows
+    FOR EACH STATEMENT EXECUTE FUNCTION opening_hours_changed();
+CREATE TRIGGER opening_hours_updated AFTER UPDATE ON opening_hours REFERENCING NEW TABLE AS new_rows
+    FOR EACH STATEMENT EXECUTE FUNCTION opening_hours_changed();
+CREATE TRIGGER opening_hours_deleted AFTER DELETE ON opening_hours REFERENCING OLD TABLE AS old_rows
+    FOR EACH STATEMENT EXECUTE FUNCTION opening_hours_changed();
+)sql",
 };
 
 // What each step does, as `migrate --dry-run` names it.
@@ -327,6 +375,7 @@ constexpr std::array<std::string_view, kSteps.size()> kSummaries = {
     "nothing (a file's rendered reply values)",
     "the shared counts of successful logins, limited per account",
     "the operator's hiding of companies, disabled users, lifted message limits and the audit table",
+    "change notifications naming the companies whose search words or opening hours changed too",
 };
 static_assert(!kSummaries.back().empty(), "every step has its summary");
 

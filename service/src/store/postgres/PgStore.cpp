@@ -43,6 +43,7 @@ bool PgStore::open(const std::string& uri, std::size_t connections, std::string&
     }
     try {
         loadPositions(*db);
+        loadSearchWords(*db);
     } catch (const StoreError& e) {
         error = std::string("cannot read the company positions: ") + e.what();
         return false;
@@ -119,6 +120,7 @@ void PgStore::listen(std::stop_token stop, std::unique_ptr<PgConnection> connect
                 if (!connection->open(m_uri, error) || !connection->exec(kListen))
                     throw StoreError("postgresql: cannot listen for catalogue changes");
                 loadPositions(*connection);
+                loadSearchWords(*connection);
             } catch (const StoreError&) {
                 connection.reset();
                 pause();
@@ -153,10 +155,13 @@ void PgStore::listen(std::stop_token stop, std::unique_ptr<PgConnection> connect
             if (!changes.any)
                 continue;
             try {
-                if (changes.all)
+                if (changes.all) {
                     loadPositions(db);
-                else if (!changes.ids.empty())
+                    loadSearchWords(db);
+                } else if (!changes.ids.empty()) {
                     refreshPositions(db, changes.ids);
+                    refreshSearchWords(db, changes.ids);
+                }
             } catch (const StoreError& e) {
                 std::fprintf(stderr, "%s\n", e.what());
                 break;

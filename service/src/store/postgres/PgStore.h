@@ -3,6 +3,8 @@
 #include "cache/GenerationCache.h"
 #include "store/CategoryNames.h"
 #include "store/PositionIndex.h"
+#include "store/SearchTerms.h"
+#include "store/SearchVocabulary.h"
 #include "store/Store.h"
 #include "store/postgres/PgPool.h"
 
@@ -41,9 +43,14 @@ public:
 
     std::vector<Category> categories() override;
     // Rows are read with their fields whichever a visit takes: the instances keep nothing rendered.
+    using Store::visitNearest;
     void visitNearest(const Box& box, std::size_t offset, std::size_t limit, Rows rows,
-                      const CompanyVisit& visit) override;
+                      std::optional<int> openAt, const CompanyVisit& visit) override;
     void visitSearch(const SearchQuery& query, Rows rows, const CompanyVisit& visit) override;
+    std::vector<std::string> searchWordsBeginning(const std::string& folded, std::size_t most) override
+    {
+        return m_words.completions(folded, most);
+    }
     std::optional<Company> company(std::int64_t id) override;
     std::vector<Company> companies(const std::vector<std::int64_t>& ids) override;
     std::vector<Company> companiesOfOwner(std::int64_t userId) override;
@@ -160,22 +167,25 @@ private:
         bool jobs;
     };
     using Matches = std::shared_ptr<const std::vector<Match>>;
-    // The searchable companies with every one of the words, from the cache while the catalogue is unchanged;
-    // none when there are more than the cache could keep.
-    Matches matches(const std::vector<std::string>& words);
+    // The searchable companies the terms match, from the cache while the catalogue is unchanged; none
+    // when there are more than the cache could keep.
+    Matches matches(const SearchTerms& terms);
     // The matches a search reads the rows of, in no order.
     static std::vector<std::int64_t> ranked(const std::vector<Match>& matches, const SearchQuery& query);
     // Hands on the page [offset, offset + limit) of the visible rows with a position, nearest first, ties
     // by id, each as it stands in the result. Rows of an index walk asked for `walked` rows: false, and
     // nothing handed on, when they all came and the last is as far as the page's last, so that a row the
-    // walk did not reach could belong in the page.
+    // walk did not reach could belong in the page. Only the rows `keep` takes count, when it is given.
+    using Keep = std::function<bool(std::int64_t id)>;
     static bool visitNearestFirst(const PgResult& rows, const Box& box, std::size_t offset, std::size_t limit,
-                                  const CompanyVisit& visit, std::size_t walked = 0);
+                                  const CompanyVisit& visit, std::size_t walked = 0, const Keep& keep = {});
     // The page of the index walk `sql` (`params(rows)` its values), read with one row past the page, and
     // again with more while the page's edge ties.
     template <typename Params>
     void walkNearest(const std::string& sql, Params params, const Box& box, std::size_t offset,
-                     std::size_t limit, const CompanyVisit& visit);
+                     std::size_t limit, const CompanyVisit& visit, const Keep& keep = {});
+    // Whether the company is open at the minute of the week the weeks were asked for.
+    Keep openAt(const PositionIndex::OpenWeeks& open) const;
     // Hands on the rows of the candidates in their order, the first `limit` still visible with a position.
     void visitRows(const std::vector<PositionIndex::Candidate>& ordered, std::size_t limit, const Box& box,
                    const CompanyVisit& visit);
@@ -184,6 +194,9 @@ private:
     // read throws StoreError.
     void loadPositions(PgConnection& db);
     void refreshPositions(PgConnection& db, const std::vector<std::int64_t>& ids);
+    // The same for the words of the search index, which only grow between two readings of them all.
+    void loadSearchWords(PgConnection& db);
+    void refreshSearchWords(PgConnection& db, const std::vector<std::int64_t>& ids);
     // After this instance's write of the company `id`, or of many: their positions at once, then the
     // generation.
     void companiesWritten(PgConnection& db, std::optional<std::int64_t> id);
@@ -204,6 +217,7 @@ private:
     std::atomic<std::uint64_t> m_generation{0};
     PositionIndex m_positions;
     std::mutex m_positionReads;
+    SearchVocabulary m_words;
     // Every change moves the generation; the time only bounds what a lost notification could leave.
     CategoryNames m_categoryNames{std::chrono::seconds(60)};
     // Every instance's change moves the generation (the notification), so time only bounds what a lost

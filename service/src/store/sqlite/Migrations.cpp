@@ -360,6 +360,11 @@ CREATE TABLE admin_audit (
     company_id INTEGER
 );
 )sql",
+    // The search index's own words, read into memory at the start, for the words a mistyped search was
+    // meant to be: a view of the index, it stores nothing.
+    R"sql(
+CREATE VIRTUAL TABLE company_fts_vocab USING fts5vocab(company_fts, 'row');
+)sql",
 };
 
 // What each step does, as `migrate --dry-run` names it.
@@ -375,6 +380,7 @@ constexpr std::array<std::string_view, kSteps.size()> kSummaries = {
     "the rendered reply values in that copy",
     "nothing in a file (a shared database's count of successful logins)",
     "the operator's hiding of companies, disabled users, lifted message limits and the audit table",
+    "a view of the search index's words, for mistyped searches (stores nothing)",
 };
 static_assert(!kSummaries.back().empty(), "every step has its summary");
 

@@ -1,7 +1,9 @@
 // The catalogue: categories, nearest-first and search, company records, opening hours, sharing, ratings.
 #include "geo/GeoMath.h"
+#include "geo/TextFolding.h"
 #include "store/FlatDistance.h"
 #include "store/RowOrder.h"
+#include "store/SearchCorrector.h"
 #include "store/SearchWords.h"
 #include "store/StoreError.h"
 #include "store/sqlite/PlaceOrder.h"
@@ -92,17 +94,84 @@ bool byDistance(const PositionIndex::Candidate& a, const PositionIndex::Candidat
     return a.distanceKm < b.distanceKm || (a.distanceKm == b.distanceKm && a.id < b.id);
 }
 
-// The search words as FTS5 prefix strings: `"praha"* "pek"*`. Every word is quoted, so no text can
-// reach the FTS5 query syntax; the words hold no quote.
-std::string ftsQuery(const std::string& text)
+// The search terms as an FTS5 query: `"praha"* AND ("pekrna"* OR "pekarna")`. Every term is quoted, so no
+// text can reach the FTS5 query syntax; the words hold no quote.
+std::string ftsQuery(const SearchTerms& terms)
 {
+    // FTS5 takes no implicit AND beside a group in parentheses.
+    const bool grouped = std::any_of(terms.groups.begin(), terms.groups.end(),
+                                     [](const auto& group) { return group.size() > 1; });
     std::string query;
-    for (const auto& word : SearchWords::of(text)) {
+    for (const auto& group : terms.groups) {
         if (!query.empty())
-            query += ' ';
-        query += '"' + word + "\"*";
+            query += grouped ? " AND " : " ";
+        if (group.size() > 1)
+            query += '(';
+        for (std::size_t i = 0; i < group.size(); ++i) {
+            if (i > 0)
+                query += " OR ";
+            query += '"' + group[i].text + (group[i].prefix ? "\"*" : "\"");
+        }
+        if (group.size() > 1)
+            query += ')';
     }
     return query;
+}
+
+// The matches in the box that pass the filters, nearest first by great-circle distance, ties by id: at
+// least the first `limit` of them, if they are there.
+std::vector<PositionIndex::Candidate> ranked(const std::vector<PositionIndex::Listed>& matches,
+                                             const SearchQuery& query, const PositionIndex::Filter& filter,
+                                             std::size_t limit, const PositionIndex& positions)
+{
+    using Candidate = PositionIndex::Candidate;
+    const Box& box = query.box;
+    // Ranked by a flat-earth distance, which needs no trigonometry per match; the half again as many
+    // kept absorb its error before the great-circle distance orders them. The nearest so far are a
+    // heap with the farthest of them on top.
+    const FlatDistance flat(box);
+    const std::size_t keep = limit + limit / 2;
+    std::vector<Candidate> found;
+    found.reserve(keep + 1);
+    for (const PositionIndex::Listed& e : matches) {
+        const auto km = flat.of(e.lat, e.lon);
+        if (!km)
+            continue;
+        if (!filter.accepts(e.categoryId, e.jobs, e.week))
+            continue;
+        const Candidate c{e.id, *km, e.lat, e.lon};
+        if (found.size() == keep && !byDistance(c, found.front()))
+            continue;
+        found.push_back(c);
+        std::push_heap(found.begin(), found.end(), byDistance);
+        if (found.size() > keep) {
+            std::pop_heap(found.begin(), found.end(), byDistance);
+            found.pop_back();
+        }
+    }
+    std::vector<std::int64_t> kept;
+    kept.reserve(found.size());
+    for (const auto& c : found)
+        kept.push_back(c.id);
+    std::sort(kept.begin(), kept.end());
+    std::vector<Candidate> ordered;
+    ordered.reserve(kept.size());
+    positions.forEachExact(kept, [&](const PositionIndex::Entry& e) {
+        ordered.push_back(
+            {e.id, GeoMath::distanceKm(box.centerLat, box.centerLon, e.lat, e.lon), e.lat, e.lon});
+    });
+    std::sort(ordered.begin(), ordered.end(), byDistance);
+    return ordered;
+}
+
+// The words of a company as the search index takes them from its fields (company_search).
+std::vector<std::string> indexedWords(const Company& c)
+{
+    std::vector<std::string> words;
+    for (const std::string* field : {&c.nazev, &c.kategorie, &c.info, &c.nabidkaText, &c.ulice, &c.mesto})
+        for (auto& word : SearchWords::all(TextFolding::fold(*field)))
+            words.push_back(std::move(word));
+    return words;
 }
 
 } // namespace
@@ -184,77 +253,69 @@ void SqliteStore::visitRows(const std::vector<Candidate>& ordered, std::size_t l
 }
 
 void SqliteStore::visitNearest(const Box& box, std::size_t offset, std::size_t limit, Rows rows,
-                               const CompanyVisit& visit)
+                               std::optional<int> openAt, const CompanyVisit& visit)
 {
-    auto ids = m_positions.nearest(box, offset + limit, {});
+    Filter filter;
+    if (openAt)
+        filter.open = m_positions.openWeeks(*openAt);
+    auto ids = m_positions.nearest(box, offset + limit, filter);
     if (offset >= ids.size())
         return;
     ids.erase(ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(offset));
     visitRows(ids, limit, box, rows, visit);
 }
 
+SqliteStore::Matches SqliteStore::matches(const SearchTerms& terms)
+{
+    // The index gives the matching ids in ascending order; their ranking fields come from memory and
+    // are kept with the terms, so a popular word's matches are read from one array.
+    const std::string words = ftsQuery(terms);
+    const std::uint64_t generation = m_generation.load();
+    if (auto cached = m_matches.find(words, generation))
+        return *cached;
+    std::vector<std::int64_t> ids;
+    readRows(
+        "SELECT rowid FROM company_fts WHERE company_fts MATCH ?1",
+        [&](const Statement& s) { ids.push_back(s.integer(0)); }, words);
+    auto listed = std::make_shared<std::vector<PositionIndex::Listed>>();
+    listed->reserve(ids.size());
+    m_positions.forEach(ids, [&](const PositionIndex::Listed& e) { listed->push_back(e); });
+    Matches result = std::move(listed);
+    m_matches.put(words, generation, result);
+    return result;
+}
+
 void SqliteStore::visitSearch(const SearchQuery& query, Rows rows, const CompanyVisit& visit)
 {
-    const Filter filter{query.jobsOnly, query.categoryId};
-    const std::string words = ftsQuery(query.text);
+    Filter filter{query.jobsOnly, query.categoryId, {}};
+    if (query.openAt)
+        filter.open = m_positions.openWeeks(*query.openAt);
+    const auto words = SearchWords::of(query.text);
     if (words.empty()) {
         visitRows(m_positions.nearest(query.box, query.limit, filter), query.limit, query.box, rows, visit);
         return;
     }
     if (query.limit == 0)
         return;
-    // The index gives the matching ids in ascending order; their ranking fields come from memory and
-    // are kept with the word, so a popular word's matches are read from one array.
-    const std::uint64_t generation = m_generation.load();
-    auto cached = m_matches.find(words, generation);
-    if (!cached) {
-        std::vector<std::int64_t> ids;
-        readRows(
-            "SELECT rowid FROM company_fts WHERE company_fts MATCH ?1",
-            [&](const Statement& s) { ids.push_back(s.integer(0)); }, words);
-        auto listed = std::make_shared<std::vector<PositionIndex::Listed>>();
-        listed->reserve(ids.size());
-        m_positions.forEach(ids, [&](const PositionIndex::Listed& e) { listed->push_back(e); });
-        cached = listed;
-        m_matches.put(words, generation, *cached);
-    }
-    const Box& box = query.box;
-    // Ranked by a flat-earth distance, which needs no trigonometry per match; the half again as many
-    // kept absorb its error before the great-circle distance orders them. The nearest so far are a
-    // heap with the farthest of them on top.
-    const FlatDistance flat(box);
-    const std::size_t keep = query.limit + query.limit / 2;
-    std::vector<Candidate> found;
-    found.reserve(keep + 1);
-    for (const PositionIndex::Listed& e : **cached) {
-        const auto km = flat.of(e.lat, e.lon);
-        if (!km)
-            continue;
-        if ((filter.jobsOnly && !e.jobs) || (filter.categoryId && e.categoryId != *filter.categoryId))
-            continue;
-        const Candidate c{e.id, *km, e.lat, e.lon};
-        if (found.size() == keep && !byDistance(c, found.front()))
-            continue;
-        found.push_back(c);
-        std::push_heap(found.begin(), found.end(), byDistance);
-        if (found.size() > keep) {
-            std::pop_heap(found.begin(), found.end(), byDistance);
-            found.pop_back();
+    const auto exact = matches(SearchTerms::typed(words));
+    auto ordered = ranked(*exact, query, filter, query.limit, m_positions);
+    // Too few companies have the words as typed: what the mistyped ones were meant to be comes after them.
+    if (ordered.size() < query.limit && exact->size() < SearchCorrector::kRare) {
+        const auto corrected = SearchCorrector::correct(
+            words, m_words, [this](const SearchTerms& terms) { return matches(terms)->size(); });
+        if (corrected) {
+            const auto more = matches(*corrected);
+            std::vector<PositionIndex::Listed> added;
+            const auto byId = [](const PositionIndex::Listed& a, const PositionIndex::Listed& b) {
+                return a.id < b.id;
+            };
+            std::set_difference(more->begin(), more->end(), exact->begin(), exact->end(),
+                                std::back_inserter(added), byId);
+            const auto after = ranked(added, query, filter, query.limit - ordered.size(), m_positions);
+            ordered.insert(ordered.end(), after.begin(), after.end());
         }
     }
-    std::vector<std::int64_t> kept;
-    kept.reserve(found.size());
-    for (const auto& c : found)
-        kept.push_back(c.id);
-    std::sort(kept.begin(), kept.end());
-    std::vector<Candidate> ordered;
-    ordered.reserve(kept.size());
-    m_positions.forEachExact(kept, [&](const PositionIndex::Entry& e) {
-        ordered.push_back(
-            {e.id, GeoMath::distanceKm(box.centerLat, box.centerLon, e.lat, e.lon), e.lat, e.lon});
-    });
-    std::sort(ordered.begin(), ordered.end(), byDistance);
-    visitRows(ordered, query.limit, box, rows, visit);
+    visitRows(ordered, query.limit, query.box, rows, visit);
 }
 
 std::optional<Company> SqliteStore::company(std::int64_t id)
@@ -313,8 +374,26 @@ void SqliteStore::indexCompany(const Company& c, bool fresh)
     if (fresh)
         return;
     m_positions.erase(c.id);
-    if (listed(c) && hasPosition(c))
-        m_positions.put({c.id, *c.lat, *c.lon, static_cast<std::int32_t>(c.categoryId), c.prace});
+    if (listed(c) && hasPosition(c)) {
+        const auto hours = openingHours(c.id);
+        const auto week = m_positions.weekNumber(hours ? OpeningWeek::of(*hours) : std::nullopt);
+        m_positions.put({c.id, *c.lat, *c.lon, static_cast<std::int32_t>(c.categoryId), c.prace, week});
+        m_words.add(indexedWords(c));
+    }
+}
+
+bool SqliteStore::loadSearchWords(SqliteConnection& db)
+{
+    std::vector<std::string> words;
+    auto s = db.prepare("SELECT term FROM company_fts_vocab");
+    while (s.step())
+        words.push_back(s.text(0));
+    if (s.failed())
+        return false;
+    m_words.replace(std::move(words));
+    std::fprintf(stderr, "search: %zu words of the index in memory (%zu KiB)\n", m_words.size(),
+                 m_words.bytes() / 1024);
+    return true;
 }
 
 bool SqliteStore::setMissingPosition(std::int64_t id, double lat, double lon)
@@ -371,7 +450,12 @@ StoreResult SqliteStore::saveOpeningHours(std::int64_t companyId, const std::vec
         if (!s.bind(4, week[day].until).run())
             return StoreResult::Failed;
     }
-    return tx.commit() ? StoreResult::Ok : StoreResult::Failed;
+    if (!tx.commit())
+        return StoreResult::Failed;
+    // The open-now lists follow at once.
+    m_positions.setWeek(companyId, m_positions.weekNumber(OpeningWeek::of(week)));
+    ++m_generation;
+    return StoreResult::Ok;
 }
 
 std::string SqliteStore::shareHash(std::int64_t companyId, const std::string& fresh)

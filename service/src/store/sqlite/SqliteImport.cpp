@@ -1,7 +1,7 @@
-// Importing a catalogue: categories, owners and companies with their hours, news and ratings in one transaction.
-#include "store/sqlite/SqliteStore.h"
-
+// Importing a catalogue: categories, owners and companies with their hours, news and ratings in one
+// transaction.
 #include "store/RowOrder.h"
+#include "store/sqlite/SqliteStore.h"
 #include "store/sqlite/Transaction.h"
 
 #include <cstdio>
@@ -131,5 +131,5 @@ StoreResult SqliteStore::importCatalogue(const std::vector<Category>& categories
     if (!tx.commit())
         return StoreResult::Failed;
     ++m_generation;
-    return loadPositions(*d) ? StoreResult::Ok : StoreResult::Failed;
+    return loadPositions(*d) && loadSearchWords(*d) ? StoreResult::Ok : StoreResult::Failed;
 }

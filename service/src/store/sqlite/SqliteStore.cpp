@@ -4,6 +4,7 @@
 #include "files/PrivateFile.h"
 #include "log/ErrorLog.h"
 #include "store/StoreError.h"
+#include "store/StoredWeek.h"
 #include "store/sqlite/Migrations.h"
 #include "store/sqlite/Transaction.h"
 
@@ -44,18 +45,26 @@ bool SqliteStore::open(const std::string& path, std::string& error)
         error = "cannot read the company positions";
         return false;
     }
+    if (!loadSearchWords(*conn)) {
+        error = "cannot read the words of the search index";
+        return false;
+    }
     return true;
 }
 
 bool SqliteStore::loadPositions(SqliteConnection& db)
 {
-    return m_positions.load([&db](const auto& add) {
-        auto s = db.prepare("SELECT id, gps_lat, gps_lon, IFNULL(category_id, 0), prace FROM company "
-                            "WHERE visible = 1 AND gps_lat IS NOT NULL AND gps_lon IS NOT NULL "
-                            "AND gps_lat != 0 AND gps_lon != 0 ORDER BY id");
+    return m_positions.load([this, &db](const auto& add) {
+        auto s = db.prepare(
+            "SELECT c.id, c.gps_lat, c.gps_lon, IFNULL(c.category_id, 0), c.prace, h.week FROM company c "
+            "LEFT JOIN (SELECT company_id, group_concat(day || char(31) || from_text || char(31) || "
+            "until_text, "
+            "char(30)) AS week FROM opening_hours GROUP BY company_id) h ON h.company_id = c.id "
+            "WHERE c.visible = 1 AND c.gps_lat IS NOT NULL AND c.gps_lon IS NOT NULL "
+            "AND c.gps_lat != 0 AND c.gps_lon != 0 ORDER BY c.id");
         while (s.step())
             add({s.integer(0), s.real(1), s.real(2), static_cast<std::int32_t>(s.integer(3)),
-                 s.integer(4) != 0});
+                 s.integer(4) != 0, m_positions.weekNumber(OpeningWeek::of(StoredWeek::days(s.view(5))))});
         return !s.failed();
     });
 }

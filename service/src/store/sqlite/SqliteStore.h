@@ -3,6 +3,8 @@
 #include "cache/GenerationCache.h"
 #include "store/CategoryNames.h"
 #include "store/PositionIndex.h"
+#include "store/SearchTerms.h"
+#include "store/SearchVocabulary.h"
 #include "store/Store.h"
 #include "store/sqlite/SqliteConnection.h"
 
@@ -35,9 +37,14 @@ public:
     bool reachable() override { return db() != nullptr; }
 
     std::vector<Category> categories() override;
+    using Store::visitNearest;
     void visitNearest(const Box& box, std::size_t offset, std::size_t limit, Rows rows,
-                      const CompanyVisit& visit) override;
+                      std::optional<int> openAt, const CompanyVisit& visit) override;
     void visitSearch(const SearchQuery& query, Rows rows, const CompanyVisit& visit) override;
+    std::vector<std::string> searchWordsBeginning(const std::string& folded, std::size_t most) override
+    {
+        return m_words.completions(folded, most);
+    }
     // The listed companies' values live in the copy in spatial order.
     void keepRendered(Renderer render, int format) override;
     // Renders at once every listed company without values, which the service leaves to its sweep (the
@@ -191,6 +198,8 @@ private:
     void indexCompany(const Company& company, bool fresh);
     // Fills the in-memory positions from the file's searchable companies.
     bool loadPositions(SqliteConnection& db);
+    // Fills the in-memory vocabulary from the search index's words.
+    bool loadSearchWords(SqliteConnection& db);
     bool insertCompany(CompanyImport& item);
     // Runs `change` and writes `audit` in one transaction, then follows the company the audit names.
     StoreResult administer(const AuditEntry& audit,
@@ -218,6 +227,10 @@ private:
     // The matches of recent search words with their ranking fields: popular words are asked from many
     // places.
     using Matches = std::shared_ptr<const std::vector<PositionIndex::Listed>>;
+    // The searchable companies the terms match, in ascending id order, from the cache while the catalogue
+    // is unchanged.
+    Matches matches(const SearchTerms& terms);
+    SearchVocabulary m_words;
     // Read again when the catalogue generation moves (an import) and after two seconds (a write beside
     // the service).
     CategoryNames m_categoryNames{std::chrono::seconds(2)};
