@@ -1,21 +1,23 @@
 #!/usr/bin/env bash
 # The examples of docs/deploy tried against the real parts on loopback: nginx and HAProxy each as the TLS
 # proxy in front of two velmora-service instances (TLS, round robin, a 12 MB upload let through and a
-# larger one refused, connections to the instances kept alive, plain HTTP sent to https), and Mosquitto
-# with the devices' TLS listener and the service's plain one. Each example is used as written, with only
-# its addresses, ports and file paths moved into the scratch folder.
-# Usage: test_deploy.sh SERVICE_BINARY DEPLOY_DIR ACL_FILE WORK_DIR
+# larger one refused, connections to the instances kept alive, plain HTTP sent to https; behind HAProxy,
+# one instance stopped under load without a failed request), and Mosquitto with the devices' TLS listener
+# and the service's plain one. Each example is used as written, with only its addresses, ports and file
+# paths moved into the scratch folder.
+# Usage: test_deploy.sh SERVICE_BINARY DEPLOY_DIR ACL_FILE WORK_DIR LOAD_CLIENT
 set -euo pipefail
 SERVICE="$1"
 DEPLOY="$2"
 ACL="$3"
 WORK="$4"
+LOAD="$5"
 rm -rf "$WORK"
 mkdir -p "$WORK/tmp"
 chmod 777 "$WORK/tmp"
 PIDS=()
 cleanup() {
-    for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${PIDS[@]}" $(cat "$WORK"/*.pid 2>/dev/null); do kill "$pid" 2>/dev/null || true; done
     wait 2>/dev/null || true
 }
 trap cleanup EXIT
@@ -32,21 +34,27 @@ openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=api.velmora.example 
     -keyout "$WORK/key.pem" -out "$WORK/cert.pem" 2>/dev/null
 cat "$WORK/cert.pem" "$WORK/key.pem" >"$WORK/combined.pem"
 
-# Two instances, as the examples expect them: loopback, trusting the proxy's X-Forwarded-For.
+# Two instances, as the examples expect them: loopback, trusting the proxy's X-Forwarded-For; each
+# serves the demo catalogue from a file of its own.
+"$SERVICE" seed-demo --db "$WORK/a.sqlite" >/dev/null
+cp "$WORK/a.sqlite" "$WORK/b.sqlite"
+# instance NAME: started in this shell (so that its exit status can be waited for); its port in PORT.
 instance() {
-    local name="$1" port=""
+    local name="$1"
     "$SERVICE" serve --listen 127.0.0.1:0 --db "$WORK/$name.sqlite" --access-log "$WORK/$name.log" \
         --public-url https://api.velmora.example --trust-forwarded-for 1 >"$WORK/$name.out" 2>&1 &
-    PIDS+=($!)
+    echo $! >"$WORK/$name.pid"
     for _ in $(seq 100); do
-        port=$(sed -n 's/^listening on http:\/\/127\.0\.0\.1:\([0-9]*\)$/\1/p' "$WORK/$name.out")
-        [ -n "$port" ] && { echo "$port"; return 0; }
+        PORT=$(sed -n 's/^listening on http:\/\/127\.0\.0\.1:\([0-9]*\)$/\1/p' "$WORK/$name.out")
+        [ -n "$PORT" ] && return 0
         sleep 0.1
     done
     fail "instance $name did not start: $(cat "$WORK/$name.out")"
 }
-A=$(instance a)
-B=$(instance b)
+instance a
+A=$PORT
+instance b
+B=$PORT
 head -c 12000000 /dev/zero | tr '\0' 'A' | sed 's/^/img=/' >"$WORK/upload-12mb"
 head -c 14000000 /dev/zero | tr '\0' 'A' | sed 's/^/img=/' >"$WORK/upload-14mb"
 
@@ -77,6 +85,37 @@ try_proxy() {
     code=$(curl -sS -o /dev/null -w '%{http_code} %{redirect_url}' -H 'Host: api.velmora.example' "http://127.0.0.1:$plain/health")
     [[ "$code" == "301 https://api.velmora.example"* ]] || fail "$name: plain HTTP got $code"
     echo "$name: TLS, both instances, 12 MB through and 14 MB refused, kept alive, https redirect"
+}
+
+# Lines in an instance's access log.
+served() { wc -l <"$WORK/$1.log"; }
+# Until the access log of instance $1 passes $2 lines (bounded).
+until_served() {
+    for _ in $(seq 300); do [ "$(served "$1")" -gt "$2" ] && return 0; sleep 0.1; done
+    fail "instance $1 served no more than $2 requests"
+}
+
+# Catalogue requests through the proxy from 16 connections; instance a gets SIGTERM while they come and
+# finishes what it runs; the proxy sends the rest to b. Not one request may fail.
+graceful_stop() {
+    local tls="$1" a_pid load_pid summary
+    a_pid=$(cat "$WORK/a.pid")
+    python3 "$LOAD" "https://127.0.0.1:$tls" --cafile "$WORK/cert.pem" --kind catalogue --threads 16 \
+        --stop-file "$WORK/load-stop" >"$WORK/load.json" 2>"$WORK/load.err" &
+    load_pid=$!
+    until_served a $(($(served a) + 500))
+    kill -TERM "$a_pid"
+    local status=0
+    wait "$a_pid" 2>/dev/null || status=$?
+    rm -f "$WORK/a.pid"
+    [ "$status" = 0 ] || fail "instance a ended with $status on SIGTERM"
+    until_served b $(($(served b) + 2000))
+    touch "$WORK/load-stop"
+    wait "$load_pid" || fail "the load client failed: $(cat "$WORK/load.err")"
+    summary=$(cat "$WORK/load.json")
+    python3 -c 'import json, sys; s = json.loads(sys.argv[1]); sys.exit(0 if s["successes"] > 0 and not s["failures"] else 1)' \
+        "$summary" || fail "haproxy: requests failed while an instance stopped: $summary"
+    echo "haproxy: instance a stopped under load, no request failed: $summary"
 }
 
 if command -v nginx >/dev/null; then
@@ -120,6 +159,7 @@ if command -v haproxy >/dev/null; then
     haproxy -db -f "$WORK/haproxy.cfg" >"$WORK/haproxy.log" 2>&1 &
     PIDS+=($!)
     try_proxy haproxy "$TLS" "$PLAIN"
+    graceful_stop "$TLS"
 else
     echo "haproxy is not installed: its example is not tried"
 fi

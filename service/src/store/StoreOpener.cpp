@@ -39,15 +39,54 @@ bool StoreOpener::checkAddress(const std::string& uri, std::string& error)
     return !hasPassword(uri, error);
 }
 
-bool StoreOpener::isPostgres(const std::string& db)
+namespace {
+
+bool isUri(const std::string& db)
 {
     return db.starts_with("postgresql://") || db.starts_with("postgres://");
+}
+
+// libpq's other form, `host=a,b port=5432,5432 dbname=velmora target_session_attrs=read-write`: it
+// starts with one of libpq's keywords and `=`, which no file name of ours does. A bad word further on
+// is then libpq's to name, instead of the whole text becoming a file's name.
+bool isKeywordForm(const std::string& db)
+{
+    const auto start = db.find_first_not_of(' ');
+    const auto end = db.find_first_not_of("abcdefghijklmnopqrstuvwxyz_", start);
+    if (start == std::string::npos || end == std::string::npos || end == start)
+        return false;
+    const auto equals = db.find_first_not_of(' ', end);
+    if (equals == std::string::npos || db[equals] != '=')
+        return false;
+    const std::string keyword = db.substr(start, end - start);
+    PQconninfoOption* defaults = PQconndefaults();
+    bool known = false;
+    for (auto* o = defaults; o && o->keyword; ++o)
+        known = known || keyword == o->keyword;
+    PQconninfoFree(defaults);
+    return known;
+}
+
+} // namespace
+
+bool StoreOpener::isPostgres(const std::string& db)
+{
+    return isUri(db) || isKeywordForm(db);
 }
 
 std::string StoreOpener::address(const Settings& settings)
 {
     if (!isPostgres(settings.db) || settings.dbPassfile.empty())
         return settings.db;
+    if (!isUri(settings.db)) {
+        std::string words = settings.db + " passfile='";
+        for (const char c : settings.dbPassfile) {
+            if (c == '\\' || c == '\'')
+                words += '\\';
+            words += c;
+        }
+        return words + "'";
+    }
     std::string uri = settings.db + (settings.db.find('?') == std::string::npos ? "?" : "&") + "passfile=";
     constexpr char kHex[] = "0123456789ABCDEF";
     for (const unsigned char c : settings.dbPassfile)

@@ -8,8 +8,9 @@
 
 struct Settings;
 
-// The store the settings name: a PostgreSQL database for a postgresql:// (or postgres://) address,
-// otherwise a SQLite file; opened, its schema brought up to date, tuned by the settings.
+// The store the settings name: a PostgreSQL database for a postgresql:// (or postgres://) address or
+// libpq's `keyword=value …` form (several hosts in either), otherwise a SQLite file; opened, its schema
+// brought up to date, tuned by the settings.
 namespace StoreOpener {
 bool isPostgres(const std::string& db);
 // The database address to connect to: a PostgreSQL one names the settings' password file, if any, as
