@@ -72,16 +72,16 @@ TEST_F(RatingsCount, FollowsImportNewAndChangedRatingsAndARemovedUser)
 TEST_F(RatingsCount, AFileFromBeforeTheCountIsCountedAtItsFirstStart)
 {
     store.reset();
-    ASSERT_TRUE(
-        db.exec("DROP TRIGGER company_place_insert; DROP TRIGGER company_place_update; "
-                "DROP TRIGGER company_place_delete; DROP TABLE company_place; DROP VIEW company_listed; "
-                "DROP TABLE rendered_format; "
-                "DROP TRIGGER rating_count_insert; DROP TRIGGER rating_count_delete; "
-                "DROP TRIGGER rating_count_move; ALTER TABLE company DROP COLUMN ratings_count; "
-                "DROP TABLE admin_audit; ALTER TABLE company DROP COLUMN hidden_reason; "
-                "ALTER TABLE company DROP COLUMN owner_visible; "
-                "ALTER TABLE company DROP COLUMN message_limit_lifted_until; "
-                "ALTER TABLE user DROP COLUMN disabled; PRAGMA user_version = 5"));
+    ASSERT_TRUE(db.exec(
+        "DROP TRIGGER company_place_insert; DROP TRIGGER company_place_update; "
+        "DROP TRIGGER company_place_delete; DROP TABLE company_place; DROP VIEW company_listed; "
+        "DROP TABLE rendered_format; "
+        "DROP TRIGGER rating_count_insert; DROP TRIGGER rating_count_delete; "
+        "DROP TRIGGER rating_count_move; ALTER TABLE company DROP COLUMN ratings_count; "
+        "DROP TABLE admin_audit; ALTER TABLE company DROP COLUMN hidden_reason; "
+        "ALTER TABLE company DROP COLUMN owner_visible; "
+        "ALTER TABLE company DROP COLUMN message_limit_lifted_until; "
+        "ALTER TABLE user DROP COLUMN disabled; DROP TABLE company_fts_vocab; PRAGMA user_version = 5"));
     store = std::make_unique<SqliteStore>();
     std::string error;
     ASSERT_TRUE(store->open(file.string(), error)) << error;
