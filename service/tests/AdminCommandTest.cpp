@@ -269,7 +269,7 @@ TEST_F(AdminCommand, PushDeliveriesAreListedRetriedAndPurged)
                                                      "ops|purge-push|push outbox|1 rows"}));
 }
 
-TEST_F(AdminCommand, MailOutboxMessagesAreListedAndPurgedByNameOnly)
+TEST_F(AdminCommand, MailOutboxMessagesAreListedRetriedAndPurgedByNameOnly)
 {
     const fs::path outbox = service.folder() / "outbox";
     fs::create_directories(outbox);
@@ -288,7 +288,23 @@ TEST_F(AdminCommand, MailOutboxMessagesAreListedAndPurgedByNameOnly)
     EXPECT_TRUE(fs::exists(service.folder() / "outside.eml"));
     ASSERT_EQ(withOutbox({"mail", "purge", "1700000000-ab.eml"}).code, 0);
     EXPECT_FALSE(fs::exists(outbox / "1700000000-ab.eml"));
-    EXPECT_EQ(auditRows(), std::vector<std::string>{"ops|purge-mail|mail 1700000000-ab.eml|"});
+
+    // A retried message is the same message under a new name, which the delivery takes as new.
+    std::ofstream(outbox / "1700000001-cd.eml") << "Subject: y\r\n\r\nbody\r\n";
+    EXPECT_EQ(withOutbox({"mail", "retry", "../outside.eml"}).code, 2);
+    ASSERT_EQ(withOutbox({"mail", "retry", "1700000001-cd.eml"}).code, 0);
+    EXPECT_FALSE(fs::exists(outbox / "1700000001-cd.eml"));
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(outbox))
+        names.push_back(entry.path().filename().string());
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_TRUE(names[0].starts_with("1700000001-cd-retry")) << names[0];
+    std::ifstream retried(outbox / names[0]);
+    std::string subject;
+    std::getline(retried, subject);
+    EXPECT_EQ(subject, "Subject: y\r");
+    EXPECT_EQ(auditRows(), (std::vector<std::string>{"ops|purge-mail|mail 1700000000-ab.eml|",
+                                                     "ops|retry-mail|mail 1700000001-cd.eml|"}));
 }
 
 TEST_F(AdminCommand, TheAuditListsWhoDidWhatNewestFirst)

@@ -186,7 +186,8 @@ int mail(Action& a, const Settings& settings, const Words& w)
                 std::cout << entry.path().filename().string() << "\t" << entry.file_size() << " bytes\n";
         return 0;
     }
-    if (what == "purge" && w.positional.size() == 3 && w.options.empty()) {
+    const bool purge = what == "purge";
+    if ((purge || what == "retry") && w.positional.size() == 3 && w.options.empty()) {
         // A name in the outbox, never a path: nothing outside the folder can be named.
         const fs::path name = w.positional[2];
         if (name != name.filename() || name.extension() != ".eml" || name.string().starts_with(".")) {
@@ -198,15 +199,28 @@ int mail(Action& a, const Settings& settings, const Words& w)
             std::cerr << "no message " << name.string() << " in " << folder.string() << "\n";
             return 1;
         }
-        if (a.m_store.recordAudit(a.entry("purge-mail", "mail " + name.string())) != StoreResult::Ok) {
+        if (a.m_store.recordAudit(a.entry(purge ? "purge-mail" : "retry-mail", "mail " + name.string())) !=
+            StoreResult::Ok) {
             std::cerr << "the database could not be written; nothing changed\n";
             return 1;
         }
-        if (!fs::remove(folder / name, ec)) {
-            std::cerr << "cannot remove " << (folder / name).string() << ": " << ec.message() << "\n";
+        if (purge) {
+            if (!fs::remove(folder / name, ec)) {
+                std::cerr << "cannot remove " << (folder / name).string() << ": " << ec.message() << "\n";
+                return 1;
+            }
+            std::cout << "removed " << name.string() << "\n";
+            return 0;
+        }
+        // Under a new name the delivery takes it as a new message, without the pause its failures earned.
+        const fs::path fresh = name.stem().string() + "-retry" + std::to_string(std::time(nullptr)) + ".eml";
+        fs::rename(folder / name, folder / fresh, ec);
+        if (ec) {
+            std::cerr << "cannot rename " << (folder / name).string() << ": " << ec.message() << "\n";
             return 1;
         }
-        std::cout << "removed " << name.string() << "\n";
+        std::cout << name.string() << " is tried again as " << fresh.string()
+                  << " at the delivery's next pass\n";
         return 0;
     }
     return usageError();
@@ -227,7 +241,7 @@ std::string AdminCommand::usage()
            "  lift-message-limit ID             no message limit for the next 24 hours\n"
            "  push list [--state pending|sending|sent|failed] | push retry ID\n"
            "  push purge --older-than-days N    sent and failed deliveries\n"
-           "  mail list | mail purge NAME.eml\n"
+           "  mail list | mail retry NAME.eml | mail purge NAME.eml\n"
            "  audit [--limit N]                 the operators' actions, newest first\n";
 }
 
