@@ -83,6 +83,24 @@ TEST_F(CopyToPostgres, GivesTheSameRepliesForCatalogueSearchAndDetail)
         "cat=3",
         "/search.2.0.5.php?fulltext=nic-takov%C3%A9ho&gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&square="
         "300&prace=false",
+        // Mistyped words, the suggestions and the open-now lists: the same decisions in both stores.
+        "/search.2.0.5.php?fulltext=pekrna&gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&square=2000&prace="
+        "false",
+        "/search.2.0.5.php?fulltext=kadrenictvi&gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&square=300&"
+        "prace=false",
+        "/search.2.0.5.php?fulltext=pekrna%20prah&gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&square="
+        "2000&"
+        "prace=false",
+        "/search.2.0.5.php?fulltext=autoservs&gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&square=300&"
+        "prace="
+        "true",
+        "/api/suggestions?fulltext=pek&gps_lat_a=50&gps_lat_b=0755&gps_lon_a=14&gps_lon_b=4378&square=10",
+        "/api/suggestions?fulltext=kvetinarstv&gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&square=50",
+        "/json.2.0.5.php?gps_lat_a=50&gps_lat_b=0755&gps_lon_a=14&gps_lon_b=4378&beginWith=0&showCount=25&"
+        "square=10&otevreno=1",
+        "/search.2.0.5.php?fulltext=pek&gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&square=2000&prace="
+        "false&"
+        "otevreno=1",
         "/json_detail.2.0.1.php?id=1",
         "/json_detail.2.0.1.php?id=777",
         "/json_detail.2.0.1.php?id=999999",

@@ -185,22 +185,25 @@ Reply CatalogueApi::computeCatalogue(const Request& request)
 
     std::string body = list.finish();
     body += ",\"kategorie\":";
-    body += categoriesJson();
+    body += categories()->json;
     body += '}';
     return Reply::jsonBody(std::move(body));
 }
 
-std::string CatalogueApi::categoriesJson()
+std::shared_ptr<const CatalogueApi::Categories> CatalogueApi::categories()
 {
     // The categories change only with an import, which moves the generation.
     const std::uint64_t generation = m_context.store.catalogueGeneration();
     {
         const std::lock_guard lock(m_categoriesMutex);
         if (m_categoriesGeneration == generation)
-            return m_categoriesJson;
+            return m_categories;
     }
-    std::string out = "[";
-    for (const auto& k : m_context.store.categories()) {
+    auto made = std::make_shared<Categories>();
+    made->list = m_context.store.categories();
+    std::string& out = made->json;
+    out = "[";
+    for (const auto& k : made->list) {
         if (out.back() != '[')
             out += ',';
         out += "{\"id\":";
@@ -212,8 +215,8 @@ std::string CatalogueApi::categoriesJson()
     out += ']';
     const std::lock_guard lock(m_categoriesMutex);
     m_categoriesGeneration = generation;
-    m_categoriesJson = out;
-    return out;
+    m_categories = made;
+    return made;
 }
 
 Reply CatalogueApi::search(const Request& request)
@@ -276,7 +279,7 @@ Reply CatalogueApi::suggestions(const Request& request)
             return word.starts_with(last) || std::any_of(beginnings.begin(), beginnings.end(),
                                                          [&](const auto& b) { return word.starts_with(b); });
         };
-        for (const auto& k : store.categories()) {
+        for (const auto& k : categories()->list) {
             const auto folded = SearchWords::all(TextFolding::fold(k.nazev));
             if (out.size() < kSuggestions && std::any_of(folded.begin(), folded.end(), begins)) {
                 json::object category;

@@ -6,11 +6,14 @@
 #include "hours/TimeZone.h"
 #include "http/ParamReader.h"
 #include "http/Router.h"
+#include "store/Records.h"
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The catalogue around a position, search, one company's detail and the position fix-up.
 class CatalogueApi {
@@ -41,7 +44,12 @@ private:
     };
     OpenNow openNow(ParamReader& p) const;
     Reply computeCatalogue(const Request& request);
-    std::string categoriesJson();
+    // Every category, and the reply's array of them, kept while the catalogue is unchanged.
+    struct Categories {
+        std::vector<Category> list;
+        std::string json;
+    };
+    std::shared_ptr<const Categories> categories();
 
     ServiceContext& m_context;
     std::optional<TimeZone> m_hoursZone;
@@ -49,5 +57,5 @@ private:
     SecondAsk m_asked;
     std::mutex m_categoriesMutex;
     std::uint64_t m_categoriesGeneration = ~std::uint64_t{0};
-    std::string m_categoriesJson;
+    std::shared_ptr<const Categories> m_categories;
 };

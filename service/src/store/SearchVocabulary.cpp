@@ -60,14 +60,14 @@ public:
         std::vector<int> root(m_query.size() + 1);
         for (std::size_t j = 0; j < root.size(); ++j)
             root[j] = static_cast<int>(j);
-        descend(0, m_words.size(), 0, root.data(), nullptr, 0);
+        descend(0, m_words.size(), 0, 0, root.data(), nullptr, 0);
     }
 
 private:
     // Words [lo, hi) share the path's `depth` bytes; `row` is the path's distances to each beginning of
     // the query, `above` its parent's, `letter` the path's last letter.
-    void descend(std::size_t lo, std::size_t hi, std::size_t depth, const int* row, const int* above,
-                 char32_t letter)
+    void descend(std::size_t lo, std::size_t hi, std::size_t depth, std::size_t level, const int* row,
+                 const int* above, char32_t letter)
     {
         const std::size_t n = m_query.size();
         const bool ends = lo < hi && m_words[lo].size() == depth;
@@ -81,7 +81,11 @@ private:
             m_out.push_back({m_path, row[n], false});
         if (ends)
             ++lo;
-        std::vector<int> next(n + 1);
+        // One row a level, made once: a child's branch only uses the levels below it. A row moves with its
+        // level's vector, never out of its buffer.
+        if (m_levels.size() <= level)
+            m_levels.emplace_back(n + 1);
+        int* next = m_levels[level].data();
         while (lo < hi) {
             const std::string& first = m_words[lo];
             const std::size_t length =
@@ -104,7 +108,7 @@ private:
             }
             if (best <= m_reach) {
                 m_path.append(key);
-                descend(lo, mid, depth + length, next.data(), row, c);
+                descend(lo, mid, depth + length, level + 1, next, row, c);
                 m_path.resize(m_path.size() - length);
             }
             lo = mid;
@@ -118,6 +122,7 @@ private:
     int m_reach;
     std::vector<SearchVocabulary::Near>& m_out;
     std::string m_path;
+    std::vector<std::vector<int>> m_levels;
 };
 
 } // namespace
