@@ -73,8 +73,8 @@ const std::vector<Option>& options()
              return parsePort(v.substr(colon + 1), s.listenPort);
          }},
         {"--db", "VELMORA_DB",
-         "the SQLite database file, or postgresql://USER@HOST:PORT/NAME (the password from PGPASSWORD or "
-         "pgpass)",
+         "the SQLite database file, or postgresql://USER@HOST:PORT/NAME or libpq's host=… dbname=… (several "
+         "hosts: target_session_attrs=read-write; the password from PGPASSWORD or pgpass)",
          [](Settings& s, const std::string& v) {
              s.db = v;
              return !v.empty();
