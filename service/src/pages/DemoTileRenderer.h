@@ -2,9 +2,7 @@
 
 #include <string>
 
-// Map tiles of an invented city for demos and tests, where no real tile server is to be had: a grid of
-// blocks whose streets, avenues, parks and ponds stay at the same place at every zoom, so a view pans
-// and zooms like a real map. Seamless, since every pixel follows from its world position alone.
+// The demo map's tiles (DemoStreets), addressed as Leaflet asks for them.
 class DemoTileRenderer {
 public:
     static constexpr int kSide = 256;
