@@ -14,6 +14,8 @@ constexpr double kBlockAt18 = 96;
 constexpr double kNarrowestBlock = 24;
 // Every eighth street of those drawn is an avenue.
 constexpr std::int64_t kAvenueEvery = 8;
+// A large park's side, in blocks.
+constexpr std::int64_t kLargePark = 4;
 
 std::uint32_t mix(std::int64_t a, std::int64_t b)
 {
@@ -50,6 +52,16 @@ Canvas DemoStreets::draw(int width, int height, int zoom, double left, double to
         return n - ((n % every) + every) % every;
     };
 
+    // Now and then four by four blocks make a large park, seen from further out too.
+    const double parkPitch = pitch * kLargePark;
+    for (std::int64_t i = first(left, kLargePark) / kLargePark; i * parkPitch < left + width; ++i)
+        for (std::int64_t j = first(top, kLargePark) / kLargePark; j * parkPitch < top + height; ++j) {
+            if (mix(i, -j) % 9 == 0) {
+                const int side = static_cast<int>(std::ceil(parkPitch));
+                canvas.rect(static_cast<int>(std::lround(i * parkPitch - left)),
+                            static_cast<int>(std::lround(j * parkPitch - top)), side, side, Park);
+            }
+        }
     // Parks and ponds are zoom-18 blocks, shown while they are large enough to read.
     if (pitch >= kNarrowestBlock / 2) {
         const int side = static_cast<int>(std::ceil(pitch));
@@ -73,10 +85,10 @@ Canvas DemoStreets::draw(int width, int height, int zoom, double left, double to
                 const bool avenue = (n / step) % kAvenueEvery == 0;
                 if (layer != Layer::Edges && avenue != (layer == Layer::Avenues))
                     continue;
-                const double width =
+                const double band =
                     (avenue ? streetWidth * 1.6 : streetWidth) + (layer == Layer::Edges ? 2 : 0);
-                const int a = static_cast<int>(std::lround(n * pitch - from - width / 2));
-                const int b = static_cast<int>(std::lround(width));
+                const int a = static_cast<int>(std::lround(n * pitch - from - band / 2));
+                const int b = static_cast<int>(std::lround(band));
                 const std::uint8_t colour = layer == Layer::Edges ? Edge : avenue ? Avenue : Street;
                 if (vertical)
                     canvas.rect(a, 0, b, height, colour);
