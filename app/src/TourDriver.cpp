@@ -327,6 +327,10 @@ QList<TourDriver::Step> TourDriver::mainFlows()
                  t.tap(t.find(QStringLiteral("rightHalf")));
          },
          4000},
+        // A tap on a badge of overlapping pins zooms in until they stand apart.
+        {QStringLiteral("map zoomed into a cluster"), Main::HOME_SCREEN,
+         [](TourDriver& t) { t.runOnMapPage(QStringLiteral("document.querySelector('.cluster').click()")); },
+         2500},
     };
     steps.append(offlineFlows());
     steps += {
@@ -393,7 +397,7 @@ QList<TourDriver::Step> TourDriver::mapFlows()
              });
              QTimer::singleShot(4000, &t, [&t] {
                  t.runOnMapPage(QStringLiteral(
-                     "document.querySelector('.leaflet-marker-icon.leaflet-interactive').click()"));
+                     "document.querySelector('.leaflet-marker-icon.leaflet-interactive[title]').click()"));
              });
          },
          5500},

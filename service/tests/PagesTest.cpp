@@ -33,6 +33,17 @@ void expectPng(const HttpClient::Response& reply, std::uint32_t width, std::uint
     EXPECT_EQ(reply.body.substr(reply.body.size() - 8, 4), "IEND");
 }
 
+// The map page's setup: the JSON its script starts from.
+json::object mapSetup(const std::string& page)
+{
+    const std::string open = "<script id=\"setup\" type=\"application/json\">";
+    const auto from = page.find(open);
+    const auto to = page.find("</script>", from);
+    if (from == std::string::npos || to == std::string::npos)
+        return {};
+    return json::parse(page.substr(from + open.size(), to - from - open.size())).as_object();
+}
+
 TEST(Pages, MapPageShowsThePinsAroundThePositionWithLeaflet)
 {
     TestService service;
@@ -45,7 +56,8 @@ TEST(Pages, MapPageShowsThePinsAroundThePositionWithLeaflet)
     ASSERT_EQ(page.status, 200);
     EXPECT_NE(page.body.find("/static/leaflet/leaflet.js"), std::string::npos);
     EXPECT_NE(page.body.find("'/gm/detail/' + chosen.id"), std::string::npos);
-    EXPECT_NE(page.body.find("\"tiles\":\"\""), std::string::npos) << "no tile address configured: a plain ground";
+    EXPECT_NE(page.body.find("\"tiles\":\"\""), std::string::npos)
+        << "no tile address configured: a plain ground";
     EXPECT_NE(page.body.find("\"id\":1"), std::string::npos);
     EXPECT_EQ(page.body.find("Daleko"), std::string::npos);
     EXPECT_EQ(page.body.find("</script><script>alert"), std::string::npos);
@@ -53,6 +65,62 @@ TEST(Pages, MapPageShowsThePinsAroundThePositionWithLeaflet)
     EXPECT_NE(page.body.find("\\u003c/script\\u003e"), std::string::npos);
     EXPECT_EQ(service.get("/gm/detail/1").status, 200);
     EXPECT_EQ(service.get("/gm/index.2.0.4.php?gps_lat_a=x").status, 400);
+}
+
+TEST(Pages, MapPageClustersItsPinsMarksTheChosenOneAndWritesTheListsDistance)
+{
+    TestService service;
+    // 628 m north: the list cuts it to 0.62 km and shows 620 m.
+    const std::int64_t id = service.addCompany(TestService::company("Pekárna", 50.0056477, 15.0));
+    const std::string position =
+        "gps_lat_a=50&gps_lat_b=0&gps_lon_a=15&gps_lon_b=0&beginWith=0&showCount=500&square=10";
+    const auto catalogue = service.getJson("/json.2.0.5.php?" + position);
+    const auto& listed = catalogue.at("kovalith").as_array().at(0).as_object();
+    ASSERT_EQ(listed.at("id").to_number<std::int64_t>(), id);
+    EXPECT_EQ(listed.at("distance").as_double(), 0.628);
+
+    const auto page =
+        service.get("/gm/index.2.0.4.php?myLat=50&myLon=15&zoom=16&count=0&center=me&" + position);
+    ASSERT_EQ(page.status, 200);
+    // The card's distance is the catalogue's, in the list's words.
+    const json::object setup = mapSetup(page.body);
+    const auto& pin = setup.at("pins").as_array().at(0).as_object();
+    ASSERT_EQ(pin.at("id").to_number<std::int64_t>(), id);
+    EXPECT_EQ(pin.at("km").as_double(), listed.at("distance").as_double());
+    EXPECT_EQ(pin.at("distance").as_string(), "620 m");
+    EXPECT_NE(page.body.find("text(pin.distance)"), std::string::npos);
+    // Overlapping pins become a counted badge, from the clustering package beside Leaflet.
+    EXPECT_NE(page.body.find("/static/leaflet/leaflet.markercluster.js"), std::string::npos);
+    EXPECT_NE(page.body.find("L.markerClusterGroup("), std::string::npos);
+    EXPECT_NE(page.body.find(".cluster{"), std::string::npos);
+    EXPECT_NE(page.body.find("group.getChildCount()"), std::string::npos);
+    for (const char* file : {"/static/leaflet/leaflet.markercluster.js", "/static/leaflet/MarkerCluster.css"})
+        EXPECT_EQ(service.get(file).status, 200) << file;
+    EXPECT_NE(service.get("/static/leaflet/leaflet.markercluster.js").body.find("MarkerClusterGroup"),
+              std::string::npos);
+    // The tapped pin is drawn larger and outlined until another pin or the map is tapped.
+    EXPECT_NE(page.body.find(".pin.chosen{"), std::string::npos);
+    EXPECT_NE(page.body.find("choose(pin, marker)"), std::string::npos);
+    EXPECT_NE(page.body.find("choose(null, null)"), std::string::npos);
+}
+
+TEST(Pages, MapPageOnTheDemoTilesSaysTheirStreetsAreMadeUp)
+{
+    const std::string address = "/gm/index.2.0.4.php?myLat=50&myLon=15&zoom=16&count=0&center=me&gps_lat_a=50"
+                                "&gps_lat_b=0&gps_lon_a=15&gps_lon_b=0&beginWith=0&showCount=500&square=10";
+    TestService demo([](Settings& s) { s.tileUrl = "/tiles/{z}/{x}/{y}.png"; });
+    const auto page = demo.get(address);
+    EXPECT_NE(page.body.find("\"tiles\":\"/tiles/{z}/{x}/{y}.png\""), std::string::npos);
+    EXPECT_NE(page.body.find("\"attribution\":\"Ukázková mapa, smyšlené ulice · Demo map, made-up streets\""),
+              std::string::npos);
+    // Real tiles carry their own attribution.
+    TestService real([](Settings& s) {
+        s.tileUrl = "https://tiles.example/{z}/{x}/{y}.png";
+        s.tileAttribution = "© OpenStreetMap contributors";
+    });
+    const auto realPage = real.get(address);
+    EXPECT_NE(realPage.body.find("\"attribution\":\"© OpenStreetMap contributors\""), std::string::npos);
+    EXPECT_EQ(realPage.body.find("Demo map"), std::string::npos);
 }
 
 TEST(Pages, MapPageZoomsOutToTheNearestCompaniesInAQuietArea)
@@ -147,7 +215,8 @@ TEST(Pages, StaticMapAndDemoPicturesAreRealPngs)
     // Round logos: their corners are see-through, so no white square shows on a tinted row.
     EXPECT_NE(service.get("/media/demo/logo/1-12.png").body.find("tRNS"), std::string::npos);
     EXPECT_EQ(service.get("/media/demo/offer/1-12.png").body.find("tRNS"), std::string::npos);
-    for (const char* bad : {"/media/demo/logo/16-1.png", "/media/demo/logo/-1.png", "/media/demo/logo/a-1.png"})
+    for (const char* bad :
+         {"/media/demo/logo/16-1.png", "/media/demo/logo/-1.png", "/media/demo/logo/a-1.png"})
         EXPECT_EQ(service.get(bad).status, 404) << bad;
     EXPECT_NE(service.get("/maps/api/staticmap?center=50,14&zoom=18&size=640x355").body,
               service.get("/maps/api/staticmap?center=49.2,16.6&zoom=18&size=640x355").body);

@@ -4,6 +4,7 @@
 
 #include "E2eFixture.h"
 #include "data/AppState.h"
+#include "renderer/MainListItemRenderer.h"
 #include "screen/DetailScreen.h"
 #include "screen/HomeScreen.h"
 
@@ -11,7 +12,10 @@
 
 namespace {
 
-const QString kPin = QStringLiteral("document.querySelector('.leaflet-marker-icon.leaflet-interactive')");
+// A company's own pin: cluster badges carry no title.
+const QString kPins =
+    QStringLiteral("document.querySelectorAll('.leaflet-marker-icon.leaflet-interactive[title]')");
+const QString kPin = kPins + QStringLiteral("[0]");
 const QString kCard = QStringLiteral("document.getElementById('card')");
 const QString kView = QStringLiteral("map.getZoom() + ' ' + map.getCenter().lat.toFixed(4) + ' ' + "
                                      "map.getCenter().lng.toFixed(4)");
@@ -69,6 +73,50 @@ private slots:
         QCOMPARE(ask(kCard + QStringLiteral(".style.display")), QString());
     }
 
+    void eachCardSaysTheDistanceTheListSays()
+    {
+        auto* home = m_app.screenAs<HomeScreen>();
+        QVERIFY(home);
+        // The list's words for each company's distance, as its rows show them.
+        QHash<QString, QString> listed;
+        MainListItemRenderer row;
+        for (const QVariant& item : home->items()) {
+            row.setItem(item.toMap());
+            listed.insert(row.name(), row.distanceText());
+        }
+        QVERIFY(!listed.isEmpty());
+        if (!home->mapVisible())
+            m_app.driver().tap(m_app.find(QStringLiteral("rightHalf")));
+        QTRY_VERIFY_WITH_TIMEOUT(home->mapVisible(), AppUnderTest::kWaitMs);
+        QVERIFY(pageReady());
+        // Close in, where the pins stand apart.
+        run(QStringLiteral("map.setView([%1, %2], 17, {animate: false})")
+                .arg(AppUnderTest::kLatitude)
+                .arg(AppUnderTest::kLongitude));
+        const int pins = ask(kPins + QStringLiteral(".length")).toInt();
+        int compared = 0;
+        // A few are enough: a card that wrote its own distance would miss the list's in nine of ten.
+        for (int i = 0; i < pins && compared < 4; ++i) {
+            const QString pin = kPins + QStringLiteral("[%1]").arg(i);
+            const QString name = ask(pin + QStringLiteral(".title"));
+            if (!listed.contains(name))
+                continue;
+            run(pin + QStringLiteral(".click()"));
+            QTRY_COMPARE_WITH_TIMEOUT(ask(kCard + QStringLiteral(".querySelector('h2').textContent")), name,
+                                      AppUnderTest::kWaitMs);
+            QCOMPARE(ask(kCard + QStringLiteral(".querySelector('.distance').textContent")),
+                     listed.value(name));
+            // The tapped pin stands out until the map is tapped.
+            QCOMPARE(ask(kPins + QStringLiteral("[%1].querySelector('.pin.chosen') !== null").arg(i)),
+                     QStringLiteral("true"));
+            run(QStringLiteral("map.fire('click')"));
+            QTRY_COMPARE_WITH_TIMEOUT(ask(QStringLiteral("document.querySelectorAll('.pin.chosen').length")),
+                                      QStringLiteral("0"), AppUnderTest::kWaitMs);
+            ++compared;
+        }
+        QVERIFY2(compared > 0, "no pin of a listed company in view");
+    }
+
 private:
     QObject* page() const { return AppState::mapView(); }
 
@@ -83,8 +131,9 @@ private:
     {
         const QString marker = QStringLiteral("=%1=").arg(++m_asked);
         run(QStringLiteral("document.title = '%1' + String(%2)").arg(marker, expression));
-        if (!QTest::qWaitFor([&] { return page() && page()->property("title").toString().startsWith(marker); },
-                             AppUnderTest::kWaitMs))
+        if (!QTest::qWaitFor(
+                [&] { return page() && page()->property("title").toString().startsWith(marker); },
+                AppUnderTest::kWaitMs))
             return QStringLiteral("(no answer)");
         return page()->property("title").toString().mid(marker.size());
     }

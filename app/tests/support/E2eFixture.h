@@ -45,7 +45,8 @@ public:
         if (!folder.isValid())
             return failed(QStringLiteral("no temporary folder"));
         QProcessEnvironment environment;
-        QStringList arguments;
+        // The map shows the service's demo streets, as in `./dev run`.
+        QStringList arguments{QStringLiteral("--tile-url"), QStringLiteral("/tiles/{z}/{x}/{y}.png")};
         if (parts.graph) {
             graph = std::make_unique<GraphStandInProcess>(QStringLiteral(VELMORA_FACEBOOK_APP_ID));
             if (graph->origin().isEmpty())

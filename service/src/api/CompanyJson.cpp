@@ -1,5 +1,6 @@
 #include "api/CompanyJson.h"
 
+#include "geo/GeoMath.h"
 #include "http/JsonWriter.h"
 #include "http/PublicUrl.h"
 
@@ -156,7 +157,7 @@ void writeRendered(std::string_view rendered, std::string_view kategorie, std::o
     value(",\"stav\":");
     if (distanceKm) {
         raw(",\"distance\":", out);
-        JsonWriter::number(rounded(*distanceKm, 1000), out);
+        JsonWriter::number(GeoMath::reportedKm(*distanceKm), out);
     }
     value(",\"premiumEndDate\":");
     value(",\"offerDate\":");

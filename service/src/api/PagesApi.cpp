@@ -326,9 +326,12 @@ Reply PagesApi::demoPicture(const Request& request)
 Reply PagesApi::leaflet(const Request& request)
 {
     // Only Leaflet's own files: nothing from the request reaches a path beyond this list.
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kFiles = {{
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 9> kFiles = {{
         {"leaflet.js", "application/javascript"},
         {"leaflet.css", "text/css"},
+        // Package libjs-leaflet.markercluster, installed beside Leaflet.
+        {"leaflet.markercluster.js", "application/javascript"},
+        {"MarkerCluster.css", "text/css"},
         {"images/layers.png", "image/png"},
         {"images/layers-2x.png", "image/png"},
         {"images/marker-icon.png", "image/png"},

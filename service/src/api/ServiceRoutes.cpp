@@ -42,6 +42,7 @@ ServiceRoutes::ServiceRoutes(ServiceContext& context)
     m_rating.install(m_router);
     m_track.install(m_router);
     m_pages.install(m_router);
+    m_tiles.install(m_router);
     m_companyEdit.install(m_router);
     m_pictures.install(m_router);
     m_premium.install(m_router);

@@ -15,6 +15,7 @@
 #include "api/RegistrationApi.h"
 #include "api/ServiceContext.h"
 #include "api/SessionApi.h"
+#include "api/TilesApi.h"
 #include "api/TrackApi.h"
 #include "http/Router.h"
 
@@ -23,7 +24,7 @@ class ServiceRoutes {
 public:
     explicit ServiceRoutes(ServiceContext& context);
     const Router& router() const { return m_router; }
-    std::size_t sweepCaches() { return m_catalogue.sweepCache(); }
+    std::size_t sweepCaches() { return m_catalogue.sweepCache() + m_tiles.sweepCache(); }
 
 private:
     CatalogueApi m_catalogue;
@@ -33,6 +34,7 @@ private:
     RatingApi m_rating;
     TrackApi m_track;
     PagesApi m_pages;
+    TilesApi m_tiles;
     CompanyEditApi m_companyEdit;
     PicturesApi m_pictures;
     PremiumApi m_premium;

@@ -1,12 +1,14 @@
 #include "pages/MapPage.h"
 
+#include "geo/GeoMath.h"
 #include "http/JsonWriter.h"
+#include "pages/DemoTileRenderer.h"
+#include "pages/DistanceText.h"
 #include "pages/Html.h"
 
+#include <array>
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
-
-#include <array>
 
 namespace json = boost::json;
 
@@ -17,6 +19,8 @@ namespace {
 constexpr std::array<const char*, 16> kPinColours = {
     "#e0672b", "#2e86ab", "#3f9c35", "#a23b72", "#c98a00", "#5b5bd6", "#c0392b", "#16877d",
     "#8e5b3a", "#d6457a", "#4a6fa5", "#7a9a01", "#b5651d", "#6c4f9e", "#2f7d5b", "#9c2f2f"};
+
+constexpr const char* kDemoMapMark = "Ukázková mapa, smyšlené ulice · Demo map, made-up streets";
 
 std::string pinColour(std::int64_t categoryId)
 {
@@ -39,11 +43,14 @@ std::string MapPage::render(const View& view, const std::vector<CompanyHit>& com
         o["category"] = c.kategorie;
         o["colour"] = pinColour(c.categoryId);
         o["logo"] = c.urlImg;
-        o["offer"] = c.nabidkaText.empty() ? c.ulice + (c.ulice.empty() || c.mesto.empty() ? "" : ", ") + c.mesto
-                                           : c.nabidkaText;
+        o["offer"] = c.nabidkaText.empty()
+                         ? c.ulice + (c.ulice.empty() || c.mesto.empty() ? "" : ", ") + c.mesto
+                         : c.nabidkaText;
         o["rating"] = c.hodnoceni;
         o["ratings"] = c.ratingsCount;
-        o["km"] = hit.distanceKm;
+        // The distance as the catalogue gives it and as the list writes it, so card and list agree.
+        o["km"] = GeoMath::reportedKm(hit.distanceKm);
+        o["distance"] = DistanceText::of(hit.distanceKm);
         o["lat"] = *c.lat;
         o["lon"] = *c.lon;
         pins.push_back(std::move(o));
@@ -55,13 +62,18 @@ std::string MapPage::render(const View& view, const std::vector<CompanyHit>& com
     setup["askedZoom"] = view.askedZoom > 0 ? view.askedZoom : view.zoom;
     setup["place"] = view.centre == Centre::Place;
     setup["tiles"] = view.tileUrl;
-    setup["attribution"] = view.tileAttribution;
+    // Our own invented streets say so, whoever serves them.
+    setup["attribution"] = !view.tileAttribution.empty()                 ? view.tileAttribution
+                           : view.tileUrl == DemoTileRenderer::kTemplate ? kDemoMapMark
+                                                                         : "";
     setup["pins"] = std::move(pins);
 
     const std::string head =
         "<meta name=\"viewport\" content=\"width=device-width,initial-scale=1,user-scalable=no\">"
         "<link rel=\"stylesheet\" href=\"/static/leaflet/leaflet.css\">"
+        "<link rel=\"stylesheet\" href=\"/static/leaflet/MarkerCluster.css\">"
         "<script src=\"/static/leaflet/leaflet.js\"></script>"
+        "<script src=\"/static/leaflet/leaflet.markercluster.js\"></script>"
         "<style>html,body,#map{height:100%;margin:0}"
         "body{font:14px/1.3 Helvetica,Arial,sans-serif}"
         "#map{background:#eef0ec}"
@@ -70,6 +82,14 @@ std::string MapPage::render(const View& view, const std::vector<CompanyHit>& com
         "justify-content:center}"
         ".pin b{transform:rotate(45deg);color:#fff;font:bold 14px Helvetica,Arial,sans-serif}"
         ".pin img{transform:rotate(45deg);width:24px;height:24px;border-radius:50%;background:#fff}"
+        ".pin.chosen{width:40px;height:40px;border:3px solid #1f2a30;box-shadow:0 0 0 5px "
+        "rgba(255,255,255,.85),"
+        "0 3px 10px rgba(0,0,0,.45)}"
+        ".pin.chosen img{width:32px;height:32px}"
+        ".cluster{width:38px;height:38px;border-radius:50%;background:#1f2a30;color:#fff;border:3px solid "
+        "#fff;"
+        "box-shadow:0 1px 5px rgba(0,0,0,.4);box-sizing:border-box;display:flex;align-items:center;"
+        "justify-content:center;font:bold 15px Helvetica,Arial,sans-serif}"
         ".me{width:14px;height:14px;border-radius:50%;background:#2e86ab;border:3px solid #fff;"
         "box-shadow:0 0 0 6px rgba(46,134,171,.25)}"
         "#card{position:absolute;left:12px;right:12px;bottom:12px;z-index:1000;background:#fff;"
@@ -85,11 +105,10 @@ std::string MapPage::render(const View& view, const std::vector<CompanyHit>& com
     body += Html::scriptJson(JsonWriter::write(setup));
     body += R"(</script><script>
 const setup = JSON.parse(document.getElementById('setup').textContent);
-const map = L.map('map', {zoomControl: true, zoomSnap: 0.25}).setView([setup.lat, setup.lon], setup.zoom);
+const map = L.map('map', {zoomControl: true, zoomSnap: 0.25, maxZoom: 19}).setView([setup.lat, setup.lon], setup.zoom);
 if (setup.tiles)
   L.tileLayer(setup.tiles, {maxZoom: 19, attribution: setup.attribution}).addTo(map);
-else
-  map.attributionControl.setPrefix(false);
+map.attributionControl.setPrefix(false);
 const glyph = (html, cls, size, anchor) => L.divIcon({html, className: '', iconSize: size, iconAnchor: anchor});
 const text = (s) => { const e = document.createElement('span'); e.textContent = s; return e.innerHTML; };
 L.marker([setup.lat, setup.lon], {icon: setup.place
@@ -134,24 +153,39 @@ const stars = (r, n) => {
   return '<span class="stars">' + '\u2605'.repeat(full) + '\u2606'.repeat(5 - full) + '</span> ' + r.toFixed(1) +
       (n > 0 ? ' (' + n + ')' : '');
 };
-const distance = (km) => km < 1 ? Math.round(km * 1000) + ' m' : km.toFixed(1).replace('.', ',') + ' km';
-for (const pin of setup.pins) {
+// Pins that would overlap become one badge with their count; a tap on it zooms in to them.
+const pins = L.markerClusterGroup({maxClusterRadius: 34, showCoverageOnHover: false,
+  iconCreateFunction: (group) => glyph('<div class="cluster">' + group.getChildCount() + '</div>', '', [38, 38], [19, 19])});
+const pinIcon = (pin, isChosen) => {
   const initial = text((pin.category || pin.name || '?').charAt(0).toUpperCase());
   // Only addresses of our own or of the web, so a stored logo text cannot become markup or script.
   const logo = /^(\/|https?:\/\/)[^"'<>\s]*$/.test(pin.logo || '') ? pin.logo : '';
   const inner = logo ? '<img alt="" src="' + logo + '">' : '<b>' + initial + '</b>';
-  const marker = L.marker([pin.lat, pin.lon], {icon: glyph('<div class="pin" style="background:' +
-      pin.colour + '">' + inner + '</div>', '', [30, 30], [15, 34]), title: pin.name}).addTo(map);
+  const side = isChosen ? 40 : 30;
+  return glyph('<div class="pin' + (isChosen ? ' chosen' : '') + '" style="background:' + pin.colour + '">' +
+      inner + '</div>', '', [side, side], [side / 2, side + 4]);
+};
+let chosenMarker = null;
+const choose = (pin, marker) => {
+  if (chosenMarker) chosenMarker.setIcon(pinIcon(chosen, false)).setZIndexOffset(0);
+  chosen = pin;
+  chosenMarker = marker;
+  if (marker) marker.setIcon(pinIcon(pin, true)).setZIndexOffset(1000);
+};
+for (const pin of setup.pins) {
+  const marker = L.marker([pin.lat, pin.lon], {icon: pinIcon(pin, false), title: pin.name}).addTo(pins);
   marker.on('click', (e) => {
     L.DomEvent.stopPropagation(e);
-    chosen = pin;
+    choose(pin, marker);
     card.innerHTML = '<span class="go">\u203a</span><h2>' + text(pin.name) + '</h2><div class="meta">' +
-        text(pin.category) + ' · ' + distance(pin.km) + '</div><div>' + stars(pin.rating, pin.ratings) + '</div>' +
+        text(pin.category) + ' · <span class="distance">' + text(pin.distance) + '</span></div><div>' +
+        stars(pin.rating, pin.ratings) + '</div>' +
         (pin.offer ? '<div class="offer">' + text(pin.offer) + '</div>' : '');
     card.style.display = 'block';
   });
 }
-map.on('click', () => { card.style.display = 'none'; chosen = null; });
+pins.addTo(map);
+map.on('click', () => { card.style.display = 'none'; choose(null, null); });
 // The app watches for this address and opens the company's detail.
 card.addEventListener('click', () => {
   if (!chosen) return;

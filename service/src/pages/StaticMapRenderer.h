@@ -3,7 +3,7 @@
 #include <string>
 
 // A street-map picture around a position, drawn by us, for development without the real static-map
-// service: blocks, streets and a park laid out from the position, so each place looks its own.
+// service: the demo streets (DemoStreets) that the demo map tiles show around the same place.
 class StaticMapRenderer {
 public:
     static constexpr int kMaxSide = 1280;
