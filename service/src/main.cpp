@@ -7,6 +7,7 @@
 #include "config/Settings.h"
 #include "demo/DemoCatalogue.h"
 #include "host/ServiceHost.h"
+#include "log/ErrorLog.h"
 #include "store/SchemaCheck.h"
 #include "store/StoreCopy.h"
 #include "store/StoreError.h"
@@ -111,8 +112,9 @@ int serve(const Settings& settings)
     }
     // Bound already: connections wait in the backlog until the threads run.
     std::cout << "listening on " << host.address() << std::endl;
+    ErrorLog::info("listening on " + host.address());
     host.runUntilSignal();
-    std::cerr << "stopped\n";
+    ErrorLog::info("stopped");
     return 0;
 }
 

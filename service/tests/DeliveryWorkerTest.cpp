@@ -16,6 +16,7 @@ struct AnswerCase {
     PushAnswer answer;
     const char* row;    // state|attempts|last_error, or "gone" when the device was dropped
     std::int64_t pause; // seconds until the next attempt for a retry
+    const char* counted; // the outcome the metrics count it as
 };
 
 class DeliveryOutcome : public testing::TestWithParam<AnswerCase> {};
@@ -41,6 +42,14 @@ TEST_P(DeliveryOutcome, IsWrittenToTheOutbox)
     ASSERT_EQ(seen->given().size(), 1u);
     EXPECT_EQ(seen->given()[0].token, "fcm-1");
     EXPECT_EQ(worker.runOnce(), 0u) << "nothing is due again at once";
+    const auto counts = worker.outcomes();
+    ASSERT_EQ(counts.size(), 1u);
+    EXPECT_EQ(counts[0].transport, "scripted");
+    const std::string counted = GetParam().counted;
+    EXPECT_EQ(counts[0].sent, counted == "sent" ? 1u : 0u);
+    EXPECT_EQ(counts[0].retry, counted == "retry" ? 1u : 0u);
+    EXPECT_EQ(counts[0].failed, counted == "failed" ? 1u : 0u);
+    EXPECT_EQ(counts[0].unregistered, counted == "unregistered" ? 1u : 0u);
 
     if (std::string(GetParam().row) == "gone") {
         EXPECT_EQ(service.sqlValue("SELECT COUNT(*) FROM device") +
@@ -60,11 +69,12 @@ TEST_P(DeliveryOutcome, IsWrittenToTheOutbox)
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, DeliveryOutcome,
-    testing::Values(AnswerCase{"Sent", {PushAnswer::Kind::Sent, 0, {}}, "sent|1|", 0},
-                    AnswerCase{"Retry", {PushAnswer::Kind::Retry, 0, "503"}, "pending|1|503", 2},
-                    AnswerCase{"Throttled", {PushAnswer::Kind::Retry, 120, "429"}, "pending|1|429", 120},
-                    AnswerCase{"Rejected", {PushAnswer::Kind::Rejected, 0, "400"}, "failed|1|400", 0},
-                    AnswerCase{"Unregistered", {PushAnswer::Kind::Unregistered, 0, "gone"}, "gone", 0}),
+    testing::Values(
+        AnswerCase{"Sent", {PushAnswer::Kind::Sent, 0, {}}, "sent|1|", 0, "sent"},
+        AnswerCase{"Retry", {PushAnswer::Kind::Retry, 0, "503"}, "pending|1|503", 2, "retry"},
+        AnswerCase{"Throttled", {PushAnswer::Kind::Retry, 120, "429"}, "pending|1|429", 120, "retry"},
+        AnswerCase{"Rejected", {PushAnswer::Kind::Rejected, 0, "400"}, "failed|1|400", 0, "failed"},
+        AnswerCase{"Unregistered", {PushAnswer::Kind::Unregistered, 0, "gone"}, "gone", 0, "unregistered"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Followers of one company, each a device of its own, with a message queued for them.

@@ -129,9 +129,9 @@ INSTANTIATE_TEST_SUITE_P(
     LogRedactor, Redact,
     testing::Values(
         RedactCase{"/checkUserHash.2.0.1.php?user=a%40b.cz&pass=0cc175b9c0f1b6a831c399e269772661",
-                   "/checkUserHash.2.0.1.php?user=a%40b.cz&pass=***"},
+                   "/checkUserHash.2.0.1.php?user=***&pass=***"},
         RedactCase{"/changePass.php?user=x&oldpass=1&newpass=2",
-                   "/changePass.php?user=x&oldpass=***&newpass=***"},
+                   "/changePass.php?user=***&oldpass=***&newpass=***"},
         RedactCase{"/api/set/opening-hours/token=abc&zaznam=5&data[0][from]=08",
                    "/api/set/opening-hours/token=***&zaznam=5&data[0][from]=08"},
         RedactCase{"/hodnoceni.php?id_uzivatele=1&token=vlm&userToken=secret",
@@ -142,9 +142,16 @@ INSTANTIATE_TEST_SUITE_P(
         // Keys count as the handlers read them: percent-decoded.
         RedactCase{"/hodnoceni.php?id=1&%75serToken=secret", "/hodnoceni.php?id=1&%75serToken=***"},
         RedactCase{"/checkUserHash.2.0.1.php?user=x&%70ass=abc&p%61ss=abc",
-                   "/checkUserHash.2.0.1.php?user=x&%70ass=***&p%61ss=***"},
+                   "/checkUserHash.2.0.1.php?user=***&%70ass=***&p%61ss=***"},
         RedactCase{"/checkUserHash.2.0.1.php?user=x&%zzpass=abc",
-                   "/checkUserHash.2.0.1.php?user=x&%zzpass=***"},
+                   "/checkUserHash.2.0.1.php?user=***&%zzpass=***"},
+        // Personal data: the registration's names and address, and an address under any key, however
+        // encoded.
+        RedactCase{"/mobileRegister.php?name=Jana&surname=Nov%C3%A1kov%C3%A1&email=jana%40x.cz&ico=123",
+                   "/mobileRegister.php?name=***&surname=***&email=***&ico=123"},
+        RedactCase{"/x.php?%75ser=jana&note=jana@x.cz&q=a%2540b", "/x.php?%75ser=***&note=***&q=a%2540b"},
+        RedactCase{"/x.php?note=jana%40x.cz&fulltext=pekarna", "/x.php?note=***&fulltext=pekarna"},
+        RedactCase{"/api/set/x/zaznam=5&kontakt=jana%40x.cz", "/api/set/x/zaznam=5&kontakt=***"},
         // The path form with a query after it, and values holding "/".
         RedactCase{"/api/set/opening-hours/token=abc&zaznam=5?x=1&%74oken=def",
                    "/api/set/opening-hours/token=***&zaznam=5?x=1&%74oken=***"},

@@ -116,7 +116,9 @@ TEST_F(Session, AccessLogRedactsSecrets)
     std::stringstream log;
     log << in.rdbuf();
     const std::string text = log.str();
-    EXPECT_NE(text.find("/checkUserHash.2.0.1.php?user=jana%40test.cz&pass=***"), std::string::npos) << text;
+    EXPECT_NE(text.find("/checkUserHash.2.0.1.php?user=***&pass=***"), std::string::npos) << text;
+    // The e-mail address is personal data: no line holds it.
+    EXPECT_EQ(text.find("jana"), std::string::npos) << text;
     EXPECT_EQ(text.find(Md5::hex("tajne heslo")), std::string::npos);
     EXPECT_EQ(text.find(Md5::hex("y")), std::string::npos);
     EXPECT_EQ(text.find(token), std::string::npos);

@@ -26,6 +26,7 @@ public:
     void install(Router& router);
     // Frees the replies past their time; the number freed.
     std::size_t sweepCache() { return m_cache.sweep(); }
+    CacheStats cacheStats() { return m_cache.stats(); }
 
     Reply catalogue(const Request& request);
     Reply search(const Request& request);

@@ -23,7 +23,7 @@ ServiceRoutes::ServiceRoutes(ServiceContext& context)
 {
     // Out of reach before the request or failing during it, the store gets the same answer: the client
     // tries again, and nothing the handler made so far goes out.
-    m_router.guard([&store = context.store](const std::function<Reply()>& handle) {
+    m_router.guard([this, &store = context.store](const std::function<Reply()>& handle) {
         if (store.reachable()) {
             try {
                 return handle();
@@ -31,6 +31,7 @@ ServiceRoutes::ServiceRoutes(ServiceContext& context)
                 ErrorLog::write(e.what());
             }
         }
+        m_storeErrors.fetch_add(1, std::memory_order_relaxed);
         Reply refusal = Reply::error(503, "store unreachable");
         refusal.headers.emplace_back("Retry-After", "1");
         return refusal;

@@ -19,12 +19,18 @@
 #include "api/TrackApi.h"
 #include "http/Router.h"
 
+#include <atomic>
+#include <cstdint>
+
 // Every endpoint group, installed into one router.
 class ServiceRoutes {
 public:
     explicit ServiceRoutes(ServiceContext& context);
     const Router& router() const { return m_router; }
     std::size_t sweepCaches() { return m_catalogue.sweepCache() + m_tiles.sweepCache(); }
+    CacheStats replyCacheStats() { return m_catalogue.cacheStats(); }
+    // Requests the store failed or could not be reached for, answered 503.
+    std::uint64_t storeErrors() const { return m_storeErrors.load(std::memory_order_relaxed); }
 
 private:
     CatalogueApi m_catalogue;
@@ -44,4 +50,5 @@ private:
     ReadinessApi m_readiness;
     AccountApi m_account;
     Router m_router;
+    std::atomic<std::uint64_t> m_storeErrors{0};
 };

@@ -27,6 +27,14 @@ void LoginLimiter::dropOld(Failures& failures, Clock::time_point now) const
 
 bool LoginLimiter::allowed(const std::string& account, const std::string& address, Clock::time_point now)
 {
+    const bool ok = judge(account, address, now);
+    if (!ok)
+        m_refusals.fetch_add(1, std::memory_order_relaxed);
+    return ok;
+}
+
+bool LoginLimiter::judge(const std::string& account, const std::string& address, Clock::time_point now)
+{
     const std::lock_guard lock(m_mutex);
     if (const auto a = m_addresses.find(address); a != m_addresses.end()) {
         dropOld(a->second, now);

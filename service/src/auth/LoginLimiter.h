@@ -1,7 +1,9 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -33,9 +35,11 @@ public:
     }
     virtual ~LoginLimiter() = default;
 
-    // `now` counts in this instance only; a shared limiter goes by the wall clock.
-    virtual bool allowed(const std::string& account, const std::string& address,
-                         Clock::time_point now = Clock::now());
+    // `now` counts in this instance only; a shared limiter goes by the wall clock. A refusal is counted.
+    bool allowed(const std::string& account, const std::string& address,
+                 Clock::time_point now = Clock::now());
+    // Logins refused since the start, for the metrics.
+    std::uint64_t refusals() const { return m_refusals.load(std::memory_order_relaxed); }
     virtual void failed(const std::string& account, const std::string& address,
                         Clock::time_point now = Clock::now());
     // Forgets the failures and lock of this pair only (a guesser elsewhere stays locked) and counts the
@@ -44,6 +48,7 @@ public:
                            Clock::time_point now = Clock::now());
 
 protected:
+    virtual bool judge(const std::string& account, const std::string& address, Clock::time_point now);
     // Accounts count without case.
     static std::string folded(const std::string& account);
     // How long the lock after `locks` earlier ones lasts.
@@ -52,6 +57,7 @@ protected:
     Limits m_limits;
 
 private:
+    std::atomic<std::uint64_t> m_refusals{0};
     using Failures = std::deque<Clock::time_point>;
     struct Pair {
         Failures failures;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cache/CacheStats.h"
+
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -42,12 +44,16 @@ public:
         Shard& s = shard(key);
         const std::lock_guard lock(s.mutex);
         const auto it = s.entries.find(key);
+        // Counted under the shard's lock, which is held anyway: the count costs no atomic of its own.
+        ++s.misses;
         if (it == s.entries.end())
             return std::nullopt;
         if (it->second.generation != generation || now - it->second.storedAt > m_lifetime) {
             erase(s, it);
             return std::nullopt;
         }
+        --s.misses;
+        ++s.hits;
         return it->second.value;
     }
 
@@ -82,12 +88,16 @@ public:
         return dropped;
     }
 
-    std::size_t bytes()
+    std::size_t bytes() { return stats().bytes; }
+
+    CacheStats stats()
     {
-        std::size_t total = 0;
+        CacheStats total;
         for (Shard& s : m_shards) {
             const std::lock_guard lock(s.mutex);
-            total += s.bytes;
+            total.hits += s.hits;
+            total.misses += s.misses;
+            total.bytes += s.bytes;
         }
         return total;
     }
@@ -108,6 +118,8 @@ private:
         std::unordered_map<std::string, Entry> entries;
         std::list<std::string> oldestFirst;
         std::size_t bytes = 0;
+        std::uint64_t hits = 0;
+        std::uint64_t misses = 0;
     };
     using Iterator = typename std::unordered_map<std::string, Entry>::iterator;
 

@@ -36,6 +36,18 @@ bool parsePort(const std::string& text, std::uint16_t& port)
     return true;
 }
 
+// HOST:PORT, an IPv6 host in brackets.
+bool parseAddress(const std::string& text, std::string& host, std::uint16_t& port)
+{
+    const std::size_t colon = text.rfind(':');
+    if (colon == std::string::npos)
+        return false;
+    host = text.substr(0, colon);
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']')
+        host = host.substr(1, host.size() - 2);
+    return parsePort(text.substr(colon + 1), port);
+}
+
 bool parseCount(const std::string& text, unsigned least, unsigned most, unsigned& out)
 {
     unsigned value = 0;
@@ -63,14 +75,17 @@ const std::vector<Option>& options()
          },
          nullptr, true},
         {"--listen", "VELMORA_LISTEN", "HOST:PORT to serve on; port 0 picks a free one (127.0.0.1:8080)",
+         [](Settings& s, const std::string& v) { return parseAddress(v, s.listenHost, s.listenPort); }},
+        {"--metrics-listen", "VELMORA_METRICS_LISTEN",
+         "HOST:PORT of a listener of its own for /metrics, Prometheus's text format (none: no metrics)",
          [](Settings& s, const std::string& v) {
-             const std::size_t colon = v.rfind(':');
-             if (colon == std::string::npos)
-                 return false;
-             s.listenHost = v.substr(0, colon);
-             if (s.listenHost.size() > 2 && s.listenHost.front() == '[' && s.listenHost.back() == ']')
-                 s.listenHost = s.listenHost.substr(1, s.listenHost.size() - 2);
-             return parsePort(v.substr(colon + 1), s.listenPort);
+             s.metricsHost.clear();
+             return v.empty() || parseAddress(v, s.metricsHost, s.metricsPort);
+         }},
+        {"--log-format", "VELMORA_LOG_FORMAT", "text, or json: each line of both logs one JSON object (text)",
+         [](Settings& s, const std::string& v) {
+             s.logJson = v == "json";
+             return v == "json" || v == "text";
          }},
         {"--db", "VELMORA_DB",
          "the SQLite database file, or postgresql://USER@HOST:PORT/NAME or libpq's host=… dbname=… (several "

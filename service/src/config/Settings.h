@@ -17,6 +17,10 @@ struct Settings {
     std::string dbPassfile; // libpq's password file for a PostgreSQL --db
     std::string accessLog;
     std::string logFile; // the service's own messages; empty: the standard error
+    bool logJson = false; // both logs as one JSON object a line
+    // The listener of /metrics, apart from the public one; empty host: no metrics.
+    std::string metricsHost;
+    std::uint16_t metricsPort = 0;
     unsigned threads = 0;       // 0: one per CPU this process may run on
     unsigned pageCacheMiB = 64; // the database page cache of all threads together
     unsigned mmapMiB = 0;       // how much of the database file reads may map instead of copying

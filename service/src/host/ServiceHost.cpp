@@ -1,6 +1,7 @@
 #include "host/ServiceHost.h"
 
 #include "geo/Gazetteer.h"
+#include "host/ServiceGauges.h"
 #include "http/PublicUrl.h"
 #include "log/ErrorLog.h"
 #include "pictures/UploadedPicture.h"
@@ -45,6 +46,13 @@ private:
     sigset_t m_previous;
 };
 
+// http://HOST:PORT, an IPv6 host in brackets.
+std::string httpAddress(const std::string& host, std::uint16_t port)
+{
+    const bool v6 = host.find(':') != std::string::npos;
+    return "http://" + (v6 ? "[" + host + "]" : host) + ":" + std::to_string(port);
+}
+
 std::string hostName()
 {
     char name[256] = {};
@@ -70,6 +78,8 @@ bool ServiceHost::open(std::string& error)
         return false;
     }
     // First, so that what opening the store says goes there too.
+    const LogFormat format = m_settings.logJson ? LogFormat::Json : LogFormat::Text;
+    ErrorLog::setFormat(format);
     if (!m_settings.logFile.empty() && !ErrorLog::openFile(m_settings.logFile, error))
         return false;
     const unsigned threads = m_settings.workerThreads();
@@ -81,7 +91,7 @@ bool ServiceHost::open(std::string& error)
     m_hashing = std::make_unique<HashingPool>(HashingPool::threadsFor(threads), 16 * threads);
     m_context = std::make_unique<ServiceContext>(
         ServiceContext{*m_store, m_settings, *m_limiter, Gazetteer::builtIn(), m_outbox, *m_hashing});
-    if (!m_settings.accessLog.empty() && !m_accessLog.open(m_settings.accessLog)) {
+    if (!m_settings.accessLog.empty() && !m_accessLog.open(m_settings.accessLog, format)) {
         error = "cannot write the access log " + m_settings.accessLog;
         return false;
     }
@@ -95,6 +105,10 @@ bool ServiceHost::open(std::string& error)
     options.bodyGrace = m_settings.bodyGrace;
     options.minBodyRate = m_settings.minBodyRate;
     options.connectionsPerAddress = m_settings.connectionsPerAddress;
+    if (!m_settings.metricsHost.empty()) {
+        m_metrics = std::make_unique<Metrics>(m_routes->router().routes());
+        options.metrics = &m_metrics->requests();
+    }
     m_server = std::make_unique<Server>(m_routes->router(), m_accessLog, options);
     if (!m_server->listen(m_settings.listenHost, m_settings.listenPort, error))
         return false;
@@ -108,6 +122,21 @@ bool ServiceHost::open(std::string& error)
     if (!openPush(error))
         return false;
     m_context->deliveryStates = [this] { return deliveryStates(); };
+    return openMetrics(error);
+}
+
+bool ServiceHost::openMetrics(std::string& error)
+{
+    if (!m_metrics)
+        return true;
+    ServiceGauges::install(*m_metrics, {*m_server, *m_routes, *m_store, *m_push, m_outbox, *m_limiter});
+    m_metricsListener = std::make_unique<MetricsListener>(*m_metrics);
+    if (!m_metricsListener->listen(m_settings.metricsHost, m_settings.metricsPort, error)) {
+        error = "metrics listener on " + m_settings.metricsHost + ": " + error;
+        return false;
+    }
+    ErrorLog::info("metrics on " + httpAddress(m_settings.metricsHost, m_metricsListener->port()) +
+                   "/metrics");
     return true;
 }
 
@@ -164,9 +193,7 @@ bool ServiceHost::openPush(std::string& error)
 
 std::string ServiceHost::address() const
 {
-    const bool v6 = m_settings.listenHost.find(':') != std::string::npos;
-    return "http://" + (v6 ? "[" + m_settings.listenHost + "]" : m_settings.listenHost) + ":" +
-           std::to_string(port());
+    return httpAddress(m_settings.listenHost, port());
 }
 
 ServiceHost::~ServiceHost()
@@ -180,6 +207,8 @@ ServiceHost::~ServiceHost()
 void ServiceHost::start()
 {
     m_server->start();
+    if (m_metricsListener)
+        m_metricsListener->start();
     // Mail left from an earlier run goes first.
     if (m_delivery)
         m_delivery->start();
@@ -225,9 +254,18 @@ void ServiceHost::stop()
 {
     m_sweeper = {};
     m_server->stop();
+    if (m_metricsListener)
+        m_metricsListener->stop();
     if (m_delivery)
         m_delivery->stop();
     m_push->stop();
+}
+
+void ServiceHost::join()
+{
+    m_server->join();
+    if (m_metricsListener)
+        m_metricsListener->join();
 }
 
 void ServiceHost::holdSignals()
@@ -258,5 +296,5 @@ void ServiceHost::reopenLogs()
         ErrorLog::write(error);
     if (!m_accessLog.reopen())
         ErrorLog::write("cannot reopen the access log " + m_settings.accessLog);
-    ErrorLog::write("logs reopened");
+    ErrorLog::info("logs reopened");
 }

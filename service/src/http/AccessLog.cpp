@@ -3,6 +3,8 @@
 #include "files/PrivateFile.h"
 #include "http/LogRedactor.h"
 
+#include <boost/json/serialize.hpp>
+#include <boost/json/value.hpp>
 #include <ctime>
 #include <fcntl.h>
 #include <unistd.h>
@@ -13,9 +15,10 @@ AccessLog::~AccessLog()
         std::fclose(m_file);
 }
 
-bool AccessLog::open(const std::string& path)
+bool AccessLog::open(const std::string& path, LogFormat format)
 {
     m_path = path;
+    m_format = format;
     return reopen();
 }
 
@@ -40,7 +43,7 @@ bool AccessLog::reopen()
 }
 
 void AccessLog::write(std::string_view peer, std::string_view method, std::string_view target, int status,
-                      std::size_t bytes, long long micros)
+                      std::size_t bytes, long long micros, std::string_view requestId)
 {
     if (m_path.empty())
         return;
@@ -50,8 +53,26 @@ void AccessLog::write(std::string_view peer, std::string_view method, std::strin
     gmtime_r(&now, &utc);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    if (m_format == LogFormat::Json) {
+        // The library escapes what a client sent (a method or an id is never trusted text).
+        const std::string line = boost::json::serialize(boost::json::value{{"time", stamp},
+                                                                           {"level", "info"},
+                                                                           {"event", "request"},
+                                                                           {"peer", peer},
+                                                                           {"method", method},
+                                                                           {"target", safe},
+                                                                           {"status", status},
+                                                                           {"bytes", bytes},
+                                                                           {"micros", micros},
+                                                                           {"request_id", requestId}});
+        const std::lock_guard lock(m_mutex);
+        if (m_file)
+            std::fprintf(m_file, "%s\n", line.c_str());
+        return;
+    }
     const std::lock_guard lock(m_mutex);
     if (m_file)
-        std::fprintf(m_file, "%s %.*s %.*s %s %d %zu %lld\n", stamp, int(peer.size()), peer.data(),
-                     int(method.size()), method.data(), safe.c_str(), status, bytes, micros);
+        std::fprintf(m_file, "%s %.*s %.*s %s %d %zu %lld %.*s\n", stamp, int(peer.size()), peer.data(),
+                     int(method.size()), method.data(), safe.c_str(), status, bytes, micros,
+                     int(requestId.size()), requestId.data());
 }

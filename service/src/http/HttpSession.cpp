@@ -3,7 +3,9 @@
 #include "http/HandlerPool.h"
 #include "http/QueryParser.h"
 #include "http/Request.h"
+#include "http/RequestId.h"
 #include "http/Server.h"
+#include "metrics/RequestMetrics.h"
 
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/executor_work_guard.hpp>
@@ -85,6 +87,8 @@ void HttpSession::read()
     m_stream.expires_after(m_firstRequest ? m_server.options().headerTimeout
                                           : m_server.options().idleTimeout);
     m_firstRequest = false;
+    m_requestId.clear();
+    m_route = m_server.router().routes().size();
     http::async_read_header(
         m_stream, m_buffer, *m_parser,
         [self = shared_from_this()](beast::error_code ec, std::size_t) { self->onHeader(ec); });
@@ -98,7 +102,10 @@ void HttpSession::onHeader(beast::error_code ec)
     }
     // The route's limit judges the body from its headers: nothing of a refused one is read.
     const std::string target(m_parser->get().target());
-    const std::size_t limit = m_server.router().bodyLimit(target.substr(0, target.find('?')));
+    const std::string path = target.substr(0, target.find('?'));
+    m_requestId = RequestId::make(m_parser->get()["X-Request-Id"]);
+    m_route = m_server.router().routeOf(path);
+    const std::size_t limit = m_server.router().bodyLimit(path);
     const bool chunked = m_parser->chunked();
     const std::uint64_t announced = m_parser->content_length().value_or(0);
     if (announced > limit || (chunked && limit == 0)) {
@@ -151,7 +158,7 @@ void HttpSession::onBodyPart(beast::error_code ec)
     if (ec) {
         if (ec == beast::error::timeout)
             // The connection is gone; the operator still sees the request that was too slow.
-            logRequest(408, 0, 0);
+            logRefusal(408, 0);
         onRead(ec);
         return;
     }
@@ -196,6 +203,8 @@ void HttpSession::onRead(beast::error_code ec)
         return;
     }
     m_busy = true;
+    if (auto* metrics = m_server.options().metrics)
+        metrics->started();
     respond();
 }
 
@@ -209,11 +218,14 @@ void HttpSession::refuse(Reply reply)
     m_response.set(http::field::content_type, reply.contentType);
     for (const auto& [name, value] : reply.headers)
         m_response.set(name, value);
+    if (m_requestId.empty())
+        m_requestId = RequestId::make({});
+    m_response.set("X-Request-Id", m_requestId);
     m_response.body() = std::move(reply.body);
     m_response.keep_alive(false);
     m_response.prepare_payload();
     if (m_parser && m_parser->is_header_done())
-        logRequest(reply.status, m_response.body().size(), 0);
+        logRefusal(reply.status, m_response.body().size());
     m_stream.expires_after(m_server.options().idleTimeout);
     http::async_write(m_stream, m_response, [self = shared_from_this()](beast::error_code e, std::size_t) {
         self->m_busy = false;
@@ -227,7 +239,15 @@ void HttpSession::refuse(Reply reply)
 void HttpSession::logRequest(int status, std::size_t bytes, long long micros)
 {
     const auto& message = m_parser->get();
-    m_server.log().write(m_address, message.method_string(), message.target(), status, bytes, micros);
+    m_server.log().write(m_address, message.method_string(), message.target(), status, bytes, micros,
+                         m_requestId);
+}
+
+void HttpSession::logRefusal(int status, std::size_t bytes)
+{
+    logRequest(status, bytes, 0);
+    if (auto* metrics = m_server.options().metrics)
+        metrics->refused(m_route, status);
 }
 
 bool HttpSession::buildHead(Request& request)
@@ -339,6 +359,7 @@ void HttpSession::send(Reply reply, std::chrono::steady_clock::time_point starte
     m_response.set(http::field::content_type, reply.contentType);
     for (const auto& [name, value] : reply.headers)
         m_response.set(name, value);
+    m_response.set("X-Request-Id", m_requestId);
     const std::size_t bytes = reply.body.size();
     if (message.method() == http::verb::head) {
         m_response.content_length(bytes);
@@ -351,6 +372,8 @@ void HttpSession::send(Reply reply, std::chrono::steady_clock::time_point starte
     const auto micros =
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
     logRequest(reply.status, bytes, micros.count());
+    if (auto* metrics = m_server.options().metrics)
+        metrics->finished(m_route, reply.status, micros);
 
     m_stream.expires_after(m_server.options().idleTimeout);
     http::async_write(m_stream, m_response,

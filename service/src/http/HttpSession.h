@@ -49,6 +49,8 @@ private:
     // A reply without running a handler; the connection closes after it.
     void refuse(Reply reply);
     void logRequest(int status, std::size_t bytes, long long micros);
+    // A reply made without a handler: logged and counted.
+    void logRefusal(int status, std::size_t bytes);
     void onWrite(boost::beast::error_code ec, bool keepAlive);
     void close();
     // Closes after letting the client's unread bytes drain for a moment, so it sees the reply.
@@ -65,6 +67,8 @@ private:
     std::optional<boost::beast::http::request_parser<Body>> m_parser;
     boost::beast::http::response<Body> m_response;
     std::string m_address; // the connecting address
+    std::string m_requestId; // of the request being read or answered
+    std::size_t m_route = 0; // its route's id (Router::routeOf), for the metrics
     std::size_t m_reservedBody = 0;
     std::chrono::steady_clock::time_point m_bodyStarted;
     bool m_firstRequest = true;

@@ -6,6 +6,20 @@
 
 namespace {
 
+// "@" as it came or percent-encoded: an e-mail address under any key.
+bool holdsAddress(std::string_view value)
+{
+    if (value.find('@') != std::string_view::npos)
+        return true;
+    const auto decoded = QueryParser::decode(value);
+    return decoded && decoded->find('@') != std::string::npos;
+}
+
+bool hidden(std::string_view key, std::string_view value)
+{
+    return LogRedactor::isSecretKey(key) || LogRedactor::isPersonalKey(key) || holdsAddress(value);
+}
+
 // Redacts secret values inside `k=v&k2=v2`, whichever of "?" or "/" put the pairs there. Keys are judged
 // as the handlers see them, percent-decoded; a key that does not decode hides its value too.
 std::string redactPairs(std::string_view pairs)
@@ -22,7 +36,7 @@ std::string redactPairs(std::string_view pairs)
             out += '&';
         const auto key =
             eq == std::string_view::npos ? std::nullopt : QueryParser::decode(piece.substr(0, eq));
-        if (eq != std::string_view::npos && (!key || LogRedactor::isSecretKey(*key))) {
+        if (eq != std::string_view::npos && (!key || hidden(*key, piece.substr(eq + 1)))) {
             out.append(piece.substr(0, eq + 1));
             out += "***";
         } else {
@@ -79,6 +93,16 @@ bool LogRedactor::isSecretKey(std::string_view key)
         "pass", "oldpass", "newpass", "token", "userToken", "device", "access_token", "t", "h", "password"};
     for (const auto secret : kSecret)
         if (key == secret)
+            return true;
+    return false;
+}
+
+bool LogRedactor::isPersonalKey(std::string_view key)
+{
+    // The login's e-mail, the registration's address and names.
+    static constexpr std::array<std::string_view, 4> kPersonal = {"user", "email", "name", "surname"};
+    for (const auto personal : kPersonal)
+        if (key == personal)
             return true;
     return false;
 }

@@ -9,12 +9,16 @@
 void Router::exact(std::string path, Handler handler, std::size_t bodyLimit, Admission admission,
                    HandlerPool* pool)
 {
-    m_exact.emplace(std::move(path), Route{std::move(handler), bodyLimit, std::move(admission), pool});
+    m_routeNames.push_back(path);
+    m_exact.emplace(std::move(path), Route{std::move(handler), bodyLimit, std::move(admission), pool,
+                                           m_routeNames.size() - 1});
 }
 
 void Router::prefix(std::string prefix, Handler handler, Form form, std::size_t bodyLimit)
 {
-    m_prefixes.push_back({std::move(prefix), Route{std::move(handler), bodyLimit, {}, nullptr}, form});
+    m_routeNames.push_back(prefix);
+    m_prefixes.push_back({std::move(prefix),
+                          Route{std::move(handler), bodyLimit, {}, nullptr, m_routeNames.size() - 1}, form});
     std::sort(m_prefixes.begin(), m_prefixes.end(),
               [](const PrefixRoute& a, const PrefixRoute& b) { return a.prefix.size() > b.prefix.size(); });
 }
@@ -70,6 +74,12 @@ const Router::Route* Router::find(const std::string& path) const
         if (path.starts_with(route.prefix))
             return &route.route;
     return nullptr;
+}
+
+std::size_t Router::routeOf(const std::string& path) const
+{
+    const Route* route = find(path);
+    return route ? route->id : m_routeNames.size();
 }
 
 std::size_t Router::bodyLimit(const std::string& path) const

@@ -44,6 +44,10 @@ public:
     std::optional<Reply> admit(Request& request) const;
     // Where the request is to be dispatched instead of on the session's thread, or nothing.
     HandlerPool* poolFor(const Request& request) const;
+    // The fixed path (or prefix) of every route in the order of their ids, and the id of the route that
+    // serves `path`, `routes().size()` for none: what the metrics label requests by, never the target.
+    const std::vector<std::string>& routes() const { return m_routeNames; }
+    std::size_t routeOf(const std::string& path) const;
 
 private:
     struct Route {
@@ -51,6 +55,7 @@ private:
         std::size_t bodyLimit;
         Admission admission;
         HandlerPool* pool = nullptr;
+        std::size_t id = 0;
     };
     struct PrefixRoute {
         std::string prefix;
@@ -62,6 +67,7 @@ private:
     Reply guarded(const std::string& path, const Reply::Step& step) const;
 
     std::unordered_map<std::string, Route> m_exact;
+    std::vector<std::string> m_routeNames;
     std::vector<PrefixRoute> m_prefixes;
     Guard m_guard;
 };

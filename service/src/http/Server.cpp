@@ -190,3 +190,9 @@ void Server::releaseBody(std::size_t bytes)
 {
     m_bodyBytes -= bytes;
 }
+
+std::size_t Server::connections()
+{
+    const std::lock_guard lock(m_sessionsMutex);
+    return m_sessions.size();
+}

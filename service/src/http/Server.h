@@ -54,6 +54,9 @@ public:
     // Takes `bytes` of the body budget; false, and nothing taken, when they do not fit.
     bool reserveBody(std::size_t bytes);
     void releaseBody(std::size_t bytes);
+    // For the metrics: open connections, and body bytes held in the budget.
+    std::size_t connections();
+    std::size_t bodyInUse() const { return m_bodyBytes.load(std::memory_order_relaxed); }
 
 private:
     void onAccept(boost::asio::ip::tcp::socket socket);

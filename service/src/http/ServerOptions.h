@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstddef>
 
+class RequestMetrics;
+
 struct ServerOptions {
     unsigned threads = 0; // 0: one per core
     // Bytes of all request bodies being read at once, over every connection.
@@ -21,4 +23,5 @@ struct ServerOptions {
     // everyone.
     std::size_t connectionsPerAddress = 256;
     bool trustForwardedFor = false; // behind our TLS proxy the client is the last X-Forwarded-For hop
+    RequestMetrics* metrics = nullptr; // where the requests are counted, if anywhere
 };

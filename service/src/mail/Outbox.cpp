@@ -4,6 +4,7 @@
 #include "encoding/Base64.h"
 #include "files/PrivateFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <fcntl.h>
@@ -104,4 +105,24 @@ std::size_t Outbox::removeLeftovers(std::chrono::seconds age)
             ++removed;
     }
     return removed;
+}
+
+Outbox::Held Outbox::held() const
+{
+    namespace fs = std::filesystem;
+    Held held;
+    const auto now = fs::file_time_type::clock::now();
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(m_folder, ec)) {
+        std::error_code gone; // sent and removed meanwhile
+        if (entry.path().extension() != ".eml" || !entry.is_regular_file(gone))
+            continue;
+        const auto written = entry.last_write_time(gone);
+        if (gone)
+            continue;
+        ++held.mails;
+        held.oldestAge =
+            std::max(held.oldestAge, std::chrono::duration_cast<std::chrono::seconds>(now - written));
+    }
+    return held;
 }

@@ -27,6 +27,12 @@ public:
     // Removes the temporary files of messages whose writing ended with the process (a crash, a kill)
     // at least `age` ago, so that none is still being written; how many.
     std::size_t removeLeftovers(std::chrono::seconds age);
+    // The mails in the outbox now and how long the oldest has waited, for the metrics.
+    struct Held {
+        std::size_t mails = 0;
+        std::chrono::seconds oldestAge{0};
+    };
+    Held held() const;
     // Called after each message written (by the mail delivery, when there is one).
     void setOnQueued(std::function<void()> onQueued) { m_onQueued = std::move(onQueued); }
     // A posted message is in the outbox.

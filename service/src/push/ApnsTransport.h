@@ -27,6 +27,7 @@ public:
     bool load(std::string& error);
 
     std::string platform() const override { return "ios"; }
+    std::string name() const override { return "apns"; }
     bool available() override { return !m_key.empty(); }
     std::vector<PushAnswer> send(const std::vector<PushDelivery>& batch) override;
 

@@ -18,6 +18,7 @@ DeliveryWorker::DeliveryWorker(Store& store, std::vector<std::unique_ptr<PushTra
     : m_store(store)
     , m_transports(std::move(transports))
     , m_options(options)
+    , m_counts(std::make_unique<Counts[]>(m_transports.size()))
 {
     for (auto& transport : m_transports)
         transport->setOnAvailable([this] { wake(); });
@@ -29,6 +30,18 @@ DeliveryWorker::~DeliveryWorker()
     // The transports' threads outlive what wake() needs.
     for (auto& transport : m_transports)
         transport->setOnAvailable({});
+}
+
+std::vector<DeliveryWorker::Outcomes> DeliveryWorker::outcomes() const
+{
+    std::vector<Outcomes> out;
+    for (std::size_t t = 0; t < m_transports.size(); ++t) {
+        const Counts& c = m_counts[t];
+        out.push_back({m_transports[t]->name(), c.sent.load(std::memory_order_relaxed),
+                       c.retry.load(std::memory_order_relaxed), c.failed.load(std::memory_order_relaxed),
+                       c.unregistered.load(std::memory_order_relaxed)});
+    }
+    return out;
 }
 
 std::optional<bool> DeliveryWorker::available(const std::string& platform)
@@ -87,7 +100,8 @@ void DeliveryWorker::run()
 std::size_t DeliveryWorker::runOnce()
 {
     std::size_t handed = 0;
-    for (auto& transport : m_transports) {
+    for (std::size_t t = 0; t < m_transports.size(); ++t) {
+        PushTransport* transport = m_transports[t].get();
         if (!transport->available())
             continue;
         const std::int64_t now = std::time(nullptr);
@@ -98,14 +112,15 @@ std::size_t DeliveryWorker::runOnce()
             const auto end =
                 batch.begin() + static_cast<std::ptrdiff_t>(std::min(batch.size(), first + step));
             handed +=
-                deliver(*transport,
+                deliver(*transport, m_counts[t],
                         std::vector<PushDelivery>(batch.begin() + static_cast<std::ptrdiff_t>(first), end));
         }
     }
     return handed;
 }
 
-std::size_t DeliveryWorker::deliver(PushTransport& transport, const std::vector<PushDelivery>& step)
+std::size_t DeliveryWorker::deliver(PushTransport& transport, Counts& counts,
+                                    const std::vector<PushDelivery>& step)
 {
     using Kind = PushDeliveryOutcome::Kind;
     const auto answers = transport.send(step);
@@ -134,6 +149,11 @@ std::size_t DeliveryWorker::deliver(PushTransport& transport, const std::vector<
             o.retryAt = after + std::max(a.retryAfterSeconds, pauseAfter(d.attempts, m_options));
             break;
         }
+        auto& count = o.kind == Kind::Sent           ? counts.sent
+                      : o.kind == Kind::Retry        ? counts.retry
+                      : o.kind == Kind::Unregistered ? counts.unregistered
+                                                     : counts.failed;
+        count.fetch_add(1, std::memory_order_relaxed);
         outcomes.push_back(std::move(o));
     }
     // When this fails the claims run out and the rows are taken again: sent twice rather than lost.

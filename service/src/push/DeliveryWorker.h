@@ -2,6 +2,7 @@
 
 #include "push/PushTransport.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -52,15 +53,27 @@ public:
     bool empty() const { return m_transports.empty(); }
     // Whether the transport of `platform` can send now; nothing when there is none.
     std::optional<bool> available(const std::string& platform);
+    // What became of the deliveries each transport was handed since the start, for the metrics.
+    struct Outcomes {
+        std::string transport;
+        std::uint64_t sent = 0, retry = 0, failed = 0, unregistered = 0;
+    };
+    std::vector<Outcomes> outcomes() const;
 
 private:
+    // One per transport, in their order; the worker's thread writes, a scrape reads.
+    struct Counts {
+        std::atomic<std::uint64_t> sent{0}, retry{0}, failed{0}, unregistered{0};
+    };
+
     void run();
     // Sends one claimed step and writes its outcomes; the number handed over.
-    std::size_t deliver(PushTransport& transport, const std::vector<PushDelivery>& step);
+    std::size_t deliver(PushTransport& transport, Counts& counts, const std::vector<PushDelivery>& step);
 
     Store& m_store;
     std::vector<std::unique_ptr<PushTransport>> m_transports;
     Options m_options;
+    std::unique_ptr<Counts[]> m_counts;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_stopping = false;

@@ -25,6 +25,7 @@ public:
     bool load(std::string& error);
 
     std::string platform() const override { return "android"; }
+    std::string name() const override { return "fcm"; }
     bool available() override { return !m_project.empty(); }
     std::vector<PushAnswer> send(const std::vector<PushDelivery>& batch) override;
 

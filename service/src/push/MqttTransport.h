@@ -40,6 +40,7 @@ public:
     MqttTransport& operator=(const MqttTransport&) = delete;
 
     std::string platform() const override { return "desktop"; }
+    std::string name() const override { return "mqtt"; }
     bool available() override;
     std::vector<PushAnswer> send(const std::vector<PushDelivery>& batch) override;
 

@@ -28,6 +28,8 @@ public:
     virtual ~PushTransport() = default;
     // The `push_platform` of the devices it reaches.
     virtual std::string platform() const = 0;
+    // What carries them ("mqtt", "fcm", "apns"), for the metrics.
+    virtual std::string name() const = 0;
     // False while it cannot send at all (the broker is unreachable): its deliveries then stay queued
     // untouched instead of spending their attempts.
     virtual bool available() = 0;

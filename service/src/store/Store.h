@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cache/CacheStats.h"
 #include "store/PushDelivery.h"
 #include "store/Records.h"
 
@@ -8,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Everything the endpoints keep and ask for: SQLite for one instance, PostgreSQL for several. A write
@@ -25,6 +27,33 @@ public:
     void setTokenLimits(TokenLimits limits) { m_tokenLimits = limits; }
     // Frees what the store's caches hold past its time; the number freed.
     virtual std::size_t sweepCaches() { return 0; }
+
+    // For the metrics, read when they are scraped: the cache of search-word matches, the connections in
+    // use of a pool (PostgreSQL's; nothing for a store without one), the push outbox's rows.
+    virtual CacheStats searchCacheStats() = 0;
+    struct PoolUse {
+        std::size_t inUse = 0;
+        std::size_t size = 0;
+    };
+    virtual std::optional<PoolUse> poolUse() { return std::nullopt; }
+    struct PushOutboxCounts {
+        // Every state, the empty ones too.
+        std::vector<std::pair<std::string, std::int64_t>> rowsByState = {
+            {"pending", 0}, {"sending", 0}, {"sent", 0}, {"failed", 0}};
+        std::optional<std::int64_t> oldestPendingCreatedAt; // Unix seconds
+
+        // One row of `SELECT state, count(*), min(created_at of the pending ones) ... GROUP BY state`.
+        void add(const std::string& state, std::int64_t rows, std::optional<std::int64_t> oldestPending)
+        {
+            for (auto& [name, n] : rowsByState)
+                if (name == state)
+                    n = rows;
+            if (oldestPending)
+                oldestPendingCreatedAt = oldestPending;
+        }
+    };
+    // Nothing when the store cannot be read.
+    virtual std::optional<PushOutboxCounts> pushOutboxCounts() = 0;
 
     // Whether the calling thread can use the store now (a connection is open), without a round trip:
     // asked before every request, which is answered 503 when not.

@@ -16,6 +16,7 @@ public:
     {
     }
     std::string platform() const override { return "android"; }
+    std::string name() const override { return "scripted"; }
     bool available() override
     {
         ++rounds;

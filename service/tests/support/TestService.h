@@ -21,6 +21,7 @@ public:
     ~TestService();
 
     std::uint16_t port() const { return m_host->port(); }
+    std::uint16_t metricsPort() const { return m_host->metricsPort(); }
     Store& store() { return m_host->store(); }
     const std::filesystem::path& folder() const { return m_folder; }
     HttpClient& http() { return *m_client; }

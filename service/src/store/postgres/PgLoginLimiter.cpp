@@ -20,7 +20,7 @@ std::int64_t PgLoginLimiter::nowMs()
         .count();
 }
 
-bool PgLoginLimiter::allowed(const std::string& account, const std::string& address, Clock::time_point)
+bool PgLoginLimiter::judge(const std::string& account, const std::string& address, Clock::time_point)
 {
     auto db = m_pool.acquire();
     if (!db)

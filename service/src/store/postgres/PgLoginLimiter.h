@@ -16,9 +16,11 @@ public:
     {
     }
 
-    bool allowed(const std::string& account, const std::string& address, Clock::time_point) override;
     void failed(const std::string& account, const std::string& address, Clock::time_point) override;
     void succeeded(const std::string& account, const std::string& address, Clock::time_point) override;
+
+protected:
+    bool judge(const std::string& account, const std::string& address, Clock::time_point) override;
 
 private:
     static std::int64_t nowMs();

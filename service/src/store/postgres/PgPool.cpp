@@ -56,3 +56,9 @@ void PgPool::giveBack(std::unique_ptr<PgConnection> connection)
     }
     m_returned.notify_one();
 }
+
+std::size_t PgPool::inUse()
+{
+    const std::lock_guard lock(m_mutex);
+    return m_open - m_idle.size();
+}

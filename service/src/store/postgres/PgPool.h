@@ -37,6 +37,9 @@ public:
     void configure(std::string uri, std::size_t size);
     // A working connection, or an empty lease when the database cannot be reached.
     Lease acquire();
+    // Connections lent out now (being opened included), and the most there may be.
+    std::size_t inUse();
+    std::size_t size() const { return m_size; }
 
 private:
     void giveBack(std::unique_ptr<PgConnection> connection);

@@ -76,3 +76,19 @@ StoreResult PgStore::finishPushDeliveries(const std::vector<PushDeliveryOutcome>
     }
     return tx.commit() ? StoreResult::Ok : StoreResult::Failed;
 }
+
+std::optional<Store::PushOutboxCounts> PgStore::pushOutboxCounts()
+{
+    auto db = m_pool.acquire();
+    if (!db)
+        return std::nullopt;
+    const auto r = db->query("SELECT state, count(*), min(CASE WHEN state = 'pending' THEN created_at END) "
+                             "FROM push_outbox GROUP BY state");
+    if (!r.ok())
+        return std::nullopt;
+    PushOutboxCounts counts;
+    for (int i = 0; i < r.rows(); ++i)
+        counts.add(r.text(i, 0), r.integer(i, 1),
+                   r.isNull(i, 2) ? std::nullopt : std::optional<std::int64_t>(r.integer(i, 2)));
+    return counts;
+}

@@ -61,6 +61,11 @@ bool PgStore::reachable()
     return static_cast<bool>(m_pool.acquire());
 }
 
+std::optional<Store::PoolUse> PgStore::poolUse()
+{
+    return PoolUse{m_pool.inUse(), m_pool.size()};
+}
+
 PgPool::Lease PgStore::connection()
 {
     auto db = m_pool.acquire();

@@ -38,6 +38,9 @@ public:
     bool reachable() override;
     void setSearchCacheLimit(std::size_t bytes) { m_matches.setLimit(bytes); }
     std::size_t sweepCaches() override { return m_matches.sweep(); }
+    CacheStats searchCacheStats() override { return m_matches.stats(); }
+    std::optional<PushOutboxCounts> pushOutboxCounts() override;
+    std::optional<PoolUse> poolUse() override;
     // The connections, for what keeps its own rows beside the store (the shared login limiter).
     PgPool& pool() { return m_pool; }
 

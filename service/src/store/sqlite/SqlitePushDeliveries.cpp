@@ -89,3 +89,20 @@ StoreResult SqliteStore::finishPushDeliveries(const std::vector<PushDeliveryOutc
     }
     return tx.commit() ? StoreResult::Ok : StoreResult::Failed;
 }
+
+std::optional<Store::PushOutboxCounts> SqliteStore::pushOutboxCounts()
+{
+    auto* d = db();
+    if (!d)
+        return std::nullopt;
+    // The index on (state, next_attempt_at) gives the counts without reading the rows.
+    auto rows = d->prepare("SELECT state, count(*), min(CASE WHEN state = 'pending' THEN created_at END) "
+                           "FROM push_outbox GROUP BY state");
+    PushOutboxCounts counts;
+    while (rows.step())
+        counts.add(rows.text(0), rows.integer(1),
+                   rows.isNull(2) ? std::nullopt : std::optional<std::int64_t>(rows.integer(2)));
+    if (rows.failed())
+        return std::nullopt;
+    return counts;
+}

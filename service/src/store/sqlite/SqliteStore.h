@@ -25,6 +25,8 @@ public:
     // Frees the search matches past their time, and renders what writers beside the service left
     // without its values.
     std::size_t sweepCaches() override;
+    CacheStats searchCacheStats() override { return m_matches.stats(); }
+    std::optional<PushOutboxCounts> pushOutboxCounts() override;
 
     // Opens the file and brings its schema up to date; false with `error` set when it cannot.
     bool open(const std::string& path, std::string& error);
