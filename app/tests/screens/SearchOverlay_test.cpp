@@ -11,6 +11,7 @@
 #include "screen/overlay/SearchOverlay.h"
 #include "themes/VelmoraTheme.h"
 #include "utils/system/Capabilities.h"
+#include "utils/visuals/TextureButton.h"
 #include "utils/visuals/MapViewSetup.h"
 #include "visuals/SearchBox.h"
 
@@ -439,26 +440,45 @@ private slots:
         QCOMPARE(shownRows().size(), 3);
     }
 
-    // The open box shows a placeholder while empty and a clear button while it holds text; the button
-    // empties it and leaves it open with the focus.
-    void placeholderAndClearButton()
+    // The crosses the user sees: the search box's own and the overlay's.
+    QList<QQuickItem*> visibleCrosses() const
+    {
+        QList<QQuickItem*> found;
+        QList<QQuickItem*> items{view->window().contentItem()};
+        while (!items.isEmpty()) {
+            QQuickItem* item = items.takeLast();
+            items += item->childItems();
+            auto* button = qobject_cast<TextureButton*>(item);
+            if (button && button->isVisible() && button->texture() == QStringLiteral("cross"))
+                found.append(button);
+        }
+        return found;
+    }
+
+    // The open box shows a placeholder while empty. With text under the open overlay there is one cross,
+    // the overlay's: it empties the box, forgets the search and closes it.
+    void oneCrossClearsTheSearch()
     {
         QVERIFY(showHome());
         view->press(centreOf("searchBox"));
         QQuickItem* input = view->find("input");
         QTRY_VERIFY_WITH_TIMEOUT(input->hasActiveFocus(), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(view->find("placeholder")->isVisible(), 5000);
-        QVERIFY(!view->find("clearButton")->isVisible());
         typeSearch(QStringLiteral("pekárna"));
         QVERIFY(!view->find("placeholder")->isVisible());
-        QQuickItem* clear = view->find("clearButton");
-        QVERIFY(clear->isVisible());
-        view->press(centreOf(clear));
+        view->press(centreOf("searchButton"));
+        answerSearch(searchReply(1, 2));
+
+        const QList<QQuickItem*> crosses = visibleCrosses();
+        QCOMPARE(crosses.size(), 1);
+        QCOMPARE(crosses.first()->objectName(), QStringLiteral("searchClose"));
+        view->press(centreOf(crosses.first()));
         auto* box = view->find<SearchBox>("searchBox");
         QCOMPARE(box->getSearchString(), QString());
-        QVERIFY(box->opened());
-        QVERIFY(input->hasActiveFocus());
-        QVERIFY(view->find("placeholder")->isVisible());
+        QCOMPARE(view->find("input")->property("text").toString(), QString());
+        QCOMPARE(AppState::lastSearch, QString());
+        QVERIFY(!overlay()->isVisible());
+        QVERIFY(visibleCrosses().isEmpty());
     }
 
     void listReachesTheFooter_data()
