@@ -440,6 +440,46 @@ private slots:
         QCOMPARE(shownRows().size(), 3);
     }
 
+    // The hint under "nothing found" says what may help: turning the jobs-only filter off only while it
+    // is on; it follows the switch, also after the answer.
+    void nothingFoundHintByFilter_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("jobsOnly");
+        QTest::addColumn<QString>("hint");
+        QTest::addColumn<QString>("hintAfterToggling");
+        const QString plainEn = QStringLiteral("Try a shorter or more general word.");
+        const QString jobsEn = QStringLiteral("Try another word, or turn off the job offers filter.");
+        const QString plainCs = QStringLiteral("Zkuste kratší nebo obecnější slovo.");
+        const QString jobsCs = QStringLiteral("Zkuste jiné slovo nebo vypněte filtr nabídek práce.");
+        QTest::newRow("english, filter off") << L::ENGLISH << false << plainEn << jobsEn;
+        QTest::newRow("english, filter on") << L::ENGLISH << true << jobsEn << plainEn;
+        QTest::newRow("czech, filter off") << L::CZECH << false << plainCs << jobsCs;
+        QTest::newRow("czech, filter on") << L::CZECH << true << jobsCs << plainCs;
+    }
+
+    void nothingFoundHintByFilter()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, jobsOnly);
+        QFETCH(QString, hint);
+        QFETCH(QString, hintAfterToggling);
+        L::setCurrentLanguage(language);
+        QVERIFY(showHome());
+        typeSearch(QStringLiteral("xyzzy"));
+        if (jobsOnly)
+            view->press(centreOf("jobsOnlySwitch"));
+        QCOMPARE(overlay()->jobsOnly(), jobsOnly);
+        view->press(centreOf("searchButton"));
+        answerSearch(searchReply(0, 0));
+        QQuickItem* shown = view->find("nothingFoundHint");
+        QVERIFY(shown && shown->isVisible());
+        QCOMPARE(shown->property("text").toString(), hint);
+
+        view->press(centreOf("jobsOnlySwitch"));
+        QCOMPARE(shown->property("text").toString(), hintAfterToggling);
+    }
+
     // The crosses the user sees: the search box's own and the overlay's.
     QList<QQuickItem*> visibleCrosses() const
     {

@@ -260,7 +260,8 @@ QString EnglishLanguage::RATINGS_COUNT_(int count) const
 }
 QString EnglishLanguage::SEARCH_PLACEHOLDER() const { return QStringLiteral("Search…"); }
 QString EnglishLanguage::NOTHING_FOUND() const { return QStringLiteral("Nothing found"); }
-QString EnglishLanguage::NOTHING_FOUND_HINT() const
+QString EnglishLanguage::NOTHING_FOUND_HINT() const { return QStringLiteral("Try a shorter or more general word."); }
+QString EnglishLanguage::NOTHING_FOUND_JOBS_ONLY_HINT() const
 {
     return QStringLiteral("Try another word, or turn off the job offers filter.");
 }
