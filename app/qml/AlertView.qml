@@ -6,6 +6,10 @@ Native.AlertOverlay {
     id: overlay
     visible: popups.length > 0
 
+    // False over the launch picture of the waiting screen, which the waiting icon leaves bright.
+    property bool veilsWaiting: true
+    readonly property real unit: overlay.width / 480
+
     // Modal: nothing below reacts while a pop-up is up.
     MouseArea {
         anchors.fill: parent
@@ -24,7 +28,7 @@ Native.AlertOverlay {
             Rectangle {
                 anchors.fill: parent
                 color: "#000000"
-                opacity: popup.modelData.waiting ? 0.25 : 0.45
+                opacity: !popup.modelData.waiting ? 0.45 : overlay.veilsWaiting ? 0.25 : 0
             }
 
             Image {
@@ -41,56 +45,78 @@ Native.AlertOverlay {
                 }
             }
 
+            // On whole pixels, corners included: the stage is drawn scaled, and a rounded box at a fraction
+            // of a pixel shows seams where its corners meet its edges.
             Rectangle {
+                id: box
                 visible: !popup.modelData.waiting
-                anchors.centerIn: parent
-                width: overlay.width * 0.8
-                height: column.implicitHeight + 2 * padding
-                radius: 14 * overlay.width / 480
-                color: "#FFFFFF"
-                readonly property real padding: 20 * overlay.width / 480
+                readonly property real padding: Math.round(20 * overlay.unit)
+                x: Math.round((overlay.width - width) / 2)
+                y: Math.round((overlay.height - height) / 2)
+                width: Math.round(overlay.width * 0.8)
+                height: Math.round(column.implicitHeight + 2 * padding)
+                radius: Math.round(14 * overlay.unit)
+                color: Native.VelmoraTheme.rowColor
 
                 Column {
                     id: column
-                    x: parent.padding
-                    y: parent.padding
-                    width: parent.width - 2 * parent.padding
-                    spacing: parent.padding * 0.6
+                    x: box.padding
+                    y: box.padding
+                    width: box.width - 2 * box.padding
+                    spacing: Math.round(box.padding * 0.6)
 
                     Text {
                         width: parent.width
                         visible: text.length > 0
                         text: popup.modelData.title
-                        font.family: "SourceSansPro"
+                        font.family: Native.VelmoraTheme.mainFont
                         font.bold: true
-                        font.pixelSize: 24 * overlay.width / 480
+                        font.pixelSize: Math.round(24 * overlay.unit)
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.WordWrap
-                        color: "#111111"
+                        color: Native.VelmoraTheme.textColor
                     }
                     Text {
                         width: parent.width
+                        visible: text.length > 0
                         text: popup.modelData.message
-                        font.family: "SourceSansPro"
-                        font.pixelSize: 20 * overlay.width / 480
+                        font.family: Native.VelmoraTheme.mainFont
+                        font.pixelSize: Math.round(20 * overlay.unit)
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.WordWrap
-                        color: "#333333"
+                        color: Native.VelmoraTheme.secondaryTextColor
                     }
+                    // The app's own buttons side by side across the box: the first, the answer the alert
+                    // asks for, in the accent; the others outlined.
                     Row {
+                        id: buttons
                         visible: popup.modelData.buttons.length > 0
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        spacing: parent.spacing
+                        width: parent.width
+                        topPadding: column.spacing
+                        spacing: Math.round(10 * overlay.unit)
+                        readonly property int count: popup.modelData.buttons.length
+                        readonly property int buttonWidth:
+                            count > 0 ? Math.floor((width - (count - 1) * spacing) / count) : 0
+
                         Repeater {
                             model: popup.modelData.buttons
                             Loader {
                                 required property string modelData
                                 required property int index
                                 objectName: "alertButton" + index
-                                source: "KitButton.qml"
+                                width: buttons.buttonWidth
+                                // The kit's controls are loaded by address, where an alert first needs them.
+                                source: "EditorButton.qml"
                                 onLoaded: {
+                                    item.form = true
+                                    item.s = Qt.binding(() => Math.round(6 * overlay.unit) / 6)
                                     item.text = modelData
-                                    item.font.pixelSize = 20 * overlay.width / 480
+                                    if (index > 0) {
+                                        item.color = Native.VelmoraTheme.rowColor
+                                        item.textColor = Native.VelmoraTheme.accent
+                                        item.borderWidth = Math.max(1, Math.round(2 * overlay.unit))
+                                        item.borderColor = Native.VelmoraTheme.accent
+                                    }
                                     item.clicked.connect(() => overlay.press(popup.modelData.handle, index))
                                 }
                             }

@@ -123,6 +123,7 @@ Window {
 
         AlertView {
             anchors.fill: parent
+            veilsWaiting: !main.starting
         }
     }
 }

@@ -50,8 +50,8 @@ Native.SearchBox {
         selectionColor: Native.VelmoraTheme.accent
         font.family: Native.VelmoraTheme.mainFont
         font.pixelSize: Math.round(box.height * 0.5)
-        // Room for the clear button while there is text to clear.
-        rightPadding: text.length > 0 ? box.height : box.height * 0.45
+        // Room for the clear button while it shows.
+        rightPadding: box.clearable ? box.height : box.height * 0.45
         inputMethodHints: Qt.ImhNoPredictiveText
         EnterKey.type: Qt.EnterKeySearch
         text: box.searchString
@@ -76,7 +76,7 @@ Native.SearchBox {
     // Empties the box and keeps it open for the next word.
     Native.TextureButton {
         objectName: "clearButton"
-        visible: input.opacity > 0 && input.text.length > 0
+        visible: input.opacity > 0 && box.clearable
         texture: "cross"
         width: Math.round(box.height * 0.42)
         x: box.width - width - (box.height - width) / 2

@@ -93,6 +93,7 @@ Native.SearchOverlay {
             font.weight: Font.DemiBold
         }
         Text {
+            objectName: "nothingFoundHint"
             width: parent.width
             text: overlay.nothingFoundHint
             horizontalAlignment: Text.AlignHCenter

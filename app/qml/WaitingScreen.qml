@@ -38,14 +38,19 @@ Native.WaitingScreen {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
         }
+        // The app's own button, white on the sky.
         Loader {
             objectName: "tryAgainButton"
             anchors.horizontalCenter: parent.horizontalCenter
+            width: Math.round(parent.width * 0.6)
             active: screen.stuck
-            source: "KitButton.qml"
+            source: "EditorButton.qml"
             onLoaded: {
+                item.form = true
+                item.s = Math.round(6 * screen.width / 480) / 6
                 item.text = screen.tryAgainText
-                item.font.pixelSize = 22 * screen.width / 480
+                item.color = Native.VelmoraTheme.rowColor
+                item.textColor = Native.VelmoraTheme.accent
                 item.clicked.connect(screen.tryAgain)
             }
         }

@@ -13,6 +13,8 @@ class Main : public QQuickItem, public ScreenManager {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString currentScreen READ currentScreen NOTIFY currentScreenChanged)
+    // The waiting screen is shown: its launch picture stays bright under the waiting icon.
+    Q_PROPERTY(bool starting READ starting NOTIFY currentScreenChanged)
 
 public:
     static const QString WAITING_SCREEN;
@@ -70,6 +72,7 @@ public:
     // Shows the registered screen with that id at once, whatever the current screen's map says.
     Q_INVOKABLE void showScreen(const QString& screen) override;
     QString currentScreen() const { return m_current; }
+    bool starting() const { return m_current == WAITING_SCREEN; }
     QStringList history() const { return m_history; }
     Screen* currentScreenItem() const { return m_currentItem; }
 

@@ -353,6 +353,7 @@ QList<TourDriver::Step> TourDriver::mainFlows()
         {QStringLiteral("back to the search"), Main::HOME_SCREEN, [](TourDriver& t) { t.pressBackKey(); },
          2500},
     };
+    steps.append(nothingFoundFlows());
     steps.append(accountFlows());
     steps.append(mapFlows());
     return steps;
@@ -370,23 +371,42 @@ void TourDriver::runOnMapPage(const QString& script)
         fail(QStringLiteral("no map page to run a script on"));
 }
 
-QList<TourDriver::Step> TourDriver::mapFlows()
+QList<TourDriver::Step> TourDriver::nothingFoundFlows()
 {
     return {
-        // From the open menu of the steps before.
         {QStringLiteral("search finds nothing"), Main::HOME_SCREEN,
          [](TourDriver& t) {
-             t.tap(t.find(QStringLiteral("backArrow")));
-             QTimer::singleShot(800, &t, [&t] { t.tap(t.find(QStringLiteral("searchBox"))); });
-             QTimer::singleShot(1500, &t, [&t] {
-                 // The box still holds the earlier search's word.
-                 if (QQuickItem* clear = t.find(QStringLiteral("clearButton")))
-                     t.tap(clear);
+             // An open search's cross empties the box and closes it.
+             QQuickItem* close = t.find(QStringLiteral("searchClose"));
+             if (close && close->isVisible())
+                 t.tap(close);
+             QTimer::singleShot(700, &t, [&t] { t.tap(t.find(QStringLiteral("searchBox"))); });
+             QTimer::singleShot(1400, &t, [&t] {
                  t.typeText(QStringLiteral("xyzq"));
                  t.tap(t.find(QStringLiteral("searchButton")));
              });
          },
-         4000},
+         3500},
+        {QStringLiteral("search finds nothing with job offers only"), Main::HOME_SCREEN,
+         [](TourDriver& t) {
+             t.tap(t.find(QStringLiteral("jobsOnlySwitch")));
+             t.tap(t.find(QStringLiteral("searchButton")));
+         },
+         2000},
+    };
+}
+
+QList<TourDriver::Step> TourDriver::mapFlows()
+{
+    // From the open menu of the steps before.
+    QList<Step> steps = nothingFoundFlows();
+    const auto search = steps.front().action;
+    steps.front().action = [search](TourDriver& t) {
+        t.tap(t.find(QStringLiteral("backArrow")));
+        QTimer::singleShot(800, &t, [&t, search] { search(t); });
+    };
+    steps.front().settleMs += 800;
+    steps += {
         // The search closes; the map shows (beside a tablet's list it already does) and a pin is tapped.
         {QStringLiteral("map with a company's card"), Main::HOME_SCREEN,
          [](TourDriver& t) {
@@ -402,11 +422,13 @@ QList<TourDriver::Step> TourDriver::mapFlows()
          },
          5500},
         {QStringLiteral("company opened on the map"), detailScreen(),
-         [](TourDriver& t) { t.runOnMapPage(QStringLiteral("document.getElementById('card').click()")); }, 2500},
+         [](TourDriver& t) { t.runOnMapPage(QStringLiteral("document.getElementById('card').click()")); },
+         2500},
         // Back from there the map shows again, at the view the user left.
         {QStringLiteral("map again after the company"), Main::HOME_SCREEN,
          [](TourDriver& t) { t.pressBackKey(); }, 3500},
     };
+    return steps;
 }
 
 QList<TourDriver::Step> TourDriver::offlineFlows()

@@ -39,9 +39,12 @@ public:
     // Its part through the account screens and the settings (login, registration, password change,
     // language and tutorial).
     static QList<Step> accountFlows();
-    // Its part on the map page, after the account flows: a search that finds nothing, a pin's card, a
-    // company opened from the map and the map shown again on the way back.
+    // Its part on the map page, after the account flows: a search that finds nothing (now in English), a
+    // pin's card, a company opened from the map and the map shown again on the way back.
     static QList<Step> mapFlows();
+    // A search that finds nothing, from the home list: the open search is closed with its cross first,
+    // the word typed anew; then the same with job offers only, whose hint differs.
+    static QList<Step> nothingFoundFlows();
     // Its part without the service, after the map of the footer: the map's offline state and its return
     // once the service answers, a company opened from the list with its stored record, and the retry.
     static QList<Step> offlineFlows();

@@ -17,6 +17,7 @@ void SearchBox::setSearchString(const QString& text)
         return;
     m_searchString = text;
     emit searchStringChanged();
+    emit clearableChanged();
 }
 
 void SearchBox::setOpened(bool opened)
@@ -25,6 +26,7 @@ void SearchBox::setOpened(bool opened)
         return;
     m_opened = opened;
     emit openedChanged();
+    emit clearableChanged();
 }
 
 int SearchBox::gap() const
@@ -76,10 +78,20 @@ void SearchBox::setScreen(ScreenBase* screen)
 {
     if (screen == m_screen)
         return;
+    if (m_screen)
+        disconnect(m_screen, nullptr, this, nullptr);
     m_screen = screen;
-    if (screen)
+    if (screen) {
         screen->attachSearchBox(this);
+        connect(screen, &ScreenBase::searchChanged, this, &SearchBox::clearableChanged);
+    }
     emit screenChanged();
+    emit clearableChanged();
+}
+
+bool SearchBox::clearable() const
+{
+    return m_opened && !m_searchString.isEmpty() && !(m_screen && m_screen->searchResultVisible());
 }
 
 void SearchBox::setFocus()

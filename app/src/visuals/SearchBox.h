@@ -30,6 +30,9 @@ class SearchBox : public QQuickItem {
     Q_PROPERTY(double magnifierX READ magnifierX NOTIFY layoutChanged)
     // The screen whose header holds this box; the box tells it that it exists.
     Q_PROPERTY(ScreenBase* screen READ screen WRITE setScreen NOTIFY screenChanged)
+    // The box's own clear cross, while it holds text. Under an open search overlay the overlay's cross
+    // clears the text (and closes the search), so the box shows none: one cross, one meaning.
+    Q_PROPERTY(bool clearable READ clearable NOTIFY clearableChanged)
 
 public:
     static constexpr double kGap = 10;           // × s
@@ -51,6 +54,7 @@ public:
     double magnifierX() const;
     ScreenBase* screen() const;
     void setScreen(ScreenBase* screen);
+    bool clearable() const;
 
     // Plays the opening animation (also whenever the input gets the focus); onFocus follows its end.
     Q_INVOKABLE void setFocus();
@@ -74,6 +78,7 @@ signals:
     void openedChanged();
     void layoutChanged();
     void screenChanged();
+    void clearableChanged();
     void openingRequested();
     void closingRequested();
     // The input must let go of the focus (and the keyboard).

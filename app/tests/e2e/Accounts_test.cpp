@@ -212,7 +212,7 @@ private slots:
         QCOMPARE(L::currentLanguage(), L::ENGLISH);
         QVERIFY(m_app.openMenuEntry([](const QString& t) { return t == QStringLiteral("Settings"); }));
         const QStringList titles = menuTitles();
-        QVERIFY2(titles.contains(QStringLiteral("Logout")) && titles.contains(QStringLiteral("Change password")),
+        QVERIFY2(titles.contains(QStringLiteral("Log out")) && titles.contains(QStringLiteral("Change password")),
                  qPrintable(titles.join(", ")));
         closeMenu();
         // Every screen opened afterwards too.

@@ -68,6 +68,16 @@ private slots:
         QCOMPARE(first.at(2).toBool(), false); // not animated
     }
 
+    // Only the waiting screen is the start, whose launch picture the waiting icon leaves bright.
+    void startingWhileTheWaitingScreenIsShown()
+    {
+        QSignalSpy changed(main.get(), &Main::currentScreenChanged);
+        QVERIFY(main->starting());
+        moveTo(Main::HOME_SCREEN);
+        QVERIFY(!main->starting());
+        QCOMPARE(changed.count(), 1);
+    }
+
     void screenEventsFollowTheEventMaps_data()
     {
         QTest::addColumn<QStringList>("path"); // screens shown first, each through AppState::showScreen

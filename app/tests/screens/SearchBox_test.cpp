@@ -191,6 +191,30 @@ private slots:
         QCOMPARE(searched, QStringList{"pizza"});
     }
 
+    // A box without an overlay under it (the map screen's) has its own cross while it holds text: it
+    // empties the box and leaves it open with the focus.
+    void ownCrossClearsTheBox()
+    {
+        SearchBox* box = showBox();
+        QVERIFY(box);
+        view->press(centreOf(box));
+        QQuickItem* input = view->find("input");
+        QTRY_VERIFY_WITH_TIMEOUT(input->hasActiveFocus(), 5000);
+        QQuickItem* clear = view->find("clearButton");
+        QTRY_COMPARE_WITH_TIMEOUT(view->find("background")->opacity(), 0.8, 5000);
+        QVERIFY(!clear->isVisible());
+        type(QStringLiteral("pekárna"));
+        QVERIFY(box->clearable());
+        QVERIFY(clear->isVisible());
+        view->press(centreOf(clear));
+        QCOMPARE(box->getSearchString(), QString());
+        QCOMPARE(input->property("text").toString(), QString());
+        QVERIFY(box->opened());
+        QVERIFY(input->hasActiveFocus());
+        QVERIFY(!clear->isVisible());
+        QVERIFY(view->find("placeholder")->isVisible());
+    }
+
     void settingTheTextShowsIt()
     {
         SearchBox* box = showBox();

@@ -11,6 +11,7 @@
 #include "screen/overlay/SearchOverlay.h"
 #include "themes/VelmoraTheme.h"
 #include "utils/system/Capabilities.h"
+#include "utils/visuals/TextureButton.h"
 #include "utils/visuals/MapViewSetup.h"
 #include "visuals/SearchBox.h"
 
@@ -439,26 +440,85 @@ private slots:
         QCOMPARE(shownRows().size(), 3);
     }
 
-    // The open box shows a placeholder while empty and a clear button while it holds text; the button
-    // empties it and leaves it open with the focus.
-    void placeholderAndClearButton()
+    // The hint under "nothing found" says what may help: turning the jobs-only filter off only while it
+    // is on; it follows the switch, also after the answer.
+    void nothingFoundHintByFilter_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("jobsOnly");
+        QTest::addColumn<QString>("hint");
+        QTest::addColumn<QString>("hintAfterToggling");
+        const QString plainEn = QStringLiteral("Try a shorter or more general word.");
+        const QString jobsEn = QStringLiteral("Try another word, or turn off the job offers filter.");
+        const QString plainCs = QStringLiteral("Zkuste kratší nebo obecnější slovo.");
+        const QString jobsCs = QStringLiteral("Zkuste jiné slovo nebo vypněte filtr nabídek práce.");
+        QTest::newRow("english, filter off") << L::ENGLISH << false << plainEn << jobsEn;
+        QTest::newRow("english, filter on") << L::ENGLISH << true << jobsEn << plainEn;
+        QTest::newRow("czech, filter off") << L::CZECH << false << plainCs << jobsCs;
+        QTest::newRow("czech, filter on") << L::CZECH << true << jobsCs << plainCs;
+    }
+
+    void nothingFoundHintByFilter()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, jobsOnly);
+        QFETCH(QString, hint);
+        QFETCH(QString, hintAfterToggling);
+        L::setCurrentLanguage(language);
+        QVERIFY(showHome());
+        typeSearch(QStringLiteral("xyzzy"));
+        if (jobsOnly)
+            view->press(centreOf("jobsOnlySwitch"));
+        QCOMPARE(overlay()->jobsOnly(), jobsOnly);
+        view->press(centreOf("searchButton"));
+        answerSearch(searchReply(0, 0));
+        QQuickItem* shown = view->find("nothingFoundHint");
+        QVERIFY(shown && shown->isVisible());
+        QCOMPARE(shown->property("text").toString(), hint);
+
+        view->press(centreOf("jobsOnlySwitch"));
+        QCOMPARE(shown->property("text").toString(), hintAfterToggling);
+    }
+
+    // The crosses the user sees: the search box's own and the overlay's.
+    QList<QQuickItem*> visibleCrosses() const
+    {
+        QList<QQuickItem*> found;
+        QList<QQuickItem*> items{view->window().contentItem()};
+        while (!items.isEmpty()) {
+            QQuickItem* item = items.takeLast();
+            items += item->childItems();
+            auto* button = qobject_cast<TextureButton*>(item);
+            if (button && button->isVisible() && button->texture() == QStringLiteral("cross"))
+                found.append(button);
+        }
+        return found;
+    }
+
+    // The open box shows a placeholder while empty. With text under the open overlay there is one cross,
+    // the overlay's: it empties the box, forgets the search and closes it.
+    void oneCrossClearsTheSearch()
     {
         QVERIFY(showHome());
         view->press(centreOf("searchBox"));
         QQuickItem* input = view->find("input");
         QTRY_VERIFY_WITH_TIMEOUT(input->hasActiveFocus(), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(view->find("placeholder")->isVisible(), 5000);
-        QVERIFY(!view->find("clearButton")->isVisible());
         typeSearch(QStringLiteral("pekárna"));
         QVERIFY(!view->find("placeholder")->isVisible());
-        QQuickItem* clear = view->find("clearButton");
-        QVERIFY(clear->isVisible());
-        view->press(centreOf(clear));
+        view->press(centreOf("searchButton"));
+        answerSearch(searchReply(1, 2));
+
+        const QList<QQuickItem*> crosses = visibleCrosses();
+        QCOMPARE(crosses.size(), 1);
+        QCOMPARE(crosses.first()->objectName(), QStringLiteral("searchClose"));
+        view->press(centreOf(crosses.first()));
         auto* box = view->find<SearchBox>("searchBox");
         QCOMPARE(box->getSearchString(), QString());
-        QVERIFY(box->opened());
-        QVERIFY(input->hasActiveFocus());
-        QVERIFY(view->find("placeholder")->isVisible());
+        QCOMPARE(view->find("input")->property("text").toString(), QString());
+        QCOMPARE(AppState::lastSearch, QString());
+        QVERIFY(!overlay()->isVisible());
+        QVERIFY(visibleCrosses().isEmpty());
     }
 
     void listReachesTheFooter_data()

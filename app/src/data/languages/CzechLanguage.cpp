@@ -271,7 +271,8 @@ QString CzechLanguage::RATINGS_COUNT_(int count) const
 }
 QString CzechLanguage::SEARCH_PLACEHOLDER() const { return QStringLiteral("Hledat…"); }
 QString CzechLanguage::NOTHING_FOUND() const { return QStringLiteral("Nic jsme nenašli"); }
-QString CzechLanguage::NOTHING_FOUND_HINT() const
+QString CzechLanguage::NOTHING_FOUND_HINT() const { return QStringLiteral("Zkuste kratší nebo obecnější slovo."); }
+QString CzechLanguage::NOTHING_FOUND_JOBS_ONLY_HINT() const
 {
     return QStringLiteral("Zkuste jiné slovo nebo vypněte filtr nabídek práce.");
 }

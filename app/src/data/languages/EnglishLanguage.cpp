@@ -57,13 +57,13 @@ QString EnglishLanguage::MAP_OFFLINE_HINT() const
 }
 
 // Login and account
-QString EnglishLanguage::LOGIN() const { return QStringLiteral("Login"); }
-QString EnglishLanguage::LOGOUT() const { return QStringLiteral("Logout"); }
+QString EnglishLanguage::LOGIN() const { return QStringLiteral("Log in"); }
+QString EnglishLanguage::LOGOUT() const { return QStringLiteral("Log out"); }
 QString EnglishLanguage::EMAIL() const { return QStringLiteral("Email"); }
 QString EnglishLanguage::PASSWORD() const { return QStringLiteral("Password"); }
-QString EnglishLanguage::FORGOTTEN_PASSWORD() const { return QStringLiteral("Forgotten password"); }
+QString EnglishLanguage::FORGOTTEN_PASSWORD() const { return QStringLiteral("Forgot password?"); }
 QString EnglishLanguage::WRONG_LOGIN_CREDENTIALS() const { return QStringLiteral("Wrong login credentials"); }
-QString EnglishLanguage::FACEBOOK_LOGIN() const { return QStringLiteral("Login with Facebook"); }
+QString EnglishLanguage::FACEBOOK_LOGIN() const { return QStringLiteral("Log in with Facebook"); }
 QString EnglishLanguage::FACEBOOK_LOGIN_SUCCESSFUL() const
 {
     return QStringLiteral("You were successfully logged in with Facebook");
@@ -92,11 +92,11 @@ QString EnglishLanguage::FIRST_NAME() const { return QStringLiteral("First name"
 QString EnglishLanguage::SURNAME() const { return QStringLiteral("Surname"); }
 QString EnglishLanguage::DOWNLOAD_TERMS_CONDITIONS() const
 {
-    return QStringLiteral("Download terms and conditions");
+    return QStringLiteral("Download the terms and conditions");
 }
 QString EnglishLanguage::AGREE_TERMS_CONDITIONS() const
 {
-    return QStringLiteral("I agree with terms and conditions");
+    return QStringLiteral("I agree to the terms and conditions");
 }
 QString EnglishLanguage::TERMS_AND_CONDITIONS_DISCLAMER() const
 {
@@ -264,7 +264,8 @@ QString EnglishLanguage::RATINGS_COUNT_(int count) const
 }
 QString EnglishLanguage::SEARCH_PLACEHOLDER() const { return QStringLiteral("Search…"); }
 QString EnglishLanguage::NOTHING_FOUND() const { return QStringLiteral("Nothing found"); }
-QString EnglishLanguage::NOTHING_FOUND_HINT() const
+QString EnglishLanguage::NOTHING_FOUND_HINT() const { return QStringLiteral("Try a shorter or more general word."); }
+QString EnglishLanguage::NOTHING_FOUND_JOBS_ONLY_HINT() const
 {
     return QStringLiteral("Try another word, or turn off the job offers filter.");
 }

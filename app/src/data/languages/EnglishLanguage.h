@@ -171,6 +171,7 @@ public:
     QString SEARCH_PLACEHOLDER() const override;
     QString NOTHING_FOUND() const override;
     QString NOTHING_FOUND_HINT() const override;
+    QString NOTHING_FOUND_JOBS_ONLY_HINT() const override;
     QString LIST_END() const override;
     QString TAGLINE() const override;
 

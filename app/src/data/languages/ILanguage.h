@@ -149,7 +149,9 @@ public:
     virtual QString RATINGS_COUNT_(int count) const = 0;
     virtual QString SEARCH_PLACEHOLDER() const = 0;
     virtual QString NOTHING_FOUND() const = 0;
+    // What may help after a search that found nothing: without and with the jobs-only filter.
     virtual QString NOTHING_FOUND_HINT() const = 0;
+    virtual QString NOTHING_FOUND_JOBS_ONLY_HINT() const = 0;
     virtual QString LIST_END() const = 0;
     // Under the wordmark of the launch picture.
     virtual QString TAGLINE() const = 0;

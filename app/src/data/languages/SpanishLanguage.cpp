@@ -238,6 +238,10 @@ QString SpanishLanguage::SEARCH_PLACEHOLDER() const { return QStringLiteral("Bus
 QString SpanishLanguage::NOTHING_FOUND() const { return QStringLiteral("No hemos encontrado nada"); }
 QString SpanishLanguage::NOTHING_FOUND_HINT() const
 {
+    return QStringLiteral("Pruebe una palabra más corta o más general.");
+}
+QString SpanishLanguage::NOTHING_FOUND_JOBS_ONLY_HINT() const
+{
     return QStringLiteral("Pruebe otra palabra o quite el filtro de ofertas de trabajo.");
 }
 QString SpanishLanguage::LIST_END() const { return QStringLiteral("Eso es todo por aquí"); }

@@ -106,7 +106,8 @@ QString SearchOverlay::nothingFoundText() const
 
 QString SearchOverlay::nothingFoundHint() const
 {
-    return L::current().NOTHING_FOUND_HINT();
+    const ILanguage& texts = L::current();
+    return m_jobsOnly ? texts.NOTHING_FOUND_JOBS_ONLY_HINT() : texts.NOTHING_FOUND_HINT();
 }
 
 void SearchOverlay::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)

@@ -30,7 +30,8 @@ class SearchOverlay : public QQuickItem {
     // A search of this overlay has answered with no company: the list says so.
     Q_PROPERTY(bool nothingFound READ nothingFound NOTIFY dataProviderChanged)
     Q_PROPERTY(QString nothingFoundText READ nothingFoundText CONSTANT)
-    Q_PROPERTY(QString nothingFoundHint READ nothingFoundHint CONSTANT)
+    // What may help: with the jobs-only switch on, also turning it off.
+    Q_PROPERTY(QString nothingFoundHint READ nothingFoundHint NOTIFY jobsOnlyChanged)
 
 public:
     // Room left under the list for a footer that the screen builds after the overlay (× s).
