@@ -274,6 +274,9 @@ TEST_F(PushDelivery, SentWhileTheBrokerIsDownArrivesOnceItIsBackNothingLost)
         devices.back()->disconnect();
     }
     broker.stop();
+    // Once the service knows there is nobody to hand them to (before that, a try is a retry).
+    ASSERT_TRUE(eventually(
+        [&] { return service->get("/ready").body.find("\"broker\":\"unreachable\"") != std::string::npos; }));
 
     ASSERT_EQ(send(service->http(), "první").status, 200);
     ASSERT_EQ(send(service->http(), "druhá").status, 200);
