@@ -415,9 +415,13 @@ QList<TourDriver::Step> TourDriver::mapFlows()
                  if (!AppState::twoPane())
                      t.tap(t.find(QStringLiteral("rightHalf")));
              });
+             // The company's pin nearest the middle, so the picture shows it outlined beside its card.
              QTimer::singleShot(4000, &t, [&t] {
                  t.runOnMapPage(QStringLiteral(
-                     "document.querySelector('.leaflet-marker-icon.leaflet-interactive[title]').click()"));
+                     "const off = (e) => { const r = e.getBoundingClientRect();"
+                     " return Math.hypot(r.x - innerWidth / 2, r.y - innerHeight / 2); };"
+                     "[...document.querySelectorAll('.leaflet-marker-icon.leaflet-interactive[title]')]"
+                     ".sort((a, b) => off(a) - off(b))[0].click()"));
              });
          },
          5500},

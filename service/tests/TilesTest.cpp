@@ -41,7 +41,7 @@ TEST_P(Tiles, AnAddressGetsItsTileOrTheReasonItHasNone)
     EXPECT_EQ(reply.body.substr(0, 8), "\x89PNG\r\n\x1a\n");
     EXPECT_EQ(bigEndian(reply.body, 16), 256u);
     EXPECT_EQ(bigEndian(reply.body, 20), 256u);
-    EXPECT_EQ(reply.headers.at("Cache-Control"), "public, max-age=86400");
+    EXPECT_EQ(reply.headers.at("Cache-Control"), "public, max-age=3600");
     EXPECT_FALSE(reply.headers.at("ETag").empty());
 }
 
@@ -71,8 +71,9 @@ TEST(TilesCaching, ATileIsTheSameEachTimeAndARevalidationGetsNoBody)
     ASSERT_EQ(first.status, 200);
     EXPECT_EQ(service.get("/tiles/16/35393/22203.png").body, first.body);
     // Each place has its own streets.
-    EXPECT_NE(service.get("/tiles/16/35394/22203.png").body, first.body);
-    EXPECT_NE(service.get("/tiles/16/35394/22203.png").headers.at("ETag"), first.headers.at("ETag"));
+    const auto next = service.get("/tiles/16/35394/22203.png");
+    EXPECT_NE(next.body, first.body);
+    EXPECT_NE(next.headers.at("ETag"), first.headers.at("ETag"));
 
     const std::string etag = first.headers.at("ETag");
     const auto again = service.http().send("GET /tiles/16/35393/22203.png HTTP/1.1\r\nHost: 127.0.0.1\r\n"
@@ -81,10 +82,11 @@ TEST(TilesCaching, ATileIsTheSameEachTimeAndARevalidationGetsNoBody)
     EXPECT_EQ(again.status, 304);
     EXPECT_TRUE(again.body.empty());
     EXPECT_EQ(again.headers.at("ETag"), etag);
-    EXPECT_EQ(again.headers.at("Cache-Control"), "public, max-age=86400");
+    EXPECT_EQ(again.headers.at("Cache-Control"), "public, max-age=3600");
     // Another tile's ETag is no revalidation of this one.
     const auto other = service.http().send("GET /tiles/16/35393/22203.png HTTP/1.1\r\nHost: 127.0.0.1\r\n"
-                                           "If-None-Match: \"1-16/35394/22203\"\r\n\r\n");
+                                           "If-None-Match: " +
+                                           next.headers.at("ETag") + "\r\n\r\n");
     EXPECT_EQ(other.status, 200);
     EXPECT_EQ(other.body, first.body);
 }

@@ -9,11 +9,12 @@
 namespace {
 
 // Raised whenever the drawing changes, so that browsers fetch the new tiles.
-constexpr std::string_view kStyle = "1";
+constexpr std::string_view kStyle = "2";
 // About 250 tiles, the views of a few users; a tile draws in well under a millisecond when it is not kept.
 constexpr std::size_t kCacheBytes = 16 * 1024 * 1024;
 constexpr auto kLifetime = std::chrono::hours(1);
-constexpr std::string_view kCacheControl = "public, max-age=86400";
+// Kept an hour, then asked again with the ETag: a new drawing reaches the views the same day.
+constexpr std::string_view kCacheControl = "public, max-age=3600";
 
 // A plain decimal of at most six digits (2^19 tiles a side at the deepest zoom), nothing else.
 std::optional<int> coordinate(std::string_view text)
