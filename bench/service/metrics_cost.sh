@@ -44,13 +44,27 @@ AFTER_PORT=$(start after "$AFTER" --metrics-listen "127.0.0.1:$METRICS_PORT")
 ( while sleep 1; do curl -s "http://127.0.0.1:$METRICS_PORT/metrics" >/dev/null || true; done ) &
 PIDS+=($!)
 LIST="/json.2.0.5.php?gps_lat_a=50&gps_lat_b=08&gps_lon_a=14&gps_lon_b=42&beginWith=0&showCount=25&square=10"
+random() { rate "$1" "http://127.0.0.1:$1" -s "$HERE/random_position.lua" -- 10; }
+cached() { rate "$1" "http://127.0.0.1:$1$LIST"; }
+# A round of each untimed first: the page cache, the index and the reply cache warm up.
+random "$BEFORE_PORT" >/dev/null; random "$AFTER_PORT" >/dev/null
 printf 'round  before:random  after:random  before:cached  after:cached  load\n'
 for round in $(seq 1 "$ROUNDS"); do
-    br=$(rate "$BEFORE_PORT" "http://127.0.0.1:$BEFORE_PORT" -s "$HERE/random_position.lua" -- 10)
-    ar=$(rate "$AFTER_PORT" "http://127.0.0.1:$AFTER_PORT" -s "$HERE/random_position.lua" -- 10)
-    bc=$(rate "$BEFORE_PORT" "http://127.0.0.1:$BEFORE_PORT$LIST")
-    ac=$(rate "$AFTER_PORT" "http://127.0.0.1:$AFTER_PORT$LIST")
-    printf '%5d  %13s  %12s  %13s  %12s  %s\n' "$round" "$br" "$ar" "$bc" "$ac" "$(cut -d' ' -f1 /proc/loadavg)"
+    # Who goes first changes every round, so neither always meets the machine as the other left it.
+    if (( round % 2 )); then
+        br=$(random "$BEFORE_PORT"); ar=$(random "$AFTER_PORT"); bc=$(cached "$BEFORE_PORT"); ac=$(cached "$AFTER_PORT")
+    else
+        ar=$(random "$AFTER_PORT"); br=$(random "$BEFORE_PORT"); ac=$(cached "$AFTER_PORT"); bc=$(cached "$BEFORE_PORT")
+    fi
+    printf '%5d  %13s  %12s  %13s  %12s  %s\n' "$round" "$br" "$ar" "$bc" "$ac" "$(cut -d' ' -f1 /proc/loadavg)" |
+        tee -a "$WORK/rounds"
+done
+median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+for column in "2 3 random" "4 5 cached"; do
+    set -- $column
+    b=$(awk -v c="$1" '{print $c}' "$WORK/rounds" | median)
+    a=$(awk -v c="$2" '{print $c}' "$WORK/rounds" | median)
+    awk -v b="$b" -v a="$a" -v n="$3" 'BEGIN {printf "%s: medians %.0f and %.0f requests a second, after/before %.3f\n", n, b, a, a / b}'
 done
 echo "requests counted by the second build:"
 curl -s "http://127.0.0.1:$METRICS_PORT/metrics" | grep '^velmora_http_requests_total'
