@@ -96,6 +96,7 @@ TEST(Metrics, ShowThePartsStateAtAScrape)
     EXPECT_EQ(value(empty, "velmora_mail_outbox_mails"), 0);
     EXPECT_EQ(value(empty, "velmora_login_refusals_total"), 0);
     EXPECT_EQ(value(empty, "velmora_reply_cache_hits_total"), 0);
+    EXPECT_EQ(value(empty, "velmora_search_cache_hits_total"), 0);
 
     // Two Android followers: without FCM their deliveries wait in the outbox.
     const auto owned = service.premiumCompanyWithOwner();
@@ -109,6 +110,15 @@ TEST(Metrics, ShowThePartsStateAtAScrape)
                              "&showCount=25&square=10";
     for (int i = 0; i < 3; ++i)
         ASSERT_EQ(service.get(list).status, 200);
+    // A word searched twice: its matches are kept from the first time.
+    service.addCompany(TestService::company("Pekárna U Mostu", 50.001, 15.001));
+    for (int square : {10, 20})
+        ASSERT_EQ(service
+                      .get("/search.2.0.5.php?fulltext=pekarna&gps_lat_a=50&gps_lat_b=&gps_lon_a=15"
+                           "&gps_lon_b=&square=" +
+                           std::to_string(square) + "&prace=false")
+                      .status,
+                  200);
     // Wrong passwords until the limiter refuses.
     service.addUser("jana@test.cz", "tajne heslo");
     int refused = 0;
@@ -127,6 +137,8 @@ TEST(Metrics, ShowThePartsStateAtAScrape)
     EXPECT_GE(value(text, "velmora_mail_outbox_oldest_seconds"), 0);
     EXPECT_EQ(value(text, "velmora_reply_cache_hits_total"), 1);
     EXPECT_GT(value(text, "velmora_reply_cache_bytes"), 0);
+    EXPECT_GE(value(text, "velmora_search_cache_hits_total"), 1);
+    EXPECT_GT(value(text, "velmora_search_cache_bytes"), 0);
     EXPECT_EQ(value(text, "velmora_login_refusals_total"), refused);
     EXPECT_EQ(value(text, "velmora_store_errors_total"), 1);
     EXPECT_GE(value(text, "velmora_http_connections"), 1) << "the test's own kept-alive connection";

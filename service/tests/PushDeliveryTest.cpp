@@ -369,4 +369,29 @@ TEST_F(PushDelivery, AServiceKilledBetweenCommitAndSendDeliversOnceAfterItsResta
     EXPECT_EQ(asTheAppReadsIt(got[0]).first, "po restartu");
 }
 
+TEST_F(PushDelivery, TheMetricsShowTheBrokerAndWhatWentThroughIt)
+{
+    ASSERT_TRUE(broker.start());
+    service = std::make_unique<TestService>([&](Settings& s) {
+        sendingToTheBroker(s);
+        s.metricsHost = "127.0.0.1";
+    });
+    const auto owned = service->premiumCompanyWithOwner();
+    company = owned.id;
+    token = owned.loginToken;
+    registerAndFollow("desk-a");
+    ASSERT_EQ(send(service->http(), "ahoj").status, 200);
+    ASSERT_TRUE(eventually([&] { return count("state = 'sent'") == 1; }));
+    HttpClient metrics(service->metricsPort());
+    const auto has = [&](const std::string& sample) {
+        return ("\n" + metrics.get("/metrics").body).find("\n" + sample + "\n") != std::string::npos;
+    };
+    EXPECT_TRUE(has("velmora_push_broker_connected 1"));
+    EXPECT_TRUE(has("velmora_push_deliveries_total{transport=\"mqtt\",outcome=\"sent\"} 1"));
+    EXPECT_TRUE(has("velmora_push_outbox_rows{state=\"sent\"} 1"));
+    EXPECT_TRUE(has("velmora_push_outbox_rows{state=\"pending\"} 0"));
+    broker.stop();
+    EXPECT_TRUE(eventually([&] { return has("velmora_push_broker_connected 0"); }));
+}
+
 } // namespace

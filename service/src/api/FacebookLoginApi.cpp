@@ -4,10 +4,10 @@
 #include "auth/LoginLimiter.h"
 #include "config/Settings.h"
 #include "http/ParamReader.h"
+#include "log/ErrorLog.h"
 #include "mail/EmailAddress.h"
 #include "store/Store.h"
 
-#include <iostream>
 #include <mutex>
 
 FacebookLoginApi::FacebookLoginApi(ServiceContext& context)
@@ -31,7 +31,8 @@ Reply FacebookLoginApi::login(const Request& request)
     // Failures count per client address, so nobody tries tokens in bulk through us.
     if (m_context.settings.facebookAppSecret.empty()) {
         static std::once_flag told;
-        std::call_once(told, [] { std::cerr << "no VELMORA_FACEBOOK_APP_SECRET: Facebook logins are refused\n"; });
+        std::call_once(
+            told, [] { ErrorLog::warning("no VELMORA_FACEBOOK_APP_SECRET: Facebook logins are refused"); });
     }
     const std::string key = "facebook:" + request.peer;
     LoginLimiter& limiter = m_context.limiter;

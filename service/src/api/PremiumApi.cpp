@@ -4,12 +4,12 @@
 #include "api/OwnerRequest.h"
 #include "auth/OwnerCheck.h"
 #include "config/Settings.h"
+#include "log/ErrorLog.h"
 #include "mail/MailText.h"
 #include "mail/Outbox.h"
 #include "store/Store.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <ctime>
 
 namespace {
@@ -77,8 +77,8 @@ Reply PremiumApi::request(const Request& request)
     const auto mailed = m_context.outbox.send(m_context.settings.mailFrom, user->email, "Velmora premium",
                                               confirmation(asked));
     if (mailed.empty()) {
-        std::fprintf(stderr, "premium: the confirmation for user %lld could not be written to the outbox\n",
-                     static_cast<long long>(user->id));
+        ErrorLog::write("premium: the confirmation for user " + std::to_string(user->id) +
+                        " could not be written to the outbox");
         return Reply::error(503, "the confirmation mail could not be sent; the request is recorded");
     }
     return Reply::form({{"free10days", anyGranted ? "TRUE" : "FALSE"}});

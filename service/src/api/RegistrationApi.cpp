@@ -7,13 +7,13 @@
 #include "auth/Tokens.h"
 #include "config/Settings.h"
 #include "http/ParamReader.h"
+#include "log/ErrorLog.h"
 #include "mail/EmailAddress.h"
 #include "mail/MailText.h"
 #include "mail/Outbox.h"
 #include "store/Store.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
@@ -109,8 +109,8 @@ Reply RegistrationApi::createAndMail(User user, const std::string& password, con
     if (mail->post().empty()) {
         // Without the mail the account could never be used; the address stays free for another try.
         if (store.removeUser(*id) != StoreResult::Ok)
-            std::fprintf(stderr, "registration: user %lld has no mail and could not be removed\n",
-                         static_cast<long long>(*id));
+            ErrorLog::write("registration: user " + std::to_string(*id) +
+                            " has no mail and could not be removed");
         return answer("mail_not_sent");
     }
     return answer(servedByOther ? NOT_ASSIGNED : ASSIGNED);

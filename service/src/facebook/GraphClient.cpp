@@ -1,8 +1,9 @@
 #include "facebook/GraphClient.h"
 
+#include "log/ErrorLog.h"
+
 #include <boost/json/parse.hpp>
 #include <curl/curl.h>
-#include <iostream>
 #include <memory>
 
 namespace json = boost::json;
@@ -74,7 +75,7 @@ std::optional<std::string> GraphClient::get(const std::string& target) const
     curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
     if (rc != CURLE_OK) {
         // The address carries tokens: only the outcome is logged.
-        std::cerr << "graph host: " << curl_easy_strerror(rc) << "\n";
+        ErrorLog::write(std::string("graph host: ") + curl_easy_strerror(rc));
         return std::nullopt;
     }
     if (status != 200)

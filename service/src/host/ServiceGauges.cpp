@@ -47,7 +47,7 @@ void ServiceGauges::install(Metrics& metrics, Parts p)
             "Requests answered 503 because the store failed or could not be reached.",
             static_cast<double>(p.routes.storeErrors()));
         one(out, "velmora_login_refusals_total", "counter",
-            "Logins refused by the rate limits (per account and address, per address, successes).",
+            "Attempts the rate limits refused: logins, reset links, registrations.",
             static_cast<double>(p.limiter.refusals()));
         if (const auto pool = p.store.poolUse()) {
             one(out, "velmora_db_pool_connections_in_use", "gauge",

@@ -12,7 +12,6 @@
 
 #include <condition_variable>
 #include <csignal>
-#include <cstdio>
 #include <ctime>
 #include <malloc.h>
 #include <mutex>
@@ -240,14 +239,15 @@ void ServiceHost::sweepStore()
                                   std::string(UploadedPicture::kPathPrefix),
                                   std::string(UploadedPicture::kPathSuffix)};
     if (const std::size_t left = m_outbox.removeLeftovers(std::chrono::hours(1)))
-        std::fprintf(stderr, "sweep: removed %zu half-written mails from the outbox\n", left);
+        ErrorLog::info("sweep: removed " + std::to_string(left) + " half-written mails from the outbox");
     const auto swept = m_store->sweepExpired(rules);
     if (!swept)
-        std::fprintf(stderr, "sweep: the store could not be swept; tried again later\n");
+        ErrorLog::write("sweep: the store could not be swept; tried again later");
     else if (swept->tokens + swept->resetLinks + swept->deliveries + swept->pictures > 0)
-        std::fprintf(stderr,
-                     "sweep: removed %zu login tokens, %zu reset links, %zu delivered pushes, %zu pictures\n",
-                     swept->tokens, swept->resetLinks, swept->deliveries, swept->pictures);
+        ErrorLog::info("sweep: removed " + std::to_string(swept->tokens) + " login tokens, " +
+                       std::to_string(swept->resetLinks) + " reset links, " +
+                       std::to_string(swept->deliveries) + " delivered pushes, " +
+                       std::to_string(swept->pictures) + " pictures");
 }
 
 void ServiceHost::stop()

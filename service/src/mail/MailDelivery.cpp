@@ -1,11 +1,11 @@
 #include "mail/MailDelivery.h"
 
+#include "log/ErrorLog.h"
 #include "mail/Outbox.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <sstream>
 #include <vector>
 
@@ -110,8 +110,9 @@ MailDelivery::Clock::time_point MailDelivery::deliverDue()
         ++waiting.failures;
         waiting.due = Clock::now() + pause;
         next = std::min(next, waiting.due);
-        std::cerr << "mail " << name << " not delivered (" << error << "); next try in "
-                  << std::chrono::duration_cast<std::chrono::seconds>(pause).count() << " s\n";
+        ErrorLog::warning("mail " + name + " not delivered (" + error + "); next try in " +
+                          std::to_string(std::chrono::duration_cast<std::chrono::seconds>(pause).count()) +
+                          " s");
     }
     // Forget messages that someone else took out of the folder.
     std::erase_if(m_waiting, [&](const auto& item) {

@@ -1,7 +1,8 @@
 #include "push/MqttTransport.h"
 
+#include "log/ErrorLog.h"
+
 #include <algorithm>
-#include <cstdio>
 #include <mosquitto.h>
 
 namespace {
@@ -148,7 +149,7 @@ void MqttTransport::onConnect(mosquitto*, void* self, int rc)
         if (rc != 0 && t->m_lastRefusal != mosquitto_connack_string(rc)) {
             // Once per kind of refusal (a wrong password is not worth a line a second).
             t->m_lastRefusal = mosquitto_connack_string(rc);
-            std::fprintf(stderr, "push broker refused the connection: %s\n", t->m_lastRefusal.c_str());
+            ErrorLog::write("push broker refused the connection: " + t->m_lastRefusal);
         }
         t->m_changed.notify_all();
     }
@@ -172,11 +173,11 @@ void MqttTransport::onDisconnect(mosquitto*, void* self, int rc)
         ++t->m_unreportedLosses;
         return;
     }
-    std::fprintf(stderr, "push broker connection of client %s lost: %s", t->m_options.clientId.c_str(),
-                 mosquitto_strerror(rc));
+    std::string line =
+        "push broker connection of client " + t->m_options.clientId + " lost: " + mosquitto_strerror(rc);
     if (t->m_unreportedLosses)
-        std::fprintf(stderr, " (and %u more times since the last line)", t->m_unreportedLosses);
-    std::fprintf(stderr, "; connecting again\n");
+        line += " (and " + std::to_string(t->m_unreportedLosses) + " more times since the last line)";
+    ErrorLog::warning(line + "; connecting again");
     t->m_lastLossReport = now;
     t->m_unreportedLosses = 0;
 }

@@ -1,5 +1,6 @@
 // The catalogue: categories, nearest-first and search, company records, opening hours, sharing, ratings.
 #include "geo/GeoMath.h"
+#include "log/ErrorLog.h"
 #include "store/FlatDistance.h"
 #include "store/RowOrder.h"
 #include "store/SearchCorrector.h"
@@ -318,8 +319,10 @@ void PgStore::loadPositions(PgConnection& db)
         return true;
     });
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
-    std::fprintf(stderr, "postgresql: the positions of %d companies read in %.2f s\n", r.rows(),
-                 took.count());
+    char line[96];
+    std::snprintf(line, sizeof line, "postgresql: the positions of %d companies read in %.2f s", r.rows(),
+                  took.count());
+    ErrorLog::info(line);
 }
 
 void PgStore::refreshPositions(PgConnection& db, const std::vector<std::int64_t>& ids)
@@ -364,7 +367,7 @@ void PgStore::companiesWritten(PgConnection& db, std::optional<std::int64_t> id)
         }
     } catch (const StoreError& e) {
         // The write stands; the notification it sent brings the positions in when the listener hears it.
-        std::fprintf(stderr, "%s\n", e.what());
+        ErrorLog::write(e.what());
     }
     ++m_generation;
 }

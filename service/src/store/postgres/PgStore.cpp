@@ -1,12 +1,12 @@
 // The store's connections, the listener for other instances' changes, analytics events and the company count.
 #include "store/postgres/PgStore.h"
 
+#include "log/ErrorLog.h"
 #include "store/StoreError.h"
 #include "store/postgres/PgMigrations.h"
 #include "store/postgres/PgTransaction.h"
 
 #include <charconv>
-#include <cstdio>
 #include <string_view>
 #include <sys/select.h>
 
@@ -168,7 +168,7 @@ void PgStore::listen(std::stop_token stop, std::unique_ptr<PgConnection> connect
                     refreshSearchWords(db, changes.ids);
                 }
             } catch (const StoreError& e) {
-                std::fprintf(stderr, "%s\n", e.what());
+                ErrorLog::write(e.what());
                 break;
             }
             // Only now: a reply cached under the new generation is built from the new positions.

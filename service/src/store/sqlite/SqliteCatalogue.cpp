@@ -1,6 +1,7 @@
 // The catalogue: categories, nearest-first and search, company records, opening hours, sharing, ratings.
 #include "geo/GeoMath.h"
 #include "geo/TextFolding.h"
+#include "log/ErrorLog.h"
 #include "store/FlatDistance.h"
 #include "store/RowOrder.h"
 #include "store/SearchCorrector.h"
@@ -523,9 +524,9 @@ void SqliteStore::keepRendered(Renderer render, int format)
              !db.exec("UPDATE company_place SET rendered = NULL WHERE rendered IS NOT NULL") ||
              !bound("UPDATE rendered_format SET version = ?1", static_cast<std::int64_t>(format)).run() ||
              !tx.commit()))
-            std::fprintf(stderr, "sqlite: cannot set the rendered form: %s\n", db.lastError().c_str());
+            ErrorLog::write("sqlite: cannot set the rendered form: " + db.lastError());
     } catch (const StoreError& e) {
-        std::fprintf(stderr, "%s\n", e.what());
+        ErrorLog::write(e.what());
     }
 }
 
@@ -585,20 +586,21 @@ void SqliteStore::renderLeftOver(SqliteConnection& db)
                 return s.integer(0);
             }).value_or(0);
         if (pending >= 10000) {
-            std::fprintf(stderr, "rendering the values of %lld listed companies\n",
-                         static_cast<long long>(pending));
+            ErrorLog::info("rendering the values of " + std::to_string(pending) + " listed companies");
             m_rendering = {pending, std::chrono::steady_clock::now()};
         }
     }
     // Half a second a sweep at most, so that a stop never waits long for it.
     const auto done = renderBatches(db, std::chrono::milliseconds(500));
     if (!done) {
-        std::fprintf(stderr, "sqlite: cannot render the listed companies: %s\n", db.lastError().c_str());
+        ErrorLog::write("sqlite: cannot render the listed companies: " + db.lastError());
     } else if (*done && m_rendering.total > 0) {
-        std::fprintf(
-            stderr, "rendered the values of %lld listed companies in %.1f s\n",
+        char line[96];
+        std::snprintf(
+            line, sizeof line, "rendered the values of %lld listed companies in %.1f s",
             static_cast<long long>(m_rendering.total),
             std::chrono::duration<double>(std::chrono::steady_clock::now() - m_rendering.started).count());
+        ErrorLog::info(line);
         m_rendering = {};
     }
 }
@@ -612,7 +614,7 @@ std::size_t SqliteStore::sweepCaches()
                 renderLeftOver(*d);
         }
     } catch (const StoreError& e) {
-        std::fprintf(stderr, "%s\n", e.what());
+        ErrorLog::write(e.what());
     }
     return m_matches.sweep();
 }
