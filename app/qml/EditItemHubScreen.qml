@@ -23,6 +23,31 @@ Native.EditItemHubScreen {
             horizontalAlignment: Text.AlignHCenter
         }
 
+        // What the owner just saved: a green line with a tick, the same after every editor.
+        Rectangle {
+            objectName: "savedNote"
+            visible: root.savedNote !== ""
+            width: parent.width
+            height: visible ? savedText.implicitHeight + Math.round(20 * root.s) : 0
+            radius: Math.round(6 * root.s)
+            color: "#e7f4ea"
+            border.color: "#b9dec1"
+            border.width: Math.max(1, Math.round(root.s))
+
+            Text {
+                id: savedText
+                anchors.verticalCenter: parent.verticalCenter
+                x: Math.round(14 * root.s)
+                width: parent.width - 2 * x
+                text: "\u2713  " + root.savedNote
+                wrapMode: Text.Wrap
+                font.family: Native.VelmoraTheme.mainFont
+                font.pixelSize: Native.VelmoraTheme.textSize
+                font.bold: true
+                color: "#1e6b33"
+            }
+        }
+
         Item { width: 1; height: Math.round(4 * root.s) }
 
         Repeater {

@@ -598,6 +598,10 @@ QList<TourDriver::Step> TourDriver::ownerFlows()
         steps.append({screen, screen, tile(action), 1500});
         steps.append({QStringLiteral("hub again"), Main::EDIT_ITEM_HUB_SCREEN, back, 1000});
     }
+    // A save as it ends: back on the hub, which says what was saved.
+    steps.append({QStringLiteral("contacts to save"), Main::EDIT_CONTACTS_SCREEN, tile("setContact"), 1500});
+    steps.append({QStringLiteral("an editor saved"), Main::EDIT_ITEM_HUB_SCREEN,
+                  [](TourDriver& t) { t.tap(t.find(QStringLiteral("saveButton"))); }, 2500});
     // Which a tile opens depends on the company's premium; the tour shows each.
     for (const QString& screen : {Main::SEND_PUSH_SCREEN, Main::EDIT_COMPANY_OFFER_SCREEN, Main::ACTIVATE_PREMIUM_SCREEN}) {
         steps.append({screen, screen, [screen](TourDriver&) { AppState::showScreen(screen); }, 1200});

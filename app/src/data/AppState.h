@@ -186,6 +186,11 @@ public:
     static void setUploadingOffer(bool uploading);
     static bool isUploadingProfile();
     static void setUploadingProfile(bool uploading);
+    // An editor's save of company `id` went through: the next hub of that company says so. `part` is the
+    // editor's title ("Contacts").
+    static void noteSaved(int id, const QString& part);
+    // The part saved since the last hub of company `id` (empty when none); asking clears it.
+    static QString takeSavedPart(int id);
     static void setRedirectToUserScreen(Callback callback);
     // MD5 of the UTF-8 bytes, 32 lowercase hexadecimal digits.
     static QString passwordDigest(const QString& pass);

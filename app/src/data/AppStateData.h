@@ -95,6 +95,8 @@ struct AppStateData {
     int editedId = 0;
     bool isUploadingOffer = false;
     bool isUploadingProfile = false;
+    int savedId = 0;
+    QString savedPart;
     OutstandingLoads userCompanyLoads;
 
     // following and news

@@ -302,6 +302,21 @@ void AppState::setUploadingProfile(bool uploading)
     appStateData().isUploadingProfile = uploading;
 }
 
+void AppState::noteSaved(int id, const QString& part)
+{
+    appStateData().savedId = id;
+    appStateData().savedPart = part;
+}
+
+QString AppState::takeSavedPart(int id)
+{
+    AppStateData& data = appStateData();
+    const QString part = data.savedId == id ? data.savedPart : QString();
+    data.savedId = 0;
+    data.savedPart.clear();
+    return part;
+}
+
 void AppState::setRedirectToUserScreen(Callback callback)
 {
     appStateData().redirectToUserScreen = std::move(callback);

@@ -68,6 +68,7 @@ void EditCompanyOfferScreen::saveInfo()
                                  showOfferAlert(texts.FAILED());
                                  return;
                              }
+                             AppState::noteSaved(id, texts.CURRENT_OFFER());
                              if (notify) {
                                  showOfferAlert(texts.SENDING_NOTIFICATION());
                                  AppState::sendNotification(id, text, [](const RequestOutcome& outcome) {

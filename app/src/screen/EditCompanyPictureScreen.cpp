@@ -32,21 +32,23 @@ void EditCompanyPictureScreen::saveInfo()
     // The outcome does not need the screen: the owner may have left it meanwhile.
     const int id = viewModel()->id();
     const QPointer<EditCompanyPictureScreen> self(this);
-    PictureUpload::start({request, QStringLiteral("img"), texts.PROFILE_PICTURE(), &AppState::setUploadingProfile},
-                         bmpData(), [id, self](bool saved) {
-                             const ILanguage& texts = L::current();
-                             if (!saved) {
-                                 AppState::showAlertWithButtons(texts.PROFILE_PICTURE(), texts.FAILED(),
-                                                                {texts.OK()}, {nullptr});
-                                 return;
-                             }
-                             AppState::showAlertWithButtons(texts.PROFILE_PICTURE(), texts.SUCCESSFULLY_SAVED(),
-                                                            {texts.OK()}, {[self] {
-                                                                if (self)
-                                                                    self->raise(Main::EDIT_ITEM_HUB_SCREEN);
-                                                            }});
-                             AppState::loadMissingDetail(id);
-                         });
+    PictureUpload::start(
+        {request, QStringLiteral("img"), texts.PROFILE_PICTURE(), &AppState::setUploadingProfile}, bmpData(),
+        [id, self](bool saved) {
+            const ILanguage& texts = L::current();
+            if (!saved) {
+                AppState::showAlertWithButtons(texts.PROFILE_PICTURE(), texts.FAILED(), {texts.OK()},
+                                               {nullptr});
+                return;
+            }
+            AppState::noteSaved(id, texts.PROFILE_PICTURE());
+            AppState::showAlertWithButtons(texts.PROFILE_PICTURE(), texts.SUCCESSFULLY_SAVED(), {texts.OK()},
+                                           {[self] {
+                                               if (self)
+                                                   self->raise(Main::EDIT_ITEM_HUB_SCREEN);
+                                           }});
+            AppState::loadMissingDetail(id);
+        });
 }
 
 void EditCompanyPictureScreen::cutBmpData()

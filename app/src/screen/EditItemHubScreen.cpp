@@ -36,6 +36,9 @@ QString EditItemHubScreen::backTarget() const
 
 void EditItemHubScreen::build()
 {
+    const QString part = AppState::takeSavedPart(AppState::getEditedId());
+    if (!part.isEmpty())
+        m_savedNote = part + QStringLiteral(": ") + L::current().SUCCESSFULLY_SAVED();
     if (viewModel())
         readyToDisplay();
     else

@@ -16,12 +16,16 @@ class EditItemHubScreen : public EditingScreen {
     Q_PROPERTY(QVariantList tiles READ tiles NOTIFY statusChanged)
     // Above the tiles while the operator keeps the company hidden: that it is, and why.
     Q_PROPERTY(QString operatorNotice READ operatorNotice NOTIFY statusChanged)
+    // Under the header when the owner comes back from an editor whose save went through: what was saved.
+    // Every editor ends its save here, so this is where each says it the same way.
+    Q_PROPERTY(QString savedNote READ savedNote NOTIFY statusChanged)
 
 public:
     explicit EditItemHubScreen(QQuickItem* parent = nullptr);
 
     QVariantList tiles() const { return m_tiles; }
     QString operatorNotice() const { return m_operatorNotice; }
+    QString savedNote() const { return m_savedNote; }
 
     // Runs the tile handler named by a tile's action.
     Q_INVOKABLE void tap(const QString& action);
@@ -51,4 +55,5 @@ private:
     bool m_premiumActive = false;
     QVariantList m_tiles;
     QString m_operatorNotice;
+    QString m_savedNote;
 };

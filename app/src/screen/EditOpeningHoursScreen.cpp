@@ -19,8 +19,8 @@ QString EditOpeningHoursScreen::screenTitle() const
 QStringList EditOpeningHoursScreen::dayLabels() const
 {
     const ILanguage& texts = L::current();
-    QStringList labels{texts.MONDAY(),   texts.TUESDAY(),  texts.WEDNESDAY(), texts.THURSDAY(),
-                       texts.FRIDAY(),   texts.SATURDAY(), texts.SUNDAY()};
+    QStringList labels{texts.MONDAY(), texts.TUESDAY(),  texts.WEDNESDAY(), texts.THURSDAY(),
+                       texts.FRIDAY(), texts.SATURDAY(), texts.SUNDAY()};
     for (QString& label : labels)
         label += QLatin1Char(':');
     return labels;
@@ -85,7 +85,10 @@ void EditOpeningHoursScreen::saveInfo()
     m_openingHours.setSundayFrom(m_times[12]);
     m_openingHours.setSundayUntil(m_times[13]);
     const QPointer<EditOpeningHoursScreen> self(this);
-    API::defaultInstance().setOpeningHours(viewModel()->id(), m_openingHours, [self](bool saved) {
+    const int id = viewModel()->id();
+    API::defaultInstance().setOpeningHours(id, m_openingHours, [self, id](bool saved) {
+        if (saved)
+            AppState::noteSaved(id, L::current().OPENING_HOURS());
         if (self)
             self->showResult(saved);
         else

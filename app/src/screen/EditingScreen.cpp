@@ -90,9 +90,11 @@ void EditingScreen::sendSave(const ServiceRequest& request, std::function<void()
             return;
         }
         // An error status (a save the service refused) is a failure, not a saved change.
-        if (ReplyReader::succeeded(result))
+        if (ReplyReader::succeeded(result)) {
+            if (self->viewModel())
+                AppState::noteSaved(self->viewModel()->id(), self->screenTitle());
             completed();
-        else
+        } else
             failed();
     });
 }

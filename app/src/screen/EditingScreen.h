@@ -70,7 +70,8 @@ protected:
     void takeRecord();
     void setStatus(Status status);
     // Sends a company save under the waiting icon. `completed` runs when the service took it (a 2xx reply,
-    // whatever its body); `failed` on an I/O error or an error status. Both run only while this screen exists.
+    // whatever its body), after the save is noted for the hub (AppState::noteSaved); `failed` on an I/O
+    // error or an error status. Both run only while this screen exists.
     void sendSave(const ServiceRequest& request, std::function<void()> completed,
                   std::function<void()> failed);
     // The waiting icon off, then a timed alert with `title` and no message.

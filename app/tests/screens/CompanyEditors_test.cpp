@@ -9,6 +9,7 @@
 #include "screen/EditBasicInfoScreen.h"
 #include "screen/EditCompanyOfferScreen.h"
 #include "screen/EditContactsScreen.h"
+#include "screen/EditItemHubScreen.h"
 #include "screen/EditOpeningHoursScreen.h"
 #include "screen/EditSocialScreen.h"
 #include "screen/NewItemScreen.h"
@@ -413,6 +414,66 @@ private slots:
         QCOMPARE(fake->alerts.visible().front().message, message);
         fake->alerts.press(0);
         QCOMPARE(raised(), QStringList{Main::EDIT_ITEM_HUB_SCREEN});
+    }
+
+    // Whichever editor saved, the owner ends on the hub (the offer editor by its back arrow), and the hub
+    // says what was saved; a save that did not go through says nothing there, and a note is said once.
+    void everySavedEditorIsConfirmedOnTheHub_data()
+    {
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<QString>("note");
+        const struct {
+            const char* editor;
+            const char* part;
+        } editors[] = {{"basic", "Basic information"}, {"contacts", "Contacts"},
+                       {"social", "Social media"},     {"address", "Address and GPS"},
+                       {"hours", "Opening hours"},     {"offer", "Current offer"}};
+        for (const auto& e : editors) {
+            QTest::addRow("%s saved", e.editor)
+                << e.editor << true << QString(e.part) + ": Successfully saved";
+            QTest::addRow("%s failed", e.editor) << e.editor << false << QString();
+        }
+    }
+    void everySavedEditorIsConfirmedOnTheHub()
+    {
+        QFETCH(QString, editor);
+        QFETCH(bool, saved);
+        QFETCH(QString, note);
+        const bool hours = editor == "hours";
+        EditingScreen* shown = nullptr;
+        if (editor == "basic")
+            shown = show<EditBasicInfoScreen>();
+        else if (editor == "contacts")
+            shown = show<EditContactsScreen>();
+        else if (editor == "social")
+            shown = show<EditSocialScreen>();
+        else if (editor == "address")
+            shown = show<EditAddressScreen>();
+        else if (hours)
+            shown = show<EditOpeningHoursScreen>();
+        else
+            shown = show<EditCompanyOfferScreen>();
+        if (hours)
+            fake->http.respond(0, emptyWeek);
+        QVERIFY(QMetaObject::invokeMethod(shown, "saveInfo"));
+        if (!saved)
+            fake->http.fail(0);
+        else
+            fake->http.respond(0, hours ? R"({"success":"true"})" : "");
+        if (fake->http.pendingTargets().contains(detailPath))
+            fake->http.respondToOldest(detailPath, OwnerFixture::detailReply());
+        const auto visible = fake->alerts.visible();
+        if (!visible.isEmpty() && !visible.front().buttons.isEmpty())
+            fake->alerts.press(0);
+        if (editor == "offer")
+            shown->backClick();
+        if (saved || hours)
+            QCOMPARE(raised(), QStringList{Main::EDIT_ITEM_HUB_SCREEN});
+
+        auto* hub = show<EditItemHubScreen>();
+        QCOMPARE(hub->savedNote(), note);
+        QVERIFY(show<EditItemHubScreen>()->savedNote().isEmpty());
     }
 
     void offerSaveThenTheMessage_data()

@@ -276,6 +276,12 @@ private slots:
         fake->alerts.press(0);
         QCOMPARE(events.size(), 1);
         QCOMPARE(events.first().first().toString(), Main::EDIT_ITEM_HUB_SCREEN);
+        // The hub it leads to says what was saved, as after every editor.
+        auto* hub = showView<EditItemHubScreen>("EditItemHubScreen");
+        QVERIFY(hub);
+        auto* note = ScreenTestWindow::itemNamed(hub, "savedNote");
+        QVERIFY(note && note->isVisible());
+        QCOMPARE(hub->savedNote(), QString("Profile picture: Successfully saved"));
     }
 
     // A failed upload, or one the service refused: the failure alert, the flag cleared, nothing offered
