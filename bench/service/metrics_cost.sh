@@ -12,7 +12,7 @@ WORK=$(mktemp -d)
 PIDS=()
 cleanup() {
     local p
-    for p in "${PIDS[@]}" $(cat "$WORK"/*/pid 2>/dev/null); do kill "$p" 2>/dev/null && wait "$p" 2>/dev/null; done
+    for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null && wait "$p" 2>/dev/null || true; done
     rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -29,18 +29,20 @@ start() { # NAME BINARY [EXTRA...]
     "$binary" seed-demo --db "$WORK/$name/db.sqlite" --companies "$COMPANIES" >/dev/null 2>&1
     taskset -c "$SERVICE_CORES" "$binary" serve --listen 127.0.0.1:0 --db "$WORK/$name/db.sqlite" \
         --threads "$HALF" "$@" >"$WORK/$name/out" 2>"$WORK/$name/err" &
-    echo $! >"$WORK/$name/pid" # started in a subshell: the cleanup finds it here
+    PIDS+=($!)
     until grep -q 'listening on' "$WORK/$name/out"; do sleep 0.1; done
-    sed -n 's/.*:\([0-9]*\)$/\1/p' "$WORK/$name/out"
 }
+port() { sed -n 's/.*:\([0-9]*\)$/\1/p' "$WORK/$1/out"; }
 rate() { # PORT then wrk's arguments after the URL
     local port=$1
     shift
     taskset -c "$WRK_CORES" wrk -t4 -c64 -d"${SECONDS_EACH}s" "$@" | awk '/Requests\/sec/ {print $2}'
 }
 METRICS_PORT=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
-BEFORE_PORT=$(start before "$BEFORE")
-AFTER_PORT=$(start after "$AFTER" --metrics-listen "127.0.0.1:$METRICS_PORT")
+start before "$BEFORE"
+start after "$AFTER" --metrics-listen "127.0.0.1:$METRICS_PORT"
+BEFORE_PORT=$(port before)
+AFTER_PORT=$(port after)
 ( while sleep 1; do curl -s "http://127.0.0.1:$METRICS_PORT/metrics" >/dev/null || true; done ) &
 PIDS+=($!)
 LIST="/json.2.0.5.php?gps_lat_a=50&gps_lat_b=08&gps_lon_a=14&gps_lon_b=42&beginWith=0&showCount=25&square=10"

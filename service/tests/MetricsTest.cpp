@@ -68,6 +68,14 @@ TEST(Metrics, CountRequestsByTheirRouteAndStatusNeverByTheirTarget)
         EXPECT_EQ(text.find(cases[i].secret), std::string::npos) << cases[i].secret;
     }
     EXPECT_EQ(value(text, "velmora_http_requests_in_flight"), 0);
+    // Requests refused before a handler runs count too, those whose headers never parsed included.
+    HttpClient raw(service.port());
+    EXPECT_EQ(raw.send("GET /health HTTP/1.1\r\nHost: x\r\nContent-Length: 5000000\r\n\r\n").status, 413);
+    HttpClient broken(service.port());
+    EXPECT_EQ(broken.send("GET /health HTTP/1.1\r\nNo colon here\r\n\r\n").status, 400);
+    const std::string after = scrape(service);
+    EXPECT_EQ(value(after, "velmora_http_requests_total{route=\"/health\",status=\"413\"}"), 1) << after;
+    EXPECT_EQ(value(after, "velmora_http_requests_total{route=\"other\",status=\"400\"}"), 1) << after;
     // The scrapes themselves are not counted: they are no client's requests.
     EXPECT_EQ(text.find("/metrics"), std::string::npos);
 }

@@ -9,6 +9,7 @@
 #include "http/JsonWriter.h"
 #include "http/ParamReader.h"
 #include "http/PublicUrl.h"
+#include "log/ErrorLog.h"
 #include "store/SearchWords.h"
 #include "store/Store.h"
 
@@ -16,7 +17,6 @@
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 #include <cmath>
-#include <cstdio>
 #include <ctime>
 #include <limits>
 #include <unordered_set>
@@ -74,8 +74,8 @@ CatalogueApi::CatalogueApi(ServiceContext& context)
     context.store.keepRendered(&CompanyJson::render, CompanyJson::kRenderedFormat);
     m_hoursZone = TimeZone::named(context.settings.hoursTimeZone);
     if (!m_hoursZone)
-        std::fprintf(stderr, "cannot read the time zone %s: the open-now lists answer 503\n",
-                     context.settings.hoursTimeZone.c_str());
+        ErrorLog::write("cannot read the time zone " + context.settings.hoursTimeZone +
+                        ": the open-now lists answer 503");
 }
 
 CatalogueApi::OpenNow CatalogueApi::openNow(ParamReader& p) const

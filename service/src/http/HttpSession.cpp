@@ -43,6 +43,9 @@ HttpSession::HttpSession(net::ip::tcp::socket socket, std::string address, Serve
 
 HttpSession::~HttpSession()
 {
+    // A connection cut while its request was being answered (a stop past its drain time) leaves it.
+    if (m_inFlight)
+        m_server.options().metrics->abandoned();
     releaseBody();
     m_server.detach(this);
 }
@@ -203,8 +206,10 @@ void HttpSession::onRead(beast::error_code ec)
         return;
     }
     m_busy = true;
-    if (auto* metrics = m_server.options().metrics)
+    if (auto* metrics = m_server.options().metrics) {
         metrics->started();
+        m_inFlight = true;
+    }
     respond();
 }
 
@@ -224,8 +229,7 @@ void HttpSession::refuse(Reply reply)
     m_response.body() = std::move(reply.body);
     m_response.keep_alive(false);
     m_response.prepare_payload();
-    if (m_parser && m_parser->is_header_done())
-        logRefusal(reply.status, m_response.body().size());
+    logRefusal(reply.status, m_response.body().size());
     m_stream.expires_after(m_server.options().idleTimeout);
     http::async_write(m_stream, m_response, [self = shared_from_this()](beast::error_code e, std::size_t) {
         self->m_busy = false;
@@ -245,7 +249,9 @@ void HttpSession::logRequest(int status, std::size_t bytes, long long micros)
 
 void HttpSession::logRefusal(int status, std::size_t bytes)
 {
-    logRequest(status, bytes, 0);
+    // A request whose headers never came whole has no line to log; it is counted all the same.
+    if (m_parser && m_parser->is_header_done())
+        logRequest(status, bytes, 0);
     if (auto* metrics = m_server.options().metrics)
         metrics->refused(m_route, status);
 }
@@ -372,8 +378,10 @@ void HttpSession::send(Reply reply, std::chrono::steady_clock::time_point starte
     const auto micros =
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
     logRequest(reply.status, bytes, micros.count());
-    if (auto* metrics = m_server.options().metrics)
+    if (auto* metrics = m_server.options().metrics) {
         metrics->finished(m_route, reply.status, micros);
+        m_inFlight = false;
+    }
 
     m_stream.expires_after(m_server.options().idleTimeout);
     http::async_write(m_stream, m_response,

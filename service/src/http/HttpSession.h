@@ -69,6 +69,7 @@ private:
     std::string m_address; // the connecting address
     std::string m_requestId; // of the request being read or answered
     std::size_t m_route = 0; // its route's id (Router::routeOf), for the metrics
+    bool m_inFlight = false; // counted in the metrics' requests in flight
     std::size_t m_reservedBody = 0;
     std::chrono::steady_clock::time_point m_bodyStarted;
     bool m_firstRequest = true;

@@ -69,6 +69,11 @@ void RequestMetrics::finished(std::size_t route, int status, std::chrono::micros
     stripe().inFlight.fetch_sub(1, std::memory_order_relaxed);
 }
 
+void RequestMetrics::abandoned()
+{
+    stripe().inFlight.fetch_sub(1, std::memory_order_relaxed);
+}
+
 void RequestMetrics::refused(std::size_t route, int status)
 {
     count(route, status, nullptr);

@@ -26,6 +26,8 @@ public:
     void started();
     // Its reply is made: `route` as Router::routeOf gives it.
     void finished(std::size_t route, int status, std::chrono::microseconds took);
+    // A request that was started and will never be finished (its connection was cut).
+    void abandoned();
     // A request answered without a handler (refused from its headers, too slow): counted, never in flight.
     void refused(std::size_t route, int status);
 

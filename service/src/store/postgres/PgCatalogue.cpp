@@ -345,8 +345,8 @@ void PgStore::refreshPositions(PgConnection& db, const std::vector<std::int64_t>
 void PgStore::loadSearchWords(PgConnection& db)
 {
     m_words.replace(wordsOf(db.read(kSearchWords)));
-    std::fprintf(stderr, "search: %zu words of the index in memory (%zu KiB)\n", m_words.size(),
-                 m_words.bytes() / 1024);
+    ErrorLog::info("search: " + std::to_string(m_words.size()) + " words of the index in memory (" +
+                   std::to_string(m_words.bytes() / 1024) + " KiB)");
 }
 
 void PgStore::refreshSearchWords(PgConnection& db, const std::vector<std::int64_t>& ids)

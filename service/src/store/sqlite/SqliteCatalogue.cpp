@@ -392,8 +392,8 @@ bool SqliteStore::loadSearchWords(SqliteConnection& db)
     if (s.failed())
         return false;
     m_words.replace(std::move(words));
-    std::fprintf(stderr, "search: %zu words of the index in memory (%zu KiB)\n", m_words.size(),
-                 m_words.bytes() / 1024);
+    ErrorLog::info("search: " + std::to_string(m_words.size()) + " words of the index in memory (" +
+                   std::to_string(m_words.bytes() / 1024) + " KiB)");
     return true;
 }
 
