@@ -63,7 +63,7 @@ Canvas DemoStreets::draw(int width, int height, int zoom, double left, double to
             }
         }
     // Parks and ponds are zoom-18 blocks, shown while they are large enough to read.
-    if (pitch >= kNarrowestBlock) {
+    if (pitch >= 2 * kNarrowestBlock) {
         const int side = static_cast<int>(std::ceil(pitch));
         for (std::int64_t i = first(left, 1); i * pitch < left + width; ++i)
             for (std::int64_t j = first(top, 1); j * pitch < top + height; ++j) {
