@@ -59,3 +59,20 @@ TEST(SearchVocabulary, AddsOnlyNewWordsInOrder)
 }
 
 } // namespace
+
+TEST(SearchVocabulary, CountsTheCompaniesOfABeginning)
+{
+    SearchVocabulary vocabulary;
+    vocabulary.replaceCounted(
+        {{"pekarna", 40}, {"pekarstvi", 2}, {"pizzerie", 7}, {"praha", 100}, {"pekarna", 1}});
+    EXPECT_EQ(vocabulary.companiesBeginning("pek"), 43u);
+    EXPECT_EQ(vocabulary.companiesBeginning("p"), 150u);
+    EXPECT_EQ(vocabulary.companiesBeginning("praha"), 100u);
+    EXPECT_EQ(vocabulary.companiesBeginning("prahy"), 0u);
+    EXPECT_EQ(vocabulary.companiesBeginning("z"), 0u);
+    // A word that a write brings counts as one company's; the others keep theirs.
+    vocabulary.add({"pekar", "praha"});
+    EXPECT_EQ(vocabulary.companiesBeginning("pek"), 44u);
+    EXPECT_EQ(vocabulary.companiesBeginning("praha"), 100u);
+    EXPECT_EQ(vocabulary.companiesBeginning(""), 151u);
+}

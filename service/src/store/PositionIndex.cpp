@@ -318,3 +318,40 @@ std::vector<PositionIndex::Candidate> PositionIndex::nearest(const Box& box, std
         found.resize(wanted);
     return found;
 }
+
+std::optional<std::vector<PositionIndex::Candidate>>
+PositionIndex::nearestMatching(const Box& box, std::size_t wanted, const Filter& filter, std::size_t most,
+                               const Matching& matching) const
+{
+    // Each walk's nearest come first in the next, longer one (the same order, ties by id), so only what
+    // it adds is asked about.
+    std::vector<Candidate> found;
+    std::size_t looked = 0;
+    for (std::size_t ask = 2 * wanted;; ask *= 4) {
+        ask = std::min(ask, std::max(most, wanted));
+        const auto near = nearest(box, ask, filter);
+        if (near.size() > looked) {
+            const std::vector<Candidate> batch(near.begin() + static_cast<std::ptrdiff_t>(looked),
+                                               near.end());
+            const auto accepted = matching(batch);
+            for (const auto& c : batch)
+                if (std::binary_search(accepted.begin(), accepted.end(), c.id))
+                    found.push_back(c);
+            looked = near.size();
+        }
+        if (found.size() >= wanted) {
+            found.resize(wanted);
+            return found;
+        }
+        if (near.size() < ask)
+            return found; // the box holds no more
+        if (ask >= most)
+            return std::nullopt;
+    }
+}
+
+std::size_t PositionIndex::size() const
+{
+    const std::shared_lock lock(m_mutex);
+    return m_listed.size();
+}

@@ -8,6 +8,7 @@
 #include <boost/geometry/geometries/point.hpp>
 #include <boost/geometry/index/rtree.hpp>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -83,6 +84,16 @@ public:
     // The `wanted` nearest entries inside the box that pass the filter, nearest first by great-circle
     // distance (ties by id).
     std::vector<Candidate> nearest(const Box& box, std::size_t wanted, const Filter& filter) const;
+    // The same for the entries that `matching` also accepts: it is handed the candidates nearest first,
+    // a batch at a time, and answers with the ids of those it accepts, ascending. A word that many
+    // companies have is met at once in the walk, so the page costs what its candidates cost. None when
+    // `most` candidates did not hold the page: the matches lie too far apart for a walk.
+    using Matching = std::function<std::vector<std::int64_t>(const std::vector<Candidate>& batch)>;
+    std::optional<std::vector<Candidate>> nearestMatching(const Box& box, std::size_t wanted,
+                                                          const Filter& filter, std::size_t most,
+                                                          const Matching& matching) const;
+    // The number of entries.
+    std::size_t size() const;
 
     // Ranking fields in id order, compact so a search's many matches are read from few cache lines:
     // single precision (about 0.1 m) is plenty for a first ranking.

@@ -129,12 +129,32 @@ private:
 
 void SearchVocabulary::replace(std::vector<std::string> words)
 {
-    std::sort(words.begin(), words.end());
-    words.erase(std::unique(words.begin(), words.end()), words.end());
-    words.erase(std::remove(words.begin(), words.end(), std::string()), words.end());
+    std::vector<std::pair<std::string, std::size_t>> counted;
+    counted.reserve(words.size());
+    for (auto& word : words)
+        counted.emplace_back(std::move(word), 1);
+    replaceCounted(std::move(counted));
+}
+
+void SearchVocabulary::replaceCounted(std::vector<std::pair<std::string, std::size_t>> counted)
+{
+    std::sort(counted.begin(), counted.end());
+    std::vector<std::string> words;
+    std::vector<std::uint64_t> before{0};
+    for (auto& [word, count] : counted) {
+        if (word.empty())
+            continue;
+        if (words.empty() || words.back() != word) {
+            words.push_back(std::move(word));
+            before.push_back(before.back());
+        }
+        before.back() += count;
+    }
     words.shrink_to_fit();
+    before.shrink_to_fit();
     const std::unique_lock lock(m_mutex);
     m_words = std::move(words);
+    m_countsBefore = std::move(before);
 }
 
 void SearchVocabulary::add(std::vector<std::string> words)
@@ -155,11 +175,37 @@ void SearchVocabulary::add(std::vector<std::string> words)
         return;
     const std::unique_lock lock(m_mutex);
     std::vector<std::string> merged;
+    std::vector<std::uint64_t> before{0};
     merged.reserve(m_words.size() + words.size());
-    std::set_union(std::make_move_iterator(m_words.begin()), std::make_move_iterator(m_words.end()),
-                   std::make_move_iterator(words.begin()), std::make_move_iterator(words.end()),
-                   std::back_inserter(merged));
+    before.reserve(m_words.size() + words.size() + 1);
+    std::size_t held = 0;
+    for (auto& word : words) {
+        for (; held < m_words.size() && m_words[held] < word; ++held) {
+            before.push_back(before.back() + (m_countsBefore[held + 1] - m_countsBefore[held]));
+            merged.push_back(std::move(m_words[held]));
+        }
+        if (held < m_words.size() && m_words[held] == word)
+            continue; // added meanwhile
+        merged.push_back(std::move(word));
+        before.push_back(before.back() + 1);
+    }
+    for (; held < m_words.size(); ++held) {
+        before.push_back(before.back() + (m_countsBefore[held + 1] - m_countsBefore[held]));
+        merged.push_back(std::move(m_words[held]));
+    }
     m_words = std::move(merged);
+    m_countsBefore = std::move(before);
+}
+
+std::size_t SearchVocabulary::companiesBeginning(std::string_view folded) const
+{
+    const std::shared_lock lock(m_mutex);
+    const auto less = [](const std::string& w, std::string_view v) { return w < v; };
+    const auto first = std::lower_bound(m_words.begin(), m_words.end(), folded, less);
+    const auto end = std::partition_point(first, m_words.end(),
+                                          [&](const std::string& w) { return w.starts_with(folded); });
+    return static_cast<std::size_t>(m_countsBefore[static_cast<std::size_t>(end - m_words.begin())] -
+                                    m_countsBefore[static_cast<std::size_t>(first - m_words.begin())]);
 }
 
 std::size_t SearchVocabulary::size() const
@@ -171,7 +217,8 @@ std::size_t SearchVocabulary::size() const
 std::size_t SearchVocabulary::bytes() const
 {
     const std::shared_lock lock(m_mutex);
-    std::size_t total = m_words.capacity() * sizeof(std::string);
+    std::size_t total =
+        m_words.capacity() * sizeof(std::string) + m_countsBefore.capacity() * sizeof(std::uint64_t);
     for (const auto& w : m_words)
         if (w.capacity() > std::string().capacity())
             total += w.capacity() + 1;

@@ -5,6 +5,7 @@
 #include <shared_mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // The folded words of the search index (lowercase, diacritics off), sorted, in memory, so that a
@@ -22,10 +23,16 @@ public:
         bool prefix = false;
     };
 
-    // Replaces every word with these (in any order, repeats allowed).
+    // Replaces every word with these (in any order, repeats allowed), each as often as it is given.
     void replace(std::vector<std::string> words);
-    // Adds the words not held yet.
+    // Replaces every word with these and the number of companies that have each (repeats add up).
+    void replaceCounted(std::vector<std::pair<std::string, std::size_t>> counted);
+    // Adds the words not held yet, each as one company's.
     void add(std::vector<std::string> words);
+    // How many companies have a word that begins with `folded`, at most: a company with two such words
+    // counts twice, and the counts are those of the last load, so this only tells a common beginning
+    // from a rare one.
+    std::size_t companiesBeginning(std::string_view folded) const;
     std::size_t size() const;
     // What the words take in memory, in bytes.
     std::size_t bytes() const;
@@ -48,4 +55,6 @@ public:
 private:
     mutable std::shared_mutex m_mutex;
     std::vector<std::string> m_words; // sorted by bytes, distinct
+    // Beside m_words: the companies of the words before each, and of them all last.
+    std::vector<std::uint64_t> m_countsBefore{0};
 };

@@ -4,6 +4,7 @@
 #include "store/FlatDistance.h"
 #include "store/RowOrder.h"
 #include "store/SearchCorrector.h"
+#include "store/SearchWalk.h"
 #include "store/SearchWords.h"
 #include "store/StoreError.h"
 #include "store/StoredWeek.h"
@@ -92,9 +93,12 @@ const std::string kPositionsOf =
     std::string(kPositionColumns) + "LEFT JOIN LATERAL (SELECT " + std::string(kWeekOfDays) +
     "WHERE company_id = c.id) h ON true WHERE c.geog IS NOT NULL AND c.id = ANY($1::bigint[])";
 
-// The words of the searchable companies' index.
+// The words of the searchable companies' index; with the number of companies that have each.
 constexpr std::string_view kSearchWords =
     "SELECT DISTINCT w FROM company, unnest(tsvector_to_array(search)) AS w WHERE search IS NOT NULL";
+constexpr std::string_view kCountedSearchWords =
+    "SELECT w, count(*) FROM company, unnest(tsvector_to_array(search)) AS w WHERE search IS NOT NULL "
+    "GROUP BY w";
 
 std::vector<std::string> wordsOf(const PgResult& r)
 {
@@ -344,7 +348,12 @@ void PgStore::refreshPositions(PgConnection& db, const std::vector<std::int64_t>
 
 void PgStore::loadSearchWords(PgConnection& db)
 {
-    m_words.replace(wordsOf(db.read(kSearchWords)));
+    const auto r = db.read(kCountedSearchWords);
+    std::vector<std::pair<std::string, std::size_t>> counted;
+    counted.reserve(static_cast<std::size_t>(r.rows()));
+    for (int i = 0; i < r.rows(); ++i)
+        counted.emplace_back(r.text(i, 0), static_cast<std::size_t>(r.integer(i, 1)));
+    m_words.replaceCounted(std::move(counted));
     ErrorLog::info("search: " + std::to_string(m_words.size()) + " words of the index in memory (" +
                    std::to_string(m_words.bytes() / 1024) + " KiB)");
 }
@@ -435,6 +444,31 @@ void PgStore::visitSearch(const SearchQuery& query, Rows, const CompanyVisit& vi
     }
     if (filter.open && filter.open->empty())
         return;
+    if (SearchWalk::pays(words, m_words, m_positions.size())) {
+        // Which of a batch of candidates have the words, from their rows' own index entries.
+        static const std::string sql =
+            "SELECT id FROM company WHERE id = ANY($1::bigint[]) AND " + matching(2);
+        const std::string texts = textArray(words);
+        const auto page = m_positions.nearestMatching(
+            query.box, query.limit, filter, SearchWalk::looked(query.limit), [&](const auto& batch) {
+                std::vector<std::int64_t> ids;
+                ids.reserve(batch.size());
+                for (const auto& c : batch)
+                    ids.push_back(c.id);
+                const auto r = read(sql, PgParams().add(idArray(ids)).add(texts));
+                std::vector<std::int64_t> accepted;
+                accepted.reserve(static_cast<std::size_t>(r.rows()));
+                for (int i = 0; i < r.rows(); ++i)
+                    accepted.push_back(r.integer(i, 0));
+                std::sort(accepted.begin(), accepted.end());
+                return accepted;
+            });
+        // So few in the box that a mistyped word may be meant: the match list decides.
+        if (page && (page->size() == query.limit || page->size() >= SearchCorrector::kRare)) {
+            visitRows(*page, query.limit, query.box, visit);
+            return;
+        }
+    }
     const Keep keep = filter.open ? openAt(filter.open) : Keep{};
     const auto typed = matches(SearchTerms::typed(words));
     // The matches that are open then, where only those count.

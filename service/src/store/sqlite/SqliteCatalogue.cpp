@@ -5,8 +5,10 @@
 #include "store/FlatDistance.h"
 #include "store/RowOrder.h"
 #include "store/SearchCorrector.h"
+#include "store/SearchWalk.h"
 #include "store/SearchWords.h"
 #include "store/StoreError.h"
+#include "store/sqlite/IndexTokenizer.h"
 #include "store/sqlite/PlaceOrder.h"
 #include "store/sqlite/SqliteStore.h"
 #include "store/sqlite/Transaction.h"
@@ -165,6 +167,11 @@ std::vector<PositionIndex::Candidate> ranked(const std::vector<PositionIndex::Li
     return ordered;
 }
 
+// The searchable texts of a batch of companies, for the ids of a bound JSON array.
+constexpr std::string_view kSearchedTexts =
+    "SELECT id, nazev, kategorie, info, nabidka, ulice, mesto FROM company_search "
+    "WHERE id IN (SELECT value FROM json_each(?1))";
+
 // The words of a company as the search index takes them from its fields (company_search).
 std::vector<std::string> indexedWords(const Company& c)
 {
@@ -298,6 +305,14 @@ void SqliteStore::visitSearch(const SearchQuery& query, Rows rows, const Company
     }
     if (query.limit == 0)
         return;
+    if (SearchWalk::pays(words, m_words, m_positions.size())) {
+        if (const auto page = walk(query, words, filter);
+            page && (page->size() == query.limit || page->size() >= SearchCorrector::kRare)) {
+            visitRows(*page, query.limit, query.box, rows, visit);
+            return;
+        }
+        // So few in the box that a mistyped word may be meant, or too far apart: the match list decides.
+    }
     const auto exact = matches(SearchTerms::typed(words));
     auto ordered = ranked(*exact, query, filter, query.limit, m_positions);
     // Too few companies have the words as typed: what the mistyped ones were meant to be comes after them.
@@ -317,6 +332,53 @@ void SqliteStore::visitSearch(const SearchQuery& query, Rows rows, const Company
         }
     }
     visitRows(ordered, query.limit, query.box, rows, visit);
+}
+
+std::optional<std::vector<PositionIndex::Candidate>>
+SqliteStore::walk(const SearchQuery& query, const std::vector<std::string>& words, const Filter& filter)
+{
+    // Each word as the index reads a query's: a beginning of one token, or the index's own phrase
+    // matching, which only the match list has.
+    const IndexTokenizer tokenizer(connection().handle());
+    if (!tokenizer.ok())
+        return std::nullopt;
+    std::vector<std::string> beginnings;
+    for (const auto& word : words) {
+        std::size_t tokens = 0;
+        tokenizer.tokens(word, true, [&](std::string_view t) {
+            if (++tokens == 1)
+                beginnings.emplace_back(t);
+        });
+        if (tokens != 1)
+            return std::nullopt;
+    }
+    return m_positions.nearestMatching(
+        query.box, query.limit, filter, SearchWalk::looked(query.limit), [&](const auto& batch) {
+            std::string ids = "[";
+            for (const auto& c : batch) {
+                if (ids.size() > 1)
+                    ids += ',';
+                ids += std::to_string(c.id);
+            }
+            ids += ']';
+            std::vector<std::int64_t> accepted;
+            std::vector<bool> met(beginnings.size());
+            readRows(
+                kSearchedTexts,
+                [&](const Statement& s) {
+                    std::fill(met.begin(), met.end(), false);
+                    for (int column = 1; column <= 6; ++column)
+                        tokenizer.tokens(s.view(column), false, [&](std::string_view token) {
+                            for (std::size_t i = 0; i < beginnings.size(); ++i)
+                                met[i] = met[i] || token.starts_with(beginnings[i]);
+                        });
+                    if (std::all_of(met.begin(), met.end(), [](bool m) { return m; }))
+                        accepted.push_back(s.integer(0));
+                },
+                ids);
+            std::sort(accepted.begin(), accepted.end());
+            return accepted;
+        });
 }
 
 std::optional<Company> SqliteStore::company(std::int64_t id)
@@ -385,13 +447,13 @@ void SqliteStore::indexCompany(const Company& c, bool fresh)
 
 bool SqliteStore::loadSearchWords(SqliteConnection& db)
 {
-    std::vector<std::string> words;
-    auto s = db.prepare("SELECT term FROM company_fts_vocab");
+    std::vector<std::pair<std::string, std::size_t>> words;
+    auto s = db.prepare("SELECT term, doc FROM company_fts_vocab");
     while (s.step())
-        words.push_back(s.text(0));
+        words.emplace_back(s.text(0), static_cast<std::size_t>(s.integer(1)));
     if (s.failed())
         return false;
-    m_words.replace(std::move(words));
+    m_words.replaceCounted(std::move(words));
     ErrorLog::info("search: " + std::to_string(m_words.size()) + " words of the index in memory (" +
                    std::to_string(m_words.bytes() / 1024) + " KiB)");
     return true;

@@ -179,6 +179,10 @@ private:
     {
         return bound(sql, values...).next();
     }
+    // The page of a search whose words many companies have, from a walk of the positions nearest first
+    // with the words as a filter; none when the walk does not pay (SearchWalk, PositionIndex).
+    std::optional<std::vector<Candidate>> walk(const SearchQuery& query,
+                                               const std::vector<std::string>& words, const Filter& filter);
     // Reads the rows of the candidates in their order and visits the first `limit` still visible ones.
     void visitRows(const std::vector<Candidate>& ordered, std::size_t limit, const Box& box, Rows rows,
                    const CompanyVisit& visit);
