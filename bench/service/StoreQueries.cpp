@@ -127,6 +127,18 @@ void search(benchmark::State& state)
 }
 BENCHMARK(search)->Unit(benchmark::kMicrosecond);
 
+// A one-letter beginning that most companies have, with a rare filter: a walk nearest first.
+void oneLetterSearch(benchmark::State& state)
+{
+    SearchQuery query;
+    query.text = "p";
+    query.box = {50.0, 15.0, 100};
+    query.jobsOnly = true;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(store().search(query));
+}
+BENCHMARK(oneLetterSearch)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char** argv)
