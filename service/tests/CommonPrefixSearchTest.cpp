@@ -24,7 +24,8 @@ struct PrefixCase {
 
 const std::vector<Category> kCategories = {{1, "Pekárna"}, {2, "Restaurace"}, {3, "Papírnictví"}};
 
-// 2000 companies around Kolín and 400 around Zlín, spread by a fixed sequence.
+// 10 000 companies around Kolín, each with a word that begins with `p`, and 2000 around Zlín without
+// one, spread by a fixed sequence.
 std::vector<Company> catalogue()
 {
     std::vector<Company> out;
@@ -33,19 +34,19 @@ std::vector<Company> catalogue()
         seed = seed * 1103515245u + 12345u;
         return static_cast<double>((seed >> 8) & 0xFFFF) / 65536.0;
     };
-    for (std::int64_t id = 1; id <= 2400; ++id) {
-        const bool zlin = id > 2000;
+    for (std::int64_t id = 1; id <= 12000; ++id) {
+        const bool zlin = id > 10000;
         const std::string name = zlin          ? "Zlínská"
                                  : id % 2 == 0 ? "Pekárna"
                                  : id % 3 == 0 ? "Pizzerie"
-                                               : "Obchod";
+                                               : "Prodejna";
         Company c =
             zlin ? TestService::company(name + " " + std::to_string(id), 49.2 + next() / 5, 17.6 + next() / 5)
                  : TestService::company(name + " " + std::to_string(id), 49.5 + next(), 14.4 + next() * 1.6);
         c.id = id;
-        c.categoryId = 1 + id % 3;
+        c.categoryId = zlin ? 2 : 1 + id % 3;
         c.prace = id % 7 == 0;
-        c.nabidkaText = id % 5 == 0 ? "Čerstvé pečivo" : "";
+        c.nabidkaText = id % 5 == 0 && !zlin ? "Čerstvé pečivo" : "";
         c.mesto = zlin ? "Zlín" : "Kolín";
         out.push_back(std::move(c));
     }
@@ -157,10 +158,10 @@ INSTANTIATE_TEST_SUITE_P(
                     PrefixCase{"CommonBeginning", "pek", {"pek"}, 49.6, 14.5, 10, false, 0},
                     PrefixCase{"CommonBeginningWholeCountry", "pek", {"pek"}, 49.6, 14.5, 2000, true, 0},
                     PrefixCase{"WithDiacritics", "pe%C4%8D", {"pec"}, 50.2, 15.5, 50, false, 0},
-                    PrefixCase{"TwoCommonWords", "pek+k", {"pek", "k"}, 50.0, 15.2, 30, false, 1},
-                    PrefixCase{"CommonOnlyFarAway", "zlin", {"zlin"}, 50.0, 15.2, 2000, false, 0},
-                    PrefixCase{"CommonButNoneInTheBox", "zl", {"zl"}, 50.0, 15.2, 5, false, 0},
-                    PrefixCase{"CommonAroundTheOtherTown", "z", {"z"}, 49.3, 17.7, 20, true, 0},
+                    PrefixCase{"TwoCommonWords", "p+k", {"p", "k"}, 50.0, 15.2, 30, false, 1},
+                    PrefixCase{"CommonOnlyFarAway", "p", {"p"}, 49.3, 17.7, 2000, false, 0},
+                    PrefixCase{"CommonButNoneInTheBox", "p", {"p"}, 48.5, 13.0, 5, false, 0},
+                    PrefixCase{"CommonBeginningAroundTheOtherTown", "zl", {"zl"}, 49.3, 17.7, 20, true, 0},
                     PrefixCase{"Rare", "pekarna+124", {"pekarna", "124"}, 50.0, 15.2, 2000, false, 0}),
     [](const testing::TestParamInfo<PrefixCase>& info) { return std::string(info.param.name); });
 

@@ -443,7 +443,7 @@ void PgStore::visitSearch(const SearchQuery& query, Rows, const CompanyVisit& vi
     }
     if (filter.open && filter.open->empty())
         return;
-    if (SearchWalk::pays(words, m_words, m_positions.size())) {
+    if (SearchWalk::pays(words, m_words, m_positions.size(), query.limit)) {
         // Which of a batch of candidates have the words, from their rows' own index entries.
         static const std::string sql =
             "SELECT id FROM company WHERE id = ANY($1::bigint[]) AND " + matching(2);

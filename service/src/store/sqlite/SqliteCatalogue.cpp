@@ -304,7 +304,7 @@ void SqliteStore::visitSearch(const SearchQuery& query, Rows rows, const Company
     }
     if (query.limit == 0)
         return;
-    if (SearchWalk::pays(words, m_words, m_positions.size())) {
+    if (SearchWalk::pays(words, m_words, m_positions.size(), query.limit)) {
         if (const auto page = walk(query, words, filter);
             page && (page->size() == query.limit || page->size() >= SearchCorrector::kRare)) {
             visitRows(*page, query.limit, query.box, rows, visit);
