@@ -52,16 +52,18 @@ Canvas DemoStreets::draw(int width, int height, int zoom, double left, double to
         return n - ((n % every) + every) % every;
     };
 
-    // Now and then four by four blocks make a large park, seen from further out too.
+    // Now and then four by four blocks make a large park, seen from further out too, while it is large
+    // enough to read: further out a tile would hold billions of them (a whole-world tile took a minute).
     const double parkPitch = pitch * kLargePark;
-    for (std::int64_t i = first(left, kLargePark) / kLargePark; i * parkPitch < left + width; ++i)
-        for (std::int64_t j = first(top, kLargePark) / kLargePark; j * parkPitch < top + height; ++j) {
-            if (mix(i, -j) % 9 == 0) {
-                const int side = static_cast<int>(std::ceil(parkPitch));
-                canvas.rect(static_cast<int>(std::lround(i * parkPitch - left)),
-                            static_cast<int>(std::lround(j * parkPitch - top)), side, side, Park);
+    if (parkPitch >= kNarrowestBlock)
+        for (std::int64_t i = first(left, kLargePark) / kLargePark; i * parkPitch < left + width; ++i)
+            for (std::int64_t j = first(top, kLargePark) / kLargePark; j * parkPitch < top + height; ++j) {
+                if (mix(i, -j) % 9 == 0) {
+                    const int side = static_cast<int>(std::ceil(parkPitch));
+                    canvas.rect(static_cast<int>(std::lround(i * parkPitch - left)),
+                                static_cast<int>(std::lround(j * parkPitch - top)), side, side, Park);
+                }
             }
-        }
     // Parks and ponds are zoom-18 blocks, shown while they are large enough to read.
     if (pitch >= 2 * kNarrowestBlock) {
         const int side = static_cast<int>(std::ceil(pitch));
