@@ -2,6 +2,7 @@
 #include "store/StoreOpener.h"
 #include "support/Eventually.h"
 #include "support/HttpClient.h"
+#include "support/ScratchDatabaseTest.h"
 #include "support/ServiceProcess.h"
 #include "support/TestDatabase.h"
 
@@ -25,21 +26,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class Process : public testing::Test {
+class Process : public ScratchDatabaseTest {
 protected:
-    void SetUp() override
+    Process()
+        : ScratchDatabaseTest("velmora-process")
     {
-        folder = fs::temp_directory_path() / ("velmora-process-" + std::to_string(::getpid()) + "-" +
-                                              testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        database = std::make_unique<TestDatabase>(folder.string());
-        db = database->address();
-    }
-    void TearDown() override
-    {
-        database.reset();
-        fs::remove_all(folder);
     }
 
     // The store on the database the processes used, opened beside them.
@@ -52,10 +43,6 @@ protected:
         EXPECT_TRUE(store) << error;
         return store;
     }
-
-    fs::path folder;
-    std::unique_ptr<TestDatabase> database;
-    std::string db;
 };
 
 TEST_F(Process, ServePrintsOneLineWithThePickedPortAndStopsCleanlyOnSigterm)

@@ -3,6 +3,7 @@
 // and on PostgreSQL alike.
 #include "support/CommandRun.h"
 #include "support/HttpClient.h"
+#include "support/ScratchDatabaseTest.h"
 #include "support/ServiceProcess.h"
 #include "support/TestDatabase.h"
 
@@ -15,21 +16,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class Upgrade : public testing::Test {
+class Upgrade : public ScratchDatabaseTest {
 protected:
-    void SetUp() override
+    Upgrade()
+        : ScratchDatabaseTest("velmora-upgrade")
     {
-        folder = fs::temp_directory_path() / ("velmora-upgrade-" + std::to_string(::getpid()) + "-" +
-                                              testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        database = std::make_unique<TestDatabase>(folder.string());
-        db = database->address();
-    }
-    void TearDown() override
-    {
-        database.reset();
-        fs::remove_all(folder);
     }
 
     int version()
@@ -46,10 +37,6 @@ protected:
         else
             database->sql("PRAGMA user_version = " + std::to_string(v));
     }
-
-    fs::path folder;
-    std::unique_ptr<TestDatabase> database;
-    std::string db;
 };
 
 TEST_F(Upgrade, AnOlderSchemaIsNamedByTheDryRunAndRefusedWithoutMigrating)
