@@ -1,6 +1,7 @@
 // The service's PostgreSQL connections end: a request in the database is answered 503, not as an empty
 // success, and the next one finds a working connection again; the connection that listens for other
 // writers' changes catches up on those it could not hear.
+#include "store/postgres/PgStore.h"
 #include "support/Eventually.h"
 #include "support/TestService.h"
 
@@ -103,6 +104,58 @@ TEST(LostConnection, AChangeMadeWhileNothingListenedIsListedOnceTheListenerIsBac
     EXPECT_TRUE(eventually([&] { return service.get(list).body.find("Na Návsi") != std::string::npos; }))
         << service.get(list).body;
     ASSERT_TRUE(eventually([&] { return run(own.get(), "SELECT COUNT(*) " + listener) == "1"; }));
+}
+
+TEST(LostConnection, TheKeptReplyValuesGoWithTheListenerAndComeBackAfterIt)
+{
+    TestService service;
+    auto& store = dynamic_cast<PgStore&>(service.store());
+    auto bakery = TestService::company("Pekárna Na Návsi", 50.001, 15.001);
+    bakery.telefon = "111 111 111";
+    const auto id = service.addCompany(bakery);
+    // Each list of another square, so that no reply is answered from the reply cache.
+    int square = 10;
+    const auto list = [&] {
+        return service
+            .get("/json.2.0.5.php?gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&beginWith=0&showCount=25&"
+                 "square=" +
+                 std::to_string(square++))
+            .body;
+    };
+    ASSERT_NE(list().find("111 111 111"), std::string::npos);
+    ASSERT_GT(store.rowCacheStats().bytes, 0u) << "the listed row's values are kept";
+
+    using Connection = std::unique_ptr<PGconn, decltype(&PQfinish)>;
+    const auto connect = [](const std::string& address) {
+        Connection conn(PQconnectdb(address.c_str()), &PQfinish);
+        EXPECT_EQ(PQstatus(conn.get()), CONNECTION_OK) << PQerrorMessage(conn.get());
+        return conn;
+    };
+    const Connection own = connect(service.database());
+    const std::string database = run(own.get(), "SELECT current_database()");
+    const std::string& address = service.database();
+    const Connection admin = connect(address.substr(0, address.rfind('/') + 1) + "postgres");
+    run(admin.get(), "ALTER DATABASE " + database + " ALLOW_CONNECTIONS false");
+    const std::string listener =
+        "FROM pg_stat_activity WHERE datname = current_database() AND application_name = 'velmora listener'";
+    run(own.get(), "SELECT pg_terminate_backend(pid, 5000) " + listener);
+    EXPECT_TRUE(eventually([&] { return store.rowCacheStats().bytes == 0; })) << "emptied with the listener";
+    // A change nobody hears: the row is read from the database while nothing is kept.
+    run(own.get(), "UPDATE company SET telefon = '222 222 222' WHERE id = " + std::to_string(id));
+    for (int i = 0; i < 3; ++i) {
+        const auto reply = list();
+        EXPECT_NE(reply.find("222 222 222"), std::string::npos) << reply;
+        EXPECT_EQ(reply.find("111 111 111"), std::string::npos) << reply;
+    }
+    EXPECT_EQ(store.rowCacheStats().bytes, 0u) << "nothing kept while no change can be heard";
+
+    run(admin.get(), "ALTER DATABASE " + database + " ALLOW_CONNECTIONS true");
+    ASSERT_TRUE(eventually([&] { return run(own.get(), "SELECT COUNT(*) " + listener) == "1"; }));
+    ASSERT_TRUE(eventually([&] {
+        list();
+        return store.rowCacheStats().bytes > 0;
+    })) << "kept again once a new connection listens";
+    EXPECT_NE(list().find("222 222 222"), std::string::npos);
 }
 
 } // namespace

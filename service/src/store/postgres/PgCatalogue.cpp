@@ -195,6 +195,9 @@ struct TermArrays {
     }
 };
 
+// The page's rows by key, their category names from memory.
+const std::string kRowsByKey = PgCompanyRows::kSelectWithoutCategoryName + "WHERE c.id = ANY($1::bigint[])";
+
 std::string idArray(const std::vector<std::int64_t>& ids)
 {
     std::string out = "{";
@@ -264,10 +267,14 @@ PgStore::Keep PgStore::openAt(const PositionIndex::OpenWeeks& open) const
 }
 
 void PgStore::visitRows(const std::vector<PositionIndex::Candidate>& ordered, std::size_t limit,
-                        const Box& box, const CompanyVisit& visit)
+                        const Box& box, Rows rows, const CompanyVisit& visit)
 {
     if (ordered.empty() || limit == 0)
         return;
+    if (rows == Rows::Rendered && m_render) {
+        visitRenderedRows(ordered, limit, box, visit);
+        return;
+    }
     // The candidates are in their final order (the index holds the rows' own positions): one statement
     // reads their rows by key, handed on in that order.
     std::vector<std::int64_t> ids;
@@ -275,19 +282,17 @@ void PgStore::visitRows(const std::vector<PositionIndex::Candidate>& ordered, st
     for (const auto& candidate : ordered)
         ids.push_back(candidate.id);
     const auto names = m_categoryNames.at(m_generation.load(), [this] { return categories(); });
-    static const std::string sql =
-        PgCompanyRows::kSelectWithoutCategoryName + "WHERE c.id = ANY($1::bigint[])";
-    const auto rows = read(sql, PgParams().add(idArray(ids)));
+    const auto found = read(kRowsByKey, PgParams().add(idArray(ids)));
     std::unordered_map<std::int64_t, int> rowOf;
-    rowOf.reserve(static_cast<std::size_t>(rows.rows()));
-    for (int i = 0; i < rows.rows(); ++i)
-        rowOf.emplace(rows.integer(i, 0), i);
+    rowOf.reserve(static_cast<std::size_t>(found.rows()));
+    for (int i = 0; i < found.rows(); ++i)
+        rowOf.emplace(found.integer(i, 0), i);
     std::size_t visited = 0;
     for (const auto& candidate : ordered) {
-        const auto found = rowOf.find(candidate.id);
-        if (found == rowOf.end())
+        const auto at = rowOf.find(candidate.id);
+        if (at == rowOf.end())
             continue;
-        CompanyView company = PgCompanyRows::view(rows, found->second);
+        CompanyView company = PgCompanyRows::view(found, at->second);
         // Distances from the rows themselves, exact whatever the index held.
         if (!listed(company) || !hasPosition(company))
             continue;
@@ -298,7 +303,70 @@ void PgStore::visitRows(const std::vector<PositionIndex::Candidate>& ordered, st
     }
 }
 
-void PgStore::visitNearest(const Box& box, std::size_t offset, std::size_t limit, Rows,
+void PgStore::visitRenderedRows(const std::vector<PositionIndex::Candidate>& ordered, std::size_t limit,
+                                const Box& box, const CompanyVisit& visit)
+{
+    // Each row's values, from memory or rendered from the database's row, one after the other in one
+    // buffer; where each lies in it.
+    struct Found {
+        std::size_t at = 0;
+        std::size_t size = 0;
+        std::optional<RenderedRowCache::Row> row;
+    };
+    thread_local std::string values;
+    values.clear();
+    std::vector<Found> page(ordered.size());
+    std::vector<std::int64_t> missing;
+    std::unordered_map<std::int64_t, std::size_t> placeOf;
+    // Taken before the rows are read: a change heard meanwhile keeps them out of memory.
+    const auto ticket = m_rows.ticket();
+    for (std::size_t i = 0; i < ordered.size(); ++i) {
+        page[i].at = values.size();
+        page[i].row = m_rows.find(ordered[i].id, values);
+        page[i].size = values.size() - page[i].at;
+        if (!page[i].row) {
+            missing.push_back(ordered[i].id);
+            placeOf.emplace(ordered[i].id, i);
+        }
+    }
+    if (!missing.empty()) {
+        const auto found = read(kRowsByKey, PgParams().add(idArray(missing)));
+        std::string rendered;
+        for (int r = 0; r < found.rows(); ++r) {
+            const CompanyView company = PgCompanyRows::view(found, r);
+            // Only what everybody may see is kept, as a file keeps its listed rows.
+            if (!listed(company) || !hasPosition(company))
+                continue;
+            rendered.clear();
+            m_render(company, rendered);
+            Found& f = page[placeOf.at(company.id)];
+            f.at = values.size();
+            f.size = rendered.size();
+            f.row = RenderedRowCache::Row{company.categoryId, *company.lat, *company.lon, {}};
+            values.append(rendered);
+            m_rows.put(ticket, company.id,
+                       RenderedRowCache::Row{company.categoryId, *company.lat, *company.lon, rendered});
+        }
+    }
+    const auto names = m_categoryNames.at(m_generation.load(), [this] { return categories(); });
+    std::size_t visited = 0;
+    for (const Found& f : page) {
+        if (!f.row)
+            continue;
+        CompanyView company;
+        company.id = ordered[static_cast<std::size_t>(&f - page.data())].id;
+        company.categoryId = f.row->categoryId;
+        company.kategorie = CategoryNames::of(*names, company.categoryId);
+        company.lat = f.row->lat;
+        company.lon = f.row->lon;
+        company.rendered = std::string_view(values).substr(f.at, f.size);
+        visit(company, GeoMath::distanceKm(box.centerLat, box.centerLon, f.row->lat, f.row->lon));
+        if (++visited == limit)
+            return;
+    }
+}
+
+void PgStore::visitNearest(const Box& box, std::size_t offset, std::size_t limit, Rows rows,
                            std::optional<int> openAt, const CompanyVisit& visit)
 {
     PositionIndex::Filter filter;
@@ -308,7 +376,7 @@ void PgStore::visitNearest(const Box& box, std::size_t offset, std::size_t limit
     if (offset >= ids.size())
         return;
     ids.erase(ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(offset));
-    visitRows(ids, limit, box, visit);
+    visitRows(ids, limit, box, rows, visit);
 }
 
 void PgStore::loadPositions(PgConnection& db)
@@ -377,6 +445,10 @@ void PgStore::companiesWritten(PgConnection& db, std::optional<std::int64_t> id)
         // The write stands; the notification it sent brings the positions in when the listener hears it.
         ErrorLog::write(e.what());
     }
+    if (id)
+        m_rows.invalidate({*id});
+    else
+        m_rows.clear();
     ++m_generation;
 }
 
@@ -429,7 +501,7 @@ std::vector<std::int64_t> PgStore::ranked(const std::vector<Match>& matches, con
     return ids;
 }
 
-void PgStore::visitSearch(const SearchQuery& query, Rows, const CompanyVisit& visit)
+void PgStore::visitSearch(const SearchQuery& query, Rows rows, const CompanyVisit& visit)
 {
     if (query.limit == 0 || query.box.halfSideKm <= 0)
         return;
@@ -438,7 +510,7 @@ void PgStore::visitSearch(const SearchQuery& query, Rows, const CompanyVisit& vi
         filter.open = m_positions.openWeeks(*query.openAt);
     const auto words = SearchWords::of(query.text);
     if (words.empty()) {
-        visitRows(m_positions.nearest(query.box, query.limit, filter), query.limit, query.box, visit);
+        visitRows(m_positions.nearest(query.box, query.limit, filter), query.limit, query.box, rows, visit);
         return;
     }
     if (filter.open && filter.open->empty())
@@ -464,7 +536,7 @@ void PgStore::visitSearch(const SearchQuery& query, Rows, const CompanyVisit& vi
             });
         // So few in the box that a mistyped word may be meant: the match list decides.
         if (page && (page->size() == query.limit || page->size() >= SearchCorrector::kRare)) {
-            visitRows(*page, query.limit, query.box, visit);
+            visitRows(*page, query.limit, query.box, rows, visit);
             return;
         }
     }
@@ -693,6 +765,7 @@ std::optional<double> PgStore::rate(std::int64_t userId, std::int64_t companyId,
                   PgParams().add(companyId));
     if (mean.empty() || !tx.commit())
         return std::nullopt;
+    m_rows.invalidate({companyId});
     ++m_generation;
     return mean.real(0, 0);
 }
