@@ -32,28 +32,27 @@ TEST(RenderedRowCache, GivesAKeptRowWithItsPlaceAndValues)
     EXPECT_EQ(cache.stats().misses, 1u);
 }
 
-TEST(RenderedRowCache, HoldsNoMoreBytesThanItsBudgetAndDropsTheLeastRecentlyUsed)
+TEST(RenderedRowCache, HoldsNoMoreBytesThanItsBudgetAndDropsTheOldestUnusedFirst)
 {
-    const std::size_t budget = 16 * 8192; // 8 KiB a shard
-    RenderedRowCache cache(budget);
-    // Ids 0, 16, 32, … share a shard: 400-byte rows, a dozen of them fill most of it.
+    constexpr auto shards = static_cast<std::int64_t>(RenderedRowCache::kShards);
+    const std::size_t perShard = 8192;
+    RenderedRowCache cache(RenderedRowCache::kShards * perShard);
+    // Ids 0, kShards, 2 kShards, … share a shard: 400-byte rows, a dozen of them fill most of it.
     const std::string values(400, 'x');
     for (std::int64_t i = 0; i < 12; ++i)
-        cache.put(cache.ticket(), i * 16, row(values));
-    EXPECT_EQ(found(cache, 0), values) << "used now, so kept past the next rows";
+        cache.put(cache.ticket(), i * shards, row(values));
     for (std::int64_t i = 12; i < 400; ++i) {
-        cache.put(cache.ticket(), i * 16, row(values));
-        ASSERT_LE(cache.bytes(), budget / 16) << "after " << i << " rows";
-        if (i < 30)
-            ASSERT_EQ(found(cache, 0), values) << "the most recently used row stays";
+        ASSERT_EQ(found(cache, 0), values) << "a row in use stays, however old";
+        cache.put(cache.ticket(), i * shards, row(values));
+        ASSERT_LE(cache.bytes(), perShard) << "after " << i << " rows";
     }
-    EXPECT_GT(cache.bytes(), budget / 32) << "the room is used";
-    EXPECT_EQ(found(cache, 16), "-") << "the least recently used went first";
-    EXPECT_EQ(found(cache, 399 * 16), values);
+    EXPECT_GT(cache.bytes(), perShard / 2) << "the room is used";
+    EXPECT_EQ(found(cache, shards), "-") << "the oldest unused went first";
+    EXPECT_EQ(found(cache, 399 * shards), values);
     // A row larger than a shard's room is not kept and pushes nothing out.
-    cache.put(cache.ticket(), 400 * 16, row(std::string(9000, 'y')));
-    EXPECT_EQ(found(cache, 400 * 16), "-");
-    EXPECT_EQ(found(cache, 399 * 16), values);
+    cache.put(cache.ticket(), 400 * shards, row(std::string(9000, 'y')));
+    EXPECT_EQ(found(cache, 400 * shards), "-");
+    EXPECT_EQ(found(cache, 399 * shards), values);
     // No room: nothing kept.
     RenderedRowCache none(0);
     none.put(none.ticket(), 1, row("a"));
@@ -83,11 +82,12 @@ TEST(RenderedRowCache, AReadOlderThanTheChangesRememberedIsNotKept)
 {
     RenderedRowCache cache(1 << 20);
     const auto before = cache.ticket();
-    // More changes in one shard than it remembers: whether row 5 changed is no longer known.
+    // More changes in one shard than it remembers: whether another of its rows changed is no longer known.
+    constexpr auto shards = static_cast<std::int64_t>(RenderedRowCache::kShards);
     for (std::int64_t i = 1; i <= 2000; ++i)
-        cache.invalidate({i * 16});
-    cache.put(before, 5 * 16 + 16 * 4000, row("maybe old"));
-    EXPECT_EQ(found(cache, 5 * 16 + 16 * 4000), "-");
+        cache.invalidate({i * shards});
+    cache.put(before, 4000 * shards, row("maybe old"));
+    EXPECT_EQ(found(cache, 4000 * shards), "-");
     // Another shard remembers everything since: its read is kept.
     cache.put(before, 5, row("5"));
     EXPECT_EQ(found(cache, 5), "5");

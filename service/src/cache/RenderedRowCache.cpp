@@ -18,7 +18,7 @@ std::optional<RenderedRowCache::Row> RenderedRowCache::find(std::int64_t id, std
         return std::nullopt;
     }
     ++s.hits;
-    s.leastRecentFirst.splice(s.leastRecentFirst.end(), s.leastRecentFirst, it->second.age);
+    it->second.used = true;
     const Row& row = it->second.row;
     values.append(row.rendered);
     return Row{row.categoryId, row.lat, row.lon, {}};
@@ -40,10 +40,17 @@ void RenderedRowCache::put(Ticket ticket, std::int64_t id, Row row)
         return;
     if (const auto it = s.entries.find(id); it != s.entries.end())
         erase(s, it);
-    while (s.bytes + bytes > room && !s.leastRecentFirst.empty())
-        erase(s, s.entries.find(s.leastRecentFirst.front()));
-    s.leastRecentFirst.push_back(id);
-    s.entries.emplace(id, Entry{std::move(row), bytes, std::prev(s.leastRecentFirst.end())});
+    while (s.bytes + bytes > room && !s.oldestFirst.empty()) {
+        const auto oldest = s.entries.find(s.oldestFirst.front());
+        if (oldest->second.used) {
+            oldest->second.used = false;
+            s.oldestFirst.splice(s.oldestFirst.end(), s.oldestFirst, oldest->second.age);
+        } else {
+            erase(s, oldest);
+        }
+    }
+    s.oldestFirst.push_back(id);
+    s.entries.emplace(id, Entry{std::move(row), bytes, std::prev(s.oldestFirst.end())});
     s.bytes += bytes;
 }
 
@@ -91,7 +98,7 @@ void RenderedRowCache::empty()
     for (Shard& s : m_shards) {
         const std::lock_guard lock(s.mutex);
         s.entries.clear();
-        s.leastRecentFirst.clear();
+        s.oldestFirst.clear();
         s.bytes = 0;
         s.changedAt.clear();
         s.changes.clear();
@@ -113,6 +120,6 @@ CacheStats RenderedRowCache::stats()
 void RenderedRowCache::erase(Shard& s, std::unordered_map<std::int64_t, Entry>::iterator it)
 {
     s.bytes -= it->second.bytes;
-    s.leastRecentFirst.erase(it->second.age);
+    s.oldestFirst.erase(it->second.age);
     s.entries.erase(it);
 }

@@ -15,8 +15,9 @@
 #include <vector>
 
 // The listed companies' reply values (CompanyJson::render) with what a page needs beside them, by company
-// id, so that a page whose rows are all here asks the database nothing. Bounded by bytes: the least
-// recently used rows go first when a new one needs room.
+// id, so that a page whose rows are all here asks the database nothing. Bounded by bytes: when a new row
+// needs room the oldest go first, except those used since they last came up, which get another turn
+// (a use only marks its row, so that a page's lookups move nothing).
 //
 // Rows are kept only while every change is heard (the database's notifications name the changed
 // companies): `disable()` when the listening connection is lost, `enable()` once a new one listens.
@@ -54,23 +55,27 @@ public:
     CacheStats stats();
     std::size_t bytes() { return stats().bytes; }
 
+    // Rows are split by id % kShards, each part with its share of the bytes, so threads rarely wait for
+    // each other.
+    static constexpr std::size_t kShards = 64;
+
 private:
-    static constexpr std::size_t kShards = 16;
     // What a row costs beyond its values, as the allocator hands it out: the map's node (96) and its
     // bucket, the list's node (32), the values' own allocation's overhead.
     static constexpr std::size_t kEntryBytes = 160;
     // Changed companies remembered per shard, for the reads still running when they changed; a read
     // older than the oldest remembered change is not kept.
-    static constexpr std::size_t kRemembered = 1024;
+    static constexpr std::size_t kRemembered = 256;
     struct Entry {
         Row row;
         std::size_t bytes;
         std::list<std::int64_t>::iterator age;
+        bool used = false;
     };
     struct Shard {
         std::mutex mutex;
         std::unordered_map<std::int64_t, Entry> entries;
-        std::list<std::int64_t> leastRecentFirst;
+        std::list<std::int64_t> oldestFirst;
         std::size_t bytes = 0;
         std::uint64_t hits = 0;
         std::uint64_t misses = 0;
