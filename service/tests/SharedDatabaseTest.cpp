@@ -2,7 +2,6 @@
 // what one caches follows the other's writes; limits and deliveries count once for both.
 #include "api/MySqlTime.h"
 #include "auth/Md5.h"
-#include "store/postgres/PgStore.h"
 #include "support/Eventually.h"
 #include "support/IdleWorker.h"
 #include "support/StoreImport.h"
@@ -86,7 +85,7 @@ TEST_F(SharedDatabase, AnEditThroughOneIsListedThroughTheOtherAtOnceNotFromItsKe
     auto bakery = TestService::company("Pekárna U Mlýna", 50.001, 15.001);
     bakery.telefon = "111 111 111";
     const auto id = first.addCompany(bakery);
-    auto& kept = dynamic_cast<PgStore&>(first.store());
+    const auto hits = [this] { return first.store().rowCacheStats().value_or(CacheStats{}).hits; };
     int square = 10; // another square for each list, past the reply cache
     const auto list = [&] {
         return first
@@ -122,9 +121,9 @@ TEST_F(SharedDatabase, AnEditThroughOneIsListedThroughTheOtherAtOnceNotFromItsKe
     for (const auto& change : changes) {
         SCOPED_TRACE(change.name);
         ASSERT_NE(list().find(change.gone), std::string::npos);
-        const auto hits = kept.rowCacheStats().hits;
+        const auto before = hits();
         ASSERT_NE(list().find(change.gone), std::string::npos);
-        EXPECT_GT(kept.rowCacheStats().hits, hits) << "the second list is written from the kept values";
+        EXPECT_GT(hits(), before) << "the second list is written from the kept values";
         const auto generation = first.store().catalogueGeneration();
         change.make();
         ASSERT_TRUE(eventually([&] { return first.store().catalogueGeneration() != generation; }));

@@ -107,14 +107,7 @@ void RenderedRowCache::empty()
 
 CacheStats RenderedRowCache::stats()
 {
-    CacheStats total;
-    for (Shard& s : m_shards) {
-        const std::lock_guard lock(s.mutex);
-        total.hits += s.hits;
-        total.misses += s.misses;
-        total.bytes += s.bytes;
-    }
-    return total;
+    return CacheStats::sum(m_shards);
 }
 
 void RenderedRowCache::erase(Shard& s, std::unordered_map<std::int64_t, Entry>::iterator it)

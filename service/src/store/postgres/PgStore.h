@@ -41,7 +41,7 @@ public:
     bool reachable() override;
     void setSearchCacheLimit(std::size_t bytes) { m_matches.setLimit(bytes); }
     void setRowCacheLimit(std::size_t bytes) { m_rows.setLimit(bytes); }
-    CacheStats rowCacheStats() { return m_rows.stats(); }
+    std::optional<CacheStats> rowCacheStats() override { return m_rows.stats(); }
     std::size_t sweepCaches() override { return m_matches.sweep(); }
     CacheStats searchCacheStats() override { return m_matches.stats(); }
     std::optional<PushOutboxCounts> pushOutboxCounts() override;
