@@ -6,7 +6,7 @@
 #include "data/service/ServiceHosts.h"
 #include "data/types/Company.h"
 #include "platform/QtPhotoSource.h"
-#include "screen/DetailScreen.h"
+#include "screen/browsing/DetailScreen.h"
 
 #include <QFile>
 #include <QImage>

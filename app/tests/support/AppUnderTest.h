@@ -6,8 +6,8 @@
 #include "TourDriver.h"
 #include "data/AppState.h"
 #include "renderer/MainListItemRenderer.h"
-#include "screen/LoginScreen.h"
 #include "screen/Screen.h"
+#include "screen/account/LoginScreen.h"
 #include "utils/visuals/MapViewSetup.h"
 
 #include <QDir>
