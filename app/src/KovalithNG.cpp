@@ -1,6 +1,5 @@
 #include "KovalithNG.h"
 
-#include "TourDriver.h"
 #include "data/AppState.h"
 #include "data/languages/ILanguage.h"
 #include "data/languages/L.h"
@@ -10,6 +9,7 @@
 #include "platform/QtPhotoSource.h"
 #include "platform/QtPlatform.h"
 #include "themes/VelmoraTheme.h"
+#include "tour/TourDriver.h"
 #include "utils/system/Capabilities.h"
 #include "utils/notifications/LocalNotificationHelper.h"
 #include "utils/notifications/PushNotificationHelper.h"

@@ -1,4 +1,4 @@
-#include "TourDriver.h"
+#include "tour/TourDriver.h"
 
 #include "Main.h"
 #include "data/AppState.h"
