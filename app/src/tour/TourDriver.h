@@ -17,7 +17,8 @@ class Main;
 
 // Drives the running app through its main flows and writes one screenshot per step (NN-name.png) and a
 // tour.txt naming each step and the screen shown. A step that does not reach the screen it expects ends
-// the tour with a non-zero exit code. The end-to-end tests use the same driver.
+// the tour with a non-zero exit code. TourFlows holds the tour's steps; the end-to-end tests drive the app
+// with the same driver.
 class TourDriver : public QObject {
     Q_OBJECT
 
@@ -32,43 +33,9 @@ public:
     TourDriver(QQuickWindow* window, QString outputDir, QObject* parent = nullptr);
 
     void setSteps(QList<Step> steps) { m_steps = std::move(steps); }
-    // The start of a fresh installation: the waiting screen, the tutorial over the home list, the list.
-    static QList<Step> startFlows();
-    // The tour of the app's main flows, from the start on.
-    static QList<Step> mainFlows();
-    // Its part through the account screens and the settings (login, registration, password change,
-    // language and tutorial).
-    static QList<Step> accountFlows();
-    // Its part on the map page, after the account flows: a search that finds nothing (now in English), a
-    // pin's card, a company opened from the map and the map shown again on the way back.
-    static QList<Step> mapFlows();
-    // A search that finds nothing, from the home list: the open search is closed with its cross first,
-    // the word typed anew; then the same with job offers only, whose hint differs.
-    static QList<Step> nothingFoundFlows();
-    // Its part without the service, after the map of the footer: the map's offline state and its return
-    // once the service answers, a company opened from the list with its stored record, and the retry.
-    static QList<Step> offlineFlows();
-    // An owner's flows: the demo owner of VELMORA_TOUR_LOGIN, whom the account flows have logged
-    // in: the edit hub of the first own company and every editor it opens. Empty without the variable.
-    static QList<Step> ownerFlows();
-    // Push and the tabbed screens, after the owner's flows: the owner follows the own premium company and
-    // messages its followers from the app, the question comes up over the home screen and opens the
-    // company; then favorites with the hint, their map, the map screen, the user screen, the company list
-    // and the search tab's search over the home list.
-    static QList<Step> pushAndTabbedFlows();
-    // The owner's pictures and premium, after the owner's flows: a new company and its hub without premium, the
-    // hub of a company with premium reached from the menu, the crop window on a portrait photo saved and a landscape
-    // photo, the offer picture's preview.
-    static QList<Step> pictureFlows();
-    // Only what an owner's second app does in the two-app test: log in (VELMORA_TOUR_LOGIN) and send
-    // VELMORA_TOUR_MESSAGE to the followers of the own premium company.
-    static QList<Step> messageFlows();
-    // The steps `velmora --tour` runs: messageFlows() when VELMORA_TOUR_FLOWS is "message", startFlows()
-    // when it is "start", else the tour.
-    static QList<Step> flowsFromEnvironment();
-    // The logged-in owner's company with premium running and the lowest id; 0 without one.
-    static int ownPremiumCompany();
     void start();
+    // Ends the tour at the running step, with `why` in the log and a non-zero exit code.
+    void fail(const QString& why);
 
     // Helpers for the steps.
     Main* main() const;
@@ -77,6 +44,8 @@ public:
     QQuickItem* find(const QString& objectName) const;
     // The screen a company's detail shows on: its own, or the home screen's pane on a tablet.
     static QString detailScreen();
+    // The logged-in owner's company with premium running and the lowest id; 0 without one.
+    static int ownPremiumCompany();
     // Runs a script in the map page (as a tap on it would act).
     void runOnMapPage(const QString& script);
     // Taps the middle of the item (or a point in its own coordinates).
@@ -108,7 +77,6 @@ private:
     void runStep();
     void awaitScreen();
     void capture();
-    void fail(const QString& why);
     void writeLog(const QString& line);
     // Input as the window system delivers it, in scene coordinates, with the left button; its time is
     // `afterMs` after the event before.
