@@ -331,21 +331,19 @@ void PgStore::visitRenderedRows(const std::vector<PositionIndex::Candidate>& ord
     }
     if (!missing.empty()) {
         const auto found = read(kRowsByKey, PgParams().add(idArray(missing)));
-        std::string rendered;
         for (int r = 0; r < found.rows(); ++r) {
             const CompanyView company = PgCompanyRows::view(found, r);
             // Only what everybody may see is kept, as a file keeps its listed rows.
             if (!listed(company) || !hasPosition(company))
                 continue;
-            rendered.clear();
-            m_render(company, rendered);
+            RenderedRowCache::Row row{company.categoryId, *company.lat, *company.lon, {}};
             Found& f = page[placeOf.at(company.id)];
+            f.row = row;
+            m_render(company, row.rendered);
             f.at = values.size();
-            f.size = rendered.size();
-            f.row = RenderedRowCache::Row{company.categoryId, *company.lat, *company.lon, {}};
-            values.append(rendered);
-            m_rows.put(ticket, company.id,
-                       RenderedRowCache::Row{company.categoryId, *company.lat, *company.lon, rendered});
+            f.size = row.rendered.size();
+            values.append(row.rendered);
+            m_rows.put(ticket, company.id, std::move(row));
         }
     }
     const auto names = m_categoryNames.at(m_generation.load(), [this] { return categories(); });
