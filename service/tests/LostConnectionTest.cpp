@@ -39,17 +39,20 @@ TEST(LostConnection, MidRequestIsAnswered503AndThePoolConnectsAgain)
                              "showCount=25&square=10";
     ASSERT_EQ(service.get("/health").status, 200);
 
-    HttpClient::Response cut;
+    // Made before the lock, so that a failed check lets the request go before it waits for it.
+    std::future<HttpClient::Response> reply;
     {
         const TableLock lock(service.database(), "company");
-        auto reply = std::async(std::launch::async, [&] { return service.get(list); });
-        // The request waits in the database for the lock; its connection is ended there.
-        const std::string waiting =
-            "FROM pg_stat_activity WHERE datname = current_database() AND wait_event_type = 'Lock'";
+        reply = std::async(std::launch::async, [&] { return service.get(list); });
+        // The request waits in the database for the lock; its connection is ended there. The listener
+        // may be waiting too, still reading the positions the import asked it to read again.
+        const std::string waiting = "FROM pg_stat_activity WHERE datname = current_database() AND "
+                                    "wait_event_type = 'Lock' AND application_name <> 'velmora listener'";
         ASSERT_TRUE(eventually([&] { return service.sqlValue("SELECT COUNT(*) " + waiting) == "1"; }));
         service.sql("SELECT pg_terminate_backend(pid) " + waiting);
-        cut = reply.get();
+        ASSERT_EQ(reply.wait_for(std::chrono::seconds(30)), std::future_status::ready);
     }
+    const auto cut = reply.get();
     EXPECT_EQ(cut.status, 503) << cut.body;
     EXPECT_EQ(cut.headers.at("Retry-After"), "1");
     EXPECT_EQ(cut.body.find("kovalith"), std::string::npos);
