@@ -23,6 +23,13 @@ protected:
             const std::string* n = request.query.one("n");
             return Reply::text(n ? *n : "");
         });
+        // More than a socket's send buffer holds: written in parts as the client reads.
+        m_router.exact("/big", [](Request&) {
+            std::string body(16 * 1024 * 1024, 'x');
+            for (std::size_t i = 0; i < body.size(); i += 4096)
+                body[i] = static_cast<char>('a' + (i / 4096) % 26);
+            return Reply::text(std::move(body));
+        });
         ServerOptions options;
         options.threads = 2;
         options.headerTimeout = 1s;
@@ -105,6 +112,19 @@ TEST_F(Connection, APipelinedBurstIsAnsweredInOrder)
         at = replies.find("X-Request-Id: r" + std::to_string(n) + "\r\n", at);
         ASSERT_NE(at, std::string::npos) << n;
     }
+}
+
+TEST_F(Connection, AReplyLargerThanTheSocketTakesIsSentWholeToASlowReader)
+{
+    RawConnection slow(port());
+    slow.send("GET /big HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+    std::this_thread::sleep_for(300ms);
+    const std::string reply = slow.readToEnd();
+    const auto body = bodies(reply);
+    ASSERT_EQ(body.size(), 1u);
+    ASSERT_EQ(body[0].size(), 16u * 1024 * 1024);
+    for (std::size_t i = 0; i < body[0].size(); i += 4096)
+        ASSERT_EQ(body[0][i], static_cast<char>('a' + (i / 4096) % 26)) << i;
 }
 
 TEST_F(Connection, ManyConnectionsAtOnceAreAllAnsweredWhicheverThreadTakesThem)

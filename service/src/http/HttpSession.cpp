@@ -13,6 +13,7 @@
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/write.hpp>
+#include <boost/beast/core/buffers_suffix.hpp>
 #include <boost/beast/http/read.hpp>
 #include <chrono>
 
@@ -39,6 +40,9 @@ HttpSession::HttpSession(net::ip::tcp::socket socket, std::string address, Serve
     , m_server(server)
     , m_address(std::move(address))
 {
+    // A reply is first written without waiting (write()): a full socket says so instead of blocking.
+    beast::error_code ignored;
+    m_socket.non_blocking(true, ignored);
 }
 
 HttpSession::~HttpSession()
@@ -291,11 +295,26 @@ void HttpSession::refuse(Reply reply)
 
 template <typename Done> void HttpSession::write(Done done)
 {
-    // The head and the body leave in one system call, the body from the reply's own string.
+    // The head and the body leave in one system call, the body from the reply's own string. A reply
+    // that fits in the socket's buffer, as nearly all do, is written here and now: no trip through the
+    // event loop, which would hand its completion to another thread. The rest, if any, goes when the
+    // socket takes it.
     const std::array<net::const_buffer, 2> parts{net::buffer(m_head.text()), net::buffer(m_body)};
-    net::async_write(m_socket, parts,
+    beast::error_code ec;
+    const std::size_t sent = m_socket.write_some(parts, ec);
+    if (ec && ec != net::error::would_block && ec != net::error::try_again) {
+        done(ec);
+        return;
+    }
+    if (sent == m_head.text().size() + m_body.size()) {
+        done(beast::error_code());
+        return;
+    }
+    beast::buffers_suffix<std::array<net::const_buffer, 2>> rest(parts);
+    rest.consume(sent);
+    net::async_write(m_socket, rest,
                      [self = shared_from_this(), done = std::move(done)](
-                         beast::error_code ec, std::size_t) mutable { done(self->judged(ec)); });
+                         beast::error_code e, std::size_t) mutable { done(self->judged(e)); });
 }
 
 void HttpSession::logRequest(int status, std::size_t bytes, long long micros)
