@@ -111,12 +111,16 @@ def main():
     parser.add_argument("--before-db")
     parser.add_argument("flags", nargs="*")
     args = parser.parse_args()
+    # Skipped, and said so, where it cannot run as it is meant to (./dev bench runs every bench in turn).
     if os.cpu_count() < 15:
-        sys.exit("needs 15 cores: the database on 0-3, the instances on 4-6 and 7-9, wrk on 10-14")
+        print("skipped: needs 15 cores (the database on 0-3, the instances on 4-6 and 7-9, wrk on 10-14)")
+        return
     pg = os.path.join(args.data, "postgres")
     sqlite = os.path.join(args.data, f"catalogue-{args.companies}.sqlite")
     if not os.path.exists(sqlite) or not os.path.exists(os.path.join(pg, "data", "PG_VERSION")):
-        sys.exit("no kept catalogue: run bench-service-postgres --companies " + str(args.companies) + " first")
+        print(f"skipped: no kept catalogue of {args.companies} companies in {args.data}; "
+              f"bench-service-postgres --companies {args.companies} makes it")
+        return
     env = dict(os.environ, VELMORA_PG_OPTIONS="-c shared_buffers=1GB -c max_connections=400")
     subprocess.run(["taskset", "-c", DATABASE_CPUS, CLUSTER, "resume", pg], env=env, check=True,
                    stdout=subprocess.DEVNULL)
