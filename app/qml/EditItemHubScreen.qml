@@ -77,6 +77,12 @@ Native.EditItemHubScreen {
                                 width: root.tileWidth
                                 gap: Math.round(6 * root.s)
                                 onTriggered: root.tap(modelData.action)
+                                activeFocusOnTab: true
+                                Accessible.role: Accessible.Button
+                                Accessible.name: modelData.label
+                                Accessible.onPressAction: tile.triggered()
+
+                                FocusRing {}
                             }
                         }
                     }

@@ -20,6 +20,7 @@ Native.FullScreenImageDisplay {
         // Nothing under the display takes the touches meant for it.
         MouseArea {
             anchors.fill: parent
+            Accessible.ignored: true
         }
     }
 
@@ -51,6 +52,8 @@ Native.FullScreenImageDisplay {
         height: display.displayHeight
         fillMode: Image.PreserveAspectFit
         source: display.offerUrl
+        Accessible.role: Accessible.Graphic
+        Accessible.name: Native.AccessibleNames.offerPicture
         smooth: true
         mipmap: true
         asynchronous: true
@@ -100,6 +103,11 @@ Native.FullScreenImageDisplay {
         color: closeArea.pressed ? "#99FFFFFF" : "#66000000"
         border.color: "#CCFFFFFF"
         border.width: Math.max(1, Math.round(size / 24))
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Button
+        Accessible.name: Native.AccessibleNames.close
+        Accessible.onPressAction: display.close()
+        FocusRing {}
 
         Repeater {
             model: [45, -45]

@@ -10,6 +10,11 @@ Native.HelpOverlay {
         objectName: "helpTouchCatcher"
         anchors.fill: parent
         onReleased: help.touchEnded()
+        // Read as the hint that it closes.
+        Accessible.role: Accessible.Button
+        Accessible.name: help.info.replace(/<[^>]*>/g, " ")
+        Accessible.description: Native.AccessibleNames.close
+        Accessible.onPressAction: help.touchEnded()
     }
 
     Image {

@@ -17,6 +17,7 @@ Native.LeftMenu {
         width: menu.stageWidth
         height: menu.height
         enabled: menu.x > -menu.stageWidth
+        Accessible.ignored: true
     }
 
     Item {
@@ -36,6 +37,7 @@ Native.LeftMenu {
         // Touches on the panel stay in the menu rather than reaching the screen under it.
         MouseArea {
             anchors.fill: parent
+            Accessible.ignored: true
         }
 
         Item {
@@ -44,8 +46,9 @@ Native.LeftMenu {
             width: parent.width
             height: menu.headerHeight - menu.headerOffset
 
-            Native.TextureButton {
+            IconButton {
                 objectName: "backArrow"
+                name: Native.AccessibleNames.closeMenu
                 texture: "backArrow_white"
                 x: 14 * menu.unit
                 width: 30 * menu.unit
@@ -117,6 +120,11 @@ Native.LeftMenu {
         color: menu.hiderColor
         opacity: 0.5
         visible: menu.hiderVisible
+
+        // The back arrow is the keyboard's way out; a screen reader finds this one too.
+        Accessible.role: Accessible.Button
+        Accessible.name: Native.AccessibleNames.closeMenu
+        Accessible.onPressAction: menu.close()
 
         MouseArea {
             anchors.fill: parent

@@ -11,6 +11,7 @@ Native.LoginScreen {
 
         EditorLabel { s: root.scale; form: true; text: root.texts.EMAIL + ":" }
         EditorField {
+            name: root.texts.EMAIL
             form: true
             inputName: "emailInput"
             s: root.scale
@@ -21,6 +22,7 @@ Native.LoginScreen {
         }
         EditorLabel { s: root.scale; form: true; text: root.texts.PASSWORD + ":" }
         EditorField {
+            name: root.texts.PASSWORD
             form: true
             inputName: "passwordInput"
             s: root.scale

@@ -366,7 +366,13 @@ void ScreenBase::setFooter(const QString& state)
 
 void ScreenBase::logoTouchEnded(const QPointF& pressedAt, const QPointF& releasedAt)
 {
-    if (QLineF(pressedAt, releasedAt).length() < kLogoTapSlop && m_headerCallback)
+    if (QLineF(pressedAt, releasedAt).length() < kLogoTapSlop)
+        logoPressed();
+}
+
+void ScreenBase::logoPressed()
+{
+    if (m_headerCallback)
         m_headerCallback();
 }
 

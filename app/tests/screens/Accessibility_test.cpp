@@ -1,0 +1,295 @@
+#include "Main.h"
+#include "ScreenTestWindow.h"
+#include "data/AppState.h"
+#include "data/CompanyDataContainer.h"
+#include "data/LocalStore.h"
+#include "data/ViewHistory.h"
+#include "data/languages/L.h"
+#include "fakes/OwnerFixture.h"
+#include "screen/ScreenBase.h"
+#include "screen/overlay/TutorialOverlay.h"
+#include "themes/VelmoraTheme.h"
+
+#include <QAccessible>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlProperty>
+#include <QRegularExpression>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+// What a screen reader needs of a control: a role that says what it is and a name that says what it does.
+bool described(QQuickItem* item)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(item);
+    if (!accessible)
+        return false;
+    const QAccessible::Role role = accessible->role();
+    return role != QAccessible::NoRole && role != QAccessible::Pane && role != QAccessible::Client &&
+           !accessible->text(QAccessible::Name).trimmed().isEmpty();
+}
+
+bool hasTapHandler(const QQuickItem* item)
+{
+    for (const QObject* child : item->children()) {
+        if (child->inherits("QQuickTapHandler"))
+            return true;
+    }
+    return false;
+}
+
+// A list's delegates are the items of its content item, but for its header, footer and highlight.
+bool isListDelegate(const QQuickItem* item)
+{
+    const QQuickItem* content = item->parentItem();
+    const QQuickItem* list = content ? content->parentItem() : nullptr;
+    if (!list || !list->inherits("QQuickItemView") || list->property("contentItem").value<QQuickItem*>() != content)
+        return false;
+    return item != list->property("headerItem").value<QQuickItem*>() &&
+           item != list->property("footerItem").value<QQuickItem*>() &&
+           item != list->property("highlightItem").value<QQuickItem*>();
+}
+
+// Something a finger or the keyboard can act on. Scroll containers take drags but are no control.
+bool interactive(const QQuickItem* item)
+{
+    if (item->inherits("QQuickFlickable") || item->inherits("QQuickScrollBar") || item->inherits("QQuickScrollView"))
+        return false;
+    // A text takes presses only for the links in it.
+    if (item->inherits("QQuickText"))
+        return item->property("text").toString().contains(QLatin1String("<a "));
+    return item->inherits("QQuickMouseArea") || hasTapHandler(item) || item->inherits("QQuickAbstractButton") ||
+           item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit") ||
+           item->inherits("QQuickComboBox") || isListDelegate(item) ||
+           item->acceptedMouseButtons() != Qt::NoButton;
+}
+
+// Taken out of what a screen reader reads: a catcher that only keeps touches from the screen under it.
+bool ignored(QQuickItem* item)
+{
+    const QQmlProperty property(item, QStringLiteral("Accessible.ignored"), qmlContext(item));
+    return property.isValid() && property.read().toBool();
+}
+
+// A touch area that fills a visual leaves the description to that visual.
+bool describedHere(QQuickItem* item)
+{
+    if (ignored(item))
+        return true;
+    if (described(item))
+        return true;
+    const bool area = item->inherits("QQuickMouseArea") || item->inherits("QQuickTextInput") ||
+                      item->inherits("QQuickTextEdit");
+    return area && item->parentItem() && described(item->parentItem());
+}
+
+QString pathOf(const QQuickItem* item)
+{
+    QStringList names;
+    for (const QQuickItem* at = item; at; at = at->parentItem()) {
+        QString name = QString::fromLatin1(at->metaObject()->className());
+        name.remove(QRegularExpression(QStringLiteral("_QML.*$")));
+        if (!at->objectName().isEmpty())
+            name += QLatin1Char('#') + at->objectName();
+        names.prepend(name);
+        if (names.size() == 4)
+            break;
+    }
+    return names.join(QLatin1String(" > "));
+}
+
+// Every shown control under `root` that a screen reader could not tell about.
+void collectUndescribed(QQuickItem* root, QStringList& found)
+{
+    if (!root->isVisible() || root->opacity() == 0)
+        return;
+    if (interactive(root) && root->isEnabled() && !describedHere(root))
+        found.append(pathOf(root));
+    // A control's inner parts (a switch's knob, a field's placeholder) are read as the control.
+    if (root->inherits("QQuickAbstractButton") || root->inherits("QQuickComboBox") ||
+        root->inherits("QQuickTextInput"))
+        return;
+    for (QQuickItem* child : root->childItems())
+        collectUndescribed(child, found);
+}
+
+QJsonObject listed(int id, const QString& name, double distance, int rating, const QString& offer)
+{
+    return {{"id", id},          {"nazev", name},        {"kategorie", "Pekárna"}, {"distance", distance},
+            {"hodnoceni", rating}, {"nabidkaText", offer}, {"gps_lat", 50.08},     {"gps_lon", 14.42}};
+}
+
+} // namespace
+
+// Every screen of the navigator, in each offered language, read as a screen reader reads it: each control
+// a finger can press or the keyboard reach has a role and a name.
+class AccessibilityTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FakePlatform> fake;
+    std::unique_ptr<ScreenTestWindow> window;
+    std::unique_ptr<QQuickItem> shown;
+
+    // The state the tour reaches each screen in: an owner logged in, editing their company 12, which is
+    // also the selected company and a followed one; a list of companies around.
+    void arrange(const QString& language)
+    {
+        fake = std::make_unique<FakePlatform>();
+        fake->useDevice(QStringLiteral("Android Linux"), {480, 800}, 240);
+        L::setCurrentLanguage(language);
+        ViewHistory::registerView(TutorialOverlay::VIEW_NAME);
+        OwnerFixture::logIn(*fake);
+        const QJsonArray catalogue{
+            OwnerFixture::company({{"hodnoceni", 3}, {"distance", 0.3}}),
+            listed(20, "Kavárna U Mostu", 0.4, 4, "Espresso za 39 Kč"),
+            listed(21, "Květinářství Lilie", 1.2, 0, ""),
+        };
+        CompanyDataContainer::defaultInstance().feed(catalogue);
+        AppState::store().set("kovalith", catalogue);
+        AppState::store().set("kovalithLogged", catalogue);
+        AppState::store().set("favorites", QJsonArray{OwnerFixture::companyId});
+        AppState::getFavorites();
+        AppState::selectDetail(OwnerFixture::companyId);
+        AppState::setEditedId(OwnerFixture::companyId);
+    }
+
+    QQuickItem* showScreen(const QString& id)
+    {
+        window = std::make_unique<ScreenTestWindow>(QSize(480, 800));
+        VelmoraTheme::install(window->engine());
+        QQmlComponent component(&window->engine(), Main::viewOf(id));
+        shown.reset(qobject_cast<QQuickItem*>(component.create()));
+        if (!shown) {
+            qWarning() << component.errors();
+            return nullptr;
+        }
+        shown->setSize(QSizeF(480, 800));
+        shown->setParentItem(window->window().contentItem());
+        window->window().show();
+        if (!QTest::qWaitForWindowExposed(&window->window()))
+            return nullptr;
+        // What the screen asks for at its start (opening hours, news, the map picture) stays unanswered:
+        // the controls are there before it comes.
+        fake->http.replyTo(QStringLiteral("/api/get/opening-hours/"), QStringLiteral(R"({"success":"true","data":[]})"));
+        fake->http.deliverAll();
+        QTest::qWait(50);
+        return shown.get();
+    }
+
+    QStringList undescribed() const
+    {
+        QStringList found;
+        collectUndescribed(window->window().contentItem(), found);
+        return found;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // As when a screen reader runs: the kit's controls then describe themselves too.
+        QAccessible::setActive(true);
+    }
+
+    void cleanup()
+    {
+        shown.reset();
+        window.reset();
+        L::reset();
+        fake.reset();
+    }
+
+    void everyControlOfEveryScreenHasARoleAndAName_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("landmark"); // a control the screen shows in this state: it was built
+        // Each screen with the control that shows it was reached with its content.
+        const QHash<QString, QString> landmarks{
+            {Main::WAITING_SCREEN, QString()},
+            {Main::HOME_SCREEN, "listRow"},
+            {Main::DETAIL_SCREEN, "followHeart"},
+            {Main::MAP_SCREEN, "leftHalf"},
+            {Main::FAVORITES_SCREEN, "refreshButton"},
+            {Main::LOGIN_SCREEN, "loginButton"},
+            {Main::REGISTRATION_SCREEN, "termsSwitch"},
+            {Main::CHANGE_PASS_SCREEN, "changeButton"},
+            {Main::USER_SCREEN, "userButton0"},
+            {Main::USER_LIST_SCREEN, "listRow"},
+            {Main::SETTINGS_SCREEN, "languagePicker"},
+            {Main::EDIT_ITEM_HUB_SCREEN, "tile_sendPush"},
+            {Main::EDIT_BASIC_INFO_SCREEN, "descriptionInput"},
+            {Main::EDIT_CONTACTS_SCREEN, "phoneInput"},
+            {Main::EDIT_SOCIAL_SCREEN, "facebookInput"},
+            {Main::EDIT_COMPANY_ADDRESS_SCREEN, "refreshGpsButton"},
+            {Main::EDIT_OPENING_HOURS_SCREEN, "until6"},
+            {Main::EDIT_COMPANY_PICTURE_SCREEN, "cameraButton"},
+            {Main::EDIT_COMPANY_OFFER_SCREEN, "offerInput"},
+            {Main::SEND_PUSH_SCREEN, "messageInput"},
+            {Main::ACTIVATE_PREMIUM_SCREEN, "sendButton"},
+            {Main::NEW_ITEM_SCREEN, "jobsSwitch"},
+            {Main::FAVORITES_MAP_SCREEN, "rightHalf"},
+        };
+        for (const QString& language : {L::CZECH, L::ENGLISH}) {
+            for (const Main::ScreenEntry& entry : Main::screens()) {
+                QTest::addRow("%s %s", qPrintable(language), qPrintable(entry.id))
+                    << language << entry.id << landmarks.value(entry.id, QStringLiteral("(no landmark)"));
+            }
+        }
+    }
+
+    void everyControlOfEveryScreenHasARoleAndAName()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, screen);
+        QFETCH(QString, landmark);
+        arrange(language);
+        QVERIFY2(!Main::viewOf(screen).isEmpty(), "every registered screen has a view");
+        QVERIFY(showScreen(screen));
+        if (!landmark.isEmpty()) {
+            QQuickItem* shownLandmark = ScreenTestWindow::itemNamed(window->window().contentItem(), landmark);
+            QVERIFY2(shownLandmark && shownLandmark->isVisible(), qPrintable(landmark));
+        }
+        const QStringList missing = undescribed();
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
+    }
+
+    // What the frame lays over a screen: the left menu with an owner's entries, the search overlay.
+    void everyControlOfTheFramesOverlaysHasARoleAndAName_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("overlay");
+        for (const QString& language : {L::CZECH, L::ENGLISH}) {
+            QTest::addRow("%s left menu", qPrintable(language)) << language << "leftMenu";
+            QTest::addRow("%s search", qPrintable(language)) << language << "search";
+        }
+    }
+
+    void everyControlOfTheFramesOverlaysHasARoleAndAName()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, overlay);
+        arrange(language);
+        auto* home = qobject_cast<ScreenBase*>(showScreen(Main::HOME_SCREEN));
+        QVERIFY(home);
+        if (overlay == QLatin1String("leftMenu")) {
+            home->menuButtonPressed();
+            QTRY_VERIFY(ScreenTestWindow::itemNamed(window->window().contentItem(), "leftMenu"));
+            QQuickItem* menu = ScreenTestWindow::itemNamed(window->window().contentItem(), "leftMenu");
+            QTRY_COMPARE(menu->x(), 0.0);
+            QVERIFY(ScreenTestWindow::itemNamed(menu, "entry0"));
+        } else {
+            home->showSearchResult();
+            QTRY_VERIFY(home->searchResultVisible());
+            QTRY_VERIFY(ScreenTestWindow::itemNamed(window->window().contentItem(), "searchOverlay"));
+        }
+        const QStringList missing = undescribed();
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
+    }
+};
+
+VELMORA_SCREEN_TEST_MAIN_WITH_WEBVIEW(AccessibilityTest)
+#include "Accessibility_test.moc"
