@@ -213,7 +213,7 @@ Native.DetailScreen {
                         width: root.logoSize
                         text: root.openNowText
                         wrapMode: Text.WordWrap
-                        color: root.openNow ? "#2E8540" : "#C0392B"
+                        color: root.openNow ? Native.VelmoraTheme.openColor : Native.VelmoraTheme.closedColor
                         font.family: Native.VelmoraTheme.secondaryFont
                         font.pixelSize: Native.VelmoraTheme.smallTextSize
                         font.bold: true

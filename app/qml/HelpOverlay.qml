@@ -40,7 +40,7 @@ Native.HelpOverlay {
         color: Qt.rgba(1, 1, 1, 0.9)
         radius: 8 * help.unit
         border.width: Math.max(2, 3 * help.unit)
-        border.color: Native.VelmoraTheme.accent
+        border.color: Native.VelmoraTheme.brandAccent
 
         Text {
             id: info

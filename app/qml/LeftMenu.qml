@@ -104,7 +104,6 @@ Native.LeftMenu {
                     horizontalAlignment: Text.AlignHCenter
                     text: menu.versionText
                     color: "#FFFFFF"
-                    opacity: 0.75
                     font.family: "SourceSansPro"
                     font.pixelSize: 14 * menu.unit
                 }

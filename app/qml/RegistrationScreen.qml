@@ -99,6 +99,8 @@ Native.RegistrationScreen {
                 font.family: "Helvetica"
                 font.pixelSize: Math.round(20 * root.scale)
                 TapHandler { onTapped: root.termsAgreed = !root.termsAgreed }
+                // Read as the switch's name.
+                Accessible.ignored: true
             }
         }
         Item { width: 1; height: 8 * root.scale }

@@ -166,6 +166,8 @@ Native.SearchOverlay {
             elide: Text.ElideRight
 
             TapHandler { onTapped: overlay.jobsOnly = !overlay.jobsOnly }
+            // Read as the switch's name.
+            Accessible.ignored: true
         }
 
         IconButton {

@@ -28,6 +28,13 @@ class VelmoraTheme : public QObject {
     Q_PROPERTY(QColor placeholderColor READ placeholderColor CONSTANT)
     Q_PROPERTY(QColor controlBorder READ controlBorder CONSTANT)
     Q_PROPERTY(QColor facebookColor READ facebookColor CONSTANT)
+    Q_PROPERTY(QColor linkColor READ linkColor CONSTANT)
+    Q_PROPERTY(QColor dangerColor READ dangerColor CONSTANT)
+    Q_PROPERTY(QColor openColor READ openColor CONSTANT)
+    Q_PROPERTY(QColor closedColor READ closedColor CONSTANT)
+    Q_PROPERTY(QColor noticeText READ noticeText CONSTANT)
+    Q_PROPERTY(QColor noticeBackground READ noticeBackground CONSTANT)
+    Q_PROPERTY(QColor noticeBorder READ noticeBorder CONSTANT)
     Q_PROPERTY(QColor focusRing READ focusRing CONSTANT)
     Q_PROPERTY(QColor focusRingEdge READ focusRingEdge CONSTANT)
     Q_PROPERTY(int focusRingWidth READ focusRingWidth CONSTANT)
@@ -75,7 +82,18 @@ public:
     // The edge of an input or a switch, 3:1 on white and on the list's grey.
     QColor controlBorder() const { return QColor(0x848484); }
     // Facebook's blue, deepened for white text on it.
-    QColor facebookColor() const { return QColor(0x166FE5); }
+    QColor facebookColor() const { return QColor(0x0E71F1); }
+    // A link on the forms' grey, 4.5:1 there.
+    QColor linkColor() const { return QColor(0x007192); }
+    // What cannot be undone (deleting the account) and what the operator holds against a company.
+    QColor dangerColor() const { return QColor(0xB00020); }
+    // "Open now" and "closed now" on the detail's white.
+    QColor openColor() const { return QColor(0x2E8540); }
+    QColor closedColor() const { return QColor(0xC0392B); }
+    // The note that a change was saved: dark green on pale green.
+    QColor noticeText() const { return QColor(0x1E6B33); }
+    QColor noticeBackground() const { return QColor(0xE7F4EA); }
+    QColor noticeBorder() const { return QColor(0xB9DEC1); }
     // The keyboard's ring: the dark line stands out on light grounds, its white edge on the blue ones.
     QColor focusRing() const { return QColor(0x222831); }
     QColor focusRingEdge() const { return QColor(0xFFFFFF); }

@@ -59,9 +59,9 @@ bool interactive(const QQuickItem* item)
 {
     if (item->inherits("QQuickFlickable") || item->inherits("QQuickScrollBar") || item->inherits("QQuickScrollView"))
         return false;
-    // A text takes presses only for the links in it.
+    // A text takes presses only for the links in it, or when a tap handler makes it a control.
     if (item->inherits("QQuickText"))
-        return item->property("text").toString().contains(QLatin1String("<a "));
+        return hasTapHandler(item) || item->property("text").toString().contains(QLatin1String("<a "));
     return item->inherits("QQuickMouseArea") || hasTapHandler(item) || item->inherits("QQuickAbstractButton") ||
            item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit") ||
            item->inherits("QQuickComboBox") || isListDelegate(item) ||
