@@ -6,6 +6,7 @@ import Velmora.Native as Native
 // and on the blue header alike.
 Rectangle {
     id: ring
+    objectName: "focusRing"
 
     property Item target: parent
     // The control's focus, also when the keys go to a part inside it (a text area in its scroller).

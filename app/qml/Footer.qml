@@ -45,9 +45,10 @@ Native.Footer {
         color: Native.VelmoraTheme.footerColor
         opacity: 0.05
         activeFocusOnTab: true
-        Accessible.role: Accessible.PageTab
+        Accessible.role: Accessible.Button
         Accessible.name: Native.AccessibleNames.listView
-        Accessible.selected: footer.leftOn
+        Accessible.checkable: true
+        Accessible.checked: footer.leftOn
         Accessible.onPressAction: footer.pressLeft()
         MouseArea { anchors.fill: parent; onPressed: footer.pressLeft() }
     }
@@ -61,9 +62,10 @@ Native.Footer {
         color: Native.VelmoraTheme.footerColor
         opacity: 0.05
         activeFocusOnTab: true
-        Accessible.role: Accessible.PageTab
+        Accessible.role: Accessible.Button
         Accessible.name: Native.AccessibleNames.mapView
-        Accessible.selected: footer.rightOn
+        Accessible.checkable: true
+        Accessible.checked: footer.rightOn
         Accessible.onPressAction: footer.pressRight()
         MouseArea { anchors.fill: parent; onPressed: footer.pressRight() }
     }

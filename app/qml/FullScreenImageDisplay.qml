@@ -8,6 +8,8 @@ Native.FullScreenImageDisplay {
     id: display
     width: displayWidth
     height: displayHeight
+    // Tab stays on the picture's close button while it shows.
+    readonly property bool keyboardModal: true
 
     // Below the status bar where the system draws one over the app.
     property real closeButtonY: 0

@@ -5,6 +5,9 @@ import Velmora.Native as Native
 Native.HelpOverlay {
     id: help
 
+    // Tab stays on the hint while it shows.
+    readonly property bool keyboardModal: true
+
     // Catches every touch; one that ends dismisses the hint without reaching the screen below.
     MouseArea {
         objectName: "helpTouchCatcher"

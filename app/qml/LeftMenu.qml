@@ -8,6 +8,8 @@ Native.LeftMenu {
     id: menu
     width: stageWidth
     height: stageHeight
+    // While any of it is on the stage Tab stays in the menu.
+    readonly property bool keyboardModal: x > -stageWidth
 
     // While any of the menu is on the stage (open, or sliding in or out) no touch reaches the screen under
     // it: this catcher stays put over the whole stage as the menu moves.

@@ -23,7 +23,7 @@ Native.MainListItemRenderer {
     height: rowHeight
     activeFocusOnTab: true
     objectName: "listRow"
-    Accessible.role: Accessible.ListItem
+    Accessible.role: Accessible.Button
     Accessible.name: Native.AccessibleNames.companyRow(row.name, row.distanceText,
                                                       row.noRatingsText.length > 0 ? 0 : row.rating, row.offerText)
     Accessible.onPressAction: row.tapped()

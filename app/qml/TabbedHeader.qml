@@ -100,9 +100,10 @@ Item {
                 height: tabStrip.height
                 z: selected ? 1 : 0
                 activeFocusOnTab: true
-                Accessible.role: Accessible.PageTab
+                Accessible.role: Accessible.Button
                 Accessible.name: header.tabLabels[index]
-                Accessible.selected: selected
+                Accessible.checkable: true
+                Accessible.checked: selected
                 Accessible.onPressAction: header.screen.tabTouched(tab.index)
 
                 Image {

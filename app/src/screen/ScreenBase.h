@@ -174,6 +174,7 @@ signals:
 
 protected:
     void componentComplete() override;
+    bool handleBackKey() override;
     void keyPressEvent(QKeyEvent* event) override;
 
     // Called by setHeader when a back arrow is asked for. The frame's own adds none; a screen shows its
