@@ -1,7 +1,6 @@
 #include "Main.h"
 #include "ScreenTestWindow.h"
 #include "data/AppState.h"
-#include "data/CompanyDataContainer.h"
 #include "data/LocalStore.h"
 #include "data/ViewHistory.h"
 #include "data/languages/L.h"
@@ -13,7 +12,6 @@
 #include <QAccessible>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlProperty>
 #include <QRegularExpression>
@@ -132,7 +130,6 @@ class AccessibilityTest : public QObject {
 
     std::unique_ptr<FakePlatform> fake;
     std::unique_ptr<ScreenTestWindow> window;
-    std::unique_ptr<QQuickItem> shown;
 
     // The state the tour reaches each screen in: an owner logged in, editing their company 12, which is
     // also the selected company and a followed one; a list of companies around.
@@ -148,9 +145,7 @@ class AccessibilityTest : public QObject {
             listed(20, "Kavárna U Mostu", 0.4, 4, "Espresso za 39 Kč"),
             listed(21, "Květinářství Lilie", 1.2, 0, ""),
         };
-        CompanyDataContainer::defaultInstance().feed(catalogue);
-        AppState::store().set("kovalith", catalogue);
-        AppState::store().set("kovalithLogged", catalogue);
+        OwnerFixture::storeCatalogue(catalogue);
         AppState::store().set("favorites", QJsonArray{OwnerFixture::companyId});
         AppState::getFavorites();
         AppState::selectDetail(OwnerFixture::companyId);
@@ -161,23 +156,15 @@ class AccessibilityTest : public QObject {
     {
         window = std::make_unique<ScreenTestWindow>(QSize(480, 800));
         VelmoraTheme::install(window->engine());
-        QQmlComponent component(&window->engine(), Main::viewOf(id));
-        shown.reset(qobject_cast<QQuickItem*>(component.create()));
-        if (!shown) {
-            qWarning() << component.errors();
-            return nullptr;
-        }
-        shown->setSize(QSizeF(480, 800));
-        shown->setParentItem(window->window().contentItem());
-        window->window().show();
-        if (!QTest::qWaitForWindowExposed(&window->window()))
+        QQuickItem* shown = window->showView(Main::viewOf(id));
+        if (!shown)
             return nullptr;
         // What the screen asks for at its start (opening hours, news, the map picture) stays unanswered:
         // the controls are there before it comes.
         fake->http.replyTo(QStringLiteral("/api/get/opening-hours/"), QStringLiteral(R"({"success":"true","data":[]})"));
         fake->http.deliverAll();
         QTest::qWait(50);
-        return shown.get();
+        return shown;
     }
 
     QStringList undescribed() const
@@ -196,7 +183,6 @@ private slots:
 
     void cleanup()
     {
-        shown.reset();
         window.reset();
         L::reset();
         fake.reset();

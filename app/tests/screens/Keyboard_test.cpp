@@ -1,7 +1,6 @@
 #include "Main.h"
 #include "ScreenTestWindow.h"
 #include "data/AppState.h"
-#include "data/LocalStore.h"
 #include "data/ViewHistory.h"
 #include "data/languages/L.h"
 #include "fakes/OwnerFixture.h"
@@ -11,7 +10,6 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QQmlComponent>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
@@ -53,7 +51,6 @@ class KeyboardTest : public QObject {
 
     std::unique_ptr<FakePlatform> fake;
     std::unique_ptr<ScreenTestWindow> window;
-    std::unique_ptr<QQuickItem> shown;
     std::unique_ptr<QSignalSpy> events;
 
     // An owner logged in, editing company 12, with three companies listed around; the texts in English.
@@ -64,11 +61,9 @@ class KeyboardTest : public QObject {
         L::setEnglish();
         ViewHistory::registerView(TutorialOverlay::VIEW_NAME);
         OwnerFixture::logIn(*fake);
-        const QJsonArray catalogue{listed(OwnerFixture::companyId, "Pekárna", 0.3), listed(20, "Kavárna", 0.4),
-                                   listed(21, "Květiny", 1.2)};
         OwnerFixture::storeCompany();
-        AppState::store().set("kovalith", catalogue);
-        AppState::store().set("kovalithLogged", catalogue);
+        OwnerFixture::storeCatalogue({listed(OwnerFixture::companyId, "Pekárna", 0.3), listed(20, "Kavárna", 0.4),
+                                      listed(21, "Květiny", 1.2)});
         AppState::setEditedId(OwnerFixture::companyId);
     }
 
@@ -77,20 +72,10 @@ class KeyboardTest : public QObject {
     {
         window = std::make_unique<ScreenTestWindow>(QSize(480, 800));
         VelmoraTheme::install(window->engine());
-        QQmlComponent component(&window->engine(), Main::viewOf(id));
-        shown.reset(qobject_cast<QQuickItem*>(component.create()));
-        auto* screen = qobject_cast<Screen*>(shown.get());
-        if (!screen) {
-            qWarning() << component.errors();
+        auto* screen = qobject_cast<Screen*>(window->showView(Main::viewOf(id)));
+        if (!screen)
             return nullptr;
-        }
         events = std::make_unique<QSignalSpy>(screen, &Screen::screenEvent);
-        shown->setSize(QSizeF(480, 800));
-        shown->setParentItem(window->window().contentItem());
-        shown->forceActiveFocus();
-        window->window().show();
-        if (!QTest::qWaitForWindowExposed(&window->window()))
-            return nullptr;
         QTest::qWait(50);
         return screen;
     }
@@ -127,7 +112,6 @@ private slots:
     void cleanup()
     {
         events.reset();
-        shown.reset();
         window.reset();
         L::reset();
         fake.reset();
@@ -172,11 +156,10 @@ private slots:
         QJsonArray many;
         for (int id = 30; id < 50; ++id)
             many.append(listed(id, QStringLiteral("Firma %1").arg(id), 0.1 * id));
-        AppState::store().set("kovalith", many);
-        AppState::store().set("kovalithLogged", many);
+        OwnerFixture::storeCatalogue(many);
         QVERIFY(show(Main::HOME_SCREEN));
         tabTo(QStringLiteral("listRow"));
-        QQuickItem* list = ScreenTestWindow::itemNamed(&*shown, QStringLiteral("companyList"));
+        QQuickItem* list = ScreenTestWindow::itemNamed(window->window().contentItem(), QStringLiteral("companyList"));
         QVERIFY(list);
         for (int i = 0; i < 12; ++i)
             QTest::keyClick(&window->window(), Qt::Key_Tab);
@@ -270,7 +253,7 @@ private slots:
     {
         arrange();
         QVERIFY(show(Main::LOGIN_SCREEN));
-        QQuickItem* email = ScreenTestWindow::itemNamed(&*shown, QStringLiteral("emailInput"));
+        QQuickItem* email = ScreenTestWindow::itemNamed(window->window().contentItem(), QStringLiteral("emailInput"));
         QVERIFY(email);
         window->press(email->mapToScene(QPointF(email->width() / 2, email->height() / 2)));
         QVERIFY(email->hasActiveFocus());
@@ -297,7 +280,7 @@ private slots:
         tabTo(QStringLiteral("menuButton"));
         QTest::keyClick(&window->window(), Qt::Key_Return);
         QQuickItem* menu = nullptr;
-        QTRY_VERIFY((menu = ScreenTestWindow::itemNamed(&*shown, QStringLiteral("leftMenu"))));
+        QTRY_VERIFY((menu = ScreenTestWindow::itemNamed(window->window().contentItem(), QStringLiteral("leftMenu"))));
         QTRY_COMPARE(menu->x(), 0.0);
         QTest::keyClick(&window->window(), Qt::Key_Tab);
         QVERIFY(menu->isAncestorOf(focused()));

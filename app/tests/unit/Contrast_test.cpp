@@ -1,6 +1,8 @@
 #include "themes/VelmoraTheme.h"
 
 #include <QColor>
+#include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 #include <algorithm>
 #include <cmath>
@@ -29,6 +31,21 @@ QColor over(const QColor& top, double opacity, const QColor& under)
     const auto mix = [&](double t, double u) { return t * opacity + u * (1 - opacity); };
     return QColor::fromRgbF(float(mix(top.redF(), under.redF())), float(mix(top.greenF(), under.greenF())),
                             float(mix(top.blueF(), under.blueF())));
+}
+
+// The colour an icon's art draws its shape in: its first fill or stroke that is not white.
+QColor iconColour(const QString& name)
+{
+    QFile file(QStringLiteral(VELMORA_ICONS_DIR "/") + name + QStringLiteral(".svg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QRegularExpression paint(QStringLiteral(R"re((?:fill|stroke)="(#[0-9A-Fa-f]{6})")re"));
+    for (const QRegularExpressionMatch& match : paint.globalMatch(QString::fromUtf8(file.readAll()))) {
+        const QColor colour(match.captured(1));
+        if (colour != QColor(Qt::white))
+            return colour;
+    }
+    return {};
 }
 
 // WCAG 2.1 AA: text 4.5:1; large text (18 pt, or 14 pt bold), icons and the edges of controls 3:1.
@@ -89,6 +106,18 @@ private slots:
         QTest::newRow("focused input edge") << t.accent() << t.rowColor() << kGraphic;
         QTest::newRow("switch on, on white") << t.accent() << t.rowColor() << kGraphic;
         QTest::newRow("switch on, on the form's grey") << t.accent() << t.listBackground() << kGraphic;
+
+        // Icons as their art draws them, on the ground they are pressed on
+        QTest::newRow("selected list icon, gradient start") << iconColour("sign_orange") << t.headerGradientStart() << kGraphic;
+        QTest::newRow("selected list icon, gradient end") << iconColour("sign_orange") << t.headerGradientEnd() << kGraphic;
+        QTest::newRow("selected map icon, gradient start") << iconColour("mapPin_orange") << t.headerGradientStart() << kGraphic;
+        QTest::newRow("selected map icon, gradient end") << iconColour("mapPin_orange") << t.headerGradientEnd() << kGraphic;
+        QTest::newRow("row's arrow") << iconColour("arrow_white") << t.rowColor() << kGraphic;
+        QTest::newRow("search's cross") << iconColour("cross") << t.rowColor() << kGraphic;
+        for (const char* icon : {"phone", "email", "home", "facebook", "instagram", "twitter", "plusCircle"})
+            QTest::addRow("detail's %s icon", icon) << iconColour("later/" + QString::fromLatin1(icon)) << t.rowColor() << kGraphic;
+        for (const char* icon : {"camera", "clock", "globe", "premium", "suitcase", "vlastovka", "monkeyYellow"})
+            QTest::addRow("hub's %s tile", icon) << iconColour("later/" + QString::fromLatin1(icon)) << t.rowColor() << kGraphic;
     }
 
     void ratios()
@@ -96,6 +125,7 @@ private slots:
         QFETCH(QColor, foreground);
         QFETCH(QColor, background);
         QFETCH(double, minimum);
+        QVERIFY2(foreground.isValid(), "the colour is there");
         const double ratio = contrast(foreground, background);
         QVERIFY2(ratio >= minimum, qPrintable(QStringLiteral("%1 on %2: %3:1, needs %4:1")
                                                   .arg(foreground.name(), background.name())
