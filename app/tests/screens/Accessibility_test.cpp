@@ -10,6 +10,7 @@
 #include "themes/VelmoraTheme.h"
 
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QQmlContext>
@@ -241,6 +242,65 @@ private slots:
         }
         const QStringList missing = undescribed();
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
+    }
+
+    // What a screen reader says: a row in one go, the stars as a score, the heart as its state, icons by
+    // what they do; in the interface language.
+    void namesSayWhatTheControlsAre_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("name");
+        const QString en = L::ENGLISH;
+        const QString cs = L::CZECH;
+        QTest::newRow("en row") << en << Main::HOME_SCREEN << "listRow" << "Pekárna, 300 m, rated 3 of 5, Koláče";
+        QTest::newRow("cs row") << cs << Main::HOME_SCREEN << "listRow" << "Pekárna, 300 m, hodnocení 3 z 5, Koláče";
+        QTest::newRow("en stars") << en << Main::DETAIL_SCREEN << "ratingStars" << "rated 3 of 5";
+        QTest::newRow("cs stars") << cs << Main::DETAIL_SCREEN << "ratingStars" << "hodnocení 3 z 5";
+        QTest::newRow("en heart, followed") << en << Main::DETAIL_SCREEN << "followHeart" << "Following";
+        QTest::newRow("cs heart, followed") << cs << Main::DETAIL_SCREEN << "followHeart" << "Sledováno";
+        QTest::newRow("en back") << en << Main::DETAIL_SCREEN << "backArrow" << "Back";
+        QTest::newRow("cs back") << cs << Main::DETAIL_SCREEN << "backArrow" << "Zpět";
+        QTest::newRow("en menu") << en << Main::HOME_SCREEN << "menuButton" << "Menu";
+        QTest::newRow("cs menu") << cs << Main::HOME_SCREEN << "menuButton" << "Nabídka";
+        QTest::newRow("en call") << en << Main::DETAIL_SCREEN << "phoneRow" << "Call";
+        QTest::newRow("cs map") << cs << Main::HOME_SCREEN << "rightHalf" << "Mapa firem";
+    }
+
+    void namesSayWhatTheControlsAre()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, screen);
+        QFETCH(QString, control);
+        QFETCH(QString, name);
+        arrange(language);
+        QVERIFY(showScreen(screen));
+        QQuickItem* item = ScreenTestWindow::itemNamed(window->window().contentItem(), control);
+        QVERIFY2(item, qPrintable(control));
+        // A row of icon and value names the icon.
+        if (QQuickItem* icon = item->childItems().value(0); icon && !described(item))
+            item = icon;
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(item);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->text(QAccessible::Name), name);
+    }
+
+    // The heart says what a press does before the company is followed, and what it is after.
+    void theHeartSaysFollowUntilFollowed()
+    {
+        arrange(L::ENGLISH);
+        AppState::store().set("favorites", QJsonArray{});
+        AppState::getFavorites();
+        QVERIFY(showScreen(Main::DETAIL_SCREEN));
+        QQuickItem* heart = ScreenTestWindow::itemNamed(window->window().contentItem(), "followHeart");
+        QVERIFY(heart);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(heart);
+        QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Follow"));
+        QVERIFY(!accessible->state().checked);
+        accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(accessible->text(QAccessible::Name), QStringLiteral("Following"));
+        QVERIFY(accessible->state().checked);
     }
 
     // What the frame lays over a screen: the left menu with an owner's entries, the search overlay.
