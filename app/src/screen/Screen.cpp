@@ -1,6 +1,7 @@
 #include "screen/Screen.h"
 
 #include "utils/visuals/FocusChain.h"
+#include "utils/visuals/TabNavigator.h"
 
 #include <QKeyEvent>
 #include <QQuickWindow>
@@ -8,6 +9,7 @@
 Screen::Screen(QQuickItem* parent)
     : QQuickItem(parent)
 {
+    new TabNavigator(this, true);
 }
 
 void Screen::raise(const QString& type)
@@ -35,8 +37,7 @@ void Screen::keyPressEvent(QKeyEvent* event)
 
 void Screen::itemChange(ItemChange change, const ItemChangeData& value)
 {
-    // Tab and the back key are taken before the focused control sees them: a text area would type the
-    // one, a pick list keep the other.
+    // The back key is taken before the focused control sees it: a pick list would keep it.
     if (change == ItemSceneChange && value.window)
         value.window->installEventFilter(this);
     QQuickItem::itemChange(change, value);
@@ -45,14 +46,8 @@ void Screen::itemChange(ItemChange change, const ItemChangeData& value)
 bool Screen::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && watched == window()) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
-        const bool backward = key->key() == Qt::Key_Backtab ||
-                              (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
-        if ((forward || backward) && hasKeyboardFocus())
-            return FocusChain::move(this, window()->activeFocusItem(), forward);
-        const bool back = key->key() == Qt::Key_Back || key->key() == Qt::Key_Escape;
-        if (back && hasKeyboardFocus() && handleBackKey())
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Back || key == Qt::Key_Escape) && hasKeyboardFocus() && handleBackKey())
             return true;
     }
     return QQuickItem::eventFilter(watched, event);

@@ -4,7 +4,8 @@
 
 // A screen of the navigator: it asks to move on by raising an event whose type is a screen id. The
 // navigator listens only on the current screen and only for the ids of that screen's event map. On a
-// keyboard, Tab walks the screen's controls in reading order and Enter presses the focused one.
+// keyboard, Tab walks the screen's controls in reading order (TabNavigator), Enter presses the focused one
+// and Escape is the back key.
 class Screen : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT

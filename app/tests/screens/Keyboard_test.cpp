@@ -10,6 +10,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QQmlComponent>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
@@ -269,6 +270,28 @@ private slots:
         window->press(email->mapToScene(QPointF(email->width() / 2, email->height() / 2)));
         QVERIFY(!passwordRing->isVisible());
         QVERIFY(!ring->isVisible());
+    }
+
+    // An alert with buttons over the screen takes Tab to its buttons and keeps it there; Enter answers it.
+    void anAlertTakesTabAndEnter()
+    {
+        arrange();
+        QVERIFY(show(Main::LOGIN_SCREEN));
+        QQmlComponent alerts(&window->engine());
+        alerts.setData("import QtQuick\nimport Velmora\nAlertView { width: 480; height: 800 }", QUrl("file:///alerts.qml"));
+        std::unique_ptr<QQuickItem> overlay(qobject_cast<QQuickItem*>(alerts.create()));
+        QVERIFY2(overlay, qPrintable(alerts.errorString()));
+        overlay->setParentItem(window->window().contentItem());
+        tabTo(QStringLiteral("emailInput"));
+        int yes = 0;
+        AppState::showAlertWithButtons("Odeslat hodnocení 4?", "Hodnocení", {"Ano", "Ne"}, {[&yes] { ++yes; }, nullptr});
+        QTRY_VERIFY(ScreenTestWindow::itemNamed(overlay.get(), QStringLiteral("alertButton1")));
+        QCOMPARE(tabThrough(3), (QStringList{"alertButton0", "alertButton1", "alertButton0"}));
+        QCOMPARE(tabThrough(1, Qt::ShiftModifier), QStringList{"alertButton1"});
+        QTest::keyClick(&window->window(), Qt::Key_Tab);
+        QTest::keyClick(&window->window(), Qt::Key_Return);
+        QTRY_COMPARE(yes, 1);
+        QVERIFY(raised().isEmpty());
     }
 
     // The open menu keeps Tab inside it, first its own back arrow; closed, the menu is out of reach.
