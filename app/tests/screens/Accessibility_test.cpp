@@ -134,12 +134,13 @@ class AccessibilityTest : public QObject {
 
     // The state the tour reaches each screen in: an owner logged in, editing their company 12, which is
     // also the selected company and a followed one; a list of companies around.
-    void arrange(const QString& language)
+    void arrange(const QString& language, bool tutorialSeen = true)
     {
         fake = std::make_unique<FakePlatform>();
         fake->useDevice(QStringLiteral("Android Linux"), {480, 800}, 240);
         L::setCurrentLanguage(language);
-        ViewHistory::registerView(TutorialOverlay::VIEW_NAME);
+        if (tutorialSeen)
+            ViewHistory::registerView(TutorialOverlay::VIEW_NAME);
         OwnerFixture::logIn(*fake);
         const QJsonArray catalogue{
             OwnerFixture::company({{"hodnoceni", 3}, {"distance", 0.3}}),
@@ -303,7 +304,8 @@ private slots:
         QVERIFY(accessible->state().checked);
     }
 
-    // What the frame lays over a screen: the left menu with an owner's entries, the search overlay.
+    // What the frame lays over a screen: the left menu with an owner's entries, the search overlay; and
+    // the tutorial over the home screen of a first start.
     void everyControlOfTheFramesOverlaysHasARoleAndAName_data()
     {
         QTest::addColumn<QString>("language");
@@ -311,6 +313,7 @@ private slots:
         for (const QString& language : {L::CZECH, L::ENGLISH}) {
             QTest::addRow("%s left menu", qPrintable(language)) << language << "leftMenu";
             QTest::addRow("%s search", qPrintable(language)) << language << "search";
+            QTest::addRow("%s tutorial", qPrintable(language)) << language << "tutorial";
         }
     }
 
@@ -318,10 +321,12 @@ private slots:
     {
         QFETCH(QString, language);
         QFETCH(QString, overlay);
-        arrange(language);
+        arrange(language, overlay != QLatin1String("tutorial"));
         auto* home = qobject_cast<ScreenBase*>(showScreen(Main::HOME_SCREEN));
         QVERIFY(home);
-        if (overlay == QLatin1String("leftMenu")) {
+        if (overlay == QLatin1String("tutorial")) {
+            QTRY_VERIFY(ScreenTestWindow::itemNamed(window->window().contentItem(), "tutorialPage1"));
+        } else if (overlay == QLatin1String("leftMenu")) {
             home->menuButtonPressed();
             QTRY_VERIFY(ScreenTestWindow::itemNamed(window->window().contentItem(), "leftMenu"));
             QQuickItem* menu = ScreenTestWindow::itemNamed(window->window().contentItem(), "leftMenu");
