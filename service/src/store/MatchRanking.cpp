@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <ranges>
 
 namespace {
 
@@ -15,8 +16,15 @@ bool byDistance(const PositionIndex::Candidate& a, const PositionIndex::Candidat
 
 } // namespace
 
-std::vector<PositionIndex::Candidate> MatchRanking::nearest(const std::vector<PositionIndex::Listed>& matches,
-                                                            const Box& box, const PositionIndex::Filter& filter,
+void MatchRanking::inOrder(Matches& matches)
+{
+    std::sort(matches.begin(), matches.end(), [](const PositionIndex::Listed& a, const PositionIndex::Listed& b) {
+        return a.lat < b.lat || (a.lat == b.lat && a.id < b.id);
+    });
+}
+
+std::vector<PositionIndex::Candidate> MatchRanking::nearest(const Matches& matches, const Box& box,
+                                                            const PositionIndex::Filter& filter,
                                                             std::size_t limit, const PositionIndex& positions)
 {
     using Candidate = PositionIndex::Candidate;
@@ -27,7 +35,15 @@ std::vector<PositionIndex::Candidate> MatchRanking::nearest(const std::vector<Po
     const std::size_t keep = limit + limit / 2;
     std::vector<Candidate> found;
     found.reserve(keep + 1);
-    for (const PositionIndex::Listed& e : matches) {
+    // The band of latitudes the box spans, as FlatDistance tells inside from outside.
+    const double dLat = GeoMath::latitudeSpan(box.halfSideKm);
+    const auto from = std::partition_point(matches.begin(), matches.end(), [&](const PositionIndex::Listed& e) {
+        return static_cast<double>(e.lat) - box.centerLat < -dLat;
+    });
+    const auto to = std::partition_point(from, matches.end(), [&](const PositionIndex::Listed& e) {
+        return static_cast<double>(e.lat) - box.centerLat <= dLat;
+    });
+    for (const PositionIndex::Listed& e : std::ranges::subrange(from, to)) {
         const auto km = flat.of(e.lat, e.lon);
         if (!km)
             continue;
@@ -58,11 +74,22 @@ std::vector<PositionIndex::Candidate> MatchRanking::nearest(const std::vector<Po
     return ordered;
 }
 
-std::vector<PositionIndex::Listed> MatchRanking::without(const std::vector<PositionIndex::Listed>& more,
-                                                         const std::vector<PositionIndex::Listed>& exact)
+MatchRanking::Matches MatchRanking::without(const Matches& more, const Matches& exact)
 {
-    std::vector<PositionIndex::Listed> out;
-    std::set_difference(more.begin(), more.end(), exact.begin(), exact.end(), std::back_inserter(out),
-                        [](const PositionIndex::Listed& a, const PositionIndex::Listed& b) { return a.id < b.id; });
+    const auto held = ids(exact);
+    Matches out;
+    std::copy_if(more.begin(), more.end(), std::back_inserter(out), [&](const PositionIndex::Listed& e) {
+        return !std::binary_search(held.begin(), held.end(), e.id);
+    });
+    return out;
+}
+
+std::vector<std::int64_t> MatchRanking::ids(const Matches& matches)
+{
+    std::vector<std::int64_t> out;
+    out.reserve(matches.size());
+    for (const auto& e : matches)
+        out.push_back(e.id);
+    std::sort(out.begin(), out.end());
     return out;
 }

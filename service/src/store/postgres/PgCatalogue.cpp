@@ -401,6 +401,7 @@ PgStore::Matches PgStore::matches(const SearchTerms& terms)
     auto found = std::make_shared<std::vector<PositionIndex::Listed>>();
     found->reserve(ids.size());
     m_positions.forEach(ids, [&](const PositionIndex::Listed& e) { found->push_back(e); });
+    MatchRanking::inOrder(*found);
     Matches result = std::move(found);
     m_matches.put(key, generation, result);
     return result;
@@ -474,9 +475,9 @@ void PgStore::visitSearch(const SearchQuery& query, Rows, const CompanyVisit& vi
                 ++visited;
                 visit(c, km);
             });
+            const auto exactIds = MatchRanking::ids(*exact);
             const auto isExact = [&](std::int64_t id) {
-                return std::binary_search(exact->begin(), exact->end(), PositionIndex::Listed{id},
-                                          [](const auto& a, const auto& b) { return a.id < b.id; });
+                return std::binary_search(exactIds.begin(), exactIds.end(), id);
             };
             std::size_t added = 0;
             const TermArrays arrays(*corrected);

@@ -160,7 +160,7 @@ private:
         return make(r, 0);
     }
 
-    // The searchable companies the terms match, in id order, with the fields the positions hold of them
+    // The searchable companies the terms match, in the ranking's order (MatchRanking), with the fields the positions hold of them
     // (their hours' number too, so an open-now search filters them as it filters the jobs); from the
     // cache while the catalogue is unchanged, none when there are more than the cache could keep.
     using Matches = std::shared_ptr<const std::vector<PositionIndex::Listed>>;

@@ -236,6 +236,7 @@ SqliteStore::Matches SqliteStore::matches(const SearchTerms& terms)
     auto listed = std::make_shared<std::vector<PositionIndex::Listed>>();
     listed->reserve(ids.size());
     m_positions.forEach(ids, [&](const PositionIndex::Listed& e) { listed->push_back(e); });
+    MatchRanking::inOrder(*listed);
     Matches result = std::move(listed);
     m_matches.put(words, generation, result);
     return result;
