@@ -4,8 +4,8 @@
 #include "store/FlatDistance.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
-#include <ranges>
 
 namespace {
 
@@ -14,12 +14,21 @@ bool byDistance(const PositionIndex::Candidate& a, const PositionIndex::Candidat
     return a.distanceKm < b.distanceKm || (a.distanceKm == b.distanceKm && a.id < b.id);
 }
 
+// Rows of latitude a tenth of a degree high (11 km), within each the matches by longitude.
+constexpr double kRowsPerDegree = 10;
+
+std::int32_t rowOf(double lat)
+{
+    return static_cast<std::int32_t>(std::floor(lat * kRowsPerDegree));
+}
+
 } // namespace
 
 void MatchRanking::inOrder(Matches& matches)
 {
     std::sort(matches.begin(), matches.end(), [](const PositionIndex::Listed& a, const PositionIndex::Listed& b) {
-        return a.lat < b.lat || (a.lat == b.lat && a.id < b.id);
+        const auto ra = rowOf(a.lat), rb = rowOf(b.lat);
+        return ra < rb || (ra == rb && (a.lon < b.lon || (a.lon == b.lon && a.id < b.id)));
     });
 }
 
@@ -35,29 +44,38 @@ std::vector<PositionIndex::Candidate> MatchRanking::nearest(const Matches& match
     const std::size_t keep = limit + limit / 2;
     std::vector<Candidate> found;
     found.reserve(keep + 1);
-    // The band of latitudes the box spans, as FlatDistance tells inside from outside.
-    const double dLat = GeoMath::latitudeSpan(box.halfSideKm);
-    const auto from = std::partition_point(matches.begin(), matches.end(), [&](const PositionIndex::Listed& e) {
-        return static_cast<double>(e.lat) - box.centerLat < -dLat;
-    });
-    const auto to = std::partition_point(from, matches.end(), [&](const PositionIndex::Listed& e) {
-        return static_cast<double>(e.lat) - box.centerLat <= dLat;
-    });
-    for (const PositionIndex::Listed& e : std::ranges::subrange(from, to)) {
+    const auto consider = [&](const PositionIndex::Listed& e) {
         const auto km = flat.of(e.lat, e.lon);
-        if (!km)
-            continue;
-        if (!filter.accepts(e.categoryId, e.jobs, e.week))
-            continue;
+        if (!km || !filter.accepts(e.categoryId, e.jobs, e.week))
+            return;
         const Candidate c{e.id, *km, e.lat, e.lon};
         if (found.size() == keep && !byDistance(c, found.front()))
-            continue;
+            return;
         found.push_back(c);
         std::push_heap(found.begin(), found.end(), byDistance);
         if (found.size() > keep) {
             std::pop_heap(found.begin(), found.end(), byDistance);
             found.pop_back();
         }
+    };
+    // The rows the box's latitudes span, and in each the longitudes it spans: a superset of what
+    // FlatDistance takes for inside, which decides.
+    const double dLat = GeoMath::latitudeSpan(box.halfSideKm);
+    const double dLon = GeoMath::longitudeSpan(box.halfSideKm, box.centerLat);
+    const std::int32_t lastRow = rowOf(box.centerLat + dLat);
+    auto row = std::partition_point(matches.begin(), matches.end(), [&](const PositionIndex::Listed& e) {
+        return rowOf(e.lat) < rowOf(box.centerLat - dLat);
+    });
+    while (row != matches.end() && rowOf(row->lat) <= lastRow) {
+        const std::int32_t at = rowOf(row->lat);
+        const auto rowEnd =
+            std::partition_point(row, matches.end(), [at](const PositionIndex::Listed& e) { return rowOf(e.lat) == at; });
+        const auto west = std::partition_point(row, rowEnd, [&](const PositionIndex::Listed& e) {
+            return static_cast<double>(e.lon) - box.centerLon < -dLon;
+        });
+        for (auto e = west; e != rowEnd && static_cast<double>(e->lon) - box.centerLon <= dLon; ++e)
+            consider(*e);
+        row = rowEnd;
     }
     std::vector<std::int64_t> kept;
     kept.reserve(found.size());

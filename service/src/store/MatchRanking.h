@@ -9,9 +9,9 @@
 // A search's matches ranked the same way in every store, so that both answer alike: those in the box
 // that pass the filter, by a flat-earth distance of their single-precision positions, and the first of
 // them by the great-circle distance of the positions the index holds, nearest first, ties by id.
-// A store keeps a word's matches in the order of their latitudes (inOrder), so that a ranking looks only
-// at the band of latitudes its box spans: a common word's matches around one town instead of the
-// country's.
+// A store keeps a word's matches in rows of latitude, each by longitude (inOrder), so that a ranking
+// looks only at the part of each row its box spans: a common word's matches around one town instead of
+// the country's.
 class MatchRanking {
 public:
     using Matches = std::vector<PositionIndex::Listed>;
