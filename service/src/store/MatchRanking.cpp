@@ -37,6 +37,8 @@ std::vector<PositionIndex::Candidate> MatchRanking::nearest(const Matches& match
                                                             std::size_t limit, const PositionIndex& positions)
 {
     using Candidate = PositionIndex::Candidate;
+    if (limit == 0)
+        return {};
     // Ranked by a flat-earth distance, which needs no trigonometry per match; the half again as many
     // kept absorb its error before the great-circle distance orders them. The nearest so far are a
     // heap with the farthest of them on top.
@@ -59,23 +61,39 @@ std::vector<PositionIndex::Candidate> MatchRanking::nearest(const Matches& match
         }
     };
     // The rows the box's latitudes span, and in each the longitudes it spans: a superset of what
-    // FlatDistance takes for inside, which decides.
+    // FlatDistance takes for inside, which decides. The rows nearest the centre first, so that the
+    // nearest fill the heap at once, and no row whose nearest latitude is farther than the farthest kept.
     const double dLat = GeoMath::latitudeSpan(box.halfSideKm);
     const double dLon = GeoMath::longitudeSpan(box.halfSideKm, box.centerLat);
+    const double kmPerDegree = 1.0 / GeoMath::latitudeSpan(1.0);
+    struct Row {
+        Matches::const_iterator begin, end;
+        double nearestKm;
+    };
+    std::vector<Row> rows;
     const std::int32_t lastRow = rowOf(box.centerLat + dLat);
-    auto row = std::partition_point(matches.begin(), matches.end(), [&](const PositionIndex::Listed& e) {
+    auto at = std::partition_point(matches.begin(), matches.end(), [&](const PositionIndex::Listed& e) {
         return rowOf(e.lat) < rowOf(box.centerLat - dLat);
     });
-    while (row != matches.end() && rowOf(row->lat) <= lastRow) {
-        const std::int32_t at = rowOf(row->lat);
-        const auto rowEnd =
-            std::partition_point(row, matches.end(), [at](const PositionIndex::Listed& e) { return rowOf(e.lat) == at; });
-        const auto west = std::partition_point(row, rowEnd, [&](const PositionIndex::Listed& e) {
+    while (at != matches.end() && rowOf(at->lat) <= lastRow) {
+        const std::int32_t r = rowOf(at->lat);
+        const auto end =
+            std::partition_point(at, matches.end(), [r](const PositionIndex::Listed& e) { return rowOf(e.lat) == r; });
+        // Less by a margin than what the row's latitudes are away: a latitude next to a row's edge may
+        // fall either side of it.
+        const double away = std::max({0.0, r / kRowsPerDegree - box.centerLat, box.centerLat - (r + 1) / kRowsPerDegree});
+        rows.push_back({at, end, std::max(0.0, away - 1e-6) * kmPerDegree * (1 - 1e-9)});
+        at = end;
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.nearestKm < b.nearestKm; });
+    for (const Row& row : rows) {
+        if (found.size() == keep && row.nearestKm > found.front().distanceKm)
+            break;
+        const auto west = std::partition_point(row.begin, row.end, [&](const PositionIndex::Listed& e) {
             return static_cast<double>(e.lon) - box.centerLon < -dLon;
         });
-        for (auto e = west; e != rowEnd && static_cast<double>(e->lon) - box.centerLon <= dLon; ++e)
+        for (auto e = west; e != row.end && static_cast<double>(e->lon) - box.centerLon <= dLon; ++e)
             consider(*e);
-        row = rowEnd;
     }
     std::vector<std::int64_t> kept;
     kept.reserve(found.size());
