@@ -1,9 +1,10 @@
 // A word's matches ranked from the band of latitudes the box spans must give what ranking all of them
 // gives: the matches in the box that pass the filter, nearest first by great-circle distance, ties by id,
 // including those right at the box's edges.
+#include "store/MatchRanking.h"
+
 #include "geo/GeoMath.h"
 #include "store/FlatDistance.h"
-#include "store/MatchRanking.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -110,7 +111,8 @@ TEST_P(MatchRankingBand, GivesWhatRankingThemAllGives)
 
 TEST(MatchRanking, LeavesOutTheExactOnes)
 {
-    MatchRanking::Matches more = {{3, 50, 14, 0, false, 0}, {1, 49, 14, 0, false, 0}, {7, 51, 14, 0, false, 0}};
+    MatchRanking::Matches more = {
+        {3, 50, 14, 0, false, 0}, {1, 49, 14, 0, false, 0}, {7, 51, 14, 0, false, 0}};
     const MatchRanking::Matches exact = {{7, 51, 14, 0, false, 0}, {2, 49, 15, 0, false, 0}};
     MatchRanking::inOrder(more);
     std::vector<std::int64_t> left;

@@ -8,9 +8,9 @@
 #include "geo/GeoMath.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <gtest/gtest.h>
-#include <atomic>
 #include <random>
 #include <thread>
 
@@ -196,7 +196,10 @@ protected:
         std::mt19937_64 random(7);
         std::normal_distribution<double> spread(0, 0.1);
         for (std::int64_t id = 1; id <= 20000; ++id) {
-            const std::uint16_t w = id % 10 == 0 ? night : id % 10 == 1 ? mondayNight : id % 10 == 2 ? 0 : day;
+            const std::uint16_t w = id % 10 == 0   ? night
+                                    : id % 10 == 1 ? mondayNight
+                                    : id % 10 == 2 ? 0
+                                                   : day;
             entries.push_back({id, 50.08 + spread(random), 14.42 + spread(random),
                                static_cast<std::int32_t>(id % 5), id % 3 == 0, w});
         }
@@ -229,7 +232,8 @@ protected:
         const auto open = index.openWeeks(minute);
         for (const Box& box : {Box{50.08, 14.42, 2}, Box{50.3, 14.7, 10}, Box{50.08, 14.42, 150}})
             for (const std::size_t wanted : {1u, 25u, 100u, 5000u})
-                for (PositionIndex::Filter filter : {PositionIndex::Filter{}, PositionIndex::Filter{true, 3, {}}}) {
+                for (PositionIndex::Filter filter :
+                     {PositionIndex::Filter{}, PositionIndex::Filter{true, 3, {}}}) {
                     filter.open = open;
                     std::vector<std::int64_t> got;
                     for (const auto& c : index.nearest(box, wanted, filter))

@@ -26,10 +26,11 @@ std::int32_t rowOf(double lat)
 
 void MatchRanking::inOrder(Matches& matches)
 {
-    std::sort(matches.begin(), matches.end(), [](const PositionIndex::Listed& a, const PositionIndex::Listed& b) {
-        const auto ra = rowOf(a.lat), rb = rowOf(b.lat);
-        return ra < rb || (ra == rb && (a.lon < b.lon || (a.lon == b.lon && a.id < b.id)));
-    });
+    std::sort(matches.begin(), matches.end(),
+              [](const PositionIndex::Listed& a, const PositionIndex::Listed& b) {
+                  const auto ra = rowOf(a.lat), rb = rowOf(b.lat);
+                  return ra < rb || (ra == rb && (a.lon < b.lon || (a.lon == b.lon && a.id < b.id)));
+              });
 }
 
 std::vector<PositionIndex::Candidate> MatchRanking::nearest(const Matches& matches, const Box& box,
@@ -77,15 +78,17 @@ std::vector<PositionIndex::Candidate> MatchRanking::nearest(const Matches& match
     });
     while (at != matches.end() && rowOf(at->lat) <= lastRow) {
         const std::int32_t r = rowOf(at->lat);
-        const auto end =
-            std::partition_point(at, matches.end(), [r](const PositionIndex::Listed& e) { return rowOf(e.lat) == r; });
+        const auto end = std::partition_point(
+            at, matches.end(), [r](const PositionIndex::Listed& e) { return rowOf(e.lat) == r; });
         // Less by a margin than what the row's latitudes are away: a latitude next to a row's edge may
         // fall either side of it.
-        const double away = std::max({0.0, r / kRowsPerDegree - box.centerLat, box.centerLat - (r + 1) / kRowsPerDegree});
+        const double away =
+            std::max({0.0, r / kRowsPerDegree - box.centerLat, box.centerLat - (r + 1) / kRowsPerDegree});
         rows.push_back({at, end, std::max(0.0, away - 1e-6) * kmPerDegree * (1 - 1e-9)});
         at = end;
     }
-    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.nearestKm < b.nearestKm; });
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const Row& a, const Row& b) { return a.nearestKm < b.nearestKm; });
     for (const Row& row : rows) {
         if (found.size() == keep && row.nearestKm > found.front().distanceKm)
             break;

@@ -20,8 +20,8 @@ public:
     static void inOrder(Matches& matches);
     // At least the first `limit` of them, if they are there, with their exact distances.
     static std::vector<PositionIndex::Candidate> nearest(const Matches& matches, const Box& box,
-                                                         const PositionIndex::Filter& filter, std::size_t limit,
-                                                         const PositionIndex& positions);
+                                                         const PositionIndex::Filter& filter,
+                                                         std::size_t limit, const PositionIndex& positions);
     // The matches of `more` that `exact` does not hold, in the same order.
     static Matches without(const Matches& more, const Matches& exact);
     // The ids of the matches, ascending.

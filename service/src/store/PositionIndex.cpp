@@ -198,9 +198,9 @@ void PositionIndex::keepOpenTree(const OpenWeeks& open)
             for (std::size_t i = 0; i < m_listed.size(); ++i) {
                 const Listed& l = m_listed[i];
                 if (isOpen(l.week))
-                    located.push_back({onSphere(m_exact[i].first, m_exact[i].second),
-                                       Entry{l.id, m_exact[i].first, m_exact[i].second, l.categoryId, l.jobs,
-                                             l.week}});
+                    located.push_back(
+                        {onSphere(m_exact[i].first, m_exact[i].second),
+                         Entry{l.id, m_exact[i].first, m_exact[i].second, l.categoryId, l.jobs, l.week}});
             }
         }
         loads = m_loads;
@@ -406,10 +406,10 @@ std::vector<PositionIndex::Candidate> PositionIndex::nearest(const Box& box, std
         const bool whole = !clipToCube(around, centre, reach);
         near.clear();
         tree.query(bgi::intersects(around) && bgi::nearest(centre, static_cast<unsigned>(ask)) &&
-                         bgi::satisfies(accepts),
-                     boost::make_function_output_iterator([&](const Located& v) {
-                         near.push_back({chordTo(v.at), &v});
-                     }));
+                       bgi::satisfies(accepts),
+                   boost::make_function_output_iterator([&](const Located& v) {
+                       near.push_back({chordTo(v.at), &v});
+                   }));
         enough = std::numeric_limits<double>::infinity();
         if (near.size() >= wanted) {
             const auto last = near.begin() + static_cast<std::ptrdiff_t>(wanted - 1);

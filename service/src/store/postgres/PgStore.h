@@ -160,9 +160,10 @@ private:
         return make(r, 0);
     }
 
-    // The searchable companies the terms match, in the ranking's order (MatchRanking), with the fields the positions hold of them
-    // (their hours' number too, so an open-now search filters them as it filters the jobs); from the
-    // cache while the catalogue is unchanged, none when there are more than the cache could keep.
+    // The searchable companies the terms match, in the ranking's order (MatchRanking), with the fields the
+    // positions hold of them (their hours' number too, so an open-now search filters them as it filters the
+    // jobs); from the cache while the catalogue is unchanged, none when there are more than the cache could
+    // keep.
     using Matches = std::shared_ptr<const std::vector<PositionIndex::Listed>>;
     Matches matches(const SearchTerms& terms);
     // Hands on the page [offset, offset + limit) of the visible rows with a position, nearest first, ties
@@ -215,7 +216,8 @@ private:
     CategoryNames m_categoryNames{std::chrono::seconds(60)};
     // Every instance's change moves the generation (the notification), so time only bounds what a lost
     // notification could leave: a common word's matches cost a tenth of a second to read again.
-    GenerationCache<Matches> m_matches{std::size_t(32) * 1024 * 1024, std::chrono::seconds(60),
-                                       [](const Matches& m) { return m->size() * sizeof(PositionIndex::Listed); }};
+    GenerationCache<Matches> m_matches{
+        std::size_t(32) * 1024 * 1024, std::chrono::seconds(60),
+        [](const Matches& m) { return m->size() * sizeof(PositionIndex::Listed); }};
     std::jthread m_listener;
 };
