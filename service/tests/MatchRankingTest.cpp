@@ -93,7 +93,8 @@ const std::vector<Ranking> MatchRankingBand::kRankings = {
     {"TownOpenCategory", {49.2, 16.6, 30}, 25, {false, 2, kOpenOne}},
     {"Country", {50.0, 15.0, 2000}, 100, {}},
     {"SouthernEdge", {48.5, 15.0, 5}, 100, {}},
-    {"Outside", {45.0, 15.0, 10}, 100, {}},
+    // Away from the others: only the matches put on its edges.
+    {"OnlyItsEdges", {45.0, 15.0, 10}, 100, {}},
 };
 
 TEST_P(MatchRankingBand, GivesWhatRankingThemAllGives)
@@ -105,8 +106,8 @@ TEST_P(MatchRankingBand, GivesWhatRankingThemAllGives)
     got.resize(std::min(got.size(), r.limit));
     const auto want = expected(r);
     EXPECT_EQ(got, want);
-    if (std::string(r.name) != "Outside")
-        EXPECT_FALSE(want.empty());
+    // No case passes empty by accident.
+    EXPECT_FALSE(want.empty());
 }
 
 TEST(MatchRanking, LeavesOutTheExactOnes)

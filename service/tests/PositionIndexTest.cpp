@@ -126,7 +126,7 @@ protected:
     {
         const Box box{p.lat, p.lon, p.halfSideKm};
         const std::vector<PositionIndex::Filter> filters = {
-            {}, {true, std::nullopt}, {false, 3}, {false, kRareCategory}, {true, 5}};
+            {}, {true, std::nullopt, {}}, {false, 3, {}}, {false, kRareCategory, {}}, {true, 5, {}}};
         // Page ends of every kind: one, a page, a page and one, later pages (a page's offset asks for
         // the offset and the page), more than the box holds.
         for (const std::size_t wanted : {1u, 2u, 25u, 26u, 50u, 75u, 100u, 2000u})
