@@ -2,17 +2,17 @@
 
 #include "TourDriver.h"
 #include "data/AppState.h"
+#include "data/Capabilities.h"
 #include "data/languages/ILanguage.h"
 #include "data/languages/L.h"
+#include "data/push/LocalNotificationHelper.h"
+#include "data/push/PushNotificationHelper.h"
 #include "data/service/ServiceHosts.h"
 #include "graphics/AssetsManager.h"
 #include "platform/DeviceInfo.h"
 #include "platform/QtPhotoSource.h"
 #include "platform/QtPlatform.h"
 #include "themes/VelmoraTheme.h"
-#include "utils/system/Capabilities.h"
-#include "utils/notifications/LocalNotificationHelper.h"
-#include "utils/notifications/PushNotificationHelper.h"
 #include "utils/system/LaunchPicture.h"
 
 #include <QGuiApplication>

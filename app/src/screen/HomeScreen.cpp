@@ -7,13 +7,13 @@
 #include "data/constants/MenuConstants.h"
 #include "data/languages/ILanguage.h"
 #include "data/languages/L.h"
+#include "data/push/PushNotificationHelper.h"
+#include "data/tracking/Tracker.h"
 #include "data/types/Company.h"
 #include "data/types/JsonValue.h"
 #include "platform/Platform.h"
 #include "platform/Scheduler.h"
 #include "screen/overlay/TutorialOverlay.h"
-#include "tracking/Tracker.h"
-#include "utils/notifications/PushNotificationHelper.h"
 #include "visuals/Footer.h"
 
 #include <QLoggingCategory>

@@ -2,9 +2,9 @@
 
 #include "Main.h"
 #include "data/AppState.h"
+#include "data/facebook/FacebookConnector.h"
 #include "data/languages/ILanguage.h"
 #include "data/languages/L.h"
-#include "utils/facebook/FacebookConnector.h"
 
 #include <QPointer>
 

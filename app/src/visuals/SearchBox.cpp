@@ -1,10 +1,10 @@
 #include "visuals/SearchBox.h"
 
 #include "data/AppState.h"
+#include "data/Capabilities.h"
 #include "data/languages/ILanguage.h"
 #include "data/languages/L.h"
 #include "screen/ScreenBase.h"
-#include "utils/system/Capabilities.h"
 
 SearchBox::SearchBox(QQuickItem* parent)
     : QQuickItem(parent)

@@ -2,16 +2,16 @@
 #include "ScreenTestWindow.h"
 #include "data/AppState.h"
 #include "data/ViewHistory.h"
+#include "data/facebook/FacebookConnector.h"
 #include "data/languages/ILanguage.h"
 #include "data/languages/L.h"
+#include "data/tracking/Tracker.h"
 #include "fakes/FakePlatform.h"
 #include "screen/ChangePassScreen.h"
 #include "screen/EditSettingsScreen.h"
 #include "screen/LoginScreen.h"
 #include "screen/RegistrationScreen.h"
 #include "screen/overlay/TutorialOverlay.h"
-#include "tracking/Tracker.h"
-#include "utils/facebook/FacebookConnector.h"
 
 #include <QCryptographicHash>
 #include <QJsonArray>

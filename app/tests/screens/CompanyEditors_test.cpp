@@ -3,6 +3,7 @@
 #include "data/AppState.h"
 #include "data/languages/ILanguage.h"
 #include "data/languages/L.h"
+#include "data/tracking/Tracker.h"
 #include "fakes/OwnerFixture.h"
 #include "screen/ActivatePremiumScreen.h"
 #include "screen/EditAddressScreen.h"
@@ -14,7 +15,6 @@
 #include "screen/EditSocialScreen.h"
 #include "screen/NewItemScreen.h"
 #include "screen/SendPushScreen.h"
-#include "tracking/Tracker.h"
 
 #include <QSignalSpy>
 #include <QTest>

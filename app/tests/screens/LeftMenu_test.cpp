@@ -5,10 +5,10 @@
 #include "data/constants/MenuConstants.h"
 #include "data/languages/ILanguage.h"
 #include "data/languages/L.h"
+#include "data/push/PushNotificationHelper.h"
 #include "fakes/FakePlatform.h"
 #include "screen/Screen.h"
 #include "screen/overlay/LeftMenu.h"
-#include "utils/notifications/PushNotificationHelper.h"
 
 #include <QDir>
 #include <QJsonArray>

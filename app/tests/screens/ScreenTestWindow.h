@@ -1,7 +1,7 @@
 #pragma once
 
 #include "graphics/AssetsManager.h"
-#include "utils/visuals/MapViewSetup.h"
+#include "utils/window/MapViewSetup.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>

@@ -1,8 +1,8 @@
 #include "ScreenTestWindow.h"
 #include "data/AppState.h"
+#include "data/Capabilities.h"
 #include "fakes/FakePlatform.h"
 #include "graphics/AssetsManager.h"
-#include "utils/system/Capabilities.h"
 #include "visuals/SearchBox.h"
 #include "visuals/SearchBoxBackground.h"
 

@@ -8,7 +8,7 @@
 #include "renderer/MainListItemRenderer.h"
 #include "screen/LoginScreen.h"
 #include "screen/Screen.h"
-#include "utils/visuals/MapViewSetup.h"
+#include "utils/window/MapViewSetup.h"
 
 #include <QDir>
 #include <QFile>
