@@ -8,6 +8,7 @@
 #include "data/push/LocalNotificationHelper.h"
 #include "data/push/PushNotificationHelper.h"
 #include "data/service/ServiceHosts.h"
+#include "graphics/AssetsImageProvider.h"
 #include "graphics/AssetsManager.h"
 #include "platform/DeviceInfo.h"
 #include "platform/QtPhotoSource.h"
@@ -87,7 +88,7 @@ bool KovalithNG::start()
         {1.0, double(available.width()) / stage.width(), double(available.height()) / stage.height()});
     Capabilities::setStageSize(stage);
     m_atlasDecoded = AssetsManager::decodeDefaultInBackground();
-    AssetsManager::registerProviders(m_engine);
+    AssetsImageProvider::registerProviders(m_engine);
     VelmoraTheme::install(m_engine);
     QQmlContext* context = m_engine.rootContext();
     context->setContextProperty(QStringLiteral("stageWidth"), stage.width());
