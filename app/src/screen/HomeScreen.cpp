@@ -314,17 +314,16 @@ void HomeScreen::onlineStateChanged()
     emit offlineChanged();
 }
 
-// The string tables have no text for it, so the two interface languages carry their own here.
 QString HomeScreen::offlineText() const
 {
     if (!AppState::offline())
         return {};
-    const bool czech = L::currentLanguage() == L::CZECH;
+    const ILanguage& texts = L::current();
     const QDateTime loadedAt = AppState::offlineListTime();
     if (!loadedAt.isValid())
-        return QStringLiteral("Offline");
-    const QString time = loadedAt.toTimeZone(QTimeZone::systemTimeZone()).toString(QStringLiteral("HH:mm"));
-    return (czech ? QStringLiteral("Offline – seznam z %1") : QStringLiteral("Offline – list from %1")).arg(time);
+        return texts.OFFLINE();
+    return texts.OFFLINE_LIST_FROM_(
+        loadedAt.toTimeZone(QTimeZone::systemTimeZone()).toString(QStringLiteral("HH:mm")));
 }
 
 void HomeScreen::trackSessionStart()

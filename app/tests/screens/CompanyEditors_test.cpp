@@ -375,6 +375,7 @@ private slots:
             fake->http.respond(0, reply);
         QCOMPARE(hours->status(), EditingScreen::Status::Failed);
         QVERIFY(fake->alerts.visible().isEmpty());
+        QCOMPARE(hours->retryText(), QStringLiteral("Try again"));
         hours->saveInfo(); // nothing read, nothing to save
         QCOMPARE(fake->http.targets().filter("/api/set/").size(), 0);
 

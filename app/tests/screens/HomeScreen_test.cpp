@@ -900,6 +900,7 @@ private slots:
         QTest::addColumn<QString>("banner");
         QTest::newRow("English") << L::ENGLISH << QStringLiteral("Offline – list from 12:07");
         QTest::newRow("Czech") << L::CZECH << QStringLiteral("Offline – seznam z 12:07");
+        QTest::newRow("a stored Spanish") << L::SPANISH << QStringLiteral("Sin conexión – lista de las 12:07");
     }
 
     void offlineStartShowsTheStoredListUnderABanner()

@@ -49,6 +49,8 @@ const LanguageTable& CzechLanguage::table()
         .COMPANY_NOT_FOUND = u"Tuto firmu se nepodařilo najít."_s,
         .MAP_OFFLINE = u"Mapu teď nelze načíst"_s,
         .MAP_OFFLINE_HINT = u"Načte se sama, jakmile bude připojení zpět."_s,
+        .OFFLINE = u"Offline"_s,
+        .OFFLINE_LIST_FROM_ = u"Offline – seznam z %1"_s,
         // Login and account
         .LOGIN = u"Přihlásit se"_s,
         .LOGOUT = u"Odhlásit se"_s,

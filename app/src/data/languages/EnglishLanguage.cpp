@@ -49,6 +49,8 @@ const LanguageTable& EnglishLanguage::table()
         .COMPANY_NOT_FOUND = u"This company could not be found."_s,
         .MAP_OFFLINE = u"The map cannot be loaded now"_s,
         .MAP_OFFLINE_HINT = u"It loads by itself once the connection is back."_s,
+        .OFFLINE = u"Offline"_s,
+        .OFFLINE_LIST_FROM_ = u"Offline – list from %1"_s,
         // Login and account
         .LOGIN = u"Log in"_s,
         .LOGOUT = u"Log out"_s,

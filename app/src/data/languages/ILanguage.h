@@ -56,6 +56,9 @@ public:
     QString COMPANY_NOT_FOUND() const { return m_table.COMPANY_NOT_FOUND.text; }
     QString MAP_OFFLINE() const { return m_table.MAP_OFFLINE.text; }
     QString MAP_OFFLINE_HINT() const { return m_table.MAP_OFFLINE_HINT.text; }
+    // The home list's banner while it shows the stored catalogue: without and with the time it was loaded.
+    QString OFFLINE() const { return m_table.OFFLINE.text; }
+    QString OFFLINE_LIST_FROM_(const QString& time) const { return m_table.OFFLINE_LIST_FROM_.text.arg(time); }
 
     // Login and account
     QString LOGIN() const { return m_table.LOGIN.text; }

@@ -58,6 +58,8 @@ struct LanguageTable {
     LanguageText COMPANY_NOT_FOUND;
     LanguageText MAP_OFFLINE;
     LanguageText MAP_OFFLINE_HINT;
+    LanguageText OFFLINE;
+    LanguageText OFFLINE_LIST_FROM_; // %1: the time the list was loaded
 
     // Login and account
     LanguageText LOGIN;

@@ -43,6 +43,8 @@ const LanguageTable& SpanishLanguage::table()
         t.COMPANY_NOT_FOUND = u"No se ha encontrado esta empresa."_s;
         t.MAP_OFFLINE = u"Ahora no se puede cargar el mapa"_s;
         t.MAP_OFFLINE_HINT = u"Se cargará solo en cuanto vuelva la conexión."_s;
+        t.OFFLINE = u"Sin conexión"_s;
+        t.OFFLINE_LIST_FROM_ = u"Sin conexión – lista de las %1"_s;
         // Login and account
         t.LOGIN = u"Iniciar sesión"_s;
         t.LOGOUT = u"Cerrar sesión"_s;
