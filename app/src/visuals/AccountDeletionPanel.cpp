@@ -1,6 +1,5 @@
 #include "visuals/AccountDeletionPanel.h"
 
-#include "Main.h"
 #include "data/AppState.h"
 #include "data/facebook/FacebookConnector.h"
 #include "data/languages/ILanguage.h"
@@ -112,6 +111,7 @@ void AccountDeletionPanel::finished(AccountDeletion::Outcome outcome)
     if (loggedOut)
         m_confirming = false;
     emit changed();
+    // By the home screen's id, as the code below the navigator names screens.
     if (loggedOut)
-        AppState::showScreen(Main::HOME_SCREEN);
+        AppState::showScreen(QStringLiteral("homeScreen"));
 }
