@@ -1,6 +1,5 @@
 #include "KovalithNG.h"
 
-#include "TourDriver.h"
 #include "data/AppState.h"
 #include "data/Capabilities.h"
 #include "data/languages/ILanguage.h"
@@ -15,6 +14,10 @@
 #include "platform/QtPlatform.h"
 #include "themes/VelmoraTheme.h"
 #include "utils/system/LaunchPicture.h"
+#ifdef VELMORA_WITH_TOUR
+#include "tour/TourDriver.h"
+#include "tour/TourFlows.h"
+#endif
 
 #include <QGuiApplication>
 #include <QLoggingCategory>
@@ -118,11 +121,13 @@ bool KovalithNG::start()
     }
     auto* window = qobject_cast<QQuickWindow*>(m_engine.rootObjects().front());
     m_platform->photoSource().attach(&m_engine, window, window->contentItem());
+#ifdef VELMORA_WITH_TOUR
     if (!m_options.tourDir.isEmpty()) {
         auto* tour = new TourDriver(window, m_options.tourDir, &m_engine);
-        tour->setSteps(TourDriver::flowsFromEnvironment());
+        tour->setSteps(TourFlows::flowsFromEnvironment());
         QObject::connect(tour, &TourDriver::finished, qApp, [](int code) { QCoreApplication::exit(code); });
         tour->start();
     }
+#endif
     return true;
 }

@@ -7,8 +7,8 @@
 #include "data/languages/ILanguage.h"
 #include "data/languages/L.h"
 #include "data/push/PushNotificationHelper.h"
-#include "screen/DetailScreen.h"
-#include "screen/HomeScreen.h"
+#include "screen/browsing/DetailScreen.h"
+#include "screen/browsing/HomeScreen.h"
 #include "visuals/RatingStar.h"
 
 #include <QJsonArray>

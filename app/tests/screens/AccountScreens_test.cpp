@@ -7,10 +7,10 @@
 #include "data/languages/L.h"
 #include "data/tracking/Tracker.h"
 #include "fakes/FakePlatform.h"
-#include "screen/ChangePassScreen.h"
-#include "screen/EditSettingsScreen.h"
-#include "screen/LoginScreen.h"
-#include "screen/RegistrationScreen.h"
+#include "screen/account/ChangePassScreen.h"
+#include "screen/account/EditSettingsScreen.h"
+#include "screen/account/LoginScreen.h"
+#include "screen/account/RegistrationScreen.h"
 #include "screen/overlay/TutorialOverlay.h"
 
 #include <QCryptographicHash>

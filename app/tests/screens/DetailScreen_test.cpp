@@ -10,7 +10,7 @@
 #include "data/service/ServiceHosts.h"
 #include "data/service/ServiceRequest.h"
 #include "fakes/FakePlatform.h"
-#include "screen/DetailScreen.h"
+#include "screen/browsing/DetailScreen.h"
 #include "utils/window/MapViewSetup.h"
 #include "velmora_settings.h"
 #include "visuals/FullScreenImageDisplay.h"

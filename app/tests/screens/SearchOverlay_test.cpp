@@ -8,7 +8,7 @@
 #include "data/languages/L.h"
 #include "fakes/FakePlatform.h"
 #include "renderer/MainListItemRenderer.h"
-#include "screen/HomeScreen.h"
+#include "screen/browsing/HomeScreen.h"
 #include "screen/overlay/SearchOverlay.h"
 #include "themes/VelmoraTheme.h"
 #include "utils/window/MapViewSetup.h"
