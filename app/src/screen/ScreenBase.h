@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Screen.h"
 #include "platform/Scheduler.h"
-#include "screen/Screen.h"
 #include "visuals/Footer.h"
 #include "visuals/SearchBox.h"
 

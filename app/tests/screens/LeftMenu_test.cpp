@@ -1,3 +1,4 @@
+#include "Screen.h"
 #include "ScreenTestWindow.h"
 #include "data/AppState.h"
 #include "data/CompanyDataContainer.h"
@@ -7,7 +8,6 @@
 #include "data/languages/L.h"
 #include "data/push/PushNotificationHelper.h"
 #include "fakes/FakePlatform.h"
-#include "screen/Screen.h"
 #include "screen/overlay/LeftMenu.h"
 
 #include <QDir>

@@ -262,6 +262,11 @@ void HomeScreen::raise(const QString& type)
     ScreenBase::raise(type);
 }
 
+bool HomeScreen::keepsInItsPane(const QString& type) const
+{
+    return type == Main::DETAIL_SCREEN;
+}
+
 void HomeScreen::openPane()
 {
     // A native web view lies above everything drawn, the pane too.

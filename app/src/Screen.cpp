@@ -1,4 +1,4 @@
-#include "screen/Screen.h"
+#include "Screen.h"
 
 Screen::Screen(QQuickItem* parent)
     : QQuickItem(parent)
@@ -8,4 +8,9 @@ Screen::Screen(QQuickItem* parent)
 void Screen::raise(const QString& type)
 {
     emit screenEvent(type);
+}
+
+bool Screen::keepsInItsPane(const QString&) const
+{
+    return false;
 }
