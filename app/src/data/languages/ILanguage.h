@@ -58,7 +58,10 @@ public:
     QString MAP_OFFLINE_HINT() const { return m_table.MAP_OFFLINE_HINT.text; }
     // The home list's banner while it shows the stored catalogue: without and with the time it was loaded.
     QString OFFLINE() const { return m_table.OFFLINE.text; }
-    QString OFFLINE_LIST_FROM_(const QString& time) const { return m_table.OFFLINE_LIST_FROM_.text.arg(time); }
+    QString OFFLINE_LIST_FROM_(const QString& time) const
+    {
+        return m_table.OFFLINE_LIST_FROM_.text.arg(time);
+    }
 
     // Login and account
     QString LOGIN() const { return m_table.LOGIN.text; }
@@ -248,6 +251,30 @@ public:
     QString ACCOUNT_NO_LONGER_EXISTS() const { return m_table.ACCOUNT_NO_LONGER_EXISTS.text; }
     QString WRONG_FACEBOOK_ACCOUNT() const { return m_table.WRONG_FACEBOOK_ACCOUNT.text; }
     QString LOG_IN_AGAIN_TO_DELETE() const { return m_table.LOG_IN_AGAIN_TO_DELETE.text; }
+
+    // What a screen reader says of the controls that show no text of their own
+    QString BACK() const { return m_table.BACK.text; }
+    QString MENU() const { return m_table.MENU.text; }
+    QString CLOSE_MENU() const { return m_table.CLOSE_MENU.text; }
+    QString CLEAR_SEARCH() const { return m_table.CLEAR_SEARCH.text; }
+    QString SCROLL_TO_TOP() const { return m_table.SCROLL_TO_TOP.text; }
+    QString LIST_VIEW() const { return m_table.LIST_VIEW.text; }
+    QString MAP_VIEW() const { return m_table.MAP_VIEW.text; }
+    QString CALL() const { return m_table.CALL.text; }
+    QString WRITE_EMAIL() const { return m_table.WRITE_EMAIL.text; }
+    QString OPEN_WEB() const { return m_table.OPEN_WEB.text; }
+    QString OPEN_ON_(const QString& network) const { return m_table.OPEN_ON_.text.arg(network); }
+    QString SHOW_ON_MAP() const { return m_table.SHOW_ON_MAP.text; }
+    QString FOLLOW() const { return m_table.FOLLOW.text; }
+    QString FOLLOWED() const { return m_table.FOLLOWED.text; }
+    QString RATED_OF_(const QString& score) const { return m_table.RATED_OF_.text.arg(score); }
+    QString RATE_OF_(int stars) const { return m_table.RATE_OF_.text.arg(stars); }
+    QString ENLARGE_PICTURE() const { return m_table.ENLARGE_PICTURE.text; }
+    QString HOME() const { return m_table.HOME.text; }
+    QString FAVORITES() const { return m_table.FAVORITES.text; }
+    QString ACCOUNT() const { return m_table.ACCOUNT.text; }
+    QString REFRESH() const { return m_table.REFRESH.text; }
+    QString FAVORITES_MAP() const { return m_table.FAVORITES_MAP.text; }
 
 protected:
     // `makeCurrent` is the setter of L that makes this language current.

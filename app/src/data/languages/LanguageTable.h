@@ -214,4 +214,28 @@ struct LanguageTable {
     LanguageText ACCOUNT_NO_LONGER_EXISTS;
     LanguageText WRONG_FACEBOOK_ACCOUNT;
     LanguageText LOG_IN_AGAIN_TO_DELETE;
+
+    // What a screen reader says of the controls that show no text of their own
+    LanguageText BACK;
+    LanguageText MENU;
+    LanguageText CLOSE_MENU;
+    LanguageText CLEAR_SEARCH;
+    LanguageText SCROLL_TO_TOP;
+    LanguageText LIST_VIEW;
+    LanguageText MAP_VIEW;
+    LanguageText CALL;
+    LanguageText WRITE_EMAIL;
+    LanguageText OPEN_WEB;
+    LanguageText OPEN_ON_; // %1: the social network
+    LanguageText SHOW_ON_MAP;
+    LanguageText FOLLOW;
+    LanguageText FOLLOWED;
+    LanguageText RATED_OF_; // %1: the score
+    LanguageText RATE_OF_;  // %1: the stars
+    LanguageText ENLARGE_PICTURE;
+    LanguageText HOME;
+    LanguageText FAVORITES;
+    LanguageText ACCOUNT;
+    LanguageText REFRESH;
+    LanguageText FAVORITES_MAP;
 };
