@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <gtest/gtest.h>
+#include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -13,16 +15,26 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// `/echo?n=N` answers N.
+Reply echo(Request& request)
+{
+    const std::string* n = request.query.one("n");
+    return Reply::text(n ? *n : "");
+}
+
+std::string request(int n, bool close = false)
+{
+    return "GET /echo?n=" + std::to_string(n) + " HTTP/1.1\r\nHost: x\r\nX-Request-Id: r" + std::to_string(n) +
+           (close ? "\r\nConnection: close" : "") + "\r\n\r\n";
+}
+
 // A server of two threads whose waits are short: a request's headers within 1 s, the next request of a
 // kept connection within 1 s. `/echo?n=N` answers N.
 class Connection : public testing::Test {
 protected:
     Connection()
     {
-        m_router.exact("/echo", [](Request& request) {
-            const std::string* n = request.query.one("n");
-            return Reply::text(n ? *n : "");
-        });
+        m_router.exact("/echo", echo);
         // More than a socket's send buffer holds: written in parts as the client reads.
         m_router.exact("/big", [](Request&) {
             std::string body(16 * 1024 * 1024, 'x');
@@ -45,12 +57,6 @@ protected:
         m_server->join();
     }
     std::uint16_t port() const { return m_server->port(); }
-
-    static std::string request(int n, bool close = false)
-    {
-        return "GET /echo?n=" + std::to_string(n) + " HTTP/1.1\r\nHost: x\r\nX-Request-Id: r" +
-               std::to_string(n) + (close ? "\r\nConnection: close" : "") + "\r\n\r\n";
-    }
 
     Router m_router;
     AccessLog m_log;
@@ -139,5 +145,113 @@ TEST_F(Connection, ManyConnectionsAtOnceAreAllAnsweredWhicheverThreadTakesThem)
     for (auto& c : connections)
         EXPECT_EQ(bodies(c->readToEnd()), (std::vector<std::string>{"0", "1", "2"}));
 }
+
+// Four threads in groups of each size the setting takes: a loop a thread, two of two, an uneven 3 + 1, one
+// loop for all, and more than there are threads (one loop too).
+class EventLoops : public testing::TestWithParam<unsigned> {
+protected:
+    EventLoops()
+    {
+        m_router.exact("/echo", echo);
+        // Long enough that stop() comes while the requests that threads have taken are being answered.
+        m_router.exact("/slow", [this](Request& request) {
+            {
+                const std::lock_guard lock(m_startedMutex);
+                m_started.insert(*request.query.one("n"));
+            }
+            std::this_thread::sleep_for(300ms);
+            return echo(request);
+        });
+        ServerOptions options;
+        options.threads = 4;
+        options.threadsPerLoop = GetParam();
+        m_server = std::make_unique<Server>(m_router, m_log, options);
+        std::string error;
+        EXPECT_TRUE(m_server->listen("127.0.0.1", 0, error)) << error;
+        m_server->start();
+    }
+    ~EventLoops() override
+    {
+        m_server->stop();
+        m_server->join();
+    }
+
+    bool started(const std::string& n)
+    {
+        const std::lock_guard lock(m_startedMutex);
+        return m_started.count(n) > 0;
+    }
+
+    bool anyStarted()
+    {
+        const std::lock_guard lock(m_startedMutex);
+        return !m_started.empty();
+    }
+
+    std::mutex m_startedMutex;
+    std::set<std::string> m_started;
+    Router m_router;
+    AccessLog m_log;
+    std::unique_ptr<Server> m_server;
+};
+
+TEST_P(EventLoops, EveryConnectionsPipelinedBurstIsAnsweredInOrder)
+{
+    // Enough connections that every loop's listeners take some.
+    std::vector<std::unique_ptr<RawConnection>> connections;
+    std::string burst;
+    std::vector<std::string> expected;
+    for (int n = 1; n <= 40; ++n) {
+        burst += request(n, n == 40);
+        expected.push_back(std::to_string(n));
+    }
+    for (int c = 0; c < 24; ++c) {
+        connections.push_back(std::make_unique<RawConnection>(m_server->port()));
+        connections.back()->send(burst);
+    }
+    for (auto& c : connections)
+        EXPECT_EQ(bodies(c->readToEnd()), expected);
+}
+
+TEST_P(EventLoops, StoppingAnswersWhatHasBegunAndEveryLoopEnds)
+{
+    std::vector<std::unique_ptr<RawConnection>> connections;
+    for (int c = 0; c < 16; ++c) {
+        connections.push_back(std::make_unique<RawConnection>(m_server->port()));
+        // Kept alive: the server closes it once the reply is out, because it is stopping.
+        connections.back()->send("GET /slow?n=" + std::to_string(c) + " HTTP/1.1\r\nHost: x\r\n\r\n");
+    }
+    // Stopped while some are being answered.
+    for (int wait = 0; wait < 500 && !anyStarted(); ++wait)
+        std::this_thread::sleep_for(10ms);
+    m_server->stop();
+    // A request a thread had begun is answered whole; one still waiting in its socket is closed unanswered
+    // (its client sends it again), never given a part of a reply or another's.
+    std::size_t answered = 0;
+    for (int c = 0; c < 16; ++c) {
+        const auto replies = bodies(connections[c]->readToEnd());
+        const std::string n = std::to_string(c);
+        if (started(n)) {
+            EXPECT_EQ(replies, std::vector<std::string>{n}) << n;
+            ++answered;
+        } else {
+            EXPECT_TRUE(replies.empty()) << n;
+        }
+        // Closed as a client does once the server has: the server lingers for that.
+        connections[c].reset();
+    }
+    EXPECT_GE(answered, 1u);
+    // Every loop's threads end, well before the drain timeout would cut anything.
+    const auto started = std::chrono::steady_clock::now();
+    m_server->join();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+    // And no listener is left behind.
+    EXPECT_ANY_THROW(RawConnection(m_server->port()));
+}
+
+INSTANTIATE_TEST_SUITE_P(ThreadsPerLoop, EventLoops, testing::Values(1u, 2u, 3u, 4u, 8u),
+                         [](const testing::TestParamInfo<unsigned>& info) {
+                             return "Of" + std::to_string(info.param);
+                         });
 
 } // namespace

@@ -22,6 +22,7 @@ struct Settings {
     std::string metricsHost;
     std::uint16_t metricsPort = 0;
     unsigned threads = 0;       // 0: one per CPU this process may run on
+    unsigned threadsPerLoop = 2; // worker threads that share an event loop
     unsigned pageCacheMiB = 64; // the database page cache of all threads together
     unsigned mmapMiB = 0;       // how much of the database file reads may map instead of copying
     unsigned dbConnections = 0; // PostgreSQL connections of this instance; 0: one per thread and one more

@@ -103,6 +103,7 @@ bool ServiceHost::open(std::string& error)
     m_routes = std::make_unique<ServiceRoutes>(*m_context);
     ServerOptions options;
     options.threads = threads;
+    options.threadsPerLoop = m_settings.threadsPerLoop;
     options.trustForwardedFor = m_settings.trustForwardedFor;
     options.bodyBudget = std::size_t(m_settings.bodyBudgetMiB) * 1024 * 1024;
     options.bodyGrace = m_settings.bodyGrace;

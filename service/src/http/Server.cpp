@@ -3,7 +3,9 @@
 #include "http/HttpSession.h"
 
 #include <boost/asio/dispatch.hpp>
+#include <algorithm>
 #include <boost/asio/post.hpp>
+#include <thread>
 
 namespace net = boost::asio;
 using tcp = net::ip::tcp;
@@ -13,19 +15,29 @@ unsigned Server::threadsFor(unsigned asked)
     return asked ? asked : std::max(1u, std::thread::hardware_concurrency());
 }
 
+std::vector<std::unique_ptr<EventLoop>> Server::loopsFor(unsigned threads, unsigned threadsPerLoop)
+{
+    // The last group has the threads that are left when they do not divide evenly.
+    const unsigned group = std::clamp(threadsPerLoop, 1u, threads);
+    std::vector<std::unique_ptr<EventLoop>> loops;
+    for (unsigned given = 0; given < threads; given += group)
+        loops.push_back(std::make_unique<EventLoop>(std::min(group, threads - given)));
+    return loops;
+}
+
 Server::Server(const Router& router, AccessLog& log, ServerOptions options)
     : m_router(router)
     , m_log(log)
     , m_options(options)
-    , m_context(static_cast<int>(threadsFor(options.threads)))
-    , m_work(net::make_work_guard(m_context))
-    , m_control(net::make_strand(m_context))
+    , m_loops(loopsFor(threadsFor(options.threads), options.threadsPerLoop))
+    , m_control(net::make_strand(m_loops.front()->context()))
     , m_drainTimer(m_control)
 {
     m_options.threads = threadsFor(options.threads);
-    for (unsigned i = 0; i < m_options.threads; ++i)
-        m_listeners.push_back(std::make_unique<Listener>(
-            m_context, [this](tcp::socket socket) { onAccept(std::move(socket)); }));
+    for (auto& loop : m_loops)
+        for (unsigned i = 0; i < loop->threads(); ++i)
+            m_listeners.push_back(std::make_unique<Listener>(
+                loop->context(), [this](tcp::socket socket) { onAccept(std::move(socket)); }));
 }
 
 Server::~Server()
@@ -47,7 +59,7 @@ bool Server::listen(const std::string& host, std::uint16_t port, std::string& er
     if (port != 0) {
         // SO_REUSEPORT would let our listeners in beside another process's on the same port (a second
         // service on one database): a port already taken is refused here.
-        tcp::acceptor probe(m_context);
+        tcp::acceptor probe(m_loops.front()->context());
         probe.open(endpoint.protocol(), ec);
         if (!ec)
             probe.set_option(net::socket_base::reuse_address(true), ec);
@@ -73,8 +85,8 @@ void Server::start()
 {
     for (auto& listener : m_listeners)
         listener->start();
-    for (unsigned i = 0; i < m_options.threads; ++i)
-        m_threads.emplace_back([this] { m_context.run(); });
+    for (auto& loop : m_loops)
+        loop->start();
 }
 
 void Server::onAccept(tcp::socket socket)
@@ -102,7 +114,8 @@ void Server::stop()
         m_drainTimer.expires_after(m_options.drainTimeout);
         m_drainTimer.async_wait([this](boost::system::error_code ec) {
             if (!ec)
-                m_context.stop();
+                for (auto& loop : m_loops)
+                    loop->stop();
         });
         cancelDrainTimerIfIdle();
     });
@@ -124,15 +137,14 @@ void Server::cancelDrainTimerIfIdle()
         return;
     m_drainTimer.cancel();
     // With no connection left the threads may run out of work and end.
-    m_work.reset();
+    for (auto& loop : m_loops)
+        loop->release();
 }
 
 void Server::join()
 {
-    for (auto& t : m_threads)
-        if (t.joinable() && t.get_id() != std::this_thread::get_id())
-            t.join();
-    m_threads.clear();
+    for (auto& loop : m_loops)
+        loop->join();
 }
 
 bool Server::attach(const std::shared_ptr<HttpSession>& session)

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "http/AccessLog.h"
+#include "http/EventLoop.h"
 #include "http/Listener.h"
 #include "http/Router.h"
 #include "http/ServerOptions.h"
 
 #include <atomic>
-#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
@@ -14,18 +14,18 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
 class HttpSession;
 
-// HTTP/1.1 with keep-alive on a pool of threads that all run one io_context. A connection is a strand on
-// it, not a thread's for life: its next step runs on whichever thread is free, so a thread that the
+// HTTP/1.1 with keep-alive on a pool of threads in groups of `threadsPerLoop`, each group running an event
+// loop of its own. A connection belongs to the loop whose listener accepted it and is a strand on it, not a
+// thread's for life: its next step runs on whichever of the loop's threads is free, so a thread that the
 // system takes off its core (a busy machine) holds up only the one request it is running, never the
-// connections it happened to accept. Each thread has its own store connection, so nothing is shared
+// connections it happened to accept; and with several loops no single thread waiting in epoll stands
+// between all connections and their events. Each thread has its own store connection, so nothing is shared
 // between requests but the store's file and the body budget. The server caps the connections of one
 // address and pauses accepting while out of descriptors. stop() refuses new connections, closes idle and
 // half-sent ones, lets the requests that have come be answered and their replies be written, and the threads
@@ -67,6 +67,7 @@ private:
     void onAccept(boost::asio::ip::tcp::socket socket);
     void cancelDrainTimerIfIdle();
     static unsigned threadsFor(unsigned asked);
+    static std::vector<std::unique_ptr<EventLoop>> loopsFor(unsigned threads, unsigned threadsPerLoop);
 
     const Router& m_router;
     AccessLog& m_log;
@@ -81,12 +82,11 @@ private:
     std::unordered_map<std::string, std::size_t> m_perAddress;
     std::atomic<std::size_t> m_bodyBytes{0};
 
-    using WorkGuard = boost::asio::executor_work_guard<boost::asio::io_context::executor_type>;
-    boost::asio::io_context m_context;
-    std::optional<WorkGuard> m_work;
-    std::vector<std::unique_ptr<Listener>> m_listeners; // one per thread
-    // The drain timer and the work guard are touched only here.
+    std::vector<std::unique_ptr<EventLoop>> m_loops;
+    // One per thread, each on its thread's loop: the system spreads new connections over the loops as
+    // their threads are many.
+    std::vector<std::unique_ptr<Listener>> m_listeners;
+    // The drain timer and the loops' work guards are touched only here (on the first loop).
     boost::asio::strand<boost::asio::io_context::executor_type> m_control;
     boost::asio::steady_timer m_drainTimer;
-    std::vector<std::thread> m_threads;
 };

@@ -7,6 +7,9 @@ class RequestMetrics;
 
 struct ServerOptions {
     unsigned threads = 0; // 0: one per core
+    // Threads that share one event loop; the server runs threads / threadsPerLoop loops, each connection
+    // on one of them. 1: a loop per thread; `threads` or more: one loop for all.
+    unsigned threadsPerLoop = 2;
     // Bytes of all request bodies being read at once, over every connection.
     std::size_t bodyBudget = std::size_t(256) * 1024 * 1024;
     std::size_t headerLimit = 16 * 1024;
