@@ -57,7 +57,7 @@ void Listener::close()
 void Listener::accept()
 {
     // A connection is not tied to a thread: a thread taken off its core holds up only the request it
-    // is running, and the others' next requests go to the threads that are free.
+    // is running, and the others' next requests go to the loop's threads that are free.
     m_acceptor.async_accept(
         net::make_strand(m_context),
         [this](boost::system::error_code ec, tcp::socket socket) { onAccept(ec, std::move(socket)); });

@@ -6,11 +6,11 @@
 #include <boost/asio/strand.hpp>
 #include <functional>
 
-// Accepts connections on the server's event loop. There are as many listeners as threads, each with its
-// own listening socket on the service's port (SO_REUSEPORT), so a burst of connections is taken by all
-// the threads at once instead of waiting for one. Each accepted connection gets a strand of its own:
-// its work runs on whichever thread is free, one step at a time. Out of descriptors it pauses instead
-// of spinning.
+// Accepts connections on one of the server's event loops. There are as many listeners as threads, each
+// with its own listening socket on the service's port (SO_REUSEPORT), so a burst of connections is taken
+// by all the threads at once instead of waiting for one. Each accepted connection gets a strand of its
+// own on the listener's loop: its work runs on whichever of that loop's threads is free, one step at a
+// time. Out of descriptors it pauses instead of spinning.
 class Listener {
 public:
     using Accepted = std::function<void(boost::asio::ip::tcp::socket socket)>;
