@@ -28,15 +28,41 @@ std::string request(int n, bool close = false)
            (close ? "\r\nConnection: close" : "") + "\r\n\r\n";
 }
 
+// A bare server on a free loopback port with the routes a test gives `router`, stopped at the end.
+class BareServer {
+public:
+    Router router;
+
+    void start(const ServerOptions& options)
+    {
+        m_server = std::make_unique<Server>(router, m_log, options);
+        std::string error;
+        EXPECT_TRUE(server().listen("127.0.0.1", 0, error)) << error;
+        server().start();
+    }
+    ~BareServer()
+    {
+        if (!m_server)
+            return;
+        server().stop();
+        server().join();
+    }
+    Server& server() { return *m_server; }
+
+private:
+    AccessLog m_log;
+    std::unique_ptr<Server> m_server;
+};
+
 // A server of two threads whose waits are short: a request's headers within 1 s, the next request of a
 // kept connection within 1 s. `/echo?n=N` answers N.
 class Connection : public testing::Test {
 protected:
     Connection()
     {
-        m_router.exact("/echo", echo);
+        m_bare.router.exact("/echo", echo);
         // More than a socket's send buffer holds: written in parts as the client reads.
-        m_router.exact("/big", [](Request&) {
+        m_bare.router.exact("/big", [](Request&) {
             std::string body(16 * 1024 * 1024, 'x');
             for (std::size_t i = 0; i < body.size(); i += 4096)
                 body[i] = static_cast<char>('a' + (i / 4096) % 26);
@@ -46,21 +72,11 @@ protected:
         options.threads = 2;
         options.headerTimeout = 1s;
         options.idleTimeout = 1s;
-        m_server = std::make_unique<Server>(m_router, m_log, options);
-        std::string error;
-        EXPECT_TRUE(m_server->listen("127.0.0.1", 0, error)) << error;
-        m_server->start();
+        m_bare.start(options);
     }
-    ~Connection() override
-    {
-        m_server->stop();
-        m_server->join();
-    }
-    std::uint16_t port() const { return m_server->port(); }
+    std::uint16_t port() { return m_bare.server().port(); }
 
-    Router m_router;
-    AccessLog m_log;
-    std::unique_ptr<Server> m_server;
+    BareServer m_bare;
 };
 
 // The bodies of the replies in `bytes`, in the order they came.
@@ -152,9 +168,9 @@ class EventLoops : public testing::TestWithParam<unsigned> {
 protected:
     EventLoops()
     {
-        m_router.exact("/echo", echo);
+        m_bare.router.exact("/echo", echo);
         // Long enough that stop() comes while the requests that threads have taken are being answered.
-        m_router.exact("/slow", [this](Request& request) {
+        m_bare.router.exact("/slow", [this](Request& request) {
             {
                 const std::lock_guard lock(m_startedMutex);
                 m_started.insert(*request.query.one("n"));
@@ -165,16 +181,9 @@ protected:
         ServerOptions options;
         options.threads = 4;
         options.threadsPerLoop = GetParam();
-        m_server = std::make_unique<Server>(m_router, m_log, options);
-        std::string error;
-        EXPECT_TRUE(m_server->listen("127.0.0.1", 0, error)) << error;
-        m_server->start();
+        m_bare.start(options);
     }
-    ~EventLoops() override
-    {
-        m_server->stop();
-        m_server->join();
-    }
+    Server& server() { return m_bare.server(); }
 
     bool started(const std::string& n)
     {
@@ -188,11 +197,10 @@ protected:
         return !m_started.empty();
     }
 
+    // Before the server, whose route records here until its threads end.
     std::mutex m_startedMutex;
     std::set<std::string> m_started;
-    Router m_router;
-    AccessLog m_log;
-    std::unique_ptr<Server> m_server;
+    BareServer m_bare;
 };
 
 TEST_P(EventLoops, EveryConnectionsPipelinedBurstIsAnsweredInOrder)
@@ -206,7 +214,7 @@ TEST_P(EventLoops, EveryConnectionsPipelinedBurstIsAnsweredInOrder)
         expected.push_back(std::to_string(n));
     }
     for (int c = 0; c < 24; ++c) {
-        connections.push_back(std::make_unique<RawConnection>(m_server->port()));
+        connections.push_back(std::make_unique<RawConnection>(server().port()));
         connections.back()->send(burst);
     }
     for (auto& c : connections)
@@ -217,14 +225,14 @@ TEST_P(EventLoops, StoppingAnswersWhatHasBegunAndEveryLoopEnds)
 {
     std::vector<std::unique_ptr<RawConnection>> connections;
     for (int c = 0; c < 16; ++c) {
-        connections.push_back(std::make_unique<RawConnection>(m_server->port()));
+        connections.push_back(std::make_unique<RawConnection>(server().port()));
         // Kept alive: the server closes it once the reply is out, because it is stopping.
         connections.back()->send("GET /slow?n=" + std::to_string(c) + " HTTP/1.1\r\nHost: x\r\n\r\n");
     }
     // Stopped while some are being answered.
     for (int wait = 0; wait < 500 && !anyStarted(); ++wait)
         std::this_thread::sleep_for(10ms);
-    m_server->stop();
+    server().stop();
     // A request a thread had begun is answered whole; one still waiting in its socket is closed unanswered
     // (its client sends it again), never given a part of a reply or another's.
     std::size_t answered = 0;
@@ -243,10 +251,10 @@ TEST_P(EventLoops, StoppingAnswersWhatHasBegunAndEveryLoopEnds)
     EXPECT_GE(answered, 1u);
     // Every loop's threads end, well before the drain timeout would cut anything.
     const auto started = std::chrono::steady_clock::now();
-    m_server->join();
+    server().join();
     EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
     // And no listener is left behind.
-    EXPECT_ANY_THROW(RawConnection(m_server->port()));
+    EXPECT_ANY_THROW(RawConnection(server().port()));
 }
 
 INSTANTIATE_TEST_SUITE_P(ThreadsPerLoop, EventLoops, testing::Values(1u, 2u, 3u, 4u, 8u),
