@@ -180,6 +180,10 @@ TEST(Settings, FlagsOverEnvironmentOverDefaults)
     EXPECT_EQ(s->outboxDir(), "outbox");
     EXPECT_FALSE(Settings::parse({"--listen", "nowhere"}, rest, error));
     EXPECT_FALSE(Settings::parse({"--threads"}, rest, error));
+    // A loop has at least one thread.
+    EXPECT_EQ(s->threadsPerLoop, 2u);
+    EXPECT_EQ(Settings::parse({"--threads-per-loop", "4"}, rest, error)->threadsPerLoop, 4u);
+    EXPECT_FALSE(Settings::parse({"--threads-per-loop", "0"}, rest, error));
 }
 
 TEST(JsonWriter, ShortestNumbersAndEscapedText)
