@@ -7,8 +7,10 @@ Native.HomeScreen {
     id: root
 
     readonly property real s: root.scale
-    // The offline banner's height while it shows; the list starts under it.
-    readonly property int bannerHeight: root.offlineText.length > 0 ? Math.round(28 * root.s) : 0
+    // The offline banner's and the open-now bar's heights while they show; the list starts under them.
+    readonly property int offlineHeight: root.offlineText.length > 0 ? Math.round(28 * root.s) : 0
+    readonly property int openNowHeight: root.openNowOnly ? Math.round(36 * root.s) : 0
+    readonly property int bannerHeight: offlineHeight + openNowHeight
     readonly property int listHeight: stageHeight - headerHeight - footerHeight - bannerHeight
     // Between the list and the pane beside it on a tablet.
     readonly property int paneLine: Math.max(1, Math.round(root.s))
@@ -83,10 +85,10 @@ Native.HomeScreen {
 
     Rectangle {
         objectName: "offlineBanner"
-        visible: root.bannerHeight > 0
+        visible: root.offlineHeight > 0
         y: root.headerHeight
         width: root.stageWidth
-        height: root.bannerHeight
+        height: root.offlineHeight
         color: Native.VelmoraTheme.textColor
 
         Text {
@@ -100,6 +102,51 @@ Native.HomeScreen {
             color: Native.VelmoraTheme.textOnAccent
             font.family: Native.VelmoraTheme.mainFont
             font.pixelSize: Native.VelmoraTheme.smallTextSize
+        }
+    }
+
+    // The open-now filter is on: the list keeps to the companies open now, and one tap shows the rest.
+    Rectangle {
+        objectName: "openNowBar"
+        visible: root.openNowHeight > 0
+        y: root.headerHeight + root.offlineHeight
+        width: root.stageWidth
+        height: root.openNowHeight
+        color: Native.VelmoraTheme.rowColor
+
+        TapHandler { onTapped: root.showClosedToo() }
+
+        Text {
+            objectName: "openNowText"
+            anchors.left: parent.left
+            anchors.leftMargin: 14 * root.s
+            anchors.right: showClosed.left
+            anchors.rightMargin: 10 * root.s
+            anchors.verticalCenter: parent.verticalCenter
+            elide: Text.ElideRight
+            text: root.openNowText
+            color: Native.VelmoraTheme.textColor
+            font.family: Native.VelmoraTheme.mainFont
+            font.pixelSize: Native.VelmoraTheme.smallTextSize
+            font.weight: Font.DemiBold
+        }
+        Text {
+            id: showClosed
+            objectName: "showClosedToo"
+            anchors.right: parent.right
+            anchors.rightMargin: 14 * root.s
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.showClosedTooText
+            color: Native.VelmoraTheme.accent
+            font.family: Native.VelmoraTheme.mainFont
+            font.pixelSize: Native.VelmoraTheme.smallTextSize
+            font.bold: true
+        }
+        Rectangle {
+            y: parent.height - height
+            width: parent.width
+            height: Math.max(1, Math.round(root.s))
+            color: Qt.darker(Native.VelmoraTheme.listBackground, 1.1)
         }
     }
 

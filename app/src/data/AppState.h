@@ -140,6 +140,23 @@ public:
                               int numberOfAddedItems = 10, int sq = 100, Callback failed = nullptr);
     static void searchItems(const QString& fulltext, RowsCallback callback, int idKategorie = -1,
                             bool prace = false, int sq = 2000);
+    // As searchItems, around `latitude`/`longitude` instead of the device (the map's "search this area").
+    static void searchItemsAround(double latitude, double longitude, const QString& fulltext,
+                                  RowsCallback callback, bool prace = false, int sq = 2000);
+    // What a search being typed may become (the service's `/api/suggestions`), around the device. Calls
+    // back with the reply's suggestions, each a map of `text` and `kind` (and `id`); a failed or unreadable
+    // reply calls back with none, silently: suggestions only help.
+    using SuggestionsCallback = std::function<void(const QVariantList& suggestions)>;
+    static void loadSuggestions(const QString& fulltext, SuggestionsCallback callback, int sq = 2000);
+    // The companies the held search found, in reply order, with its jobs-only switch: the map shows them
+    // while the search is held, and searches its area again the same way. Forgotten with the search.
+    static void setSearchResults(const QList<int>& ids, bool jobsOnly);
+    static void clearSearchResults();
+    static std::optional<QList<int>> searchResults();
+    static bool searchJobsOnly();
+    // The open-now filter of the list, the search and the map (`otevreno=1`); kept for this run.
+    static bool openNowOnly();
+    static void setOpenNowOnly(bool on);
     // The callback gets a new record of the company; `failed` runs instead when the request fails or its
     // reply is unreadable.
     static void loadMissingDetail(int id, CompanyCallback callback = nullptr, Callback failed = nullptr);

@@ -44,6 +44,9 @@ HomeScreen::HomeScreen(QQuickItem* parent)
     : ScreenBase(parent)
     , m_twoPane(AppState::twoPane())
 {
+    // The open-now bar says "nothing open" only for a list that has come empty.
+    connect(this, &HomeScreen::itemsChanged, this, &HomeScreen::openNowChanged);
+    connect(this, &HomeScreen::loadingChanged, this, &HomeScreen::openNowChanged);
     if (m_twoPane) {
         setPaneWidth(AppState::listPaneWidth());
         setMapBeside(true);
@@ -179,6 +182,38 @@ void HomeScreen::listLoaded(const QJsonArray& records, bool newList)
     emit itemsChanged();
     emit listPositionRequested(AppState::getListPosition());
     setLoading(false);
+}
+
+void HomeScreen::openNowFilterChanged()
+{
+    // The rows shown belong to the other filter: none stand until the new list comes.
+    m_items.clear();
+    m_reachedEnd = false;
+    emit itemsChanged();
+    AppState::setListPosition(0);
+    loadList(RELOAD_COUNT);
+}
+
+bool HomeScreen::openNowOnly() const
+{
+    return AppState::openNowOnly();
+}
+
+QString HomeScreen::openNowText() const
+{
+    const ILanguage& texts = L::current();
+    return m_items.isEmpty() && !m_loading ? texts.NOTHING_OPEN_NOW() : texts.OPEN_NOW_ONLY();
+}
+
+QString HomeScreen::showClosedTooText() const
+{
+    return L::current().SHOW_CLOSED_TOO();
+}
+
+void HomeScreen::showClosedToo()
+{
+    AppState::setOpenNowOnly(false);
+    openNowFilterChanged();
 }
 
 QString HomeScreen::listEndText() const

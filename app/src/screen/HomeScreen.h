@@ -35,6 +35,11 @@ class HomeScreen : public ScreenBase {
     // The banner under the header while the list is the stored one of an earlier run (the service cannot
     // be reached): "Offline – list from HH:MM"; empty while online.
     Q_PROPERTY(QString offlineText READ offlineText NOTIFY offlineChanged)
+    // The open-now filter of the search is on: a bar over the list says so (and that nothing is open, when
+    // the list is empty) and shows the closed companies too at a tap.
+    Q_PROPERTY(bool openNowOnly READ openNowOnly NOTIFY openNowChanged)
+    Q_PROPERTY(QString openNowText READ openNowText NOTIFY openNowChanged)
+    Q_PROPERTY(QString showClosedTooText READ showClosedTooText CONSTANT)
     Q_PROPERTY(bool twoPane READ twoPane CONSTANT)
     // The company whose detail the pane beside the list shows, 0 while it shows the map.
     Q_PROPERTY(int paneCompany READ paneCompany NOTIFY paneChanged)
@@ -63,6 +68,10 @@ public:
     bool tutorialVisible() const { return m_tutorialVisible; }
     Q_INVOKABLE void tutorialClosed();
     QString offlineText() const;
+    bool openNowOnly() const;
+    QString openNowText() const;
+    QString showClosedTooText() const;
+    Q_INVOKABLE void showClosedToo();
     bool twoPane() const { return m_twoPane; }
     int paneCompany() const { return m_paneCompany; }
     int paneShowing() const { return m_paneShowing; }
@@ -71,6 +80,8 @@ public:
     // Beside the list, a detail opens in the pane instead of on a screen of its own.
     void raise(const QString& type) override;
     bool backKeyPressed() override;
+    // The list is loaded again with the filter, and its map follows when it comes.
+    void openNowFilterChanged() override;
     // The view made the pane's detail screen: its screen events come here.
     Q_INVOKABLE void attachPaneScreen(ScreenBase* screen);
 
@@ -84,6 +95,7 @@ signals:
     void pullChanged();
     void tutorialVisibleChanged();
     void offlineChanged();
+    void openNowChanged();
     void paneChanged();
     // Asks the view to scroll the list to `position` (as far as the list reaches) at once.
     void listPositionRequested(double position);
