@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Velmora.Native as Native
 
-// The language pick list, the tutorial button and the save button.
+// The language pick list, the tutorial button, the recent searches' clear button and the save button.
 Native.EditSettingsScreen {
     id: root
 
@@ -51,6 +51,19 @@ Native.EditSettingsScreen {
             borderWidth: Math.max(1, 2 * root.scale)
             borderColor: Native.VelmoraTheme.accent
             onClicked: root.tutorialPressed()
+        }
+        // The device's recent searches, gone at once; the button says when there are none left.
+        EditorButton {
+            form: true
+            objectName: "clearRecentSearches"
+            s: root.scale
+            enabled: root.hasRecentSearches
+            text: root.texts.CLEAR_RECENT_SEARCHES
+            color: Native.VelmoraTheme.rowColor
+            textColor: Native.VelmoraTheme.accent
+            borderWidth: Math.max(1, 2 * root.scale)
+            borderColor: Native.VelmoraTheme.accent
+            onClicked: root.clearRecentSearchesPressed()
         }
         EditorButton {
             form: true

@@ -25,17 +25,55 @@ Item {
     Loader {
         active: frame.screen.hasMap && frame.screen.mapViewWanted
         x: frame.mapX
-        y: frame.screen.headerHeight
+        // Under the "search this area" strip while it shows: a phone's web view lies over everything.
+        y: frame.screen.headerHeight + searchArea.height
         width: frame.mapWidth
         // The footer sits 2 × s below the screen's edge, so the map reaches the footer's top.
-        height: frame.contentHeight + 2 * frame.s
+        height: frame.contentHeight + 2 * frame.s - searchArea.height
         source: "MapWebView.qml"
         onLoaded: {
             // CSS pixels as a phone's web view has them: density / 160.
             item.zoomFactor = frame.s * 196 / 160
             item.locationChanging.connect(frame.screen.mapLocationChanged)
             item.pageLoaded.connect(frame.screen.mapPageLoaded)
+            item.addressChanged.connect(frame.screen.mapUrlChanged)
             frame.screen.attachMapView(item)
+        }
+    }
+
+    // Offered over the map once the user has moved it while a search is held: the same search there.
+    Rectangle {
+        id: searchArea
+        objectName: "searchAreaStrip"
+        visible: frame.screen.searchAreaOffered
+        x: frame.mapX
+        y: frame.screen.headerHeight
+        width: frame.mapWidth
+        height: visible ? Math.round(52 * frame.s) : 0
+        color: Native.VelmoraTheme.listBackground
+
+        Rectangle {
+            objectName: "searchThisArea"
+            anchors.centerIn: parent
+            width: Math.round(searchAreaLabel.implicitWidth + 48 * frame.s)
+            height: Math.round(36 * frame.s)
+            radius: height / 2
+            color: searchAreaTap.pressed ? Native.VelmoraTheme.headerGradientEnd : Native.VelmoraTheme.accent
+
+            Text {
+                id: searchAreaLabel
+                anchors.centerIn: parent
+                text: frame.screen.searchAreaText
+                color: Native.VelmoraTheme.textOnAccent
+                font.family: Native.VelmoraTheme.mainFont
+                font.pixelSize: Native.VelmoraTheme.smallTextSize
+                font.bold: true
+            }
+            MouseArea {
+                id: searchAreaTap
+                anchors.fill: parent
+                onClicked: frame.screen.searchThisArea()
+            }
         }
     }
 

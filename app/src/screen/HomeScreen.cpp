@@ -68,8 +68,15 @@ void HomeScreen::initialize()
         setFooter(mapShown ? MenuConstants::FOOTER_RIGHT_STATE : MenuConstants::FOOTER_LEFT_STATE);
     setMap();
     if (Footer* bar = footer()) {
-        bar->leftFunction = [this] { hideMap(); };
-        bar->rightFunction = [this] { showMap(); };
+        // A held search steps aside for the map, which shows its results, and comes back with the list.
+        bar->leftFunction = [this] {
+            hideMap();
+            setSearchResultAside(false);
+        };
+        bar->rightFunction = [this] {
+            setSearchResultAside(true);
+            showMap();
+        };
     }
     if (mapShown)
         showMap();

@@ -176,6 +176,14 @@ void ScreenBase::showSearchResult()
     }
 }
 
+void ScreenBase::setSearchResultAside(bool aside)
+{
+    if (!m_hasSearchResult || !AppState::searchVisible || m_searchResultVisible == !aside)
+        return;
+    m_searchResultVisible = !aside;
+    emit searchChanged();
+}
+
 void ScreenBase::hideSearchResult()
 {
     AppState::lastSearch.clear();
@@ -187,6 +195,9 @@ void ScreenBase::hideSearchResult()
     }
     if (m_searchBox)
         m_searchBox->clear();
+    // The map shows the companies around again.
+    if (m_hasMap)
+        loadMapPosition();
     if (m_mapHiddenBySearch)
         showMap();
 }
@@ -251,7 +262,8 @@ QString ScreenBase::searchAreaText() const
 
 void ScreenBase::mapUrlChanged(const QUrl& url)
 {
-    if (url.path() != MAP_PAGE_PATH || !url.fragment().startsWith(MAP_VIEW_FRAGMENT))
+    // The address this screen gave the page (a view of its own included) is no move of the user's.
+    if (url == QUrl(m_mapUrl) || url.path() != MAP_PAGE_PATH || !url.fragment().startsWith(MAP_VIEW_FRAGMENT))
         return;
     // LAT,LON,ZOOM as numbers, or nothing is offered.
     const QStringList parts = url.fragment().mid(MAP_VIEW_FRAGMENT.size()).split(QLatin1Char(','));

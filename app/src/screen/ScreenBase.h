@@ -196,6 +196,8 @@ protected:
     // The map page this screen shows: the companies around the position.
     virtual QString mapPageAddress() const { return mapPageUrl() + listPins(); }
     void showBackArrow(std::function<void()> onTap);
+    // Steps the held search's overlay aside for the map, and back, without forgetting the search.
+    void setSearchResultAside(bool aside);
     // The map stands beside the screen's content instead of over it: neither the search nor the menu
     // hides it then.
     void setMapBeside(bool beside) { m_mapBeside = beside; }

@@ -370,13 +370,10 @@ QString CzechLanguage::LOG_IN_AGAIN_TO_DELETE() const
 }
 
 // Search extras
-QString CzechLanguage::SUGGESTIONS_TITLE() const { return QStringLiteral("Návrhy"); }
 QString CzechLanguage::RECENT_SEARCHES() const { return QStringLiteral("Nedávno hledané"); }
 QString CzechLanguage::REMOVE_RECENT_SEARCH() const { return QStringLiteral("Odebrat z nedávných"); }
 QString CzechLanguage::CLEAR_RECENT_SEARCHES() const { return QStringLiteral("Vymazat nedávno hledané"); }
-QString CzechLanguage::CLEAR_RECENT_SEARCHES_QUESTION() const { return QStringLiteral("Opravdu vymazat všechna nedávná hledání?"); }
 QString CzechLanguage::RECENT_SEARCHES_CLEARED() const { return QStringLiteral("Nedávná hledání jsou vymazána"); }
-QString CzechLanguage::NO_RECENT_SEARCHES() const { return QStringLiteral("Žádná nedávná hledání"); }
 QString CzechLanguage::OPEN_NOW_ONLY() const { return QStringLiteral("Jen právě otevřené"); }
 QString CzechLanguage::NOTHING_FOUND_OPEN_NOW_HINT() const { return QStringLiteral("Právě teď nemá otevřeno nic z toho, co hledáte."); }
 QString CzechLanguage::NOTHING_OPEN_NOW() const { return QStringLiteral("Právě teď nemá otevřeno nic v okolí"); }

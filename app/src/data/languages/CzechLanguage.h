@@ -201,13 +201,10 @@ public:
     QString LOG_IN_AGAIN_TO_DELETE() const override;
 
     // Search extras
-    QString SUGGESTIONS_TITLE() const override;
     QString RECENT_SEARCHES() const override;
     QString REMOVE_RECENT_SEARCH() const override;
     QString CLEAR_RECENT_SEARCHES() const override;
-    QString CLEAR_RECENT_SEARCHES_QUESTION() const override;
     QString RECENT_SEARCHES_CLEARED() const override;
-    QString NO_RECENT_SEARCHES() const override;
     QString OPEN_NOW_ONLY() const override;
     QString NOTHING_FOUND_OPEN_NOW_HINT() const override;
     QString NOTHING_OPEN_NOW() const override;

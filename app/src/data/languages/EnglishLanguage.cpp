@@ -363,13 +363,10 @@ QString EnglishLanguage::LOG_IN_AGAIN_TO_DELETE() const
 }
 
 // Search extras
-QString EnglishLanguage::SUGGESTIONS_TITLE() const { return QStringLiteral("Suggestions"); }
 QString EnglishLanguage::RECENT_SEARCHES() const { return QStringLiteral("Recent searches"); }
 QString EnglishLanguage::REMOVE_RECENT_SEARCH() const { return QStringLiteral("Remove from recent searches"); }
 QString EnglishLanguage::CLEAR_RECENT_SEARCHES() const { return QStringLiteral("Clear recent searches"); }
-QString EnglishLanguage::CLEAR_RECENT_SEARCHES_QUESTION() const { return QStringLiteral("Clear all recent searches?"); }
 QString EnglishLanguage::RECENT_SEARCHES_CLEARED() const { return QStringLiteral("Recent searches cleared"); }
-QString EnglishLanguage::NO_RECENT_SEARCHES() const { return QStringLiteral("No recent searches"); }
 QString EnglishLanguage::OPEN_NOW_ONLY() const { return QStringLiteral("Open now only"); }
 QString EnglishLanguage::NOTHING_FOUND_OPEN_NOW_HINT() const { return QStringLiteral("Nothing you are looking for is open right now."); }
 QString EnglishLanguage::NOTHING_OPEN_NOW() const { return QStringLiteral("Nothing around is open right now"); }

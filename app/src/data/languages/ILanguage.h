@@ -217,13 +217,10 @@ public:
     virtual QString LOG_IN_AGAIN_TO_DELETE() const = 0;
 
     // Search extras: suggestions, recent searches, open now, search on the map
-    virtual QString SUGGESTIONS_TITLE() const = 0;
     virtual QString RECENT_SEARCHES() const = 0;
     virtual QString REMOVE_RECENT_SEARCH() const = 0;
     virtual QString CLEAR_RECENT_SEARCHES() const = 0;
-    virtual QString CLEAR_RECENT_SEARCHES_QUESTION() const = 0;
     virtual QString RECENT_SEARCHES_CLEARED() const = 0;
-    virtual QString NO_RECENT_SEARCHES() const = 0;
     virtual QString OPEN_NOW_ONLY() const = 0;
     virtual QString NOTHING_FOUND_OPEN_NOW_HINT() const = 0;
     virtual QString NOTHING_OPEN_NOW() const = 0;

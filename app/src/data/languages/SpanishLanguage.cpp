@@ -339,13 +339,10 @@ QString SpanishLanguage::LOG_IN_AGAIN_TO_DELETE() const
 }
 
 // Search extras
-QString SpanishLanguage::SUGGESTIONS_TITLE() const { return QStringLiteral("Sugerencias"); }
 QString SpanishLanguage::RECENT_SEARCHES() const { return QStringLiteral("Búsquedas recientes"); }
 QString SpanishLanguage::REMOVE_RECENT_SEARCH() const { return QStringLiteral("Quitar de las recientes"); }
 QString SpanishLanguage::CLEAR_RECENT_SEARCHES() const { return QStringLiteral("Borrar búsquedas recientes"); }
-QString SpanishLanguage::CLEAR_RECENT_SEARCHES_QUESTION() const { return QStringLiteral("¿Borrar todas las búsquedas recientes?"); }
 QString SpanishLanguage::RECENT_SEARCHES_CLEARED() const { return QStringLiteral("Búsquedas recientes borradas"); }
-QString SpanishLanguage::NO_RECENT_SEARCHES() const { return QStringLiteral("Sin búsquedas recientes"); }
 QString SpanishLanguage::OPEN_NOW_ONLY() const { return QStringLiteral("Solo abiertos ahora"); }
 QString SpanishLanguage::NOTHING_FOUND_OPEN_NOW_HINT() const { return QStringLiteral("Nada de lo que busca está abierto ahora."); }
 QString SpanishLanguage::NOTHING_OPEN_NOW() const { return QStringLiteral("Nada cerca está abierto ahora"); }

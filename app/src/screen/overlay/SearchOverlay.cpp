@@ -255,8 +255,11 @@ void SearchOverlay::showRows(const QVariantList& rows)
     for (const QVariant& row : rows)
         ids.append(row.toMap().value(QStringLiteral("id")).toInt());
     // The map shows them while the search is held; a reply after the search was forgotten is not held.
-    if (AppState::searchVisible)
+    if (AppState::searchVisible) {
         AppState::setSearchResults(ids, m_jobsOnly);
+        if (m_owner && m_owner->hasMap())
+            m_owner->loadMapPosition();
+    }
     // Set even when equal, so the list stands at the saved position again.
     m_rows = rows;
     m_answered = true;
