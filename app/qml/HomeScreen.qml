@@ -132,7 +132,7 @@ Native.HomeScreen {
         }
         Text {
             id: showClosed
-            objectName: "showClosedToo"
+            objectName: "openNowBarShowClosed"
             anchors.right: parent.right
             anchors.rightMargin: 14 * root.s
             anchors.verticalCenter: parent.verticalCenter
