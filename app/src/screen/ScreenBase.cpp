@@ -240,7 +240,7 @@ QString ScreenBase::listPins()
     for (int id : ids.mid(0, pinLimit))
         pins.add(QStringLiteral("favs[]"), id);
     // The pairs alone ("pins=favs&favs[]=..."), after the page's own keys.
-    return QLatin1Char('&') + pins.target().mid(1);
+    return QLatin1Char('&') + pins.target();
 }
 
 void ScreenBase::openNowFilterChanged()
