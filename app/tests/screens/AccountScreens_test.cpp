@@ -7,6 +7,8 @@
 #include "fakes/FakePlatform.h"
 #include "screen/ChangePassScreen.h"
 #include "screen/EditSettingsScreen.h"
+#include "data/search/RecentSearches.h"
+#include "data/LocalStore.h"
 #include "screen/LoginScreen.h"
 #include "screen/RegistrationScreen.h"
 #include "screen/overlay/TutorialOverlay.h"
@@ -529,6 +531,34 @@ private slots:
         QCOMPARE(L::currentLanguage(), L::CZECH);
         QCOMPARE(raised(), QStringList{Main::HOME_SCREEN});
         QCOMPARE(ViewHistory::alreadyRegistered(TutorialOverlay::VIEW_NAME), control == "backArrow");
+    }
+
+    // The recent searches go from the device at a tap, which says so; the screen stays, the button then
+    // has nothing left to clear, and the language is not touched.
+    void clearingTheRecentSearches()
+    {
+        AppState::initializeLocalStore();
+        RecentSearches::add(QStringLiteral("pekárna"));
+        RecentSearches::add(QStringLiteral("pizza"));
+        fake->scheduler.advance(5000);
+        QVERIFY(fake->store.stores.value("kovalith").contains(RecentSearches::STORE_KEY));
+        auto* screen = show<EditSettingsScreen>("EditSettingsScreen");
+        QVERIFY(screen);
+        QQuickItem* button = window->find(QStringLiteral("clearRecentSearches"));
+        QVERIFY(button && button->isEnabled());
+        QCOMPARE(button->property("text").toString(), L::current().CLEAR_RECENT_SEARCHES());
+        screen->setLanguageIndex(1);
+
+        tap(QStringLiteral("clearRecentSearches"));
+        QVERIFY(RecentSearches::list().isEmpty());
+        QVERIFY(!fake->store.stores.value("kovalith").contains(RecentSearches::STORE_KEY));
+        QCOMPARE(fake->alerts.visible().value(0).message, L::current().RECENT_SEARCHES_CLEARED());
+        QVERIFY(raised().isEmpty());
+        QVERIFY(!button->isEnabled());
+        QCOMPARE(L::currentLanguage(), L::CZECH);
+        // A tap on the spent button does nothing more.
+        tap(QStringLiteral("clearRecentSearches"));
+        QCOMPARE(fake->alerts.visible().size(), 1);
     }
 };
 
