@@ -4,6 +4,7 @@
 #include "data/AppState.h"
 #include "tour/AccountFlows.h"
 #include "tour/OfflineFlows.h"
+#include "tour/SearchFlows.h"
 #include "tour/TourDriver.h"
 
 #include <QQuickItem>
@@ -118,6 +119,7 @@ QList<TourDriver::Step> BrowsingFlows::mainFlows()
         {QStringLiteral("back to the search"), Main::HOME_SCREEN, [](TourDriver& t) { t.pressBackKey(); },
          2500},
     };
+    steps.append(SearchFlows::searchFlows());
     steps.append(nothingFoundFlows());
     steps.append(AccountFlows::accountFlows());
     steps.append(mapFlows());

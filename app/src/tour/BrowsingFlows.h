@@ -5,7 +5,8 @@
 #include <QList>
 
 // The tour's browsing: the start, the home list, a company's detail, the pulls, the footer's map, the menu,
-// the search and the map page.
+// the search (its suggestions, recent searches, open now and the map's search: SearchFlows) and the map
+// page.
 class BrowsingFlows {
 public:
     // The start of a fresh installation: the waiting screen, the tutorial over the home list, the list.

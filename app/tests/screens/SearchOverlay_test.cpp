@@ -406,6 +406,9 @@ private slots:
         QVERIFY(!AppState::searchVisible);
         QVERIFY(AppState::lastSearch.isEmpty());
         QVERIFY(!overlay()->isVisible());
+        // Forgotten with its rows.
+        QVERIFY(overlay()->dataProvider().isEmpty());
+        QVERIFY(!AppState::searchResults());
 
         typeSearch(QStringLiteral("sushi"));
         view->press(centreOf("searchButton"));
@@ -715,6 +718,11 @@ private slots:
         fake->scheduler.advance(5000);
         QCOMPARE(fake->store.stores.value("kovalith").value("recentSearches").toArray(),
                  (QJsonArray{"kavarna", "pizza"}));
+        view->press(centreOf("searchClose"));
+        // Opened again at once, the empty box offers them.
+        view->press(centreOf("searchBox"));
+        QTRY_VERIFY_WITH_TIMEOUT(overlay()->isVisible(), 5000);
+        QCOMPARE(shownRecent(), (QStringList{"kavarna", "pizza"}));
         view->press(centreOf("searchClose"));
         QVERIFY(showHome());
         view->press(centreOf("searchBox"));

@@ -286,6 +286,9 @@ void SearchOverlay::closeTapped()
 {
     m_typing = false;
     m_suggestionFeed.cancel();
+    // The search is forgotten with its rows: opened again, the overlay offers the recent searches.
+    m_answered = false;
+    setDataProvider({});
     if (closeFunction)
         closeFunction();
     AppState::setSearchListPosition(0);

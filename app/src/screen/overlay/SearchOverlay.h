@@ -20,7 +20,8 @@ class SearchOverlay : public QQuickItem {
     QML_ELEMENT
     // The screen that shows the overlay; screen events are raised on it.
     Q_PROPERTY(ScreenBase* owner READ owner WRITE setOwner NOTIFY ownerChanged)
-    // The rows: each found company's `listObject`, in reply order; empty until the first search.
+    // The rows: each found company's `listObject`, in reply order; empty until the first search and again
+    // once the search is closed.
     Q_PROPERTY(QVariantList dataProvider READ dataProvider WRITE setDataProvider NOTIFY dataProviderChanged)
     // Off on every build.
     Q_PROPERTY(bool jobsOnly READ jobsOnly WRITE setJobsOnly NOTIFY jobsOnlyChanged)
