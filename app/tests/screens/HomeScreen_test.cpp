@@ -1122,6 +1122,43 @@ private slots:
     }
 
     // Phones keep the single column: a tap opens the detail screen.
+    // With the open-now filter on, the list keeps to open companies under a bar that says so; a list that
+    // comes empty says that nothing is open, and a tap on the bar shows the closed ones too.
+    void openNowBarAndItsWayOut()
+    {
+        storeCatalogue(companies({5, 3}));
+        AppState::setOpenNowOnly(true);
+        HomeScreen* screen = showScreen();
+        QVERIFY(screen);
+        QQuickItem* bar = view->find("openNowBar");
+        QVERIFY(bar && bar->isVisible());
+        QVERIFY(list()->y() >= bar->y() + bar->height());
+
+        // A pull reloads with the filter; nothing open even in the widest area.
+        fake->http.clear();
+        screen->scrolled(-200, 6000, 1000);
+        fake->http.replyTo(cataloguePath, catalogueReply({}), true);
+        fake->http.deliverAll();
+        QVERIFY(!fake->http.targets().isEmpty());
+        for (const QString& target : fake->http.targets())
+            QVERIFY2(target.endsWith("&otevreno=1"), qPrintable(target));
+
+        // The rows shown are those of the other filter only until the filter changes.
+        screen->openNowFilterChanged();
+        fake->http.deliverAll();
+        QVERIFY(screen->items().isEmpty());
+        QCOMPARE(view->find("openNowText")->property("text").toString(), L::current().NOTHING_OPEN_NOW());
+
+        fake->http.clear();
+        view->press(bar->mapToScene(QPointF(bar->width() / 2, bar->height() / 2)));
+        QVERIFY(!AppState::openNowOnly());
+        QVERIFY(!bar->isVisible());
+        QVERIFY(!fake->http.targets().isEmpty());
+        QVERIFY(!fake->http.targets().front().contains("otevreno"));
+        fake->http.respond(0, catalogueReply(companies({5, 3})));
+        QCOMPARE(idsOf(screen->items()), QList<int>({5, 3}));
+    }
+
     void phonesKeepOneColumn()
     {
         useProfile({QStringLiteral("Android Linux"), {1080, 2400}, 420});
