@@ -41,7 +41,7 @@ QList<TourDriver::Step> SearchFlows::searchFlows()
         {QStringLiteral("open now off again"), Main::HOME_SCREEN,
          [](TourDriver& t) { t.tap(t.find(QStringLiteral("openNowBar"))); }, 2500},
         // A search held, the map shows what it found (beside a tablet's list it shows already).
-        {QStringLiteral("map with the search's results"), Main::HOME_SCREEN,
+        {QStringLiteral("map with the search results"), Main::HOME_SCREEN,
          [](TourDriver& t) {
              t.tap(t.find(QStringLiteral("searchBox")));
              QTimer::singleShot(700, &t, [&t] {
@@ -55,12 +55,12 @@ QList<TourDriver::Step> SearchFlows::searchFlows()
          },
          6500},
         // Moved as a finger moves it, the map offers to search where it now stands.
-        {QStringLiteral("map moved: search this area"), Main::HOME_SCREEN,
+        {QStringLiteral("map moved, search this area offered"), Main::HOME_SCREEN,
          [](TourDriver& t) {
              t.runOnMapPage(QStringLiteral("userMoved = true; map.panBy([-240, -180], {animate: false});"));
          },
          2000},
-        {QStringLiteral("search this area's results"), Main::HOME_SCREEN,
+        {QStringLiteral("search this area results"), Main::HOME_SCREEN,
          [](TourDriver& t) { t.tap(t.find(QStringLiteral("searchThisArea"))); }, 5000},
         {QStringLiteral("back to the search from the map"), Main::HOME_SCREEN,
          [](TourDriver& t) {

@@ -219,8 +219,7 @@ void SearchOverlay::suggestionChosen(int index)
     if (index < 0 || index >= m_suggestions.size())
         return;
     const QString text = m_suggestions.at(index).toMap().value(QStringLiteral("text")).toString();
-    if (SearchBox* box = m_owner ? m_owner->searchBox() : nullptr)
-        box->setSearchString(text);
+    showInBox(text);
     searchFor(text);
 }
 
@@ -229,9 +228,20 @@ void SearchOverlay::recentChosen(int index)
     if (index < 0 || index >= m_recent.size())
         return;
     const QString text = m_recent.at(index);
-    if (SearchBox* box = m_owner ? m_owner->searchBox() : nullptr)
-        box->setSearchString(text);
+    showInBox(text);
     searchFor(text);
+}
+
+void SearchOverlay::showInBox(const QString& text)
+{
+    SearchBox* box = m_owner ? m_owner->searchBox() : nullptr;
+    if (!box)
+        return;
+    box->setSearchString(text);
+    // A box that closed meanwhile (a switch took the focus) opens to show what is searched for, without
+    // the keyboard.
+    if (!box->opened())
+        box->setFocus();
 }
 
 void SearchOverlay::recentRemoved(int index)

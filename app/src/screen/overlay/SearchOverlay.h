@@ -121,6 +121,7 @@ private:
     void showRows(const QVariantList& rows);
     void textTyped();
     void searchFor(const QString& text);
+    void showInBox(const QString& text);
     QString boxText() const;
 
     QPointer<ScreenBase> m_owner;
