@@ -733,8 +733,13 @@ private slots:
 
         view->press(centreOf(named("removeRecent0")));
         QCOMPARE(shownRecent(), QStringList{"pizza"});
+        // The empty box closes when its input lets go (a switch took the focus); a choice opens it again.
+        auto* box = view->find<SearchBox>("searchBox");
+        view->find("input")->setFocus(false);
+        QTRY_VERIFY_WITH_TIMEOUT(!box->opened(), 5000);
         view->press(centreOf(named("recent0")));
-        QCOMPARE(view->find<SearchBox>("searchBox")->getSearchString(), QStringLiteral("pizza"));
+        QCOMPARE(box->getSearchString(), QStringLiteral("pizza"));
+        QVERIFY(box->opened());
         QCOMPARE(searchTargets().last(), searchPath + "?fulltext=pizza&" + positionKeys + "&square=2000&prace=false");
         answerSearch(searchReply(1, 2));
         // The results take the panel's place.
