@@ -54,7 +54,9 @@ Item {
 
         Rectangle {
             objectName: "searchThisArea"
-            anchors.centerIn: parent
+            // Whole pixels: under the stage's scale a pill at a fractional place shows a seam.
+            x: Math.round((parent.width - width) / 2)
+            y: Math.round((parent.height - height) / 2)
             width: Math.round(searchAreaLabel.implicitWidth + 48 * frame.s)
             height: Math.round(36 * frame.s)
             radius: height / 2

@@ -106,7 +106,8 @@ Native.SearchOverlay {
         Rectangle {
             objectName: "showClosedToo"
             visible: overlay.openNowOnly
-            anchors.horizontalCenter: parent.horizontalCenter
+            // Whole pixels: under the stage's scale a pill at a fractional place shows a seam.
+            x: Math.round((parent.width - width) / 2)
             width: Math.round(showClosedLabel.implicitWidth + 48 * overlay.s)
             height: Math.round(40 * overlay.s)
             radius: height / 2
