@@ -376,6 +376,6 @@ QString CzechLanguage::CLEAR_RECENT_SEARCHES() const { return QStringLiteral("Vy
 QString CzechLanguage::RECENT_SEARCHES_CLEARED() const { return QStringLiteral("Nedávná hledání jsou vymazána"); }
 QString CzechLanguage::OPEN_NOW_ONLY() const { return QStringLiteral("Jen právě otevřené"); }
 QString CzechLanguage::NOTHING_FOUND_OPEN_NOW_HINT() const { return QStringLiteral("Právě teď nemá otevřeno nic z toho, co hledáte."); }
-QString CzechLanguage::NOTHING_OPEN_NOW() const { return QStringLiteral("Právě teď nemá otevřeno nic v okolí"); }
+QString CzechLanguage::NOTHING_OPEN_NOW() const { return QStringLiteral("Teď nemá nic otevřeno"); }
 QString CzechLanguage::SHOW_CLOSED_TOO() const { return QStringLiteral("Zobrazit i zavřené"); }
 QString CzechLanguage::SEARCH_THIS_AREA() const { return QStringLiteral("Hledat v této oblasti"); }

@@ -369,6 +369,6 @@ QString EnglishLanguage::CLEAR_RECENT_SEARCHES() const { return QStringLiteral("
 QString EnglishLanguage::RECENT_SEARCHES_CLEARED() const { return QStringLiteral("Recent searches cleared"); }
 QString EnglishLanguage::OPEN_NOW_ONLY() const { return QStringLiteral("Open now only"); }
 QString EnglishLanguage::NOTHING_FOUND_OPEN_NOW_HINT() const { return QStringLiteral("Nothing you are looking for is open right now."); }
-QString EnglishLanguage::NOTHING_OPEN_NOW() const { return QStringLiteral("Nothing around is open right now"); }
+QString EnglishLanguage::NOTHING_OPEN_NOW() const { return QStringLiteral("Nothing open right now"); }
 QString EnglishLanguage::SHOW_CLOSED_TOO() const { return QStringLiteral("Show closed ones too"); }
 QString EnglishLanguage::SEARCH_THIS_AREA() const { return QStringLiteral("Search this area"); }

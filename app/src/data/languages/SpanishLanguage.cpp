@@ -345,6 +345,6 @@ QString SpanishLanguage::CLEAR_RECENT_SEARCHES() const { return QStringLiteral("
 QString SpanishLanguage::RECENT_SEARCHES_CLEARED() const { return QStringLiteral("Búsquedas recientes borradas"); }
 QString SpanishLanguage::OPEN_NOW_ONLY() const { return QStringLiteral("Solo abiertos ahora"); }
 QString SpanishLanguage::NOTHING_FOUND_OPEN_NOW_HINT() const { return QStringLiteral("Nada de lo que busca está abierto ahora."); }
-QString SpanishLanguage::NOTHING_OPEN_NOW() const { return QStringLiteral("Nada cerca está abierto ahora"); }
+QString SpanishLanguage::NOTHING_OPEN_NOW() const { return QStringLiteral("Nada abierto ahora"); }
 QString SpanishLanguage::SHOW_CLOSED_TOO() const { return QStringLiteral("Mostrar también cerrados"); }
 QString SpanishLanguage::SEARCH_THIS_AREA() const { return QStringLiteral("Buscar en esta zona"); }
