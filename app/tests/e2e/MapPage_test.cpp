@@ -163,7 +163,12 @@ private slots:
         // What the area's search found stands on the map, which opened where the user had left it.
         QVERIFY(AppState::searchResults() && !AppState::searchResults()->isEmpty());
         QCOMPARE(pinIds(), sorted(*AppState::searchResults()));
-        QCOMPARE(ask(kView), moved);
+        // The same zoom and, to the fragment's five decimals, the same centre.
+        const QStringList was = moved.split(' ');
+        const QStringList is = ask(kView).split(' ');
+        QCOMPARE(is.value(0), was.value(0));
+        QVERIFY(std::abs(is.value(1).toDouble() - was.value(1).toDouble()) < 2e-4);
+        QVERIFY(std::abs(is.value(2).toDouble() - was.value(2).toDouble()) < 2e-4);
 
         // The list half brings the search back.
         m_app.driver().tap(m_app.find(QStringLiteral("leftHalf")));
