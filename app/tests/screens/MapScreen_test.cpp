@@ -147,8 +147,9 @@ private slots:
         const QString before = screen->mapUrl();
 
         window->press(button->mapToScene(QPointF(button->width() / 2, button->height() / 2)));
-        const QString area = QStringLiteral("/search.2.0.5.php?fulltext=pek%C3%A1rna&gps_lat_a=49&gps_lat_b=19"
-                                            "&gps_lon_a=16&gps_lon_b=6&square=2000&prace=true");
+        const QString area =
+            QStringLiteral("/search.2.0.5.php?fulltext=pek%C3%A1rna&gps_lat_a=49&gps_lat_b=19"
+                           "&gps_lon_a=16&gps_lon_b=6&square=2000&prace=true");
         QCOMPARE(fake->http.targets(), QStringList{area});
         // A failed search says so and keeps the map and the offer, to try again.
         fake->http.fail(0);
@@ -157,8 +158,9 @@ private slots:
         QVERIFY(screen->searchAreaOffered());
 
         screen->searchThisArea();
-        fake->http.respond(0, R"({"kovalith":[{"id":21,"nazev":"Pekárna Brno","gps_lat":49.19,"gps_lon":16.6},)"
-                              R"({"id":22,"nazev":"Pekárna Líšeň","gps_lat":49.2,"gps_lon":16.7}]})");
+        fake->http.respond(0,
+                           R"({"kovalith":[{"id":21,"nazev":"Pekárna Brno","gps_lat":49.19,"gps_lon":16.6},)"
+                           R"({"id":22,"nazev":"Pekárna Líšeň","gps_lat":49.2,"gps_lon":16.7}]})");
         QCOMPARE(AppState::searchResults(), std::optional<QList<int>>(QList<int>{21, 22}));
         QVERIFY2(screen->mapUrl().endsWith("&pins=favs&favs[]=21&favs[]=22#view=49.19,16.6,15"),
                  qPrintable(screen->mapUrl()));

@@ -5,6 +5,7 @@
 #include "data/ViewHistory.h"
 #include "data/languages/ILanguage.h"
 #include "data/languages/L.h"
+#include "data/search/SearchSuggestions.h"
 #include "fakes/FakePlatform.h"
 #include "renderer/MainListItemRenderer.h"
 #include "screen/browsing/HomeScreen.h"
@@ -14,7 +15,6 @@
 #include "utils/visuals/MapViewSetup.h"
 #include "utils/visuals/TextureButton.h"
 #include "visuals/SearchBox.h"
-#include "data/search/SearchSuggestions.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -603,7 +603,8 @@ private slots:
         fake->scheduler.advance(SearchSuggestions::kPauseMs - 1);
         QVERIFY(suggestionTargets().isEmpty());
         fake->scheduler.advance(1);
-        QCOMPARE(suggestionTargets(), QStringList{suggestionsPath + "?fulltext=pek&" + positionKeys + "&square=2000"});
+        QCOMPARE(suggestionTargets(),
+                 QStringList{suggestionsPath + "?fulltext=pek&" + positionKeys + "&square=2000"});
         QStringList ten;
         for (int i = 0; i < 10; ++i)
             ten.append(QStringLiteral("pekárna %1").arg(i));
@@ -618,8 +619,8 @@ private slots:
         // A suggestion chosen: the box takes its text and the search request goes as "Hledat" sends it.
         view->press(centreOf(named("suggestion2")));
         QCOMPARE(view->find<SearchBox>("searchBox")->getSearchString(), QStringLiteral("pekárna 2"));
-        QCOMPARE(searchTargets(),
-                 QStringList{searchPath + "?fulltext=pek%C3%A1rna%202&" + positionKeys + "&square=2000&prace=false"});
+        QCOMPARE(searchTargets(), QStringList{searchPath + "?fulltext=pek%C3%A1rna%202&" + positionKeys +
+                                              "&square=2000&prace=false"});
         QVERIFY(shownSuggestions().isEmpty());
         // Taking the box's text asks nothing more.
         fake->scheduler.advance(1000);
@@ -642,7 +643,8 @@ private slots:
         QVERIFY(showHome());
         typeSearch(QStringLiteral("pe"));
         fake->scheduler.advance(SearchSuggestions::kPauseMs);
-        QTest::sendKeyEvent(QTest::Click, &view->window(), Qt::Key_unknown, QStringLiteral("k"), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Click, &view->window(), Qt::Key_unknown, QStringLiteral("k"),
+                            Qt::NoModifier);
         fake->scheduler.advance(SearchSuggestions::kPauseMs);
         const QStringList asked = suggestionTargets();
         QCOMPARE(asked.size(), 2);
@@ -680,7 +682,8 @@ private slots:
         const qsizetype alertsBefore = fake->alerts.visible().size();
         fake->scheduler.advance(SearchSuggestions::kPauseMs);
         // Still on its way: the box takes more letters meanwhile.
-        QTest::sendKeyEvent(QTest::Click, &view->window(), Qt::Key_unknown, QStringLiteral("r"), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Click, &view->window(), Qt::Key_unknown, QStringLiteral("r"),
+                            Qt::NoModifier);
         QCOMPARE(view->find<SearchBox>("searchBox")->getSearchString(), QStringLiteral("pekr"));
         fake->scheduler.advance(SearchSuggestions::kPauseMs);
         for (int asked = 0; asked < 2; ++asked) {
@@ -700,7 +703,8 @@ private slots:
         QCOMPARE(fake->alerts.visible().size(), alertsBefore);
 
         view->press(centreOf("searchButton"));
-        QCOMPARE(searchTargets(), QStringList{searchPath + "?fulltext=pekr&" + positionKeys + "&square=2000&prace=false"});
+        QCOMPARE(searchTargets(),
+                 QStringList{searchPath + "?fulltext=pekr&" + positionKeys + "&square=2000&prace=false"});
         answerSearch(searchReply(1, 2));
         QCOMPARE(idsOf(overlay()->dataProvider()), QList<int>({1, 2}));
     }
@@ -709,7 +713,8 @@ private slots:
     void recentSearchesInTheEmptyBox()
     {
         QVERIFY(showHome());
-        for (const QString& text : {QStringLiteral("pizza"), QStringLiteral("Kavárna"), QStringLiteral("kavarna")}) {
+        for (const QString& text :
+             {QStringLiteral("pizza"), QStringLiteral("Kavárna"), QStringLiteral("kavarna")}) {
             typeSearch(text);
             view->press(centreOf("searchButton"));
             answerSearch(searchReply(1, 2));
@@ -740,7 +745,8 @@ private slots:
         view->press(centreOf(named("recent0")));
         QCOMPARE(box->getSearchString(), QStringLiteral("pizza"));
         QVERIFY(box->opened());
-        QCOMPARE(searchTargets().last(), searchPath + "?fulltext=pizza&" + positionKeys + "&square=2000&prace=false");
+        QCOMPARE(searchTargets().last(),
+                 searchPath + "?fulltext=pizza&" + positionKeys + "&square=2000&prace=false");
         answerSearch(searchReply(1, 2));
         // The results take the panel's place.
         QVERIFY(shownRecent().isEmpty());

@@ -165,7 +165,8 @@ private slots:
             << 0.25 << 32.58 << "gps_lat_a=0&gps_lat_b=25&gps_lon_a=32&gps_lon_b=58";
         QTest::newRow("south-west of both, small fractions")
             << -0.004 << -0.999 << "gps_lat_a=-0&gps_lat_b=004&gps_lon_a=-0&gps_lon_b=999";
-        QTest::newRow("exactly one degree west") << 0.0 << -1.0 << "gps_lat_a=0&gps_lat_b=0&gps_lon_a=-1&gps_lon_b=0";
+        QTest::newRow("exactly one degree west")
+            << 0.0 << -1.0 << "gps_lat_a=0&gps_lat_b=0&gps_lon_a=-1&gps_lon_b=0";
         QTest::newRow("on both lines") << 0.0 << 0.0 << "gps_lat_a=0&gps_lat_b=0&gps_lon_a=0&gps_lon_b=0";
     }
     void positionKeysKeepTheSignAroundBothZeroLines()
@@ -508,7 +509,8 @@ private slots:
                 << "search" << on << "?fulltext=pekrna&" + position + "&square=2000&prace=false" + key;
             QTest::addRow("search around, %s", on ? "on" : "off")
                 << "around" << on
-                << "?fulltext=pekrna&gps_lat_a=49&gps_lat_b=19&gps_lon_a=16&gps_lon_b=6&square=2000&prace=true" +
+                << "?fulltext=pekrna&gps_lat_a=49&gps_lat_b=19&gps_lon_a=16&gps_lon_b=6&square=2000"
+                   "&prace=true" +
                        key;
         }
     }
@@ -526,7 +528,8 @@ private slots:
         else if (request == "search")
             AppState::searchItems("pekrna", [](const QVariantList&) {});
         else
-            AppState::searchItemsAround(49.19, 16.6, "pekrna", [](const QVariantList&) {}, true);
+            AppState::searchItemsAround(
+                49.19, 16.6, "pekrna", [](const QVariantList&) {}, true);
         QCOMPARE(fake->http.targets().size(), 1);
         const QString target = fake->http.targets().front();
         QVERIFY2(target.endsWith(ending), qPrintable(target));
@@ -539,11 +542,14 @@ private slots:
         start(50.087, 14.42);
         QVariantList shown{QStringLiteral("not called")};
         AppState::loadSuggestions(QStringLiteral("pekárna u"), [&](const QVariantList& s) { shown = s; });
-        QCOMPARE(fake->http.targets(),
-                 QStringList{"/api/suggestions?fulltext=pek%C3%A1rna%20u&gps_lat_a=50&gps_lat_b=087&gps_lon_a=14"
-                             "&gps_lon_b=42&square=2000"});
-        fake->http.respond(0, R"({"suggestions":[{"text":"Pekárna U Zlatého klasu","kind":"company","id":1,)"
-                              R"("distance":1.1},{"text":"  ","kind":"word"},{"text":"Pekárna","kind":"category","id":3}]})");
+        QCOMPARE(
+            fake->http.targets(),
+            QStringList{"/api/suggestions?fulltext=pek%C3%A1rna%20u&gps_lat_a=50&gps_lat_b=087&gps_lon_a=14"
+                        "&gps_lon_b=42&square=2000"});
+        fake->http.respond(
+            0,
+            R"({"suggestions":[{"text":"Pekárna U Zlatého klasu","kind":"company","id":1,)"
+            R"("distance":1.1},{"text":"  ","kind":"word"},{"text":"Pekárna","kind":"category","id":3}]})");
         QCOMPARE(shown.size(), 2);
         QCOMPARE(shown[0].toMap().value("text").toString(), QString("Pekárna U Zlatého klasu"));
         QCOMPARE(shown[0].toMap().value("kind").toString(), QString("company"));

@@ -2,10 +2,10 @@
 
 #include "Main.h"
 #include "data/AppState.h"
-#include "data/search/RecentSearches.h"
 #include "data/ViewHistory.h"
 #include "data/languages/ILanguage.h"
 #include "data/languages/L.h"
+#include "data/search/RecentSearches.h"
 #include "screen/overlay/TutorialOverlay.h"
 
 EditSettingsScreen::EditSettingsScreen(QQuickItem* parent)

@@ -12,9 +12,10 @@ class ScreenBase;
 
 // The search under the header: the jobs-only and open-now switches, the search button and the results, which
 // open a company's detail. While the user types, the service's suggestions show under the controls; with
-// the box empty, the recent searches. Choosing either searches for its text. The text and whether the search is open live in AppState, so a rebuilt screen reopens
-// it. Given its owner, the overlay closes through the owner's frame, reads the text from the owner's search
-// box, searches on the box's return key and when the frame reopens a remembered search.
+// the box empty, the recent searches. Choosing either searches for its text. The text and whether the search
+// is open live in AppState, so a rebuilt screen reopens it. Given its owner, the overlay closes through the
+// owner's frame, reads the text from the owner's search box, searches on the box's return key and when the
+// frame reopens a remembered search.
 class SearchOverlay : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
