@@ -18,8 +18,9 @@ Switch {
         radius: height / 2
         color: toggle.checked ? Native.VelmoraTheme.accent : Native.VelmoraTheme.listBackground
         border.width: toggle.checked ? 0 : Math.max(1, Math.round(toggle.s))
-        border.color: Qt.darker(Native.VelmoraTheme.listBackground, 1.15)
+        border.color: Native.VelmoraTheme.controlBorder
         Behavior on color { ColorAnimation { duration: 150 } }
+        FocusRing { target: toggle }
 
         Rectangle {
             readonly property real inset: Math.round(3 * toggle.s)

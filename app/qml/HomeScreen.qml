@@ -115,6 +115,9 @@ Native.HomeScreen {
         color: Native.VelmoraTheme.rowColor
 
         TapHandler { onTapped: root.showClosedToo() }
+        Accessible.role: Accessible.Button
+        Accessible.name: root.openNowText + ", " + root.showClosedTooText
+        Accessible.onPressAction: root.showClosedToo()
 
         Text {
             objectName: "openNowText"

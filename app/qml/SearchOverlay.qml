@@ -18,6 +18,7 @@ Native.SearchOverlay {
     MouseArea {
         anchors.fill: parent
         onWheel: (wheel) => wheel.accepted = true
+        Accessible.ignored: true
     }
 
     // The list's background, under rows that do not fill it.
@@ -127,6 +128,9 @@ Native.SearchOverlay {
                 anchors.fill: parent
                 onClicked: overlay.showClosedToo()
             }
+            Accessible.role: Accessible.Button
+            Accessible.name: showClosedLabel.text
+            Accessible.onPressAction: overlay.showClosedToo()
         }
     }
 
@@ -200,6 +204,9 @@ Native.SearchOverlay {
                         font.weight: suggestionRow.modelData.kind === "company" ? Font.DemiBold : Font.Normal
                     }
                     TapHandler { onTapped: overlay.suggestionChosen(suggestionRow.index) }
+                    Accessible.role: Accessible.Button
+                    Accessible.name: suggestionRow.modelData.text
+                    Accessible.onPressAction: overlay.suggestionChosen(suggestionRow.index)
                     Rectangle {
                         y: parent.height - height
                         x: overlay.gap
@@ -238,9 +245,13 @@ Native.SearchOverlay {
                         font.pixelSize: Native.VelmoraTheme.textSize
                     }
                     TapHandler { onTapped: overlay.recentChosen(recentRow.index) }
-                    Native.TextureButton {
+                    Accessible.role: Accessible.Button
+                    Accessible.name: recentRow.modelData
+                    Accessible.onPressAction: overlay.recentChosen(recentRow.index)
+                    IconButton {
                         id: removeRecent
                         objectName: "removeRecent" + recentRow.index
+                        name: overlay.removeRecentText
                         texture: "cross"
                         width: Math.round(18 * overlay.s)
                         x: parent.width - width - overlay.gap - Math.round(3 * overlay.s)
@@ -274,6 +285,11 @@ Native.SearchOverlay {
             y: overlay.gap
             checked: overlay.jobsOnly
             onToggled: overlay.jobsOnly = checked
+            Accessible.role: Accessible.CheckBox
+            Accessible.name: overlay.jobOffersOnlyText
+            Accessible.checkable: true
+            Accessible.checked: checked
+            Accessible.onPressAction: overlay.jobsOnly = !overlay.jobsOnly
         }
 
         Text {
@@ -288,11 +304,14 @@ Native.SearchOverlay {
             elide: Text.ElideRight
 
             TapHandler { onTapped: overlay.jobsOnly = !overlay.jobsOnly }
+            // Read as the switch's name.
+            Accessible.ignored: true
         }
 
-        Native.TextureButton {
+        IconButton {
             id: closeButton
             objectName: "searchClose"
+            name: Native.AccessibleNames.close
             texture: "cross"
             width: Math.round(24 * overlay.s)
             x: overlay.width - width - overlay.gap
@@ -308,6 +327,11 @@ Native.SearchOverlay {
             y: jobsSwitch.y + jobsSwitch.height + overlay.gap
             checked: overlay.openNowOnly
             onToggled: overlay.openNowOnly = checked
+            Accessible.role: Accessible.CheckBox
+            Accessible.name: overlay.openNowOnlyText
+            Accessible.checkable: true
+            Accessible.checked: checked
+            Accessible.onPressAction: overlay.openNowOnly = !overlay.openNowOnly
         }
 
         Text {
@@ -322,6 +346,8 @@ Native.SearchOverlay {
             elide: Text.ElideRight
 
             TapHandler { onTapped: overlay.openNowOnly = !overlay.openNowOnly }
+            // Read as the switch's name.
+            Accessible.ignored: true
         }
 
         Button {
@@ -333,10 +359,14 @@ Native.SearchOverlay {
             height: Math.round(44 * overlay.s)
             text: overlay.searchText
             onClicked: overlay.search()
+            Accessible.role: Accessible.Button
+            Accessible.name: text
+            Accessible.onPressAction: overlay.search()
 
             background: Rectangle {
                 radius: Math.round(6 * overlay.s)
                 color: searchButton.down ? Qt.darker(Native.VelmoraTheme.accent, 1.15) : Native.VelmoraTheme.accent
+                FocusRing { target: searchButton }
             }
             contentItem: Text {
                 text: searchButton.text

@@ -310,6 +310,48 @@ TEST_F(SharedDatabase, NewOpeningHoursThroughOneListTheCompanyOpenThroughTheOthe
     EXPECT_TRUE(eventually([&] { return openOnSunday() == std::vector<std::int64_t>{id}; }));
 }
 
+TEST_F(SharedDatabase, HoursChangedThroughOneWithinTheMinuteChangeWhoIsOpenThroughTheOther)
+{
+    // One bakery of four open at Sunday noon: few enough for the open companies' tree; a search for the
+    // word keeps its matches. Both must follow hours changed through the other instance, at that very
+    // minute, as soon as its notification is heard.
+    constexpr int kSundayNoon = 6 * 24 * 60 + 12 * 60;
+    const std::vector<OpeningDay> open(7, {"9:00", "18:00"}), closed(7, {"0:00", "0:00"});
+    std::vector<std::int64_t> ids;
+    for (int i = 0; i < 4; ++i) {
+        ids.push_back(
+            first.addCompany(TestService::company("Pekárna " + std::to_string(i), 50.001 + i * 0.001, 15.0)));
+        ASSERT_EQ(first.store().saveOpeningHours(ids.back(), i == 0 ? open : closed), StoreResult::Ok);
+    }
+    const auto listed = [&] {
+        std::vector<std::int64_t> out;
+        second.store().visitNearest({50.0, 15.0, 10}, 0, 10, Store::Rows::Fields, kSundayNoon,
+                                    [&](const CompanyView& c, double) { out.push_back(c.id); });
+        return out;
+    };
+    const auto found = [&] {
+        SearchQuery query;
+        query.text = "pekarna";
+        query.box = {50.0, 15.0, 10};
+        query.openAt = kSundayNoon;
+        std::vector<std::int64_t> out;
+        second.store().visitSearch(query, Store::Rows::Fields,
+                                   [&](const CompanyView& c, double) { out.push_back(c.id); });
+        return out;
+    };
+    ASSERT_TRUE(eventually([&] { return listed() == std::vector<std::int64_t>{ids[0]}; }));
+    ASSERT_EQ(found(), std::vector<std::int64_t>{ids[0]});
+    ASSERT_EQ(first.store().saveOpeningHours(ids[2], open), StoreResult::Ok);
+    EXPECT_TRUE(eventually([&] {
+        return listed() == std::vector<std::int64_t>{ids[0], ids[2]} &&
+               found() == std::vector<std::int64_t>{ids[0], ids[2]};
+    }));
+    ASSERT_EQ(first.store().saveOpeningHours(ids[0], closed), StoreResult::Ok);
+    EXPECT_TRUE(eventually([&] {
+        return listed() == std::vector<std::int64_t>{ids[2]} && found() == std::vector<std::int64_t>{ids[2]};
+    }));
+}
+
 } // namespace
 
 namespace {

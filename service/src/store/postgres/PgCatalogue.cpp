@@ -1,7 +1,7 @@
 // The catalogue: categories, nearest-first and search, company records, opening hours, sharing, ratings.
 #include "geo/GeoMath.h"
 #include "log/ErrorLog.h"
-#include "store/FlatDistance.h"
+#include "store/MatchRanking.h"
 #include "store/RowOrder.h"
 #include "store/SearchCorrector.h"
 #include "store/SearchWalk.h"
@@ -37,11 +37,9 @@ std::string matching(int words)
            "unnest($" +
            std::to_string(words) + "::text[]) AS w) ";
 }
-// The first $2 searchable companies with the words $1: only what the ranking needs, so no more than the
-// index and these columns are read for the many matches a common word has.
-const std::string kMatches =
-    "SELECT id, gps_lat, gps_lon, COALESCE(category_id, 0), prace FROM company WHERE " + matching(1) +
-    "LIMIT $2";
+// The ids of the first $2 companies with the words $1: what the ranking needs of them, their positions
+// and filter fields, the instance holds.
+const std::string kMatches = "SELECT id FROM company WHERE " + matching(1) + "LIMIT $2";
 // Each group of search terms matched by one of its terms ($N their texts, $N+1 each one's group, $N+2
 // whether it is a beginning of words), folded as the index folds its words.
 std::string matchingTerms(int first)
@@ -51,9 +49,7 @@ std::string matchingTerms(int first)
            "quote_literal(velmora_fold(w)) || CASE WHEN p THEN ':*' ELSE '' END, ' | ') AS a FROM unnest(" +
            at(0) + "::text[], " + at(1) + "::int[], " + at(2) + "::bool[]) AS t(w, g, p) GROUP BY g) AS s) ";
 }
-const std::string kTermMatches =
-    "SELECT id, gps_lat, gps_lon, COALESCE(category_id, 0), prace FROM company WHERE " + matchingTerms(1) +
-    "LIMIT $4";
+const std::string kTermMatches = "SELECT id FROM company WHERE " + matchingTerms(1) + "LIMIT $4";
 
 // Whether the square makes a valid envelope: inside the latitudes, less than half way round.
 bool enveloped(const Box& box)
@@ -388,7 +384,7 @@ PgStore::Matches PgStore::matches(const SearchTerms& terms)
     const std::uint64_t generation = m_generation.load();
     if (auto cached = m_matches.find(key, generation))
         return *cached;
-    const std::size_t most = m_matches.largestValue() / sizeof(Match);
+    const std::size_t most = m_matches.largestValue() / sizeof(PositionIndex::Listed);
     const auto r =
         arrays.typed
             ? read(kMatches, PgParams().add(arrays.texts).add(most + 1))
@@ -396,37 +392,19 @@ PgStore::Matches PgStore::matches(const SearchTerms& terms)
                    PgParams().add(arrays.texts).add(arrays.groups).add(arrays.prefixes).add(most + 1));
     if (static_cast<std::size_t>(r.rows()) > most)
         return nullptr;
-    auto found = std::make_shared<std::vector<Match>>();
-    found->reserve(static_cast<std::size_t>(r.rows()));
+    std::vector<std::int64_t> ids;
+    ids.reserve(static_cast<std::size_t>(r.rows()));
     for (int i = 0; i < r.rows(); ++i)
-        found->push_back({r.integer(i, 0), static_cast<float>(r.real(i, 1)), static_cast<float>(r.real(i, 2)),
-                          static_cast<std::int32_t>(r.integer(i, 3)), r.integer(i, 4) != 0});
+        ids.push_back(r.integer(i, 0));
+    std::sort(ids.begin(), ids.end());
+    // The searchable ones, with the fields the positions hold of them, as the SQLite store takes its own.
+    auto found = std::make_shared<std::vector<PositionIndex::Listed>>();
+    found->reserve(ids.size());
+    m_positions.forEach(ids, [&](const PositionIndex::Listed& e) { found->push_back(e); });
+    MatchRanking::inOrder(*found);
     Matches result = std::move(found);
     m_matches.put(key, generation, result);
     return result;
-}
-
-std::vector<std::int64_t> PgStore::ranked(const std::vector<Match>& matches, const SearchQuery& query)
-{
-    // As the SQLite store ranks its matches, so that both answer alike: by the flat-earth distance of
-    // single-precision positions, before the great-circle distances of the rows kept order them.
-    const FlatDistance flat(query.box);
-    std::vector<Ranked> found;
-    for (std::size_t i = 0; i < matches.size(); ++i) {
-        const Match& m = matches[i];
-        if ((query.jobsOnly && !m.jobs) || (query.categoryId && m.categoryId != *query.categoryId))
-            continue;
-        if (const auto km = flat.of(m.lat, m.lon))
-            found.push_back({i, *km});
-    }
-    const std::size_t keep = std::min(query.limit + query.limit / 2, found.size());
-    std::partial_sort(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(keep), found.end(),
-                      byDistance([&](std::size_t at) { return matches[at].id; }));
-    std::vector<std::int64_t> ids;
-    ids.reserve(keep);
-    for (std::size_t i = 0; i < keep; ++i)
-        ids.push_back(matches[found[i].at].id);
-    return ids;
 }
 
 void PgStore::visitSearch(const SearchQuery& query, Rows, const CompanyVisit& visit)
@@ -469,18 +447,8 @@ void PgStore::visitSearch(const SearchQuery& query, Rows, const CompanyVisit& vi
         }
     }
     const Keep keep = filter.open ? openAt(filter.open) : Keep{};
-    const auto typed = matches(SearchTerms::typed(words));
-    // The matches that are open then, where only those count.
-    const auto openOnly = [&keep](const Matches& all) -> Matches {
-        if (!all || !keep)
-            return all;
-        auto open = std::make_shared<std::vector<Match>>();
-        std::copy_if(all->begin(), all->end(), std::back_inserter(*open),
-                     [&](const Match& m) { return keep(m.id); });
-        return open;
-    };
-    const auto found = openOnly(typed);
-    if (!found) {
+    const auto exact = matches(SearchTerms::typed(words));
+    if (!exact) {
         // So common a word that most companies around have it: the index walk nearest first meets the
         // matches at once, and reads no more than the rows kept.
         walkNearest(
@@ -491,57 +459,53 @@ void PgStore::visitSearch(const SearchQuery& query, Rows, const CompanyVisit& vi
             query.box, 0, query.limit, visit, keep);
         return;
     }
-    // Ranked here from the matches' positions; only the rows of those kept are read, in one statement.
-    static const std::string sql = std::string(PgCompanyRows::kSelect) + "WHERE c.id = ANY($1::bigint[])";
-    std::size_t visited = 0;
-    const auto counted = [&](const CompanyView& c, double km) {
-        ++visited;
-        visit(c, km);
-    };
-    if (const auto ids = ranked(*found, query); !ids.empty())
-        visitNearestFirst(read(sql, PgParams().add(idArray(ids))), query.box, 0, query.limit, counted);
+    // Ranked here from the positions held in memory, as the SQLite store ranks; only the rows of those
+    // kept are read, in one statement.
+    auto ordered = MatchRanking::nearest(*exact, query.box, filter, query.limit, m_positions);
     // Too few companies have the words as typed: what the mistyped ones were meant to be comes after them.
-    if (visited >= query.limit || typed->size() >= SearchCorrector::kRare)
-        return;
-    const auto corrected = SearchCorrector::correct(words, m_words, [this](const SearchTerms& terms) {
-        const auto m = matches(terms);
-        return m ? m->size() : std::numeric_limits<std::size_t>::max();
-    });
-    if (!corrected)
-        return;
-    std::vector<std::int64_t> exact;
-    for (const Match& m : *found)
-        exact.push_back(m.id);
-    std::sort(exact.begin(), exact.end());
-    const auto isExact = [&](std::int64_t id) { return std::binary_search(exact.begin(), exact.end(), id); };
-    SearchQuery rest = query;
-    rest.limit = query.limit - visited;
-    std::size_t added = 0;
-    const auto after = [&](const CompanyView& c, double km) {
-        if (added < rest.limit && !isExact(c.id)) {
-            ++added;
-            visit(c, km);
+    if (ordered.size() < query.limit && exact->size() < SearchCorrector::kRare) {
+        const auto corrected = SearchCorrector::correct(words, m_words, [this](const SearchTerms& terms) {
+            const auto m = matches(terms);
+            return m ? m->size() : std::numeric_limits<std::size_t>::max();
+        });
+        const auto more = corrected ? matches(*corrected) : Matches{};
+        if (corrected && !more) {
+            std::size_t visited = 0;
+            visitRows(ordered, query.limit, query.box, [&](const CompanyView& c, double km) {
+                ++visited;
+                visit(c, km);
+            });
+            const auto exactIds = MatchRanking::ids(*exact);
+            const auto isExact = [&](std::int64_t id) {
+                return std::binary_search(exactIds.begin(), exactIds.end(), id);
+            };
+            std::size_t added = 0;
+            const TermArrays arrays(*corrected);
+            walkNearest(
+                nearestQuery(enveloped(query.box), true),
+                [&](std::size_t rows) {
+                    return boxParams(query.box, query.jobsOnly, query.categoryId, rows)
+                        .add(arrays.texts)
+                        .add(arrays.groups)
+                        .add(arrays.prefixes);
+                },
+                query.box, 0, query.limit - visited + exact->size(),
+                [&](const CompanyView& c, double km) {
+                    if (added < query.limit - visited && !isExact(c.id)) {
+                        ++added;
+                        visit(c, km);
+                    }
+                },
+                keep);
+            return;
         }
-    };
-    const auto more = openOnly(matches(*corrected));
-    if (!more) {
-        const TermArrays arrays(*corrected);
-        walkNearest(
-            nearestQuery(enveloped(query.box), true),
-            [&](std::size_t rows) {
-                return boxParams(query.box, query.jobsOnly, query.categoryId, rows)
-                    .add(arrays.texts)
-                    .add(arrays.groups)
-                    .add(arrays.prefixes);
-            },
-            query.box, 0, rest.limit + exact.size(), after, keep);
-        return;
+        if (more) {
+            const auto after = MatchRanking::nearest(MatchRanking::without(*more, *exact), query.box, filter,
+                                                     query.limit - ordered.size(), m_positions);
+            ordered.insert(ordered.end(), after.begin(), after.end());
+        }
     }
-    std::vector<Match> others;
-    std::copy_if(more->begin(), more->end(), std::back_inserter(others),
-                 [&](const Match& m) { return !isExact(m.id); });
-    if (const auto ids = ranked(others, rest); !ids.empty())
-        visitNearestFirst(read(sql, PgParams().add(idArray(ids))), query.box, 0, rest.limit, after);
+    visitRows(ordered, query.limit, query.box, visit);
 }
 
 std::optional<Company> PgStore::companyOn(PgConnection& db, std::int64_t id)

@@ -160,21 +160,12 @@ private:
         return make(r, 0);
     }
 
-    // What a search ranks a matching company by, compact so that a common word's matches fit the cache:
-    // single precision (about 0.1 m) is plenty for a first ranking.
-    struct Match {
-        std::int64_t id;
-        float lat;
-        float lon;
-        std::int32_t categoryId;
-        bool jobs;
-    };
-    using Matches = std::shared_ptr<const std::vector<Match>>;
-    // The searchable companies the terms match, from the cache while the catalogue is unchanged; none
-    // when there are more than the cache could keep.
+    // The searchable companies the terms match, in the ranking's order (MatchRanking), with the fields the
+    // positions hold of them (their hours' number too, so an open-now search filters them as it filters the
+    // jobs); from the cache while the catalogue is unchanged, none when there are more than the cache could
+    // keep.
+    using Matches = std::shared_ptr<const std::vector<PositionIndex::Listed>>;
     Matches matches(const SearchTerms& terms);
-    // The matches a search reads the rows of, in no order.
-    static std::vector<std::int64_t> ranked(const std::vector<Match>& matches, const SearchQuery& query);
     // Hands on the page [offset, offset + limit) of the visible rows with a position, nearest first, ties
     // by id, each as it stands in the result. Rows of an index walk asked for `walked` rows: false, and
     // nothing handed on, when they all came and the last is as far as the page's last, so that a row the
@@ -225,7 +216,8 @@ private:
     CategoryNames m_categoryNames{std::chrono::seconds(60)};
     // Every instance's change moves the generation (the notification), so time only bounds what a lost
     // notification could leave: a common word's matches cost a tenth of a second to read again.
-    GenerationCache<Matches> m_matches{std::size_t(32) * 1024 * 1024, std::chrono::seconds(60),
-                                       [](const Matches& m) { return m->size() * sizeof(Match); }};
+    GenerationCache<Matches> m_matches{
+        std::size_t(32) * 1024 * 1024, std::chrono::seconds(60),
+        [](const Matches& m) { return m->size() * sizeof(PositionIndex::Listed); }};
     std::jthread m_listener;
 };
