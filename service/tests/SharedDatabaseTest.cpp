@@ -78,6 +78,61 @@ TEST_F(SharedDatabase, ACatalogueCachedByOneShowsASaveThroughTheOther)
         << search("mlyna", 11);
 }
 
+// The first keeps the values of the rows it lists; each edit through the second (or beside both) is in
+// the first's next list once the database's word of it has arrived, never the kept values of before.
+TEST_F(SharedDatabase, AnEditThroughOneIsListedThroughTheOtherAtOnceNotFromItsKeptValues)
+{
+    auto bakery = TestService::company("Pekárna U Mlýna", 50.001, 15.001);
+    bakery.telefon = "111 111 111";
+    const auto id = first.addCompany(bakery);
+    const auto hits = [this] { return first.store().rowCacheStats().value_or(CacheStats{}).hits; };
+    int square = 10; // another square for each list, past the reply cache
+    const auto list = [&] {
+        return first
+            .get("/json.2.0.5.php?gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&beginWith=0&showCount=25&"
+                 "square=" +
+                 std::to_string(square++))
+            .body;
+    };
+    const auto edit = [this, id](const std::function<void(Company&)>& change) {
+        Company c = *second.store().company(id);
+        change(c);
+        ASSERT_EQ(second.store().saveCompany(c, {}), StoreResult::Ok);
+    };
+    struct Change {
+        const char* name;
+        std::function<void()> make;
+        std::string shown;
+        std::string gone;
+    };
+    const std::vector<Change> changes = {
+        {"renamed", [&] { edit([](Company& c) { c.nazev = "Pekárna Na Návsi"; }); }, "Na Návsi", "U Mlýna"},
+        {"a new phone", [&] { edit([](Company& c) { c.telefon = "222 222 222"; }); }, "222 222 222",
+         "111 111 111"},
+        {"rated beside both",
+         [&] { second.sql("UPDATE company SET rating = 4.5, ratings_count = 2 WHERE id = " + std::to_string(id)); },
+         "\"hodnoceni\":4.5", "\"hodnoceni\":0"},
+        {"hidden by the operator", [&] {
+             const AuditEntry audit{0, 0, "operator", "hide-company", "company " + std::to_string(id), "spam", id};
+             ASSERT_EQ(second.store().setOperatorHidden(id, "spam", audit), StoreResult::Ok);
+         },
+         "\"kovalith\":[]", "Pekárna"},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        ASSERT_NE(list().find(change.gone), std::string::npos);
+        const auto before = hits();
+        ASSERT_NE(list().find(change.gone), std::string::npos);
+        EXPECT_GT(hits(), before) << "the second list is written from the kept values";
+        const auto generation = first.store().catalogueGeneration();
+        change.make();
+        ASSERT_TRUE(eventually([&] { return first.store().catalogueGeneration() != generation; }));
+        const auto after = list();
+        EXPECT_NE(after.find(change.shown), std::string::npos) << after;
+        EXPECT_EQ(after.find(change.gone), std::string::npos) << after;
+    }
+}
+
 // What an instance lists around the centre: nearest first, with jobs only, and in the second category.
 struct Lists {
     std::vector<std::int64_t> nearest, jobs, secondCategory;

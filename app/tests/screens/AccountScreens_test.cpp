@@ -3,17 +3,17 @@
 #include "data/AppState.h"
 #include "data/LocalStore.h"
 #include "data/ViewHistory.h"
+#include "data/facebook/FacebookConnector.h"
 #include "data/languages/ILanguage.h"
 #include "data/languages/L.h"
 #include "data/search/RecentSearches.h"
+#include "data/tracking/Tracker.h"
 #include "fakes/FakePlatform.h"
 #include "screen/account/ChangePassScreen.h"
 #include "screen/account/EditSettingsScreen.h"
 #include "screen/account/LoginScreen.h"
 #include "screen/account/RegistrationScreen.h"
 #include "screen/overlay/TutorialOverlay.h"
-#include "tracking/Tracker.h"
-#include "utils/facebook/FacebookConnector.h"
 
 #include <QCryptographicHash>
 #include <QJsonArray>

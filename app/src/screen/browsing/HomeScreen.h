@@ -79,6 +79,7 @@ public:
     void initialize() override;
     // Beside the list, a detail opens in the pane instead of on a screen of its own.
     void raise(const QString& type) override;
+    bool keepsInItsPane(const QString& type) const override;
     bool backKeyPressed() override;
     // The list is loaded again with the filter, and its map follows when it comes.
     void openNowFilterChanged() override;

@@ -191,6 +191,9 @@ struct TermArrays {
     }
 };
 
+// The page's rows by key, their category names from memory.
+const std::string kRowsByKey = PgCompanyRows::kSelectWithoutCategoryName + "WHERE c.id = ANY($1::bigint[])";
+
 std::string idArray(const std::vector<std::int64_t>& ids)
 {
     std::string out = "{";
@@ -260,10 +263,14 @@ PgStore::Keep PgStore::openAt(const PositionIndex::OpenWeeks& open) const
 }
 
 void PgStore::visitRows(const std::vector<PositionIndex::Candidate>& ordered, std::size_t limit,
-                        const Box& box, const CompanyVisit& visit)
+                        const Box& box, Rows rows, const CompanyVisit& visit)
 {
     if (ordered.empty() || limit == 0)
         return;
+    if (rows == Rows::Rendered && m_render) {
+        visitRenderedRows(ordered, limit, box, visit);
+        return;
+    }
     // The candidates are in their final order (the index holds the rows' own positions): one statement
     // reads their rows by key, handed on in that order.
     std::vector<std::int64_t> ids;
@@ -271,19 +278,17 @@ void PgStore::visitRows(const std::vector<PositionIndex::Candidate>& ordered, st
     for (const auto& candidate : ordered)
         ids.push_back(candidate.id);
     const auto names = m_categoryNames.at(m_generation.load(), [this] { return categories(); });
-    static const std::string sql =
-        PgCompanyRows::kSelectWithoutCategoryName + "WHERE c.id = ANY($1::bigint[])";
-    const auto rows = read(sql, PgParams().add(idArray(ids)));
+    const auto found = read(kRowsByKey, PgParams().add(idArray(ids)));
     std::unordered_map<std::int64_t, int> rowOf;
-    rowOf.reserve(static_cast<std::size_t>(rows.rows()));
-    for (int i = 0; i < rows.rows(); ++i)
-        rowOf.emplace(rows.integer(i, 0), i);
+    rowOf.reserve(static_cast<std::size_t>(found.rows()));
+    for (int i = 0; i < found.rows(); ++i)
+        rowOf.emplace(found.integer(i, 0), i);
     std::size_t visited = 0;
     for (const auto& candidate : ordered) {
-        const auto found = rowOf.find(candidate.id);
-        if (found == rowOf.end())
+        const auto at = rowOf.find(candidate.id);
+        if (at == rowOf.end())
             continue;
-        CompanyView company = PgCompanyRows::view(rows, found->second);
+        CompanyView company = PgCompanyRows::view(found, at->second);
         // Distances from the rows themselves, exact whatever the index held.
         if (!listed(company) || !hasPosition(company))
             continue;
@@ -294,7 +299,68 @@ void PgStore::visitRows(const std::vector<PositionIndex::Candidate>& ordered, st
     }
 }
 
-void PgStore::visitNearest(const Box& box, std::size_t offset, std::size_t limit, Rows,
+void PgStore::visitRenderedRows(const std::vector<PositionIndex::Candidate>& ordered, std::size_t limit,
+                                const Box& box, const CompanyVisit& visit)
+{
+    // Each row's values, from memory or rendered from the database's row, one after the other in one
+    // buffer; where each lies in it.
+    struct Found {
+        std::size_t at = 0;
+        std::size_t size = 0;
+        std::optional<RenderedRowCache::Row> row;
+    };
+    thread_local std::string values;
+    values.clear();
+    std::vector<Found> page(ordered.size());
+    std::vector<std::int64_t> missing;
+    std::unordered_map<std::int64_t, std::size_t> placeOf;
+    // Taken before the rows are read: a change heard meanwhile keeps them out of memory.
+    const auto ticket = m_rows.ticket();
+    for (std::size_t i = 0; i < ordered.size(); ++i) {
+        page[i].at = values.size();
+        page[i].row = m_rows.find(ordered[i].id, values);
+        page[i].size = values.size() - page[i].at;
+        if (!page[i].row) {
+            missing.push_back(ordered[i].id);
+            placeOf.emplace(ordered[i].id, i);
+        }
+    }
+    if (!missing.empty()) {
+        const auto found = read(kRowsByKey, PgParams().add(idArray(missing)));
+        for (int r = 0; r < found.rows(); ++r) {
+            const CompanyView company = PgCompanyRows::view(found, r);
+            // Only what everybody may see is kept, as a file keeps its listed rows.
+            if (!listed(company) || !hasPosition(company))
+                continue;
+            RenderedRowCache::Row row{company.categoryId, *company.lat, *company.lon, {}};
+            Found& f = page[placeOf.at(company.id)];
+            f.row = row;
+            m_render(company, row.rendered);
+            f.at = values.size();
+            f.size = row.rendered.size();
+            values.append(row.rendered);
+            m_rows.put(ticket, company.id, std::move(row));
+        }
+    }
+    const auto names = m_categoryNames.at(m_generation.load(), [this] { return categories(); });
+    std::size_t visited = 0;
+    for (const Found& f : page) {
+        if (!f.row)
+            continue;
+        CompanyView company;
+        company.id = ordered[static_cast<std::size_t>(&f - page.data())].id;
+        company.categoryId = f.row->categoryId;
+        company.kategorie = CategoryNames::of(*names, company.categoryId);
+        company.lat = f.row->lat;
+        company.lon = f.row->lon;
+        company.rendered = std::string_view(values).substr(f.at, f.size);
+        visit(company, GeoMath::distanceKm(box.centerLat, box.centerLon, f.row->lat, f.row->lon));
+        if (++visited == limit)
+            return;
+    }
+}
+
+void PgStore::visitNearest(const Box& box, std::size_t offset, std::size_t limit, Rows rows,
                            std::optional<int> openAt, const CompanyVisit& visit)
 {
     PositionIndex::Filter filter;
@@ -304,7 +370,7 @@ void PgStore::visitNearest(const Box& box, std::size_t offset, std::size_t limit
     if (offset >= ids.size())
         return;
     ids.erase(ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(offset));
-    visitRows(ids, limit, box, visit);
+    visitRows(ids, limit, box, rows, visit);
 }
 
 void PgStore::loadPositions(PgConnection& db)
@@ -373,6 +439,10 @@ void PgStore::companiesWritten(PgConnection& db, std::optional<std::int64_t> id)
         // The write stands; the notification it sent brings the positions in when the listener hears it.
         ErrorLog::write(e.what());
     }
+    if (id)
+        m_rows.invalidate({*id});
+    else
+        m_rows.clear();
     ++m_generation;
 }
 
@@ -407,7 +477,7 @@ PgStore::Matches PgStore::matches(const SearchTerms& terms)
     return result;
 }
 
-void PgStore::visitSearch(const SearchQuery& query, Rows, const CompanyVisit& visit)
+void PgStore::visitSearch(const SearchQuery& query, Rows rows, const CompanyVisit& visit)
 {
     if (query.limit == 0 || query.box.halfSideKm <= 0)
         return;
@@ -416,7 +486,7 @@ void PgStore::visitSearch(const SearchQuery& query, Rows, const CompanyVisit& vi
         filter.open = m_positions.openWeeks(*query.openAt);
     const auto words = SearchWords::of(query.text);
     if (words.empty()) {
-        visitRows(m_positions.nearest(query.box, query.limit, filter), query.limit, query.box, visit);
+        visitRows(m_positions.nearest(query.box, query.limit, filter), query.limit, query.box, rows, visit);
         return;
     }
     if (filter.open && filter.open->empty())
@@ -442,7 +512,7 @@ void PgStore::visitSearch(const SearchQuery& query, Rows, const CompanyVisit& vi
             });
         // So few in the box that a mistyped word may be meant: the match list decides.
         if (page && (page->size() == query.limit || page->size() >= SearchCorrector::kRare)) {
-            visitRows(*page, query.limit, query.box, visit);
+            visitRows(*page, query.limit, query.box, rows, visit);
             return;
         }
     }
@@ -471,7 +541,7 @@ void PgStore::visitSearch(const SearchQuery& query, Rows, const CompanyVisit& vi
         const auto more = corrected ? matches(*corrected) : Matches{};
         if (corrected && !more) {
             std::size_t visited = 0;
-            visitRows(ordered, query.limit, query.box, [&](const CompanyView& c, double km) {
+            visitRows(ordered, query.limit, query.box, rows, [&](const CompanyView& c, double km) {
                 ++visited;
                 visit(c, km);
             });
@@ -505,7 +575,7 @@ void PgStore::visitSearch(const SearchQuery& query, Rows, const CompanyVisit& vi
             ordered.insert(ordered.end(), after.begin(), after.end());
         }
     }
-    visitRows(ordered, query.limit, query.box, visit);
+    visitRows(ordered, query.limit, query.box, rows, visit);
 }
 
 std::optional<Company> PgStore::companyOn(PgConnection& db, std::int64_t id)
@@ -657,6 +727,7 @@ std::optional<double> PgStore::rate(std::int64_t userId, std::int64_t companyId,
                   PgParams().add(companyId));
     if (mean.empty() || !tx.commit())
         return std::nullopt;
+    m_rows.invalidate({companyId});
     ++m_generation;
     return mean.real(0, 0);
 }
