@@ -2,6 +2,7 @@
 
 #include "Main.h"
 #include "data/AppState.h"
+#include "data/languages/L.h"
 #include "tour/BrowsingFlows.h"
 #include "tour/TourDriver.h"
 
@@ -37,11 +38,20 @@ QList<TourDriver::Step> TutorialPictureFlows::tutorialPictureFlows()
         // Get the information you want: the menu lists the followed company.
         {QStringLiteral("notif"), Main::HOME_SCREEN,
          [](TourDriver& t) { t.tap(t.find(QStringLiteral("menuButton"))); }, 1500},
-        // Find what you're looking for: a word typed and what it finds.
+        // Find what you're looking for: for instance a coffee shop, a word typed and what it finds; the
+        // Spanish page says "for instance a job": the companies with job offers.
         {QStringLiteral("search"), Main::HOME_SCREEN,
          [](TourDriver& t) {
              t.tap(t.find(QStringLiteral("backArrow")));
-             QTimer::singleShot(900, &t, [&t] { BrowsingFlows::search(t, QStringLiteral("kav")); });
+             if (L::currentLanguage() != L::SPANISH) {
+                 QTimer::singleShot(900, &t, [&t] { BrowsingFlows::search(t, QStringLiteral("kav")); });
+                 return;
+             }
+             QTimer::singleShot(900, &t, [&t] { t.tap(t.find(QStringLiteral("searchBox"))); });
+             QTimer::singleShot(1600, &t, [&t] {
+                 t.tap(t.find(QStringLiteral("jobsOnlySwitch")));
+                 t.tap(t.find(QStringLiteral("searchButton")));
+             });
          },
          4000},
         {QStringLiteral("login"), Main::LOGIN_SCREEN,
