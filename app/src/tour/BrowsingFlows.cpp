@@ -116,11 +116,13 @@ QList<TourDriver::Step> BrowsingFlows::mainFlows()
     return steps;
 }
 
-void BrowsingFlows::search(TourDriver& t, const QString& word)
+void BrowsingFlows::search(TourDriver& t, const QString& word, bool jobsOnly)
 {
     t.tap(t.find(QStringLiteral("searchBox")));
     // Typed as a user types, so the picture shows the word and what it finds.
-    QTimer::singleShot(700, &t, [&t, word] {
+    QTimer::singleShot(700, &t, [&t, word, jobsOnly] {
+        if (jobsOnly)
+            t.tap(t.find(QStringLiteral("jobsOnlySwitch")));
         t.typeText(word);
         t.tap(t.find(QStringLiteral("searchButton")));
     });

@@ -43,14 +43,9 @@ QList<TourDriver::Step> TutorialPictureFlows::tutorialPictureFlows()
         {QStringLiteral("search"), Main::HOME_SCREEN,
          [](TourDriver& t) {
              t.tap(t.find(QStringLiteral("backArrow")));
-             if (L::currentLanguage() != L::SPANISH) {
-                 QTimer::singleShot(900, &t, [&t] { BrowsingFlows::search(t, QStringLiteral("kav")); });
-                 return;
-             }
-             QTimer::singleShot(900, &t, [&t] { t.tap(t.find(QStringLiteral("searchBox"))); });
-             QTimer::singleShot(1600, &t, [&t] {
-                 t.tap(t.find(QStringLiteral("jobsOnlySwitch")));
-                 t.tap(t.find(QStringLiteral("searchButton")));
+             const bool jobs = L::currentLanguage() == L::SPANISH;
+             QTimer::singleShot(900, &t, [&t, jobs] {
+                 BrowsingFlows::search(t, jobs ? QString() : QStringLiteral("kav"), jobs);
              });
          },
          4000},
