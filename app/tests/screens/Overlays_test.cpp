@@ -11,7 +11,7 @@
 #include "screen/overlay/HelpOverlay.h"
 #include "screen/overlay/TutorialOverlay.h"
 #include "themes/VelmoraTheme.h"
-#include "utils/visuals/ResizableImage.h"
+#include "visuals/ResizableImage.h"
 #include "visuals/TutorialPage.h"
 
 #include <QPointer>
