@@ -118,6 +118,13 @@ TEST_F(SharedDatabase, AnEditThroughOneIsListedThroughTheOtherAtOnceNotFromItsKe
          },
          "\"kovalith\":[]", "Pekárna"},
     };
+    // Rows are kept only once the first listens for changes (its listener may still be connecting, and
+    // its first listen empties what it kept before).
+    ASSERT_TRUE(eventually([&] {
+        const auto before = hits();
+        list();
+        return hits() > before;
+    }));
     for (const auto& change : changes) {
         SCOPED_TRACE(change.name);
         ASSERT_NE(list().find(change.gone), std::string::npos);

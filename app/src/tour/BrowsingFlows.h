@@ -19,4 +19,7 @@ public:
     // Its part on the map page, after the account flows: a search that finds nothing (now in English), a
     // pin's card, a company opened from the map and the map shown again on the way back.
     static QList<TourDriver::Step> mapFlows();
+    // Opens the search from the home list and searches for `word`, typed as a user types, among the
+    // companies with job offers only when `jobsOnly` (the switch is off when the search opens).
+    static void search(TourDriver& t, const QString& word, bool jobsOnly = false);
 };
