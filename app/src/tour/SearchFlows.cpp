@@ -2,6 +2,7 @@
 
 #include "Main.h"
 #include "data/AppState.h"
+#include "tour/BrowsingFlows.h"
 
 #include <QQuickItem>
 #include <QTimer>
@@ -43,11 +44,7 @@ QList<TourDriver::Step> SearchFlows::searchFlows()
         // A search held, the map shows what it found (beside a tablet's list it shows already).
         {QStringLiteral("map with the search results"), Main::HOME_SCREEN,
          [](TourDriver& t) {
-             t.tap(t.find(QStringLiteral("searchBox")));
-             QTimer::singleShot(700, &t, [&t] {
-                 t.typeText(QStringLiteral("pekarna"));
-                 t.tap(t.find(QStringLiteral("searchButton")));
-             });
+             BrowsingFlows::search(t, QStringLiteral("pekarna"));
              QTimer::singleShot(2500, &t, [&t] {
                  if (!AppState::twoPane())
                      t.tap(t.find(QStringLiteral("rightHalf")));
