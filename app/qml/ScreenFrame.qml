@@ -143,7 +143,7 @@ Item {
             anchors.fill: parent
         }
 
-        // On iOS the status bar covers the top 40 pixels.
+        // Below the status bar where the app runs under it (iOS).
         Item {
             id: headerContent
             objectName: "headerContent"

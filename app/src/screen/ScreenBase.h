@@ -24,7 +24,9 @@ class ScreenBase : public Screen {
     QML_ELEMENT
     QML_UNCREATABLE("ScreenBase is the base of the framed screens")
 
-    // Screen units: W (stage width), H (usable height), s (display scale); 40 px more header on iOS.
+    // Screen units: W (stage width), H (usable height), s (display scale). The header reaches under the
+    // status bar where the app runs under it (iOS) and its content starts below it (headerOffset); the
+    // footer reaches under the home indicator or gesture bar and its buttons stay above it (bottomInset).
     // A screen in a pane of a two-pane tablet lays out in its pane: W is then the pane's width, given
     // before the screen is complete, and besideWidth the rest of the stage.
     Q_PROPERTY(int stageWidth READ stageWidth CONSTANT)
@@ -35,6 +37,7 @@ class ScreenBase : public Screen {
     Q_PROPERTY(bool iOS READ iOS CONSTANT)
     Q_PROPERTY(int headerHeight READ headerHeight CONSTANT)
     Q_PROPERTY(int headerOffset READ headerOffset CONSTANT)
+    Q_PROPERTY(int bottomInset READ bottomInset CONSTANT)
     Q_PROPERTY(int footerHeight READ footerHeight NOTIFY frameChanged)
 
     // What the header shows (set by setHeader and setMenu).
@@ -70,7 +73,6 @@ public:
     static constexpr int kMapRetryLongestMs = 60000;
     static constexpr double kHeaderHeight = 60; // × s
     static constexpr double kFooterHeight = 55; // × s
-    static constexpr int kIOSOffset = 40;       // plain pixels
     static constexpr double kLogoTapSlop = 20;  // pixels a touch may move and still be a tap
     static inline const QString MAP_PAGE_PATH = QStringLiteral("/gm/index.2.0.4.php");
 
@@ -85,7 +87,8 @@ public:
     double scale() const;
     bool iOS() const;
     int headerHeight() const;
-    int headerOffset() const { return iOS() ? kIOSOffset : 0; }
+    int headerOffset() const;
+    int bottomInset() const;
     int footerHeight() const;
 
     bool hasHeader() const { return m_hasHeader; }

@@ -86,7 +86,7 @@ int LeftMenu::headerHeight() const
 
 int LeftMenu::headerOffset() const
 {
-    return AppState::isIOS() ? 40 : 0;
+    return AppState::safeAreaInsets().top();
 }
 
 QColor LeftMenu::backgroundColor() const
