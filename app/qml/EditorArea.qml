@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Velmora.Native as Native
 
 // A labelled multi-line input of the editing screens, 98 × scale high, a thin line along its left and
 // bottom edges. Typing stops at `maximumLength` characters.
@@ -27,13 +28,13 @@ Column {
 
         ScrollView {
             anchors.fill: parent
-            anchors.leftMargin: Math.max(1, Math.round(area.s))
+            anchors.leftMargin: Native.VelmoraTheme.hairline
             TextArea {
                 id: input
                 text: area.value
                 wrapMode: TextEdit.Wrap
                 font.family: "Helvetica"
-                font.pixelSize: Math.round(area.fontSize * area.s)
+                font.pixelSize: Math.round(area.fontSize * area.s * Native.VelmoraTheme.fontScale)
                 color: "#000000"
                 background: null
                 onTextChanged: {
@@ -45,14 +46,14 @@ Column {
             }
         }
         Rectangle {
-            width: Math.max(1, Math.round(area.s))
+            width: Native.VelmoraTheme.hairline
             height: parent.height
             color: "#9A9A9A"
         }
         Rectangle {
             y: parent.height - height
             width: parent.width
-            height: Math.max(1, Math.round(area.s))
+            height: Native.VelmoraTheme.hairline
             color: "#9A9A9A"
         }
     }

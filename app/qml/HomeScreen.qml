@@ -11,7 +11,7 @@ Native.HomeScreen {
     readonly property int bannerHeight: root.offlineText.length > 0 ? Math.round(28 * root.s) : 0
     readonly property int listHeight: stageHeight - headerHeight - footerHeight - bannerHeight
     // Between the list and the pane beside it on a tablet.
-    readonly property int paneLine: Math.max(1, Math.round(root.s))
+    readonly property int paneLine: Native.VelmoraTheme.hairline
 
     Rectangle {
         anchors.fill: parent

@@ -103,7 +103,7 @@ Native.LeftMenu {
                     color: "#FFFFFF"
                     opacity: 0.75
                     font.family: "SourceSansPro"
-                    font.pixelSize: 14 * menu.unit
+                    font.pixelSize: Math.round(14 * menu.unit * Native.VelmoraTheme.fontScale)
                 }
             }
         }

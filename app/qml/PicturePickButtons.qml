@@ -45,7 +45,7 @@ Row {
                         anchors.verticalCenter: parent.verticalCenter
                         text: button.modelData.label
                         font.family: Native.VelmoraTheme.secondaryFont
-                        font.pixelSize: Math.round(18 * row.s)
+                        font.pixelSize: Math.round(18 * row.s * Native.VelmoraTheme.fontScale)
                         font.bold: true
                         color: Native.VelmoraTheme.textOnAccent
                     }

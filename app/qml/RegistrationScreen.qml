@@ -46,7 +46,7 @@ Native.RegistrationScreen {
             text: root.texts.DOWNLOAD_TERMS_CONDITIONS
             color: Native.VelmoraTheme.rowColor
             textColor: Native.VelmoraTheme.accent
-            borderWidth: Math.max(1, 2 * root.scale)
+            borderWidth: 2 * Native.VelmoraTheme.hairline
             borderColor: Native.VelmoraTheme.accent
             onClicked: root.termsPressed()
         }
@@ -84,7 +84,7 @@ Native.RegistrationScreen {
                 wrapMode: Text.WordWrap
                 color: "#000000"
                 font.family: "Helvetica"
-                font.pixelSize: Math.round(20 * root.scale)
+                font.pixelSize: Math.round(20 * root.scale * Native.VelmoraTheme.fontScale)
                 TapHandler { onTapped: root.termsAgreed = !root.termsAgreed }
             }
         }

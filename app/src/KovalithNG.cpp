@@ -102,6 +102,7 @@ bool KovalithNG::start()
     context->setContextProperty(QStringLiteral("stageWidth"), stage.width());
     context->setContextProperty(QStringLiteral("stageHeight"), stage.height());
     context->setContextProperty(QStringLiteral("windowScale"), fit);
+    VelmoraTheme::setDisplayedScale(fit);
     // A phone draws its own status bar and home indicator; the desktop window draws them as the device
     // has them, so that what they cover shows.
     const QMargins safeArea = device.safeAreaInsets();

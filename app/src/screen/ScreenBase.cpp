@@ -43,6 +43,11 @@ int ScreenBase::besideWidth() const
     return Capabilities::screenResolutionX() - stageWidth();
 }
 
+int ScreenBase::readableWidth() const
+{
+    return AppState::readableWidth(stageWidth());
+}
+
 int ScreenBase::stageHeight() const
 {
     return AppState::getStageHeight();

@@ -32,6 +32,8 @@ class ScreenBase : public Screen {
     Q_PROPERTY(int stageWidth READ stageWidth CONSTANT)
     Q_PROPERTY(int paneWidth READ paneWidth WRITE setPaneWidth)
     Q_PROPERTY(int besideWidth READ besideWidth CONSTANT)
+    // The centred column that forms and editors keep on a wide stage (W on a phone).
+    Q_PROPERTY(int readableWidth READ readableWidth CONSTANT)
     Q_PROPERTY(int stageHeight READ stageHeight CONSTANT)
     Q_PROPERTY(double scale READ scale CONSTANT)
     Q_PROPERTY(bool iOS READ iOS CONSTANT)
@@ -83,6 +85,7 @@ public:
     int paneWidth() const { return m_paneWidth; }
     void setPaneWidth(int width) { m_paneWidth = width; }
     int besideWidth() const;
+    int readableWidth() const;
     int stageHeight() const;
     double scale() const;
     bool iOS() const;
