@@ -123,7 +123,9 @@ Native.MainListItemRenderer {
     Text {
         id: offer
         x: row.textLeft
-        y: stars.y + stars.height + 3 * row.s
+        // Under the stars' line, whose distance and count stand taller than the stars with larger text.
+        y: Math.max(stars.y + stars.height + 3 * row.s, distance.y + distance.height,
+                    ratingsCount.visible ? ratingsCount.y + ratingsCount.height : 0)
         width: row.textRight - x
         height: background.height - y - 5 * row.s
         text: row.offerText

@@ -57,6 +57,8 @@ Native.RegistrationScreen {
             Switch {
                 id: terms
                 objectName: "termsSwitch"
+                // Level with the text's middle, however many lines the text takes.
+                anchors.verticalCenter: parent.verticalCenter
                 width: 60 * root.scale
                 height: 30 * root.scale
                 checked: root.termsAgreed
@@ -79,7 +81,6 @@ Native.RegistrationScreen {
             }
             Text {
                 width: parent.width - terms.width - parent.spacing
-                anchors.verticalCenter: terms.verticalCenter
                 text: root.texts.AGREE_TERMS_CONDITIONS
                 wrapMode: Text.WordWrap
                 color: "#000000"
