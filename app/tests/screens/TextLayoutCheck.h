@@ -5,7 +5,8 @@
 #include <QStringList>
 
 // Walks a shown view's item tree and names every text that a reader could not read: two texts drawn over
-// each other, a text cut short without "…", or one that runs past the window's edges.
+// each other or a text over an icon or picture, a text cut short without "…", or one that runs past the
+// window's edges. A text inside a picture (a count in a badge) is the picture's own.
 namespace TextLayoutCheck {
 
 struct DrawnText {
@@ -45,23 +46,28 @@ inline QRectF paintedRect(QQuickItem* text)
     return text->mapRectToScene(QRectF(x, y, width, std::min(contentHeight, std::max(text->height(), 1.0))));
 }
 
-inline void collect(QQuickItem* item, QList<DrawnText>& out)
+// Texts and pictures (icons, images) as drawn; a picture's `text` is empty.
+inline void collect(QQuickItem* item, QList<DrawnText>& texts, QList<DrawnText>& pictures)
 {
     if (!shows(item))
         return;
     if (qstrcmp(item->metaObject()->className(), "QQuickText") == 0) {
         const QString text = item->property("text").toString();
         if (!text.trimmed().isEmpty())
-            out.append({item, text, paintedRect(item)});
+            texts.append({item, text, paintedRect(item)});
+    } else if (item->inherits("ResizableImage") || item->inherits("QQuickImage")) {
+        if (item->width() > 0 && item->height() > 0)
+            pictures.append({item, item->objectName(), item->mapRectToScene(QRectF(0, 0, item->width(), item->height()))});
     }
     for (QQuickItem* child : item->childItems())
-        collect(child, out);
+        collect(child, texts, pictures);
 }
 
 inline QStringList faults(QQuickItem* root, const QSizeF& window)
 {
     QList<DrawnText> texts;
-    collect(root, texts);
+    QList<DrawnText> pictures;
+    collect(root, texts, pictures);
     QStringList found;
     for (const DrawnText& t : texts) {
         const bool truncated = t.item->property("truncated").toBool();
@@ -72,6 +78,13 @@ inline QStringList faults(QQuickItem* root, const QSizeF& window)
                          .arg(t.text)
                          .arg(t.painted.left())
                          .arg(t.painted.right());
+    }
+    for (const DrawnText& t : texts) {
+        for (const DrawnText& p : pictures) {
+            const QRectF both = t.painted.intersected(p.painted);
+            if (both.width() > 1 && both.height() > 1 && !p.item->isAncestorOf(t.item))
+                found << QStringLiteral("\"%1\" over a picture (%2)").arg(t.text, p.text);
+        }
     }
     for (int i = 0; i < texts.size(); ++i) {
         for (int j = i + 1; j < texts.size(); ++j) {

@@ -88,6 +88,7 @@ void TextureLabelButton::componentComplete()
     connect(m_caption, &QQuickItem::implicitWidthChanged, this, &TextureLabelButton::layoutCaption);
     connect(m_caption, &QQuickItem::implicitHeightChanged, this, &TextureLabelButton::layoutCaption);
     styleCaption();
+    emit captionChanged();
 }
 
 void TextureLabelButton::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)

@@ -21,7 +21,8 @@ class TextureLabelButton : public TextureButton {
     Q_PROPERTY(QFont textFormat READ textFormat WRITE setTextFormat NOTIFY textFormatChanged)
     Q_PROPERTY(QColor textColor READ textColor WRITE setTextColor NOTIFY textFormatChanged)
     // The caption as laid out, in the button's coordinates.
-    Q_PROPERTY(QQuickItem* caption READ caption CONSTANT)
+    // Made when the button is complete, so views that size themselves by it hear when it comes.
+    Q_PROPERTY(QQuickItem* caption READ caption NOTIFY captionChanged)
 
 public:
     explicit TextureLabelButton(QQuickItem* parent = nullptr);
@@ -42,6 +43,7 @@ signals:
     void labelChanged();
     void gapChanged();
     void textFormatChanged();
+    void captionChanged();
 
 protected:
     void componentComplete() override;
