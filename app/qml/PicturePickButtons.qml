@@ -9,7 +9,7 @@ Row {
 
     required property Native.PictureEditingScreen screen
     readonly property real s: screen.scale
-    readonly property int buttonWidth: Math.round((screen.stageWidth - 60 * s) / 2 - 5 * s)
+    readonly property int buttonWidth: Math.round((screen.readableWidth - 60 * s) / 2 - 5 * s)
 
     // The row spans the page's content, its edges in line with the preview and Save below it.
     width: parent ? parent.width : 2 * buttonWidth
