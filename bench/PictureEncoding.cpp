@@ -5,12 +5,12 @@
 //   bench-picture-encoding [RUNS]   (15 by default)
 
 #include "ServiceProcess.h"
-#include "TourDriver.h"
 #include "data/picture/PictureDecoder.h"
 #include "data/picture/PicturePreview.h"
 #include "data/service/ServiceRequest.h"
 #include "platform/QtScheduler.h"
 #include "platform/TurboJpegEncoder.h"
+#include "tour/TourDriver.h"
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>

@@ -118,6 +118,13 @@ std::optional<int> CommandLine::parse(const QStringList& arguments, CommandLine&
         out.position = coordinate;
     }
     out.geolocation = parser.value(geolocation);
+#ifndef VELMORA_WITH_TOUR
+    // A shipped build has no tour (VELMORA_BUILD_TOUR=OFF).
+    if (parser.isSet(tour)) {
+        fail(QStringLiteral("--tour: the tour is not built into this app"));
+        return 2;
+    }
+#endif
     out.tourDir = parser.value(tour);
     return std::nullopt;
 }

@@ -1,6 +1,5 @@
 #include "KovalithNG.h"
 
-#include "TourDriver.h"
 #include "data/AppState.h"
 #include "data/languages/ILanguage.h"
 #include "data/languages/L.h"
@@ -14,6 +13,10 @@
 #include "utils/notifications/LocalNotificationHelper.h"
 #include "utils/notifications/PushNotificationHelper.h"
 #include "utils/system/LaunchPicture.h"
+#ifdef VELMORA_WITH_TOUR
+#include "tour/TourDriver.h"
+#include "tour/TourFlows.h"
+#endif
 
 #include <QGuiApplication>
 #include <QLoggingCategory>
@@ -137,11 +140,13 @@ bool KovalithNG::start()
     }
     auto* window = qobject_cast<QQuickWindow*>(m_engine.rootObjects().front());
     m_platform->photoSource().attach(&m_engine, window, window->contentItem());
+#ifdef VELMORA_WITH_TOUR
     if (!m_options.tourDir.isEmpty()) {
         auto* tour = new TourDriver(window, m_options.tourDir, &m_engine);
-        tour->setSteps(TourDriver::flowsFromEnvironment());
+        tour->setSteps(TourFlows::flowsFromEnvironment());
         QObject::connect(tour, &TourDriver::finished, qApp, [](int code) { QCoreApplication::exit(code); });
         tour->start();
     }
+#endif
     return true;
 }

@@ -1,8 +1,8 @@
 #include "Main.h"
 
 #include "data/AppState.h"
-#include "screen/HomeScreen.h"
 #include "screen/Screen.h"
+#include "screen/browsing/HomeScreen.h"
 
 #include <QFile>
 #include <QLoggingCategory>

@@ -6,10 +6,10 @@
 #include "data/AppState.h"
 #include "data/languages/ILanguage.h"
 #include "data/languages/L.h"
-#include "screen/ChangePassScreen.h"
-#include "screen/EditSettingsScreen.h"
-#include "screen/LoginScreen.h"
-#include "screen/RegistrationScreen.h"
+#include "screen/account/ChangePassScreen.h"
+#include "screen/account/EditSettingsScreen.h"
+#include "screen/account/LoginScreen.h"
+#include "screen/account/RegistrationScreen.h"
 
 #include <QDesktopServices>
 #include <QDir>

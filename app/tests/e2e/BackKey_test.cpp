@@ -1,7 +1,7 @@
 #include "E2eFixture.h"
 #include "data/CompanyDataContainer.h"
 #include "data/types/Company.h"
-#include "screen/PictureEditingScreen.h"
+#include "screen/editing/PictureEditingScreen.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -6,8 +6,8 @@
 #include "data/AppState.h"
 #include "data/languages/ILanguage.h"
 #include "data/languages/L.h"
-#include "screen/DetailScreen.h"
-#include "screen/HomeScreen.h"
+#include "screen/browsing/DetailScreen.h"
+#include "screen/browsing/HomeScreen.h"
 #include "utils/notifications/PushNotificationHelper.h"
 #include "visuals/RatingStar.h"
 

@@ -12,11 +12,11 @@
 #include "data/types/Company.h"
 #include "fakes/CameraPhoto.h"
 #include "platform/TurboJpegEncoder.h"
-#include "screen/DetailScreen.h"
-#include "screen/EditCompanyOfferScreen.h"
-#include "screen/EditCompanyPictureScreen.h"
-#include "screen/EditItemHubScreen.h"
-#include "screen/EditOpeningHoursScreen.h"
+#include "screen/browsing/DetailScreen.h"
+#include "screen/editing/EditCompanyOfferScreen.h"
+#include "screen/editing/EditCompanyPictureScreen.h"
+#include "screen/editing/EditItemHubScreen.h"
+#include "screen/editing/EditOpeningHoursScreen.h"
 #include "visuals/AlertOverlay.h"
 
 #include <QJsonArray>

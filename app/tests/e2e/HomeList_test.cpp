@@ -2,7 +2,7 @@
 
 #include "E2eFixture.h"
 #include "data/AppState.h"
-#include "screen/HomeScreen.h"
+#include "screen/browsing/HomeScreen.h"
 
 #include <QJsonArray>
 #include <QtTest>

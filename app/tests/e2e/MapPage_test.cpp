@@ -5,8 +5,8 @@
 #include "E2eFixture.h"
 #include "data/AppState.h"
 #include "renderer/MainListItemRenderer.h"
-#include "screen/DetailScreen.h"
-#include "screen/HomeScreen.h"
+#include "screen/browsing/DetailScreen.h"
+#include "screen/browsing/HomeScreen.h"
 
 #include <QtTest>
 

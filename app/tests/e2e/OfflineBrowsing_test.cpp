@@ -8,8 +8,8 @@
 #include "data/LocalStore.h"
 #include "data/languages/ILanguage.h"
 #include "data/languages/L.h"
-#include "screen/DetailScreen.h"
-#include "screen/HomeScreen.h"
+#include "screen/browsing/DetailScreen.h"
+#include "screen/browsing/HomeScreen.h"
 
 #include <QtTest>
 

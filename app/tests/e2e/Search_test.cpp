@@ -3,7 +3,7 @@
 
 #include "E2eFixture.h"
 #include "data/AppState.h"
-#include "screen/DetailScreen.h"
+#include "screen/browsing/DetailScreen.h"
 #include "screen/overlay/SearchOverlay.h"
 
 #include <QJsonArray>

@@ -7,7 +7,7 @@
 #include "data/service/ServiceHosts.h"
 #include "data/service/ServiceRequest.h"
 #include "fakes/FakePlatform.h"
-#include "screen/DetailScreen.h"
+#include "screen/browsing/DetailScreen.h"
 #include "utils/facebook/FacebookConnector.h"
 #include "utils/notifications/PushNotificationHelper.h"
 #include "utils/system/Capabilities.h"

@@ -4,8 +4,8 @@
 #include "data/languages/L.h"
 #include "fakes/OwnerFixture.h"
 #include "platform/DeviceProfile.h"
-#include "screen/EditItemHubScreen.h"
-#include "screen/FormScreen.h"
+#include "screen/editing/EditItemHubScreen.h"
+#include "screen/account/FormScreen.h"
 #include "themes/VelmoraTheme.h"
 #include "utils/system/Capabilities.h"
 

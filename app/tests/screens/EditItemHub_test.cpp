@@ -3,7 +3,7 @@
 #include "data/AppState.h"
 #include "data/languages/L.h"
 #include "fakes/OwnerFixture.h"
-#include "screen/EditItemHubScreen.h"
+#include "screen/editing/EditItemHubScreen.h"
 
 #include <QSignalSpy>
 #include <QTest>

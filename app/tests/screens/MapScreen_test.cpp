@@ -4,7 +4,7 @@
 #include "data/languages/L.h"
 #include "data/service/ServiceHosts.h"
 #include "fakes/FakePlatform.h"
-#include "screen/MapScreen.h"
+#include "screen/browsing/MapScreen.h"
 #include "utils/system/Capabilities.h"
 
 #include <QCoreApplication>

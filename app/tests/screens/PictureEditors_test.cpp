@@ -5,9 +5,9 @@
 #include "data/languages/L.h"
 #include "fakes/CameraPhoto.h"
 #include "fakes/OwnerFixture.h"
-#include "screen/EditCompanyOfferScreen.h"
-#include "screen/EditCompanyPictureScreen.h"
-#include "screen/EditItemHubScreen.h"
+#include "screen/editing/EditCompanyOfferScreen.h"
+#include "screen/editing/EditCompanyPictureScreen.h"
+#include "screen/editing/EditItemHubScreen.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

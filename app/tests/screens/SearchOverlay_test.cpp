@@ -7,12 +7,12 @@
 #include "data/languages/L.h"
 #include "fakes/FakePlatform.h"
 #include "renderer/MainListItemRenderer.h"
-#include "screen/HomeScreen.h"
+#include "screen/browsing/HomeScreen.h"
 #include "screen/overlay/SearchOverlay.h"
 #include "themes/VelmoraTheme.h"
 #include "utils/system/Capabilities.h"
-#include "utils/visuals/TextureButton.h"
 #include "utils/visuals/MapViewSetup.h"
+#include "utils/visuals/TextureButton.h"
 #include "visuals/SearchBox.h"
 
 #include <QBuffer>

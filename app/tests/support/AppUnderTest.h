@@ -3,11 +3,11 @@
 #include "CommandLine.h"
 #include "KovalithNG.h"
 #include "Main.h"
-#include "TourDriver.h"
 #include "data/AppState.h"
 #include "renderer/MainListItemRenderer.h"
-#include "screen/LoginScreen.h"
 #include "screen/Screen.h"
+#include "screen/account/LoginScreen.h"
+#include "tour/TourDriver.h"
 #include "utils/visuals/MapViewSetup.h"
 
 #include <QDir>
