@@ -164,8 +164,9 @@ Native.HomeScreen {
     Loader {
         id: pane
         objectName: "detailPane"
-        x: root.stageWidth + root.paneLine
-        width: root.besideWidth - root.paneLine
+        // Beside the list, or in the list's place when it came from the map, which then stays.
+        x: root.paneOverList ? 0 : root.stageWidth + root.paneLine
+        width: root.paneOverList ? root.stageWidth : root.besideWidth - root.paneLine
         height: root.stageHeight
         onLoaded: root.attachPaneScreen(item)
 
