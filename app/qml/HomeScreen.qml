@@ -134,15 +134,16 @@ Native.HomeScreen {
         scrollToTop.restart()
     }
 
-    // The line between the two panes and, over the map, a header level with the list's; made on a wide
-    // stage only.
+    // The line between the two panes and, over the map, the header's gradient under the status bar only
+    // (the map reaches up to it: a bar with nothing in it would only take the map's room); made on a
+    // wide stage only.
     Loader {
         active: root.twoPane
         sourceComponent: Item {
             HeaderGradient {
                 x: root.stageWidth
                 width: root.besideWidth
-                height: root.headerHeight
+                height: root.headerOffset
             }
             Rectangle {
                 x: root.stageWidth
@@ -157,6 +158,7 @@ Native.HomeScreen {
         screen: root
         mapX: root.twoPane ? root.stageWidth + root.paneLine : 0
         mapWidth: root.twoPane ? root.besideWidth - root.paneLine : root.stageWidth
+        mapY: root.twoPane ? root.headerOffset : root.headerHeight
     }
 
     // The detail beside the list, made afresh for each company opened there; loaded by address, so

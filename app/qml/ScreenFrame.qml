@@ -14,9 +14,11 @@ Item {
     // title ends with "…" before it.
     property real titleRightInset: 14 * s
     readonly property int contentHeight: screen.stageHeight - screen.headerHeight - screen.footerHeight
-    // Over the screen's content; a two-pane screen puts it beside.
+    // Over the screen's content; a two-pane screen puts it beside, where it reaches up to the status bar.
     property int mapX: 0
     property int mapWidth: screen.stageWidth
+    property int mapY: screen.headerHeight
+    readonly property real mapHeight: screen.stageHeight - mapY - screen.footerHeight + 2 * s
 
     anchors.fill: parent
 
@@ -25,10 +27,10 @@ Item {
     Loader {
         active: frame.screen.hasMap && frame.screen.mapViewWanted
         x: frame.mapX
-        y: frame.screen.headerHeight
+        y: frame.mapY
         width: frame.mapWidth
         // The footer sits 2 × s below the screen's edge, so the map reaches the footer's top.
-        height: frame.contentHeight + 2 * frame.s
+        height: frame.mapHeight
         source: "MapWebView.qml"
         onLoaded: {
             // CSS pixels as a phone's web view has them: density / 160.
@@ -45,9 +47,9 @@ Item {
         objectName: "mapOffline"
         visible: frame.screen.hasMap && frame.screen.mapVisible && frame.screen.mapOffline
         x: frame.mapX
-        y: frame.screen.headerHeight
+        y: frame.mapY
         width: frame.mapWidth
-        height: frame.contentHeight + 2 * frame.s
+        height: frame.mapHeight
         color: Native.VelmoraTheme.listBackground
 
         MouseArea {
