@@ -18,7 +18,10 @@ Item {
     property int mapX: 0
     property int mapWidth: screen.stageWidth
     property int mapY: screen.headerHeight
+    // Down to the footer's top, or without a footer to the home indicator, which would cover the page's
+    // company card.
     readonly property real mapHeight: screen.stageHeight - mapY - screen.footerHeight + 2 * s
+                                      - (screen.hasFooter ? 0 : screen.bottomInset)
 
     anchors.fill: parent
 
