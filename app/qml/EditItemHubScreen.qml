@@ -18,7 +18,7 @@ Native.EditItemHubScreen {
             s: root.s
             visible: root.operatorNotice !== ""
             text: root.operatorNotice
-            color: "#b00020"
+            color: Native.VelmoraTheme.dangerColor
             horizontalAlignment: Text.AlignHCenter
         }
 
@@ -29,8 +29,8 @@ Native.EditItemHubScreen {
             width: parent.width
             height: visible ? savedText.implicitHeight + Math.round(20 * root.s) : 0
             radius: Math.round(6 * root.s)
-            color: "#e7f4ea"
-            border.color: "#b9dec1"
+            color: Native.VelmoraTheme.noticeBackground
+            border.color: Native.VelmoraTheme.noticeBorder
             border.width: Native.VelmoraTheme.hairline
 
             Text {
@@ -43,7 +43,7 @@ Native.EditItemHubScreen {
                 font.family: Native.VelmoraTheme.mainFont
                 font.pixelSize: Native.VelmoraTheme.textSize
                 font.bold: true
-                color: "#1e6b33"
+                color: Native.VelmoraTheme.noticeText
             }
         }
 
@@ -79,6 +79,12 @@ Native.EditItemHubScreen {
                                 // A row's only tile has the column to itself.
                                 captionWidth: tileRow.modelData.length > 1 ? root.captionWidth : root.hubWidth
                                 onTriggered: root.tap(modelData.action)
+                                activeFocusOnTab: true
+                                Accessible.role: Accessible.Button
+                                Accessible.name: modelData.label
+                                Accessible.onPressAction: tile.triggered()
+
+                                FocusRing {}
                             }
                         }
                     }

@@ -23,6 +23,7 @@ Column {
         s: area.s
     }
     Item {
+        id: box
         width: area.width
         height: Math.round(98 * area.s)
 
@@ -37,6 +38,9 @@ Column {
                 font.pixelSize: Math.round(area.fontSize * area.s * Native.VelmoraTheme.fontScale)
                 color: "#000000"
                 background: null
+                Accessible.role: Accessible.EditableText
+                Accessible.name: caption.text
+                Accessible.multiLine: true
                 onTextChanged: {
                     if (length > area.maximumLength)
                         remove(area.maximumLength, length)
@@ -48,13 +52,14 @@ Column {
         Rectangle {
             width: Native.VelmoraTheme.hairline
             height: parent.height
-            color: "#9A9A9A"
+            color: Native.VelmoraTheme.controlBorder
         }
         Rectangle {
             y: parent.height - height
             width: parent.width
             height: Native.VelmoraTheme.hairline
-            color: "#9A9A9A"
+            color: Native.VelmoraTheme.controlBorder
         }
+        FocusRing { focused: input.activeFocus }
     }
 }

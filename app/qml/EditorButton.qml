@@ -19,8 +19,12 @@ Button {
     width: parent ? parent.width : implicitWidth
     // A caption too long for one line (a small phone, larger text) takes two, and the button grows.
     height: Math.max(Math.round(60 * s), Math.ceil(contentItem.implicitHeight + 2 * Math.round(8 * s)))
+    Accessible.role: Accessible.Button
+    Accessible.name: text
+    Accessible.onPressAction: button.clicked()
     opacity: form && down ? 0.75 : 1
-    focusPolicy: form ? Qt.NoFocus : Qt.StrongFocus
+    // Tab reaches it on every form; a tap on a form's button still leaves the typing where it was.
+    focusPolicy: form ? Qt.TabFocus : Qt.StrongFocus
     leftPadding: form ? 12 * s : padding
     rightPadding: form ? 12 * s : padding
     topPadding: form ? 0 : padding
@@ -44,5 +48,6 @@ Button {
         color: !button.form && button.down ? Native.VelmoraTheme.headerGradientEnd : button.color
         border.width: button.borderWidth
         border.color: button.borderColor
+        FocusRing { target: button }
     }
 }

@@ -12,6 +12,7 @@ Native.RegistrationScreen {
 
         EditorLabel { s: root.scale; form: true; text: root.texts.EMAIL + ":" }
         EditorField {
+            name: root.texts.EMAIL
             form: true
             inputName: "emailInput"
             s: root.scale
@@ -22,6 +23,7 @@ Native.RegistrationScreen {
         }
         EditorLabel { s: root.scale; form: true; text: root.texts.FIRST_NAME + ":" }
         EditorField {
+            name: root.texts.FIRST_NAME
             form: true
             inputName: "firstNameInput"
             s: root.scale
@@ -31,6 +33,7 @@ Native.RegistrationScreen {
         }
         EditorLabel { s: root.scale; form: true; text: root.texts.SURNAME + ":" }
         EditorField {
+            name: root.texts.SURNAME
             form: true
             inputName: "surnameInput"
             s: root.scale
@@ -63,11 +66,19 @@ Native.RegistrationScreen {
                 height: 30 * root.scale
                 checked: root.termsAgreed
                 onToggled: root.termsAgreed = checked
+                Accessible.role: Accessible.CheckBox
+                Accessible.name: root.texts.AGREE_TERMS_CONDITIONS
+                Accessible.checkable: true
+                Accessible.checked: checked
+                Accessible.onPressAction: root.termsAgreed = !root.termsAgreed
                 indicator: Rectangle {
                     width: terms.width
                     height: terms.height
                     radius: height / 2
                     color: terms.checked ? Native.VelmoraTheme.accent : Native.VelmoraTheme.delimiterColor
+                    border.width: terms.checked ? 0 : Native.VelmoraTheme.hairline
+                    border.color: Native.VelmoraTheme.controlBorder
+                    FocusRing { target: terms }
                     Rectangle {
                         x: terms.checked ? parent.width - width - 3 * root.scale : 3 * root.scale
                         anchors.verticalCenter: parent.verticalCenter
@@ -75,6 +86,8 @@ Native.RegistrationScreen {
                         height: width
                         radius: width / 2
                         color: "#FFFFFF"
+                        border.width: Native.VelmoraTheme.hairline
+                        border.color: Native.VelmoraTheme.controlBorder
                         Behavior on x { NumberAnimation { duration: 120 } }
                     }
                 }
@@ -87,6 +100,8 @@ Native.RegistrationScreen {
                 font.family: "Helvetica"
                 font.pixelSize: Math.round(20 * root.scale * Native.VelmoraTheme.fontScale)
                 TapHandler { onTapped: root.termsAgreed = !root.termsAgreed }
+                // Read as the switch's name.
+                Accessible.ignored: true
             }
         }
         Item { width: 1; height: 8 * root.scale }

@@ -57,6 +57,7 @@ Item {
 
         MouseArea {
             anchors.fill: parent
+            Accessible.ignored: true
         }
 
         Column {
@@ -99,6 +100,10 @@ Item {
                 height: Math.round(40 * frame.s)
                 radius: height / 2
                 color: retryArea.pressed ? Native.VelmoraTheme.headerGradientEnd : Native.VelmoraTheme.accent
+                activeFocusOnTab: true
+                Accessible.role: Accessible.Button
+                Accessible.name: retryLabel.text
+                Accessible.onPressAction: frame.screen.retryMap()
 
                 Text {
                     id: retryLabel
@@ -114,6 +119,7 @@ Item {
                     anchors.fill: parent
                     onClicked: frame.screen.retryMap()
                 }
+                FocusRing {}
             }
         }
     }
@@ -156,9 +162,10 @@ Item {
             width: parent.width
             height: parent.height - frame.screen.headerOffset
 
-            Native.TextureButton {
+            IconButton {
                 id: menuButton
                 objectName: "menuButton"
+                name: Native.AccessibleNames.menu
                 visible: frame.screen.hasMenu
                 texture: "list_icon"
                 x: 14 * frame.s
@@ -186,8 +193,9 @@ Item {
                 }
             }
 
-            Native.TextureButton {
+            IconButton {
                 objectName: "backArrow"
+                name: Native.AccessibleNames.back
                 visible: frame.screen.hasBackArrow
                 texture: "backArrow_white"
                 x: 14 * frame.s
@@ -205,6 +213,12 @@ Item {
                 // Capped by what a phone shows, so the wordmark fits a tablet's header too.
                 width: Math.min(Math.floor(frame.screen.stageWidth * 0.38), Math.floor(210 * frame.s))
                 anchors.verticalCenter: parent.verticalCenter
+                activeFocusOnTab: frame.screen.hasHeaderAction
+                Accessible.role: frame.screen.hasHeaderAction ? Accessible.Button : Accessible.Graphic
+                Accessible.name: frame.screen.hasHeaderAction ? Native.AccessibleNames.scrollToTop : "Velmora"
+                Accessible.onPressAction: frame.screen.logoPressed()
+
+                FocusRing {}
 
                 MouseArea {
                     property point pressedAt

@@ -382,7 +382,13 @@ void ScreenBase::setFooter(const QString& state)
 
 void ScreenBase::logoTouchEnded(const QPointF& pressedAt, const QPointF& releasedAt)
 {
-    if (QLineF(pressedAt, releasedAt).length() < kLogoTapSlop && m_headerCallback)
+    if (QLineF(pressedAt, releasedAt).length() < kLogoTapSlop)
+        logoPressed();
+}
+
+void ScreenBase::logoPressed()
+{
+    if (m_headerCallback)
         m_headerCallback();
 }
 
@@ -407,13 +413,19 @@ bool ScreenBase::backKeyPressed()
     return true;
 }
 
+bool ScreenBase::handleBackKey()
+{
+    return m_listensForKeys && backKeyPressed();
+}
+
 void ScreenBase::keyPressEvent(QKeyEvent* event)
 {
     const bool backKey = event->key() == Qt::Key_Back || event->key() == Qt::Key_Escape;
-    if (backKey && m_listensForKeys && backKeyPressed()) {
+    if (backKey && handleBackKey()) {
         event->accept();
         return;
     }
-    // Not ours: the system's default (on Android an unhandled back key closes the app).
-    event->ignore();
+    // Not the back key: Enter and the rest, as every screen takes them; an unhandled back key goes to
+    // the system (on Android it closes the app).
+    Screen::keyPressEvent(event);
 }

@@ -45,6 +45,8 @@ class ScreenBase : public Screen {
     // What the header shows (set by setHeader and setMenu).
     Q_PROPERTY(bool hasHeader READ hasHeader NOTIFY frameChanged)
     Q_PROPERTY(bool hasLogo READ hasLogo NOTIFY frameChanged)
+    // A tap on the logo does something (the home list scrolls to its top).
+    Q_PROPERTY(bool hasHeaderAction READ hasHeaderAction NOTIFY frameChanged)
     Q_PROPERTY(bool hasSearchBox READ hasSearchBox NOTIFY frameChanged)
     Q_PROPERTY(bool hasBackArrow READ hasBackArrow NOTIFY frameChanged)
     Q_PROPERTY(QString title READ title NOTIFY frameChanged)
@@ -98,6 +100,7 @@ public:
     bool hasLogo() const { return m_hasLogo; }
     bool hasSearchBox() const { return m_hasSearchBox; }
     bool hasBackArrow() const { return bool(m_backArrowFunction); }
+    bool hasHeaderAction() const { return bool(m_headerCallback); }
     QString title() const { return m_title; }
     bool hasMenu() const { return m_hasMenu; }
     int unreadNewsCount() const { return m_unreadNewsCount; }
@@ -154,6 +157,8 @@ public:
 
     // Touches the view forwards.
     Q_INVOKABLE void logoTouchEnded(const QPointF& pressedAt, const QPointF& releasedAt);
+    // The logo pressed without a finger (a screen reader's press, Enter on the keyboard).
+    Q_INVOKABLE void logoPressed();
     Q_INVOKABLE void backArrowTapped();
     Q_INVOKABLE void menuButtonPressed();
     // The device back key (Escape on the desktop); true when the screen handled it, which cancels the
@@ -175,6 +180,7 @@ signals:
 
 protected:
     void componentComplete() override;
+    bool handleBackKey() override;
     void keyPressEvent(QKeyEvent* event) override;
 
     // Called by setHeader when a back arrow is asked for. The frame's own adds none; a screen shows its

@@ -90,10 +90,16 @@ void VelmoraTheme::install(QQmlEngine& /*engine*/)
 
 QColor VelmoraTheme::accent() const
 {
+    return QColor(ACCENT);
+}
+
+QColor VelmoraTheme::brandAccent() const
+{
     return QColor(MenuConstants::BACKGROUND_COLOR);
 }
 
-// The header and the footer share one horizontal gradient: the accent on the left into a deeper blue.
+// The header and the footer share one horizontal gradient: the accent on the left into a deeper blue. The
+// title and the icons stand on it, so both ends carry white at 4.5:1.
 QColor VelmoraTheme::headerGradientStart() const
 {
     return accent();
@@ -132,6 +138,11 @@ void VelmoraTheme::setDisplayedScale(double scale)
 int VelmoraTheme::hairline() const
 {
     return std::max({1, int(std::lround(AppState::getScale())), int(std::ceil(1 / displayedScale))});
+}
+
+int VelmoraTheme::focusRingWidth() const
+{
+    return std::max(2, sized(3));
 }
 
 int VelmoraTheme::titleSize() const

@@ -18,6 +18,8 @@ public:
     void setRating(int rating);
     bool interactive() const { return m_interactive; }
     void setInteractive(bool interactive);
+    // Rates the company shown with this star's value, when the star takes ratings.
+    Q_INVOKABLE void rate();
 
 signals:
     void ratingChanged();

@@ -48,6 +48,22 @@ public:
         return QTest::qWaitForWindowExposed(&m_window) ? m_root.get() : nullptr;
     }
 
+    // A screen's view file, as the navigator shows it: over the whole window, with the keys.
+    QQuickItem* showView(const QUrl& view)
+    {
+        QQmlComponent component(&m_engine, view);
+        m_root.reset(qobject_cast<QQuickItem*>(component.create()));
+        if (!m_root) {
+            qWarning() << component.errors();
+            return nullptr;
+        }
+        m_root->setSize(m_window.size());
+        m_root->setParentItem(m_window.contentItem());
+        m_root->forceActiveFocus();
+        m_window.show();
+        return QTest::qWaitForWindowExposed(&m_window) ? m_root.get() : nullptr;
+    }
+
     template <class T = QQuickItem> T* find(const QString& objectName) const
     {
         if (m_root && m_root->objectName() == objectName)

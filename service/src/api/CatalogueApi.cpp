@@ -193,30 +193,23 @@ Reply CatalogueApi::computeCatalogue(const Request& request)
 std::shared_ptr<const CatalogueApi::Categories> CatalogueApi::categories()
 {
     // The categories change only with an import, which moves the generation.
-    const std::uint64_t generation = m_context.store.catalogueGeneration();
-    {
-        const std::lock_guard lock(m_categoriesMutex);
-        if (m_categoriesGeneration == generation)
-            return m_categories;
-    }
-    auto made = std::make_shared<Categories>();
-    made->list = m_context.store.categories();
-    std::string& out = made->json;
-    out = "[";
-    for (const auto& k : made->list) {
-        if (out.back() != '[')
-            out += ',';
-        out += "{\"id\":";
-        JsonWriter::number(k.id, out);
-        out += ",\"nazev\":";
-        JsonWriter::string(k.nazev, out);
-        out += '}';
-    }
-    out += ']';
-    const std::lock_guard lock(m_categoriesMutex);
-    m_categoriesGeneration = generation;
-    m_categories = made;
-    return made;
+    return m_categories.at(m_context.store.catalogueGeneration(), [this] {
+        auto made = std::make_shared<Categories>();
+        made->list = m_context.store.categories();
+        std::string& out = made->json;
+        out = "[";
+        for (const auto& k : made->list) {
+            if (out.back() != '[')
+                out += ',';
+            out += "{\"id\":";
+            JsonWriter::number(k.id, out);
+            out += ",\"nazev\":";
+            JsonWriter::string(k.nazev, out);
+            out += '}';
+        }
+        out += ']';
+        return made;
+    });
 }
 
 Reply CatalogueApi::search(const Request& request)

@@ -3,6 +3,7 @@
 #include "api/ServiceContext.h"
 #include "cache/GenerationCache.h"
 #include "cache/SecondAsk.h"
+#include "cache/ThreadCachedValue.h"
 #include "hours/TimeZone.h"
 #include "http/ParamReader.h"
 #include "http/Router.h"
@@ -10,7 +11,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,7 +56,5 @@ private:
     std::optional<TimeZone> m_hoursZone;
     GenerationCache<Reply> m_cache;
     SecondAsk m_asked;
-    std::mutex m_categoriesMutex;
-    std::uint64_t m_categoriesGeneration = ~std::uint64_t{0};
-    std::shared_ptr<const Categories> m_categories;
+    ThreadCachedValue<Categories> m_categories;
 };

@@ -7,11 +7,14 @@
 #include "http/Server.h"
 #include "metrics/RequestMetrics.h"
 
+#include <array>
+#include <boost/asio/buffer.hpp>
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/asio/write.hpp>
+#include <boost/beast/core/buffers_suffix.hpp>
 #include <boost/beast/http/read.hpp>
-#include <boost/beast/http/write.hpp>
 #include <chrono>
 
 namespace beast = boost::beast;
@@ -20,10 +23,7 @@ namespace net = boost::asio;
 
 namespace {
 
-std::string_view reason(int status)
-{
-    return http::obsolete_reason(static_cast<http::status>(status));
-}
+using Clock = std::chrono::steady_clock;
 
 Reply busy()
 {
@@ -35,10 +35,14 @@ Reply busy()
 } // namespace
 
 HttpSession::HttpSession(net::ip::tcp::socket socket, std::string address, Server& server)
-    : m_stream(std::move(socket))
+    : m_socket(std::move(socket))
+    , m_timer(m_socket.get_executor())
     , m_server(server)
     , m_address(std::move(address))
 {
+    // A reply is first written without waiting (write()): a full socket says so instead of blocking.
+    beast::error_code ignored;
+    m_socket.non_blocking(true, ignored);
 }
 
 HttpSession::~HttpSession()
@@ -52,12 +56,12 @@ HttpSession::~HttpSession()
 
 void HttpSession::start()
 {
-    net::dispatch(m_stream.get_executor(), [self = shared_from_this()] { self->read(); });
+    net::dispatch(m_socket.get_executor(), [self = shared_from_this()] { self->read(); });
 }
 
 void HttpSession::stop()
 {
-    net::post(m_stream.get_executor(), [self = shared_from_this()] {
+    net::post(m_socket.get_executor(), [self = shared_from_this()] {
         self->m_closeAfterReply = true;
         // The read waiting for a request is called off, so an idle connection closes at once; a request
         // still arriving is cut as well (its client sends it again to another instance). A request that
@@ -65,7 +69,7 @@ void HttpSession::stop()
         // for its reply.
         if (!self->m_busy) {
             beast::error_code ignored;
-            self->m_stream.socket().cancel(ignored);
+            self->m_socket.cancel(ignored);
         }
     });
 }
@@ -87,14 +91,61 @@ void HttpSession::read()
     // The route's limit judges the body once the target is known (onHeader); Beast's default of 1 MiB
     // would refuse a larger Content-Length while the header is read.
     m_parser->body_limit(boost::none);
-    m_stream.expires_after(m_firstRequest ? m_server.options().headerTimeout
-                                          : m_server.options().idleTimeout);
+    expiresAfter(m_firstRequest ? m_server.options().headerTimeout : m_server.options().idleTimeout);
     m_firstRequest = false;
     m_requestId.clear();
     m_route = m_server.router().routes().size();
     http::async_read_header(
-        m_stream, m_buffer, *m_parser,
-        [self = shared_from_this()](beast::error_code ec, std::size_t) { self->onHeader(ec); });
+        m_socket, m_buffer, *m_parser,
+        [self = shared_from_this()](beast::error_code ec, std::size_t) { self->onHeader(self->judged(ec)); });
+}
+
+void HttpSession::expiresAfter(Clock::duration wait)
+{
+    expiresAt(Clock::now() + wait);
+}
+
+void HttpSession::expiresAt(Clock::time_point deadline)
+{
+    m_deadline = deadline;
+    // A later deadline is judged when the timer wakes at the earlier one.
+    if (!m_timerArmed || deadline < m_timerAt)
+        armTimer(deadline);
+}
+
+void HttpSession::armTimer(Clock::time_point at)
+{
+    m_timerArmed = true;
+    m_timerAt = at;
+    // Setting the time calls off the wait before, whose handler then sees operation_aborted. The timer
+    // never keeps the connection alive: it goes with the last of its operations.
+    m_timer.expires_at(at);
+    m_timer.async_wait([weak = weak_from_this()](beast::error_code ec) {
+        if (auto self = weak.lock())
+            self->onTimer(ec);
+    });
+}
+
+void HttpSession::onTimer(beast::error_code ec)
+{
+    if (ec)
+        return;
+    m_timerArmed = false;
+    if (m_deadline == Clock::time_point::max())
+        return; // no wait in progress: the next one arms the timer again
+    if (Clock::now() < m_deadline) {
+        armTimer(m_deadline);
+        return;
+    }
+    // The wait in progress ends with a timeout.
+    m_timedOut = true;
+    beast::error_code ignored;
+    m_socket.close(ignored);
+}
+
+beast::error_code HttpSession::judged(beast::error_code ec) const
+{
+    return m_timedOut ? beast::error_code(beast::error::timeout) : ec;
 }
 
 void HttpSession::onHeader(beast::error_code ec)
@@ -150,10 +201,11 @@ void HttpSession::readBody()
     const std::size_t arrived = m_parser->get().body().size();
     const auto byRate = m_bodyStarted + options.bodyGrace +
                         std::chrono::seconds(arrived / std::max<std::size_t>(options.minBodyRate, 1));
-    m_stream.expires_at(std::min(byRate, std::chrono::steady_clock::now() + options.idleTimeout));
-    http::async_read_some(
-        m_stream, m_buffer, *m_parser,
-        [self = shared_from_this()](beast::error_code ec, std::size_t) { self->onBodyPart(ec); });
+    expiresAt(std::min(byRate, Clock::now() + options.idleTimeout));
+    http::async_read_some(m_socket, m_buffer, *m_parser,
+                          [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                              self->onBodyPart(self->judged(ec));
+                          });
 }
 
 void HttpSession::onBodyPart(beast::error_code ec)
@@ -206,6 +258,8 @@ void HttpSession::onRead(beast::error_code ec)
         return;
     }
     m_busy = true;
+    // No deadline while the request is answered; the reply's write has its own.
+    m_deadline = Clock::time_point::max();
     if (auto* metrics = m_server.options().metrics) {
         metrics->started();
         m_inFlight = true;
@@ -216,28 +270,51 @@ void HttpSession::onRead(beast::error_code ec)
 void HttpSession::refuse(Reply reply)
 {
     m_busy = true;
-    m_response = {};
-    m_response.version(11);
-    m_response.result(static_cast<unsigned>(reply.status));
-    m_response.set(http::field::server, "velmora-service");
-    m_response.set(http::field::content_type, reply.contentType);
-    for (const auto& [name, value] : reply.headers)
-        m_response.set(name, value);
     if (m_requestId.empty())
         m_requestId = RequestId::make({});
-    m_response.set("X-Request-Id", m_requestId);
-    m_response.body() = std::move(reply.body);
-    m_response.keep_alive(false);
-    m_response.prepare_payload();
-    logRefusal(reply.status, m_response.body().size());
-    m_stream.expires_after(m_server.options().idleTimeout);
-    http::async_write(m_stream, m_response, [self = shared_from_this()](beast::error_code e, std::size_t) {
+    m_head.start(11, reply.status);
+    m_head.set("Server", "velmora-service");
+    m_head.set("Content-Type", reply.contentType);
+    for (const auto& [name, value] : reply.headers)
+        m_head.set(name, value);
+    m_head.set("X-Request-Id", m_requestId);
+    m_head.keepAlive(false);
+    m_head.contentLength(reply.body.size());
+    m_head.finish();
+    m_body = std::move(reply.body);
+    logRefusal(reply.status, m_body.size());
+    expiresAfter(m_server.options().idleTimeout);
+    write([self = shared_from_this()](beast::error_code e) {
         self->m_busy = false;
         if (e)
             self->close();
         else
             self->lingeringClose();
     });
+}
+
+template <typename Done> void HttpSession::write(Done done)
+{
+    // The head and the body leave in one system call, the body from the reply's own string. A reply
+    // that fits in the socket's buffer, as nearly all do, is written here and now: no trip through the
+    // event loop, which would hand its completion to another thread. The rest, if any, goes when the
+    // socket takes it.
+    const std::array<net::const_buffer, 2> parts{net::buffer(m_head.text()), net::buffer(m_body)};
+    beast::error_code ec;
+    const std::size_t sent = m_socket.write_some(parts, ec);
+    if (ec && ec != net::error::would_block && ec != net::error::try_again) {
+        done(ec);
+        return;
+    }
+    if (sent == m_head.text().size() + m_body.size()) {
+        done(beast::error_code());
+        return;
+    }
+    beast::buffers_suffix<std::array<net::const_buffer, 2>> rest(parts);
+    rest.consume(sent);
+    net::async_write(m_socket, rest,
+                     [self = shared_from_this(), done = std::move(done)](
+                         beast::error_code e, std::size_t) mutable { done(self->judged(e)); });
 }
 
 void HttpSession::logRequest(int status, std::size_t bytes, long long micros)
@@ -317,7 +394,7 @@ void HttpSession::respond()
         } else if (HandlerPool* pool = m_server.router().poolFor(*request)) {
             // Run there, answered here; the work guard keeps this thread's loop for the answer.
             auto job = [self = shared_from_this(), request, started,
-                        work = net::make_work_guard(m_stream.get_executor())]() mutable {
+                        work = net::make_work_guard(m_socket.get_executor())]() mutable {
                 Reply done = self->m_server.router().dispatch(*request);
                 request.reset();
                 net::post(work.get_executor(), [self, started, done = std::move(done)]() mutable {
@@ -343,7 +420,7 @@ void HttpSession::answer(Reply reply, std::chrono::steady_clock::time_point star
         // The connection stays busy until the answer's last step has run here.
         const auto start = std::move(reply.deferred);
         start([self = shared_from_this(), started](Reply::Step step) {
-            net::post(self->m_stream.get_executor(), [self, started, step = std::move(step)] {
+            net::post(self->m_socket.get_executor(), [self, started, step = std::move(step)] {
                 self->send(self->m_server.router().resume(step), started);
             });
         });
@@ -357,23 +434,18 @@ void HttpSession::send(Reply reply, std::chrono::steady_clock::time_point starte
     const auto& message = m_parser->get();
     const bool keepAlive = message.keep_alive() && !m_closeAfterReply && !m_server.stopping();
 
-    m_response = {};
-    m_response.version(message.version());
-    m_response.result(static_cast<unsigned>(reply.status));
-    m_response.reason(reason(reply.status));
-    m_response.set(http::field::server, "velmora-service");
-    m_response.set(http::field::content_type, reply.contentType);
+    m_head.start(message.version(), reply.status);
+    m_head.set("Server", "velmora-service");
+    m_head.set("Content-Type", reply.contentType);
     for (const auto& [name, value] : reply.headers)
-        m_response.set(name, value);
-    m_response.set("X-Request-Id", m_requestId);
+        m_head.set(name, value);
+    m_head.set("X-Request-Id", m_requestId);
     const std::size_t bytes = reply.body.size();
-    if (message.method() == http::verb::head) {
-        m_response.content_length(bytes);
-    } else {
-        m_response.body() = std::move(reply.body);
-        m_response.prepare_payload();
-    }
-    m_response.keep_alive(keepAlive);
+    m_head.contentLength(bytes);
+    m_head.keepAlive(keepAlive);
+    m_head.finish();
+    // A HEAD reply names the body's length and sends none.
+    m_body = message.method() == http::verb::head ? std::string() : std::move(reply.body);
 
     const auto micros =
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
@@ -383,16 +455,15 @@ void HttpSession::send(Reply reply, std::chrono::steady_clock::time_point starte
         m_inFlight = false;
     }
 
-    m_stream.expires_after(m_server.options().idleTimeout);
-    http::async_write(m_stream, m_response,
-                      [self = shared_from_this(), keepAlive](beast::error_code ec, std::size_t) {
-                          self->onWrite(ec, keepAlive);
-                      });
+    expiresAfter(m_server.options().idleTimeout);
+    write([self = shared_from_this(), keepAlive](beast::error_code ec) { self->onWrite(ec, keepAlive); });
 }
 
 void HttpSession::onWrite(beast::error_code ec, bool keepAlive)
 {
     m_busy = false;
+    // The reply has gone: its body's memory goes back now, not with the next reply.
+    m_body = std::string();
     if (ec || (!keepAlive && !m_parser->get().keep_alive()))
         close();
     else if (!keepAlive || m_closeAfterReply)
@@ -406,24 +477,25 @@ void HttpSession::onWrite(beast::error_code ec, bool keepAlive)
 void HttpSession::close()
 {
     beast::error_code ignored;
-    m_stream.socket().shutdown(net::ip::tcp::socket::shutdown_send, ignored);
-    m_stream.socket().close(ignored);
+    m_socket.shutdown(net::ip::tcp::socket::shutdown_send, ignored);
+    m_socket.close(ignored);
+    m_timer.cancel();
 }
 
 void HttpSession::lingeringClose()
 {
     beast::error_code ignored;
-    m_stream.socket().shutdown(net::ip::tcp::socket::shutdown_send, ignored);
-    m_stream.expires_after(std::chrono::seconds(2));
+    m_socket.shutdown(net::ip::tcp::socket::shutdown_send, ignored);
+    expiresAfter(std::chrono::seconds(2));
     drain();
 }
 
 void HttpSession::drain()
 {
     m_buffer.clear();
-    m_stream.async_read_some(m_buffer.prepare(16 * 1024),
+    m_socket.async_read_some(m_buffer.prepare(16 * 1024),
                              [self = shared_from_this()](beast::error_code ec, std::size_t) {
-                                 if (ec || self->m_server.stopping())
+                                 if (self->judged(ec) || self->m_server.stopping())
                                      self->close();
                                  else
                                      self->drain();

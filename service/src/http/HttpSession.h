@@ -1,11 +1,12 @@
 #pragma once
 
 #include "http/Reply.h"
+#include "http/ResponseHead.h"
 
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/beast/core/error.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
-#include <boost/beast/core/tcp_stream.hpp>
-#include <boost/beast/http/message.hpp>
 #include <boost/beast/http/parser.hpp>
 #include <boost/beast/http/string_body.hpp>
 #include <chrono>
@@ -14,13 +15,14 @@
 #include <string>
 
 class Server;
-struct Reply;
 struct Request;
-struct Reply;
 
 // One connection: reads a request's headers, judges its body by the route's limit and the server's
 // budget before reading it, runs the handler, writes the reply, and reads the next one while the client
-// keeps the connection alive.
+// keeps the connection alive. Its socket's executor is a strand of its own, so each step runs on
+// whichever of the server's threads is free. Each wait has a deadline, kept as a time: one timer per
+// connection wakes at the earliest deadline that may have passed and judges it then, so a request
+// moves the deadline without arming a timer.
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
 public:
     HttpSession(boost::asio::ip::tcp::socket socket, std::string address, Server& server);
@@ -51,7 +53,16 @@ private:
     void logRequest(int status, std::size_t bytes, long long micros);
     // A reply made without a handler: logged and counted.
     void logRefusal(int status, std::size_t bytes);
+    // Writes the head and `m_body` in one send.
+    template <typename Done> void write(Done done);
     void onWrite(boost::beast::error_code ec, bool keepAlive);
+    // The wait now running ends by `deadline`; past it the socket is closed.
+    void expiresAt(std::chrono::steady_clock::time_point deadline);
+    void expiresAfter(std::chrono::steady_clock::duration wait);
+    void armTimer(std::chrono::steady_clock::time_point at);
+    void onTimer(boost::beast::error_code ec);
+    // What an operation's outcome means: cut by the deadline reads as a timeout.
+    boost::beast::error_code judged(boost::beast::error_code ec) const;
     void close();
     // Closes after letting the client's unread bytes drain for a moment, so it sees the reply.
     void lingeringClose();
@@ -61,12 +72,18 @@ private:
     bool buildHead(Request& request);
     bool buildRequest(Request& request);
 
-    boost::beast::tcp_stream m_stream;
+    boost::asio::ip::tcp::socket m_socket;
+    boost::asio::steady_timer m_timer;
+    std::chrono::steady_clock::time_point m_deadline;
+    std::chrono::steady_clock::time_point m_timerAt; // when the timer wakes, if armed
+    bool m_timerArmed = false;
+    bool m_timedOut = false;
     Server& m_server;
     boost::beast::flat_buffer m_buffer;
     std::optional<boost::beast::http::request_parser<Body>> m_parser;
-    boost::beast::http::response<Body> m_response;
-    std::string m_address; // the connecting address
+    ResponseHead m_head;
+    std::string m_body;      // of the reply being written
+    std::string m_address;   // the connecting address
     std::string m_requestId; // of the request being read or answered
     std::size_t m_route = 0; // its route's id (Router::routeOf), for the metrics
     bool m_inFlight = false; // counted in the metrics' requests in flight

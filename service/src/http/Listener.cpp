@@ -2,23 +2,25 @@
 
 #include "log/ErrorLog.h"
 
+#include <boost/asio/post.hpp>
 #include <cerrno>
 
 namespace net = boost::asio;
 using tcp = net::ip::tcp;
 
-Listener::Listener(net::io_context& context, Accepted accepted, NextContext next)
-    : m_acceptor(context)
-    , m_pause(context)
+Listener::Listener(net::io_context& context, Accepted accepted)
+    : m_context(context)
+    , m_strand(net::make_strand(context))
+    , m_acceptor(m_strand)
+    , m_pause(m_strand)
     , m_accepted(std::move(accepted))
-    , m_next(std::move(next))
 {
 }
 
 void Listener::listen(const tcp::endpoint& endpoint, boost::system::error_code& ec)
 {
-    // Each worker listens on a socket of its own on the one port, so a burst waits in as many queues
-    // (each of at most SOMAXCONN) and every thread takes its share at once.
+    // Each listener has a socket of its own on the one port, so a burst waits in as many queues
+    // (each of at most SOMAXCONN) and several threads take their share at once.
     using ReusePort = net::detail::socket_option::boolean<SOL_SOCKET, SO_REUSEPORT>;
     m_acceptor.open(endpoint.protocol(), ec);
     if (!ec)
@@ -39,16 +41,26 @@ tcp::endpoint Listener::endpoint() const
 
 void Listener::start()
 {
-    m_acceptor.async_accept(
-        [this](boost::system::error_code ec, tcp::socket socket) { onAccept(ec, std::move(socket)); });
+    net::post(m_strand, [this] { accept(); });
 }
 
 void Listener::close()
 {
-    m_closed = true;
-    boost::system::error_code ignored;
-    m_acceptor.close(ignored);
-    m_pause.cancel();
+    net::post(m_strand, [this] {
+        m_closed = true;
+        boost::system::error_code ignored;
+        m_acceptor.close(ignored);
+        m_pause.cancel();
+    });
+}
+
+void Listener::accept()
+{
+    // A connection is not tied to a thread: a thread taken off its core holds up only the request it
+    // is running, and the others' next requests go to the threads that are free.
+    m_acceptor.async_accept(
+        net::make_strand(m_context),
+        [this](boost::system::error_code ec, tcp::socket socket) { onAccept(ec, std::move(socket)); });
 }
 
 void Listener::onAccept(boost::system::error_code ec, tcp::socket socket)
@@ -63,11 +75,11 @@ void Listener::onAccept(boost::system::error_code ec, tcp::socket socket)
         m_pause.expires_after(std::chrono::milliseconds(100));
         m_pause.async_wait([this](boost::system::error_code e) {
             if (!e && !m_closed)
-                start();
+                accept();
         });
         return;
     }
     if (!ec)
         m_accepted(std::move(socket));
-    start();
+    accept();
 }

@@ -8,29 +8,24 @@
 namespace net = boost::asio;
 using tcp = net::ip::tcp;
 
-std::vector<std::unique_ptr<net::io_context>> Server::makeContexts(unsigned threads)
+unsigned Server::threadsFor(unsigned asked)
 {
-    std::vector<std::unique_ptr<net::io_context>> contexts;
-    const unsigned n = threads ? threads : std::max(1u, std::thread::hardware_concurrency());
-    for (unsigned i = 0; i < n; ++i)
-        contexts.push_back(std::make_unique<net::io_context>(1));
-    return contexts;
+    return asked ? asked : std::max(1u, std::thread::hardware_concurrency());
 }
 
 Server::Server(const Router& router, AccessLog& log, ServerOptions options)
     : m_router(router)
     , m_log(log)
     , m_options(options)
-    , m_contexts(makeContexts(options.threads))
-    , m_drainTimer(*m_contexts.front())
+    , m_context(static_cast<int>(threadsFor(options.threads)))
+    , m_work(net::make_work_guard(m_context))
+    , m_control(net::make_strand(m_context))
+    , m_drainTimer(m_control)
 {
-    m_options.threads = static_cast<unsigned>(m_contexts.size());
-    for (auto& context : m_contexts) {
-        m_work.push_back(net::make_work_guard(*context));
+    m_options.threads = threadsFor(options.threads);
+    for (unsigned i = 0; i < m_options.threads; ++i)
         m_listeners.push_back(std::make_unique<Listener>(
-            *context, [this](tcp::socket socket) { onAccept(std::move(socket)); },
-            [this]() -> net::io_context& { return *m_contexts[m_nextContext++ % m_contexts.size()]; }));
-    }
+            m_context, [this](tcp::socket socket) { onAccept(std::move(socket)); }));
 }
 
 Server::~Server()
@@ -52,7 +47,7 @@ bool Server::listen(const std::string& host, std::uint16_t port, std::string& er
     if (port != 0) {
         // SO_REUSEPORT would let our listeners in beside another process's on the same port (a second
         // service on one database): a port already taken is refused here.
-        tcp::acceptor probe(control());
+        tcp::acceptor probe(m_context);
         probe.open(endpoint.protocol(), ec);
         if (!ec)
             probe.set_option(net::socket_base::reuse_address(true), ec);
@@ -76,10 +71,10 @@ bool Server::listen(const std::string& host, std::uint16_t port, std::string& er
 
 void Server::start()
 {
-    for (std::size_t i = 0; i < m_contexts.size(); ++i) {
-        net::post(*m_contexts[i], [listener = m_listeners[i].get()] { listener->start(); });
-        m_threads.emplace_back([context = m_contexts[i].get()] { context->run(); });
-    }
+    for (auto& listener : m_listeners)
+        listener->start();
+    for (unsigned i = 0; i < m_options.threads; ++i)
+        m_threads.emplace_back([this] { m_context.run(); });
 }
 
 void Server::onAccept(tcp::socket socket)
@@ -100,17 +95,14 @@ void Server::stop()
 {
     if (m_stopping.exchange(true))
         return;
-    // Each listener is touched only on its own thread, the drain timer and the work guards on the first.
-    for (std::size_t i = 0; i < m_contexts.size(); ++i)
-        net::post(*m_contexts[i], [listener = m_listeners[i].get()] { listener->close(); });
-    net::post(control(), [this] {
+    for (auto& listener : m_listeners)
+        listener->close();
+    net::post(m_control, [this] {
         // Connections that do not finish in time are cut.
         m_drainTimer.expires_after(m_options.drainTimeout);
         m_drainTimer.async_wait([this](boost::system::error_code ec) {
-            if (ec)
-                return;
-            for (auto& context : m_contexts)
-                context->stop();
+            if (!ec)
+                m_context.stop();
         });
         cancelDrainTimerIfIdle();
     });
@@ -132,7 +124,7 @@ void Server::cancelDrainTimerIfIdle()
         return;
     m_drainTimer.cancel();
     // With no connection left the threads may run out of work and end.
-    m_work.clear();
+    m_work.reset();
 }
 
 void Server::join()
@@ -168,7 +160,7 @@ void Server::detach(HttpSession* session)
         }
     }
     if (m_stopping.load() && !m_destroying.load())
-        net::post(control(), [this] { cancelDrainTimerIfIdle(); });
+        net::post(m_control, [this] { cancelDrainTimerIfIdle(); });
 }
 
 bool Server::bodyFits(std::size_t bytes) const

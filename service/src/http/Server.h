@@ -10,9 +10,11 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -20,11 +22,14 @@
 
 class HttpSession;
 
-// HTTP/1.1 with keep-alive on a pool of threads, each running its own io_context with a listener of its
-// own on the port: connections go round the threads and each lives on one, so nothing is shared between
-// requests but the store and the body budget. The server caps the connections of one address and pauses
-// accepting while out of descriptors. stop() refuses new connections, closes idle and half-sent ones,
-// lets the requests that have come be answered and their replies be written, and the threads end.
+// HTTP/1.1 with keep-alive on a pool of threads that all run one io_context. A connection is a strand on
+// it, not a thread's for life: its next step runs on whichever thread is free, so a thread that the
+// system takes off its core (a busy machine) holds up only the one request it is running, never the
+// connections it happened to accept. Each thread has its own store connection, so nothing is shared
+// between requests but the store's file and the body budget. The server caps the connections of one
+// address and pauses accepting while out of descriptors. stop() refuses new connections, closes idle and
+// half-sent ones, lets the requests that have come be answered and their replies be written, and the threads
+// end.
 class Server {
 public:
     Server(const Router& router, AccessLog& log, ServerOptions options);
@@ -61,8 +66,7 @@ public:
 private:
     void onAccept(boost::asio::ip::tcp::socket socket);
     void cancelDrainTimerIfIdle();
-    boost::asio::io_context& control() { return *m_contexts.front(); }
-    static std::vector<std::unique_ptr<boost::asio::io_context>> makeContexts(unsigned threads);
+    static unsigned threadsFor(unsigned asked);
 
     const Router& m_router;
     AccessLog& m_log;
@@ -78,10 +82,11 @@ private:
     std::atomic<std::size_t> m_bodyBytes{0};
 
     using WorkGuard = boost::asio::executor_work_guard<boost::asio::io_context::executor_type>;
-    std::vector<std::unique_ptr<boost::asio::io_context>> m_contexts;
-    std::vector<WorkGuard> m_work;
-    std::vector<std::unique_ptr<Listener>> m_listeners; // one per context, in their order
-    std::atomic<std::size_t> m_nextContext{0};          // connections go round the threads
+    boost::asio::io_context m_context;
+    std::optional<WorkGuard> m_work;
+    std::vector<std::unique_ptr<Listener>> m_listeners; // one per thread
+    // The drain timer and the work guard are touched only here.
+    boost::asio::strand<boost::asio::io_context::executor_type> m_control;
     boost::asio::steady_timer m_drainTimer;
     std::vector<std::thread> m_threads;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cache/GenerationCache.h"
+#include "cache/ThreadCachedValue.h"
 #include "store/Records.h"
 
 #include <chrono>
@@ -12,14 +12,14 @@
 
 // The category names by id in memory, so that a page of companies reads no category row per company:
 // read again once the catalogue generation has moved, and after `lifetime` at most (for writes the
-// generation does not hear of).
+// generation does not hear of). Every request thread holds them, so a page takes no shared lock for
+// them. Their size is the categories table's, which only an import changes.
 class CategoryNames {
 public:
     using Names = std::unordered_map<std::int64_t, std::string>;
 
     explicit CategoryNames(std::chrono::milliseconds lifetime)
-        : m_kept(std::size_t(1) * 1024 * 1024, lifetime,
-                 [](const std::shared_ptr<const Names>& names) { return names->size() * 64; })
+        : m_kept(lifetime)
     {
     }
 
@@ -27,13 +27,12 @@ public:
     // lands stay under the older one), or those `read` returns (the store's categories).
     template <typename Read> std::shared_ptr<const Names> at(std::uint64_t generation, Read read)
     {
-        if (auto kept = m_kept.find("", generation))
-            return *kept;
-        auto names = std::make_shared<Names>();
-        for (Category& category : read())
-            names->emplace(category.id, std::move(category.nazev));
-        m_kept.put("", generation, names);
-        return names;
+        return m_kept.at(generation, [&read] {
+            auto names = std::make_shared<Names>();
+            for (Category& category : read())
+                names->emplace(category.id, std::move(category.nazev));
+            return names;
+        });
     }
 
     // The name of the category `id`, empty for one it does not know.
@@ -44,5 +43,5 @@ public:
     }
 
 private:
-    GenerationCache<std::shared_ptr<const Names>> m_kept;
+    ThreadCachedValue<Names> m_kept;
 };

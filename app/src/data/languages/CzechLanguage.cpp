@@ -368,3 +368,27 @@ QString CzechLanguage::LOG_IN_AGAIN_TO_DELETE() const
 {
     return QStringLiteral("Přihlaste se znovu a pak účet smažte.");
 }
+
+// What a screen reader says of the controls that show no text of their own
+QString CzechLanguage::BACK() const { return QStringLiteral("Zpět"); }
+QString CzechLanguage::MENU() const { return QStringLiteral("Nabídka"); }
+QString CzechLanguage::CLOSE_MENU() const { return QStringLiteral("Zavřít nabídku"); }
+QString CzechLanguage::CLEAR_SEARCH() const { return QStringLiteral("Vymazat hledání"); }
+QString CzechLanguage::SCROLL_TO_TOP() const { return QStringLiteral("Na začátek seznamu"); }
+QString CzechLanguage::LIST_VIEW() const { return QStringLiteral("Seznam firem"); }
+QString CzechLanguage::MAP_VIEW() const { return QStringLiteral("Mapa firem"); }
+QString CzechLanguage::CALL() const { return QStringLiteral("Zavolat"); }
+QString CzechLanguage::WRITE_EMAIL() const { return QStringLiteral("Napsat e-mail"); }
+QString CzechLanguage::OPEN_WEB() const { return QStringLiteral("Otevřít web"); }
+QString CzechLanguage::OPEN_ON_(const QString& network) const { return QStringLiteral("Otevřít na síti %1").arg(network); }
+QString CzechLanguage::SHOW_ON_MAP() const { return QStringLiteral("Ukázat na mapě"); }
+QString CzechLanguage::FOLLOW() const { return QStringLiteral("Sledovat"); }
+QString CzechLanguage::FOLLOWED() const { return QStringLiteral("Sledováno"); }
+QString CzechLanguage::RATED_OF_(const QString& score) const { return QStringLiteral("hodnocení %1 z 5").arg(score); }
+QString CzechLanguage::RATE_OF_(int stars) const { return QStringLiteral("Ohodnotit %1 z 5").arg(stars); }
+QString CzechLanguage::ENLARGE_PICTURE() const { return QStringLiteral("Zvětšit obrázek"); }
+QString CzechLanguage::HOME() const { return QStringLiteral("Domů"); }
+QString CzechLanguage::FAVORITES() const { return QStringLiteral("Oblíbené firmy"); }
+QString CzechLanguage::ACCOUNT() const { return QStringLiteral("Účet"); }
+QString CzechLanguage::REFRESH() const { return QStringLiteral("Obnovit"); }
+QString CzechLanguage::FAVORITES_MAP() const { return QStringLiteral("Mapa oblíbených firem"); }

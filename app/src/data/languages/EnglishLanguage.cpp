@@ -361,3 +361,27 @@ QString EnglishLanguage::LOG_IN_AGAIN_TO_DELETE() const
 {
     return QStringLiteral("Log in again, then delete the account.");
 }
+
+// What a screen reader says of the controls that show no text of their own
+QString EnglishLanguage::BACK() const { return QStringLiteral("Back"); }
+QString EnglishLanguage::MENU() const { return QStringLiteral("Menu"); }
+QString EnglishLanguage::CLOSE_MENU() const { return QStringLiteral("Close the menu"); }
+QString EnglishLanguage::CLEAR_SEARCH() const { return QStringLiteral("Clear the search"); }
+QString EnglishLanguage::SCROLL_TO_TOP() const { return QStringLiteral("To the top of the list"); }
+QString EnglishLanguage::LIST_VIEW() const { return QStringLiteral("List of companies"); }
+QString EnglishLanguage::MAP_VIEW() const { return QStringLiteral("Map of companies"); }
+QString EnglishLanguage::CALL() const { return QStringLiteral("Call"); }
+QString EnglishLanguage::WRITE_EMAIL() const { return QStringLiteral("Write an e-mail"); }
+QString EnglishLanguage::OPEN_WEB() const { return QStringLiteral("Open the web site"); }
+QString EnglishLanguage::OPEN_ON_(const QString& network) const { return QStringLiteral("Open on %1").arg(network); }
+QString EnglishLanguage::SHOW_ON_MAP() const { return QStringLiteral("Show on the map"); }
+QString EnglishLanguage::FOLLOW() const { return QStringLiteral("Follow"); }
+QString EnglishLanguage::FOLLOWED() const { return QStringLiteral("Following"); }
+QString EnglishLanguage::RATED_OF_(const QString& score) const { return QStringLiteral("rated %1 of 5").arg(score); }
+QString EnglishLanguage::RATE_OF_(int stars) const { return QStringLiteral("Rate %1 of 5").arg(stars); }
+QString EnglishLanguage::ENLARGE_PICTURE() const { return QStringLiteral("Enlarge the picture"); }
+QString EnglishLanguage::HOME() const { return QStringLiteral("Home"); }
+QString EnglishLanguage::FAVORITES() const { return QStringLiteral("Favourite companies"); }
+QString EnglishLanguage::ACCOUNT() const { return QStringLiteral("Account"); }
+QString EnglishLanguage::REFRESH() const { return QStringLiteral("Refresh"); }
+QString EnglishLanguage::FAVORITES_MAP() const { return QStringLiteral("Map of favourite companies"); }

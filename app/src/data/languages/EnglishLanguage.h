@@ -199,4 +199,28 @@ public:
     QString ACCOUNT_NO_LONGER_EXISTS() const override;
     QString WRONG_FACEBOOK_ACCOUNT() const override;
     QString LOG_IN_AGAIN_TO_DELETE() const override;
+
+    // What a screen reader says of the controls that show no text of their own
+    QString BACK() const override;
+    QString MENU() const override;
+    QString CLOSE_MENU() const override;
+    QString CLEAR_SEARCH() const override;
+    QString SCROLL_TO_TOP() const override;
+    QString LIST_VIEW() const override;
+    QString MAP_VIEW() const override;
+    QString CALL() const override;
+    QString WRITE_EMAIL() const override;
+    QString OPEN_WEB() const override;
+    QString OPEN_ON_(const QString& network) const override;
+    QString SHOW_ON_MAP() const override;
+    QString FOLLOW() const override;
+    QString FOLLOWED() const override;
+    QString RATED_OF_(const QString& score) const override;
+    QString RATE_OF_(int stars) const override;
+    QString ENLARGE_PICTURE() const override;
+    QString HOME() const override;
+    QString FAVORITES() const override;
+    QString ACCOUNT() const override;
+    QString REFRESH() const override;
+    QString FAVORITES_MAP() const override;
 };

@@ -215,4 +215,28 @@ public:
     virtual QString ACCOUNT_NO_LONGER_EXISTS() const = 0;
     virtual QString WRONG_FACEBOOK_ACCOUNT() const = 0;
     virtual QString LOG_IN_AGAIN_TO_DELETE() const = 0;
+
+    // What a screen reader says of the controls that show no text of their own
+    virtual QString BACK() const = 0;
+    virtual QString MENU() const = 0;
+    virtual QString CLOSE_MENU() const = 0;
+    virtual QString CLEAR_SEARCH() const = 0;
+    virtual QString SCROLL_TO_TOP() const = 0;
+    virtual QString LIST_VIEW() const = 0;
+    virtual QString MAP_VIEW() const = 0;
+    virtual QString CALL() const = 0;
+    virtual QString WRITE_EMAIL() const = 0;
+    virtual QString OPEN_WEB() const = 0;
+    virtual QString OPEN_ON_(const QString& network) const = 0;
+    virtual QString SHOW_ON_MAP() const = 0;
+    virtual QString FOLLOW() const = 0;
+    virtual QString FOLLOWED() const = 0;
+    virtual QString RATED_OF_(const QString& score) const = 0;
+    virtual QString RATE_OF_(int stars) const = 0;
+    virtual QString ENLARGE_PICTURE() const = 0;
+    virtual QString HOME() const = 0;
+    virtual QString FAVORITES() const = 0;
+    virtual QString ACCOUNT() const = 0;
+    virtual QString REFRESH() const = 0;
+    virtual QString FAVORITES_MAP() const = 0;
 };

@@ -337,3 +337,27 @@ QString SpanishLanguage::LOG_IN_AGAIN_TO_DELETE() const
 {
     return QStringLiteral("Entre de nuevo y elimine la cuenta.");
 }
+
+// What a screen reader says of the controls that show no text of their own
+QString SpanishLanguage::BACK() const { return QStringLiteral("Atrás"); }
+QString SpanishLanguage::MENU() const { return QStringLiteral("Menú"); }
+QString SpanishLanguage::CLOSE_MENU() const { return QStringLiteral("Cerrar el menú"); }
+QString SpanishLanguage::CLEAR_SEARCH() const { return QStringLiteral("Borrar la búsqueda"); }
+QString SpanishLanguage::SCROLL_TO_TOP() const { return QStringLiteral("Al principio de la lista"); }
+QString SpanishLanguage::LIST_VIEW() const { return QStringLiteral("Lista de empresas"); }
+QString SpanishLanguage::MAP_VIEW() const { return QStringLiteral("Mapa de empresas"); }
+QString SpanishLanguage::CALL() const { return QStringLiteral("Llamar"); }
+QString SpanishLanguage::WRITE_EMAIL() const { return QStringLiteral("Escribir un correo"); }
+QString SpanishLanguage::OPEN_WEB() const { return QStringLiteral("Abrir la web"); }
+QString SpanishLanguage::OPEN_ON_(const QString& network) const { return QStringLiteral("Abrir en %1").arg(network); }
+QString SpanishLanguage::SHOW_ON_MAP() const { return QStringLiteral("Mostrar en el mapa"); }
+QString SpanishLanguage::FOLLOW() const { return QStringLiteral("Seguir"); }
+QString SpanishLanguage::FOLLOWED() const { return QStringLiteral("Siguiendo"); }
+QString SpanishLanguage::RATED_OF_(const QString& score) const { return QStringLiteral("valorado con %1 de 5").arg(score); }
+QString SpanishLanguage::RATE_OF_(int stars) const { return QStringLiteral("Valorar con %1 de 5").arg(stars); }
+QString SpanishLanguage::ENLARGE_PICTURE() const { return QStringLiteral("Ampliar la imagen"); }
+QString SpanishLanguage::HOME() const { return QStringLiteral("Inicio"); }
+QString SpanishLanguage::FAVORITES() const { return QStringLiteral("Empresas favoritas"); }
+QString SpanishLanguage::ACCOUNT() const { return QStringLiteral("Cuenta"); }
+QString SpanishLanguage::REFRESH() const { return QStringLiteral("Actualizar"); }
+QString SpanishLanguage::FAVORITES_MAP() const { return QStringLiteral("Mapa de empresas favoritas"); }
