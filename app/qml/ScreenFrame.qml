@@ -245,8 +245,10 @@ Item {
             }
 
             SearchBox {
+                id: searchBox
                 objectName: "searchBox"
-                screen: frame.screen
+                headerWidth: frame.screen.stageWidth
+                searchResultShown: frame.screen.searchResultVisible
                 visible: frame.screen.hasSearchBox
                 height: 36 * frame.s
                 anchors.verticalCenter: parent.verticalCenter
@@ -255,13 +257,18 @@ Item {
     }
 
     Footer {
+        id: footer
         objectName: "footer"
-        screen: frame.screen
         visible: frame.screen.hasFooter
         y: frame.screen.stageHeight - frame.screen.footerHeight + 2 * frame.s
         width: frame.screen.stageWidth
         height: frame.screen.footerHeight
     }
+
+    // The screen's building steps reach its footer and search box: handed to it as the view is made,
+    // before the screen completes and runs them.
+    Binding { target: frame.screen; property: "footer"; value: footer }
+    Binding { target: frame.screen; property: "searchBox"; value: searchBox }
 
     // Made the first time the menu button opens it, with the entries of that moment, and kept; the button
     // toggles it. A screen's first frames do without the closed menu.

@@ -2,6 +2,7 @@
 
 #include "Main.h"
 #include "data/AppState.h"
+#include "data/Capabilities.h"
 #include "data/StartupProgress.h"
 #include "data/UnreadCompanyNewsDataContainer.h"
 #include "data/languages/ILanguage.h"
@@ -9,7 +10,6 @@
 #include "data/service/ServiceHosts.h"
 #include "data/service/ServiceRequest.h"
 #include "platform/Platform.h"
-#include "utils/system/Capabilities.h"
 #include "visuals/Footer.h"
 #include "visuals/SearchBox.h"
 

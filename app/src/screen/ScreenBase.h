@@ -1,14 +1,13 @@
 #pragma once
 
+#include "Screen.h"
 #include "platform/Scheduler.h"
-#include "screen/Screen.h"
+#include "visuals/Footer.h"
+#include "visuals/SearchBox.h"
 
 #include <QPointer>
 #include <QUrl>
 #include <functional>
-
-class Footer;
-class SearchBox;
 
 // The frame that most screens share: the header (gradient, logo or title, back arrow, search box, menu
 // button with the unread-news count), the footer with its list and map halves, the search overlay under the
@@ -16,9 +15,9 @@ class SearchBox;
 // initialize() and calls, in its own order, only the building steps it needs; the frame's view
 // (qml/ScreenFrame.qml, placed in the screen's own view) binds to the state these steps set.
 //
-// The frame's parts are views that tell the screen they exist: Footer and SearchBox through their `screen`
-// property (bound before any build step runs), the web view through attachMapView() once it is made (on
-// the first showMap; the map page's address is kept until then).
+// The frame's view hands the screen its parts: Footer and SearchBox through the `footer` and `searchBox`
+// properties (given before any build step runs), the web view through attachMapView() once it is made (on
+// the first showMap; the map page's address is kept until then). The parts know nothing of the screen.
 class ScreenBase : public Screen {
     Q_OBJECT
     QML_ELEMENT
@@ -54,6 +53,8 @@ class ScreenBase : public Screen {
     Q_PROPERTY(int unreadNewsCount READ unreadNewsCount NOTIFY frameChanged)
 
     // Footer, map and search overlay.
+    Q_PROPERTY(Footer* footer READ footer WRITE attachFooter)
+    Q_PROPERTY(SearchBox* searchBox READ searchBox WRITE attachSearchBox)
     Q_PROPERTY(bool hasFooter READ hasFooter NOTIFY frameChanged)
     Q_PROPERTY(bool hasMap READ hasMap NOTIFY frameChanged)
     Q_PROPERTY(bool mapVisible READ mapVisible NOTIFY mapChanged)

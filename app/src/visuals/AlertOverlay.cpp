@@ -1,8 +1,8 @@
 #include "visuals/AlertOverlay.h"
 
 #include "data/AppState.h"
-#include "utils/visuals/FocusChain.h"
-#include "utils/visuals/TabNavigator.h"
+#include "visuals/FocusChain.h"
+#include "visuals/TabNavigator.h"
 
 #include <QKeyEvent>
 #include <QQuickWindow>

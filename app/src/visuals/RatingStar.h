@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utils/visuals/ResizableImage.h"
+#include "visuals/ResizableImage.h"
 
 // One star of a rating: its picture and the value it stands for. When interactive, a touch that ends on
 // the star rates the company shown with that value.

@@ -1,3 +1,4 @@
+#include "Screen.h"
 #include "ScreenTestWindow.h"
 #include "data/AppState.h"
 #include "data/CompanyDataContainer.h"
@@ -5,11 +6,10 @@
 #include "data/constants/MenuConstants.h"
 #include "data/languages/ILanguage.h"
 #include "data/languages/L.h"
+#include "data/push/PushNotificationHelper.h"
 #include "fakes/FakePlatform.h"
-#include "screen/Screen.h"
 #include "screen/overlay/LeftMenu.h"
 #include "themes/VelmoraTheme.h"
-#include "utils/notifications/PushNotificationHelper.h"
 
 #include <QDir>
 #include <QJsonArray>

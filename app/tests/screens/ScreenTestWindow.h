@@ -1,7 +1,7 @@
 #pragma once
 
-#include "graphics/AssetsManager.h"
-#include "utils/visuals/MapViewSetup.h"
+#include "graphics/AssetsImageProvider.h"
+#include "utils/window/MapViewSetup.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -26,7 +26,7 @@ public:
         // Qt 6.4 does not search the resource folder of the app's modules by itself; without it an unqualified
         // view name quietly resolves to the bare C++ class.
         m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        AssetsManager::registerProviders(m_engine);
+        AssetsImageProvider::registerProviders(m_engine);
         m_window.resize(size);
     }
 

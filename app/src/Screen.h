@@ -16,6 +16,9 @@ public:
 
     // Raises the screen event `type` (a screen id). A screen may answer some events itself.
     Q_INVOKABLE virtual void raise(const QString& type);
+    // Whether the screen shows screens of id `type` in a pane of its own (raise then opens it there)
+    // instead of being replaced by them: the home list's detail on a tablet.
+    virtual bool keepsInItsPane(const QString& type) const;
 
 signals:
     void screenEvent(const QString& type);

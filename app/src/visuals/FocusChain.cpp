@@ -1,4 +1,4 @@
-#include "utils/visuals/FocusChain.h"
+#include "visuals/FocusChain.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>

@@ -1,6 +1,6 @@
-#include "utils/visuals/TabNavigator.h"
+#include "visuals/TabNavigator.h"
 
-#include "utils/visuals/FocusChain.h"
+#include "visuals/FocusChain.h"
 
 #include <QKeyEvent>
 #include <QQuickItem>

@@ -1,4 +1,4 @@
-#include "utils/visuals/FocusVisibility.h"
+#include "visuals/FocusVisibility.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
-#include "screen/Screen.h"
+#include "Screen.h"
 
-#include "utils/visuals/FocusChain.h"
-#include "utils/visuals/TabNavigator.h"
+#include "visuals/FocusChain.h"
+#include "visuals/TabNavigator.h"
 
 #include <QKeyEvent>
 #include <QQuickWindow>
@@ -15,6 +15,11 @@ Screen::Screen(QQuickItem* parent)
 void Screen::raise(const QString& type)
 {
     emit screenEvent(type);
+}
+
+bool Screen::keepsInItsPane(const QString&) const
+{
+    return false;
 }
 
 bool Screen::hasKeyboardFocus() const
