@@ -7,7 +7,7 @@
 #include "screen/editing/EditItemHubScreen.h"
 #include "screen/account/FormScreen.h"
 #include "themes/VelmoraTheme.h"
-#include "utils/system/Capabilities.h"
+#include "data/Capabilities.h"
 
 #include <QTest>
 #include <memory>
