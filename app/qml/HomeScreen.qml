@@ -11,7 +11,7 @@ Native.HomeScreen {
     readonly property int bannerHeight: root.offlineText.length > 0 ? Math.round(28 * root.s) : 0
     readonly property int listHeight: stageHeight - headerHeight - footerHeight - bannerHeight
     // Between the list and the pane beside it on a tablet.
-    readonly property int paneLine: Math.max(1, Math.round(root.s))
+    readonly property int paneLine: Native.VelmoraTheme.hairline
 
     Rectangle {
         anchors.fill: parent
@@ -134,15 +134,16 @@ Native.HomeScreen {
         scrollToTop.restart()
     }
 
-    // The line between the two panes and, over the map, a header level with the list's; made on a wide
-    // stage only.
+    // The line between the two panes and, over the map, the header's gradient under the status bar only
+    // (the map reaches up to it: a bar with nothing in it would only take the map's room); made on a
+    // wide stage only.
     Loader {
         active: root.twoPane
         sourceComponent: Item {
             HeaderGradient {
                 x: root.stageWidth
                 width: root.besideWidth
-                height: root.headerHeight
+                height: root.headerOffset
             }
             Rectangle {
                 x: root.stageWidth
@@ -157,6 +158,7 @@ Native.HomeScreen {
         screen: root
         mapX: root.twoPane ? root.stageWidth + root.paneLine : 0
         mapWidth: root.twoPane ? root.besideWidth - root.paneLine : root.stageWidth
+        mapY: root.twoPane ? root.headerOffset : root.headerHeight
     }
 
     // The detail beside the list, made afresh for each company opened there; loaded by address, so
@@ -164,8 +166,9 @@ Native.HomeScreen {
     Loader {
         id: pane
         objectName: "detailPane"
-        x: root.stageWidth + root.paneLine
-        width: root.besideWidth - root.paneLine
+        // Beside the list, or in the list's place when it came from the map, which then stays.
+        x: root.paneOverList ? 0 : root.stageWidth + root.paneLine
+        width: root.paneOverList ? root.stageWidth : root.besideWidth - root.paneLine
         height: root.stageHeight
         onLoaded: root.attachPaneScreen(item)
 

@@ -133,7 +133,7 @@ Native.SearchOverlay {
                 height: jobsSwitch.height
                 radius: height / 2
                 color: jobsSwitch.checked ? Native.VelmoraTheme.accent : Native.VelmoraTheme.listBackground
-                border.width: jobsSwitch.checked ? 0 : Math.max(1, Math.round(overlay.s))
+                border.width: jobsSwitch.checked ? 0 : Native.VelmoraTheme.hairline
                 border.color: Native.VelmoraTheme.controlBorder
                 Behavior on color { ColorAnimation { duration: 150 } }
                 FocusRing { target: jobsSwitch }
@@ -146,7 +146,7 @@ Native.SearchOverlay {
                     height: width
                     radius: width / 2
                     color: Native.VelmoraTheme.rowColor
-                    border.width: jobsSwitch.checked ? 0 : Math.max(1, Math.round(overlay.s / 2))
+                    border.width: jobsSwitch.checked ? 0 : Native.VelmoraTheme.hairline
                     border.color: Qt.darker(Native.VelmoraTheme.listBackground, 1.25)
                     Behavior on x { NumberAnimation { duration: 150; easing.type: Easing.InOutQuad } }
                 }
@@ -214,7 +214,7 @@ Native.SearchOverlay {
         Rectangle {
             y: parent.height - height
             width: parent.width
-            height: Math.max(1, Math.round(overlay.s))
+            height: Native.VelmoraTheme.hairline
             color: Qt.darker(Native.VelmoraTheme.listBackground, 1.1)
         }
     }
