@@ -4,6 +4,7 @@
 #include "support/Eventually.h"
 #include "support/TestService.h"
 
+#include <chrono>
 #include <future>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
@@ -40,14 +41,21 @@ TEST(LostConnection, MidRequestIsAnswered503AndThePoolConnectsAgain)
     ASSERT_EQ(service.get("/health").status, 200);
 
     HttpClient::Response cut;
+    // Made before the lock, so that it ends after it: when a check below fails, the lock goes first and the
+    // request, no longer held, lets the future's end return instead of waiting for it forever.
+    std::future<HttpClient::Response> reply;
     {
         const TableLock lock(service.database(), "company");
-        auto reply = std::async(std::launch::async, [&] { return service.get(list); });
+        reply = std::async(std::launch::async, [&] { return service.get(list); });
         // The request waits in the database for the lock; its connection is ended there.
         const std::string waiting =
             "FROM pg_stat_activity WHERE datname = current_database() AND wait_event_type = 'Lock'";
-        ASSERT_TRUE(eventually([&] { return service.sqlValue("SELECT COUNT(*) " + waiting) == "1"; }));
+        ASSERT_TRUE(eventually([&] { return service.sqlValue("SELECT COUNT(*) " + waiting) == "1"; }))
+            << "the request did not wait for the lock";
         service.sql("SELECT pg_terminate_backend(pid) " + waiting);
+        // A request that waits for the lock again, on a new connection, would be answered only after it.
+        ASSERT_EQ(reply.wait_for(std::chrono::seconds(60)), std::future_status::ready)
+            << "no answer while the lock is held";
         cut = reply.get();
     }
     EXPECT_EQ(cut.status, 503) << cut.body;
