@@ -3,7 +3,7 @@
 // prints "first list frame at NS ns, rss KB kB" once a frame holding its rows is on screen, and quits.
 //   cold-start-baseline CATALOGUE.json
 
-#include "utils/visuals/FirstFrameProbe.h"
+#include "utils/window/FirstFrameProbe.h"
 
 #include <QFile>
 #include <QGuiApplication>

@@ -26,9 +26,9 @@ Native.AccountDeletionPanel {
             visible: !panel.confirming
             text: panel.texts.DELETE_ACCOUNT
             color: Native.VelmoraTheme.rowColor
-            textColor: "#b00020"
+            textColor: Native.VelmoraTheme.dangerColor
             borderWidth: Math.max(1, 2 * panel.s)
-            borderColor: "#b00020"
+            borderColor: Native.VelmoraTheme.dangerColor
             onClicked: panel.open()
         }
         Column {
@@ -69,7 +69,7 @@ Native.AccountDeletionPanel {
                 s: panel.s
                 enabled: panel.password !== "" && !panel.busy
                 text: panel.texts.CONFIRM_WITH_PASSWORD
-                color: "#b00020"
+                color: Native.VelmoraTheme.dangerColor
                 onClicked: panel.confirmWithPassword(panel.password)
             }
             EditorButton {

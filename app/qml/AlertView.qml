@@ -5,6 +5,8 @@ import Velmora.Native as Native
 Native.AlertOverlay {
     id: overlay
     visible: popups.length > 0
+    // An alert with buttons takes Tab from the screen under it.
+    readonly property bool keyboardModal: popups.some((popup) => popup.buttons.length > 0)
 
     // False over the launch picture of the waiting screen, which the waiting icon leaves bright.
     property bool veilsWaiting: true

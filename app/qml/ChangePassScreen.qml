@@ -11,6 +11,7 @@ Native.ChangePassScreen {
 
         EditorLabel { s: root.scale; form: true; text: root.texts.CURRENT_PASSWORD + ":" }
         EditorField {
+            name: root.texts.CURRENT_PASSWORD
             form: true
             inputName: "currentPasswordInput"
             s: root.scale
@@ -21,6 +22,7 @@ Native.ChangePassScreen {
         }
         EditorLabel { s: root.scale; form: true; text: root.texts.NEW_PASSWORD + ":" }
         EditorField {
+            name: root.texts.NEW_PASSWORD
             form: true
             inputName: "newPasswordInput"
             s: root.scale
@@ -31,6 +33,7 @@ Native.ChangePassScreen {
         }
         EditorLabel { s: root.scale; form: true; text: root.texts.NEW_PASSWORD_REPEAT + ":" }
         EditorField {
+            name: root.texts.NEW_PASSWORD_REPEAT
             form: true
             inputName: "newPasswordRepeatInput"
             s: root.scale

@@ -19,6 +19,8 @@ Native.DetailScreen {
     component ContactRow: Item {
         id: contact
         property alias texture: icon.texture
+        // What pressing the icon does, as a screen reader says it.
+        property alias name: icon.name
         property string value
         signal pressed()
 
@@ -26,7 +28,7 @@ Native.DetailScreen {
         width: contacts.width
         height: root.iconSize
 
-        Native.TextureButton {
+        IconButton {
             id: icon
             width: root.iconSize
             onTriggered: contact.pressed()
@@ -47,6 +49,9 @@ Native.DetailScreen {
     component PillButton: Button {
         id: pill
         height: Math.round(40 * root.s)
+        Accessible.role: Accessible.Button
+        Accessible.name: text
+        Accessible.onPressAction: pill.clicked()
         font.family: Native.VelmoraTheme.secondaryFont
         font.pixelSize: Native.VelmoraTheme.smallTextSize
         font.bold: true
@@ -61,6 +66,7 @@ Native.DetailScreen {
         background: Rectangle {
             radius: height / 2
             color: pill.down ? Native.VelmoraTheme.headerGradientEnd : Native.VelmoraTheme.accent
+            FocusRing { target: pill }
         }
     }
 
@@ -207,7 +213,7 @@ Native.DetailScreen {
                         width: root.logoSize
                         text: root.openNowText
                         wrapMode: Text.WordWrap
-                        color: root.openNow ? "#2E8540" : "#C0392B"
+                        color: root.openNow ? Native.VelmoraTheme.openColor : Native.VelmoraTheme.closedColor
                         font.family: Native.VelmoraTheme.secondaryFont
                         font.pixelSize: Native.VelmoraTheme.smallTextSize
                         font.bold: true
@@ -309,8 +315,9 @@ Native.DetailScreen {
                     asynchronous: true
                 }
                 // Its bottom tip on the map's centre, where the company lies.
-                Native.TextureButton {
+                IconButton {
                     objectName: "mapPin"
+                    name: Native.AccessibleNames.showOnMap
                     visible: mapPicture.status === Image.Ready
                     texture: "pin"
                     height: root.pinHeight
@@ -363,18 +370,21 @@ Native.DetailScreen {
                     ContactRow {
                         objectName: "phoneRow"
                         texture: "phone"
+                        name: Native.AccessibleNames.call
                         value: root.phone
                         onPressed: root.phonePressed()
                     }
                     ContactRow {
                         objectName: "emailRow"
                         texture: "email"
+                        name: Native.AccessibleNames.writeEmail
                         value: root.email
                         onPressed: root.emailPressed()
                     }
                     ContactRow {
                         objectName: "webRow"
                         texture: "home"
+                        name: Native.AccessibleNames.openWeb
                         value: root.web
                         onPressed: root.webPressed()
                     }
@@ -391,22 +401,25 @@ Native.DetailScreen {
                     anchors.centerIn: parent
                     spacing: Math.round(36 * root.s)
 
-                    Native.TextureButton {
+                    IconButton {
                         objectName: "facebookButton"
+                        name: Native.AccessibleNames.openFacebook
                         texture: "facebook"
                         width: Math.round(48 * root.s)
                         opacity: root.facebookLinked ? 1 : 0.5
                         onTriggered: root.facebookPressed()
                     }
-                    Native.TextureButton {
+                    IconButton {
                         objectName: "instagramButton"
+                        name: Native.AccessibleNames.openInstagram
                         texture: "instagram"
                         width: Math.round(48 * root.s)
                         opacity: root.instagramLinked ? 1 : 0.5
                         onTriggered: root.instagramPressed()
                     }
-                    Native.TextureButton {
+                    IconButton {
                         objectName: "twitterButton"
+                        name: Native.AccessibleNames.openTwitter
                         texture: "twitter"
                         width: Math.round(48 * root.s)
                         opacity: root.twitterLinked ? 1 : 0.5
@@ -591,9 +604,12 @@ Native.DetailScreen {
         titleRightInset: root.stageWidth - heart.x + 10 * root.s
     }
 
-    Native.TextureButton {
+    IconButton {
         id: heart
         objectName: "followHeart"
+        name: root.followed ? Native.AccessibleNames.followed : Native.AccessibleNames.follow
+        Accessible.checkable: true
+        Accessible.checked: root.followed
         visible: root.companyShown
         texture: root.followed ? "heart_full" : "heart_empty"
         width: Math.round(34 * root.s)

@@ -23,10 +23,12 @@ Native.EditCompanyOfferScreen {
             height: Math.round(100 * root.s)
             color: Native.VelmoraTheme.listBackground
             radius: Math.round(4 * root.s)
+            FocusRing { focused: offerInput.activeFocus }
 
             ScrollView {
                 anchors.fill: parent
                 TextArea {
+                    id: offerInput
                     objectName: "offerInput"
                     text: root.nabidka
                     padding: Math.round(10 * root.s)
@@ -35,6 +37,9 @@ Native.EditCompanyOfferScreen {
                     font.pixelSize: Math.round(20 * root.s)
                     color: "#000000"
                     background: null
+                    Accessible.role: Accessible.EditableText
+                    Accessible.name: root.texts.label
+                    Accessible.multiLine: true
                     onTextChanged: {
                         if (length > 1000)
                             remove(1000, length)

@@ -19,7 +19,7 @@ Native.EditItemHubScreen {
             s: root.s
             visible: root.operatorNotice !== ""
             text: root.operatorNotice
-            color: "#b00020"
+            color: Native.VelmoraTheme.dangerColor
             horizontalAlignment: Text.AlignHCenter
         }
 
@@ -30,8 +30,8 @@ Native.EditItemHubScreen {
             width: parent.width
             height: visible ? savedText.implicitHeight + Math.round(20 * root.s) : 0
             radius: Math.round(6 * root.s)
-            color: "#e7f4ea"
-            border.color: "#b9dec1"
+            color: Native.VelmoraTheme.noticeBackground
+            border.color: Native.VelmoraTheme.noticeBorder
             border.width: Math.max(1, Math.round(root.s))
 
             Text {
@@ -44,7 +44,7 @@ Native.EditItemHubScreen {
                 font.family: Native.VelmoraTheme.mainFont
                 font.pixelSize: Native.VelmoraTheme.textSize
                 font.bold: true
-                color: "#1e6b33"
+                color: Native.VelmoraTheme.noticeText
             }
         }
 
@@ -77,6 +77,12 @@ Native.EditItemHubScreen {
                                 width: root.tileWidth
                                 gap: Math.round(6 * root.s)
                                 onTriggered: root.tap(modelData.action)
+                                activeFocusOnTab: true
+                                Accessible.role: Accessible.Button
+                                Accessible.name: modelData.label
+                                Accessible.onPressAction: tile.triggered()
+
+                                FocusRing {}
                             }
                         }
                     }

@@ -26,6 +26,9 @@ Native.EditSettingsScreen {
             font.family: Native.VelmoraTheme.secondaryFont
             font.pixelSize: Math.round(22 * root.scale)
             leftPadding: 14 * root.scale
+            Accessible.role: Accessible.ComboBox
+            Accessible.name: root.texts.LANGUAGE
+            Accessible.description: displayText
             indicator: Text {
                 x: languages.width - width - 16 * root.scale
                 anchors.verticalCenter: parent.verticalCenter
@@ -37,7 +40,8 @@ Native.EditSettingsScreen {
                 radius: 6 * root.scale
                 color: Native.VelmoraTheme.rowColor
                 border.width: Math.max(1, root.scale)
-                border.color: languages.popup.visible ? Native.VelmoraTheme.accent : Native.VelmoraTheme.delimiterColor
+                border.color: languages.popup.visible ? Native.VelmoraTheme.accent : Native.VelmoraTheme.controlBorder
+                FocusRing { target: languages }
             }
         }
         Item { width: 1; height: 18 * root.scale }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Velmora.Native as Native
 
 // A labelled multi-line input of the editing screens, 98 × scale high, a thin line along its left and
 // bottom edges. Typing stops at `maximumLength` characters.
@@ -22,6 +23,7 @@ Column {
         s: area.s
     }
     Item {
+        id: box
         width: area.width
         height: Math.round(98 * area.s)
 
@@ -36,6 +38,9 @@ Column {
                 font.pixelSize: Math.round(area.fontSize * area.s)
                 color: "#000000"
                 background: null
+                Accessible.role: Accessible.EditableText
+                Accessible.name: caption.text
+                Accessible.multiLine: true
                 onTextChanged: {
                     if (length > area.maximumLength)
                         remove(area.maximumLength, length)
@@ -47,13 +52,14 @@ Column {
         Rectangle {
             width: Math.max(1, Math.round(area.s))
             height: parent.height
-            color: "#9A9A9A"
+            color: Native.VelmoraTheme.controlBorder
         }
         Rectangle {
             y: parent.height - height
             width: parent.width
             height: Math.max(1, Math.round(area.s))
-            color: "#9A9A9A"
+            color: Native.VelmoraTheme.controlBorder
         }
+        FocusRing { focused: input.activeFocus }
     }
 }

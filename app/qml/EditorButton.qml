@@ -18,8 +18,12 @@ Button {
 
     width: parent ? parent.width : implicitWidth
     height: Math.round(60 * s)
+    Accessible.role: Accessible.Button
+    Accessible.name: text
+    Accessible.onPressAction: button.clicked()
     opacity: form && down ? 0.75 : 1
-    focusPolicy: form ? Qt.NoFocus : Qt.StrongFocus
+    // Tab reaches it on every form; a tap on a form's button still leaves the typing where it was.
+    focusPolicy: form ? Qt.TabFocus : Qt.StrongFocus
     leftPadding: form ? 12 * s : padding
     rightPadding: form ? 12 * s : padding
     topPadding: form ? 0 : padding
@@ -41,5 +45,6 @@ Button {
         color: !button.form && button.down ? Native.VelmoraTheme.headerGradientEnd : button.color
         border.width: button.borderWidth
         border.color: button.borderColor
+        FocusRing { target: button }
     }
 }

@@ -12,6 +12,9 @@ Column {
     property bool form: false
     property bool masked: false
     property alias label: caption.text
+    // What a screen reader calls the input: its caption, else its hint; a form whose label stands apart
+    // names it here.
+    property string name: caption.text.length > 0 ? caption.text : input.placeholderText
     property string value
     property alias placeholder: input.placeholderText
     property int maximumLength: form ? 50 : 32767
@@ -39,18 +42,21 @@ Column {
         font.family: field.form ? Native.VelmoraTheme.secondaryFont : "Helvetica"
         font.pixelSize: Math.round((field.form ? 22 : 18) * field.s)
         color: field.form ? Native.VelmoraTheme.textColor : "#000000"
-        placeholderTextColor: field.form ? Native.VelmoraTheme.secondaryTextColor : "#9A9A9A"
+        placeholderTextColor: field.form ? Native.VelmoraTheme.secondaryTextColor : Native.VelmoraTheme.placeholderColor
         leftPadding: field.form ? 14 * field.s : Math.round(8 * field.s)
         rightPadding: field.form ? 14 * field.s : padding
         verticalAlignment: TextInput.AlignVCenter
+        Accessible.role: Accessible.EditableText
+        Accessible.name: field.name
         onTextEdited: field.edited(text)
         background: Rectangle {
             color: "#FFFFFF"
             radius: field.form ? 6 * field.s : Math.round(4 * field.s)
             border.width: field.form ? (input.activeFocus ? Math.max(2, 2 * field.s) : Math.max(1, field.s))
                                      : Math.max(1, Math.round(field.s))
-            border.color: field.form ? (input.activeFocus ? Native.VelmoraTheme.accent : Native.VelmoraTheme.delimiterColor)
-                                     : (input.activeFocus ? "#4A90D9" : "#C8C8C8")
+            border.color: field.form ? (input.activeFocus ? Native.VelmoraTheme.accent : Native.VelmoraTheme.controlBorder)
+                                     : (input.activeFocus ? "#4A90D9" : Native.VelmoraTheme.controlBorder)
+            FocusRing { target: input }
         }
     }
 }

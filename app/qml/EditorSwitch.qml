@@ -25,6 +25,14 @@ Item {
         padding: 0
         checked: row.checked
         onToggled: row.toggled(checked)
+        Accessible.role: Accessible.CheckBox
+        Accessible.name: label.text
+        Accessible.checkable: true
+        Accessible.checked: checked
+        Accessible.onPressAction: {
+            toggle()
+            toggled()
+        }
 
         indicator: Rectangle {
             width: toggle.width
@@ -33,8 +41,9 @@ Item {
             opacity: toggle.enabled ? 1 : 0.4
             color: toggle.checked ? Native.VelmoraTheme.accent : Native.VelmoraTheme.listBackground
             border.width: toggle.checked ? 0 : Math.max(1, Math.round(row.s))
-            border.color: Qt.darker(Native.VelmoraTheme.listBackground, 1.15)
+            border.color: Native.VelmoraTheme.controlBorder
             Behavior on color { ColorAnimation { duration: 150 } }
+            FocusRing { target: toggle }
 
             Rectangle {
                 x: toggle.checked ? parent.width - width - 2 * row.s : 2 * row.s
@@ -44,7 +53,7 @@ Item {
                 radius: width / 2
                 color: "#FFFFFF"
                 border.width: Math.max(1, Math.round(row.s / 2))
-                border.color: "#D0D0D0"
+                border.color: Native.VelmoraTheme.controlBorder
                 Behavior on x { NumberAnimation { duration: 150 } }
             }
         }

@@ -51,6 +51,7 @@ Native.FavoritesScreen {
 
         StripButton {
             objectName: "refreshButton"
+            name: Native.AccessibleNames.refresh
             s: root.s
             visible: root.refreshVisible
             source: "qrc:/imgs/refreshButton.png"
@@ -59,12 +60,14 @@ Native.FavoritesScreen {
         StripButton {
             id: favoritesMapButton
             objectName: "favoritesMapButton"
+            name: Native.AccessibleNames.favoritesMap
             s: root.s
             source: "qrc:/imgs/favoritesMapButton.png"
             onPressed: root.favoritesMapPressed()
         }
         StripButton {
             objectName: "shareButton"
+            name: Native.AccessibleNames.share
             s: root.s
             source: "qrc:/imgs/shareButton.png"
             onReleased: root.sharePressed()

@@ -38,21 +38,39 @@ Native.Footer {
 
     // The two halves: almost transparent, so a press shows no flash but the whole half reacts.
     Rectangle {
+        id: leftHalf
         objectName: "leftHalf"
         width: footer.width / 2
         height: footer.height
         color: Native.VelmoraTheme.footerColor
         opacity: 0.05
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Button
+        Accessible.name: Native.AccessibleNames.listView
+        Accessible.checkable: true
+        Accessible.checked: footer.leftOn
+        Accessible.onPressAction: footer.pressLeft()
         MouseArea { anchors.fill: parent; onPressed: footer.pressLeft() }
     }
 
     Rectangle {
+        id: rightHalf
         objectName: "rightHalf"
         x: footer.width / 2
         width: footer.width / 2
         height: footer.height
         color: Native.VelmoraTheme.footerColor
         opacity: 0.05
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Button
+        Accessible.name: Native.AccessibleNames.mapView
+        Accessible.checkable: true
+        Accessible.checked: footer.rightOn
+        Accessible.onPressAction: footer.pressRight()
         MouseArea { anchors.fill: parent; onPressed: footer.pressRight() }
     }
+
+    // Over the halves, whose faint fill would fade a ring drawn inside them.
+    FocusRing { target: leftHalf }
+    FocusRing { target: rightHalf }
 }

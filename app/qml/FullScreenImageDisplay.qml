@@ -8,6 +8,8 @@ Native.FullScreenImageDisplay {
     id: display
     width: displayWidth
     height: displayHeight
+    // Tab stays on the picture's close button while it shows.
+    readonly property bool keyboardModal: true
 
     // Below the status bar where the system draws one over the app.
     property real closeButtonY: 0
@@ -20,6 +22,7 @@ Native.FullScreenImageDisplay {
         // Nothing under the display takes the touches meant for it.
         MouseArea {
             anchors.fill: parent
+            Accessible.ignored: true
         }
     }
 
@@ -51,6 +54,8 @@ Native.FullScreenImageDisplay {
         height: display.displayHeight
         fillMode: Image.PreserveAspectFit
         source: display.offerUrl
+        Accessible.role: Accessible.Graphic
+        Accessible.name: Native.AccessibleNames.offerPicture
         smooth: true
         mipmap: true
         asynchronous: true
@@ -100,6 +105,11 @@ Native.FullScreenImageDisplay {
         color: closeArea.pressed ? "#99FFFFFF" : "#66000000"
         border.color: "#CCFFFFFF"
         border.width: Math.max(1, Math.round(size / 24))
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Button
+        Accessible.name: Native.AccessibleNames.close
+        Accessible.onPressAction: display.close()
+        FocusRing {}
 
         Repeater {
             model: [45, -45]

@@ -5,11 +5,19 @@ import Velmora.Native as Native
 Native.HelpOverlay {
     id: help
 
+    // Tab stays on the hint while it shows.
+    readonly property bool keyboardModal: true
+
     // Catches every touch; one that ends dismisses the hint without reaching the screen below.
     MouseArea {
         objectName: "helpTouchCatcher"
         anchors.fill: parent
         onReleased: help.touchEnded()
+        // Read as the hint that it closes.
+        Accessible.role: Accessible.Button
+        Accessible.name: help.info.replace(/<[^>]*>/g, " ")
+        Accessible.description: Native.AccessibleNames.close
+        Accessible.onPressAction: help.touchEnded()
     }
 
     Image {
@@ -35,7 +43,7 @@ Native.HelpOverlay {
         color: Qt.rgba(1, 1, 1, 0.9)
         radius: 8 * help.unit
         border.width: Math.max(2, 3 * help.unit)
-        border.color: Native.VelmoraTheme.accent
+        border.color: Native.VelmoraTheme.brandAccent
 
         Text {
             id: info

@@ -8,6 +8,8 @@ Native.LeftMenu {
     id: menu
     width: stageWidth
     height: stageHeight
+    // While any of it is on the stage Tab stays in the menu.
+    readonly property bool keyboardModal: x > -stageWidth
 
     // While any of the menu is on the stage (open, or sliding in or out) no touch reaches the screen under
     // it: this catcher stays put over the whole stage as the menu moves.
@@ -17,6 +19,7 @@ Native.LeftMenu {
         width: menu.stageWidth
         height: menu.height
         enabled: menu.x > -menu.stageWidth
+        Accessible.ignored: true
     }
 
     Item {
@@ -36,6 +39,7 @@ Native.LeftMenu {
         // Touches on the panel stay in the menu rather than reaching the screen under it.
         MouseArea {
             anchors.fill: parent
+            Accessible.ignored: true
         }
 
         Item {
@@ -44,8 +48,9 @@ Native.LeftMenu {
             width: parent.width
             height: menu.headerHeight - menu.headerOffset
 
-            Native.TextureButton {
+            IconButton {
                 objectName: "backArrow"
+                name: Native.AccessibleNames.closeMenu
                 texture: "backArrow_white"
                 x: 14 * menu.unit
                 width: 30 * menu.unit
@@ -101,7 +106,6 @@ Native.LeftMenu {
                     horizontalAlignment: Text.AlignHCenter
                     text: menu.versionText
                     color: "#FFFFFF"
-                    opacity: 0.75
                     font.family: "SourceSansPro"
                     font.pixelSize: 14 * menu.unit
                 }
@@ -117,6 +121,11 @@ Native.LeftMenu {
         color: menu.hiderColor
         opacity: 0.5
         visible: menu.hiderVisible
+
+        // The back arrow is the keyboard's way out; a screen reader finds this one too.
+        Accessible.role: Accessible.Button
+        Accessible.name: Native.AccessibleNames.closeMenu
+        Accessible.onPressAction: menu.close()
 
         MouseArea {
             anchors.fill: parent

@@ -11,6 +11,7 @@ Native.LoginScreen {
 
         EditorLabel { s: root.scale; form: true; text: root.texts.EMAIL + ":" }
         EditorField {
+            name: root.texts.EMAIL
             form: true
             inputName: "emailInput"
             s: root.scale
@@ -21,6 +22,7 @@ Native.LoginScreen {
         }
         EditorLabel { s: root.scale; form: true; text: root.texts.PASSWORD + ":" }
         EditorField {
+            name: root.texts.PASSWORD
             form: true
             inputName: "passwordInput"
             s: root.scale
@@ -42,7 +44,7 @@ Native.LoginScreen {
             objectName: "facebookButton"
             s: root.scale
             text: root.texts.FACEBOOK_LOGIN
-            color: "#1877F2"
+            color: Native.VelmoraTheme.facebookColor
             onClicked: root.facebookPressed()
         }
         EditorButton {
@@ -63,12 +65,17 @@ Native.LoginScreen {
             bottomPadding: 6 * root.scale
             horizontalAlignment: Text.AlignHCenter
             text: root.texts.FORGOTTEN_PASSWORD
-            color: Native.VelmoraTheme.accent
+            color: Native.VelmoraTheme.linkColor
+            activeFocusOnTab: true
+            Accessible.role: Accessible.Link
+            Accessible.name: text
+            Accessible.onPressAction: root.forgottenPasswordPressed()
             font.family: Native.VelmoraTheme.mainFont
             font.pixelSize: Math.round(20 * root.scale)
             font.underline: true
             // Reacts when the touch begins, as the link always has.
             TapHandler { onPressedChanged: if (pressed) root.forgottenPasswordPressed() }
+            FocusRing {}
         }
         Text {
             objectName: "versionLine"

@@ -21,6 +21,12 @@ Native.MainListItemRenderer {
 
     width: ListView.view ? ListView.view.width : implicitWidth
     height: rowHeight
+    activeFocusOnTab: true
+    objectName: "listRow"
+    Accessible.role: Accessible.Button
+    Accessible.name: Native.AccessibleNames.companyRow(row.name, row.distanceText,
+                                                      row.noRatingsText.length > 0 ? 0 : row.rating, row.offerText)
+    Accessible.onPressAction: row.tapped()
 
     Rectangle {
         id: background
@@ -151,6 +157,14 @@ Native.MainListItemRenderer {
         width: background.width
         height: background.height
         color: "#1A00A8D9"
+    }
+
+    FocusRing {
+        // Inside the row: the list clips what lies beyond it.
+        x: 0
+        y: 0
+        width: background.width
+        height: background.height
     }
 
     TapHandler {

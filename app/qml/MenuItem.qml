@@ -20,6 +20,11 @@ Item {
     readonly property real iconPlace: 56 * unit
 
     implicitHeight: Math.max(56 * unit, texts.implicitHeight + 2 * padding)
+    // Header entries only title what follows them.
+    activeFocusOnTab: !header
+    Accessible.role: header ? Accessible.Heading : Accessible.Button
+    Accessible.name: message.length > 0 ? title + ", " + message : title
+    Accessible.onPressAction: entry.tapped()
 
     Rectangle {
         anchors.fill: parent
@@ -83,5 +88,12 @@ Item {
     MouseArea {
         anchors.fill: parent
         onClicked: entry.tapped()
+    }
+    FocusRing {
+        // Inside the entry: the menu's scroller clips what lies beyond it.
+        x: 0
+        y: 0
+        width: entry.width
+        height: entry.height
     }
 }

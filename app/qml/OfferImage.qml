@@ -45,8 +45,9 @@ Native.OfferImage {
         }
     }
 
-    Native.TextureButton {
+    IconButton {
         objectName: "offerPlus"
+        name: Native.AccessibleNames.enlargePicture
         visible: offer.loaded
         texture: "plusCircle"
         opacity: offer.plusOpacity

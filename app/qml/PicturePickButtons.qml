@@ -30,6 +30,9 @@ Row {
             height: Math.round(60 * row.s)
             enabled: row.screen.pickEnabled
             onClicked: modelData.camera ? row.screen.takePic() : row.screen.pickPic()
+            Accessible.role: Accessible.Button
+            Accessible.name: modelData.label
+            Accessible.onPressAction: button.clicked()
             contentItem: Item {
                 Row {
                     anchors.centerIn: parent
@@ -55,6 +58,7 @@ Row {
                 radius: Math.round(6 * row.s)
                 opacity: button.enabled ? 1 : 0.45
                 color: button.down ? Native.VelmoraTheme.headerGradientEnd : Native.VelmoraTheme.accent
+                FocusRing { target: button }
             }
         }
     }

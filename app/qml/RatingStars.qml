@@ -5,6 +5,8 @@ import Velmora.Native as Native
 Native.RatingStars {
     id: stars
     implicitHeight: childrenRect.height
+    Accessible.role: Accessible.StaticText
+    Accessible.name: Native.AccessibleNames.rated(stars.rating)
 
     Repeater {
         model: stars.textures
@@ -17,6 +19,12 @@ Native.RatingStars {
             interactive: stars.allowInteraction
             x: index * (stars.starWidth + stars.gap)
             width: stars.starWidth
+            activeFocusOnTab: interactive
+            Accessible.role: Accessible.Button
+            Accessible.name: Native.AccessibleNames.rate(rating)
+            Accessible.onPressAction: rate()
+
+            FocusRing {}
         }
     }
 }

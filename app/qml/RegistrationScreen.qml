@@ -12,6 +12,7 @@ Native.RegistrationScreen {
 
         EditorLabel { s: root.scale; form: true; text: root.texts.EMAIL + ":" }
         EditorField {
+            name: root.texts.EMAIL
             form: true
             inputName: "emailInput"
             s: root.scale
@@ -22,6 +23,7 @@ Native.RegistrationScreen {
         }
         EditorLabel { s: root.scale; form: true; text: root.texts.FIRST_NAME + ":" }
         EditorField {
+            name: root.texts.FIRST_NAME
             form: true
             inputName: "firstNameInput"
             s: root.scale
@@ -31,6 +33,7 @@ Native.RegistrationScreen {
         }
         EditorLabel { s: root.scale; form: true; text: root.texts.SURNAME + ":" }
         EditorField {
+            name: root.texts.SURNAME
             form: true
             inputName: "surnameInput"
             s: root.scale
@@ -61,11 +64,19 @@ Native.RegistrationScreen {
                 height: 30 * root.scale
                 checked: root.termsAgreed
                 onToggled: root.termsAgreed = checked
+                Accessible.role: Accessible.CheckBox
+                Accessible.name: root.texts.AGREE_TERMS_CONDITIONS
+                Accessible.checkable: true
+                Accessible.checked: checked
+                Accessible.onPressAction: root.termsAgreed = !root.termsAgreed
                 indicator: Rectangle {
                     width: terms.width
                     height: terms.height
                     radius: height / 2
                     color: terms.checked ? Native.VelmoraTheme.accent : Native.VelmoraTheme.delimiterColor
+                    border.width: terms.checked ? 0 : Math.max(1, Math.round(root.scale))
+                    border.color: Native.VelmoraTheme.controlBorder
+                    FocusRing { target: terms }
                     Rectangle {
                         x: terms.checked ? parent.width - width - 3 * root.scale : 3 * root.scale
                         anchors.verticalCenter: parent.verticalCenter
@@ -73,6 +84,8 @@ Native.RegistrationScreen {
                         height: width
                         radius: width / 2
                         color: "#FFFFFF"
+                        border.width: terms.checked ? 0 : Math.max(1, Math.round(root.scale / 2))
+                        border.color: Native.VelmoraTheme.controlBorder
                         Behavior on x { NumberAnimation { duration: 120 } }
                     }
                 }
@@ -86,6 +99,8 @@ Native.RegistrationScreen {
                 font.family: "Helvetica"
                 font.pixelSize: Math.round(20 * root.scale)
                 TapHandler { onTapped: root.termsAgreed = !root.termsAgreed }
+                // Read as the switch's name.
+                Accessible.ignored: true
             }
         }
         Item { width: 1; height: 8 * root.scale }

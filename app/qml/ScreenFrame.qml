@@ -52,6 +52,7 @@ Item {
 
         MouseArea {
             anchors.fill: parent
+            Accessible.ignored: true
         }
 
         Column {
@@ -94,6 +95,10 @@ Item {
                 height: Math.round(40 * frame.s)
                 radius: height / 2
                 color: retryArea.pressed ? Native.VelmoraTheme.headerGradientEnd : Native.VelmoraTheme.accent
+                activeFocusOnTab: true
+                Accessible.role: Accessible.Button
+                Accessible.name: retryLabel.text
+                Accessible.onPressAction: frame.screen.retryMap()
 
                 Text {
                     id: retryLabel
@@ -109,6 +114,7 @@ Item {
                     anchors.fill: parent
                     onClicked: frame.screen.retryMap()
                 }
+                FocusRing {}
             }
         }
     }
@@ -151,9 +157,10 @@ Item {
             width: parent.width
             height: parent.height - frame.screen.headerOffset
 
-            Native.TextureButton {
+            IconButton {
                 id: menuButton
                 objectName: "menuButton"
+                name: Native.AccessibleNames.menu
                 visible: frame.screen.hasMenu
                 texture: "list_icon"
                 x: 14 * frame.s
@@ -181,8 +188,9 @@ Item {
                 }
             }
 
-            Native.TextureButton {
+            IconButton {
                 objectName: "backArrow"
+                name: Native.AccessibleNames.back
                 visible: frame.screen.hasBackArrow
                 texture: "backArrow_white"
                 x: 14 * frame.s
@@ -200,6 +208,12 @@ Item {
                 // Capped by what a phone shows, so the wordmark fits a tablet's header too.
                 width: Math.min(Math.floor(frame.screen.stageWidth * 0.38), Math.floor(210 * frame.s))
                 anchors.verticalCenter: parent.verticalCenter
+                activeFocusOnTab: frame.screen.hasHeaderAction
+                Accessible.role: frame.screen.hasHeaderAction ? Accessible.Button : Accessible.Graphic
+                Accessible.name: frame.screen.hasHeaderAction ? Native.AccessibleNames.scrollToTop : "Velmora"
+                Accessible.onPressAction: frame.screen.logoPressed()
+
+                FocusRing {}
 
                 MouseArea {
                     property point pressedAt
@@ -226,8 +240,10 @@ Item {
             }
 
             SearchBox {
+                id: searchBox
                 objectName: "searchBox"
-                screen: frame.screen
+                headerWidth: frame.screen.stageWidth
+                searchResultShown: frame.screen.searchResultVisible
                 visible: frame.screen.hasSearchBox
                 height: 36 * frame.s
                 anchors.verticalCenter: parent.verticalCenter
@@ -236,13 +252,18 @@ Item {
     }
 
     Footer {
+        id: footer
         objectName: "footer"
-        screen: frame.screen
         visible: frame.screen.hasFooter
         y: frame.screen.stageHeight - frame.screen.footerHeight + 2 * frame.s
         width: frame.screen.stageWidth
         height: frame.screen.footerHeight
     }
+
+    // The screen's building steps reach its footer and search box: handed to it as the view is made,
+    // before the screen completes and runs them.
+    Binding { target: frame.screen; property: "footer"; value: footer }
+    Binding { target: frame.screen; property: "searchBox"; value: searchBox }
 
     // Made the first time the menu button opens it, with the entries of that moment, and kept; the button
     // toggles it. A screen's first frames do without the closed menu.

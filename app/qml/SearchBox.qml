@@ -54,6 +54,11 @@ Native.SearchBox {
         rightPadding: box.clearable ? box.height : box.height * 0.45
         inputMethodHints: Qt.ImhNoPredictiveText
         EnterKey.type: Qt.EnterKeySearch
+        // Clear until it has the focus, which opens the box: Tab reaches it closed too.
+        activeFocusOnTab: true
+        Accessible.role: Accessible.EditableText
+        Accessible.name: Native.AccessibleNames.search
+        Accessible.searchEdit: true
         text: box.searchString
         onTextEdited: box.searchString = text
         onActiveFocusChanged: box.inputFocusChanged(activeFocus)
@@ -73,9 +78,15 @@ Native.SearchBox {
         font: input.font
     }
 
+    FocusRing {
+        target: box
+        focused: input.activeFocus
+    }
+
     // Empties the box and keeps it open for the next word.
-    Native.TextureButton {
+    IconButton {
         objectName: "clearButton"
+        name: Native.AccessibleNames.clearSearch
         visible: input.opacity > 0 && box.clearable
         texture: "cross"
         width: Math.round(box.height * 0.42)

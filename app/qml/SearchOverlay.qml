@@ -18,6 +18,7 @@ Native.SearchOverlay {
     MouseArea {
         anchors.fill: parent
         onWheel: (wheel) => wheel.accepted = true
+        Accessible.ignored: true
     }
 
     // The list's background, under rows that do not fill it.
@@ -121,6 +122,11 @@ Native.SearchOverlay {
             padding: 0
             checked: overlay.jobsOnly
             onToggled: overlay.jobsOnly = checked
+            Accessible.role: Accessible.CheckBox
+            Accessible.name: overlay.jobOffersOnlyText
+            Accessible.checkable: true
+            Accessible.checked: checked
+            Accessible.onPressAction: overlay.jobsOnly = !overlay.jobsOnly
 
             indicator: Rectangle {
                 width: jobsSwitch.width
@@ -128,8 +134,9 @@ Native.SearchOverlay {
                 radius: height / 2
                 color: jobsSwitch.checked ? Native.VelmoraTheme.accent : Native.VelmoraTheme.listBackground
                 border.width: jobsSwitch.checked ? 0 : Math.max(1, Math.round(overlay.s))
-                border.color: Qt.darker(Native.VelmoraTheme.listBackground, 1.15)
+                border.color: Native.VelmoraTheme.controlBorder
                 Behavior on color { ColorAnimation { duration: 150 } }
+                FocusRing { target: jobsSwitch }
 
                 Rectangle {
                     readonly property real inset: Math.round(3 * overlay.s)
@@ -159,11 +166,14 @@ Native.SearchOverlay {
             elide: Text.ElideRight
 
             TapHandler { onTapped: overlay.jobsOnly = !overlay.jobsOnly }
+            // Read as the switch's name.
+            Accessible.ignored: true
         }
 
-        Native.TextureButton {
+        IconButton {
             id: closeButton
             objectName: "searchClose"
+            name: Native.AccessibleNames.close
             texture: "cross"
             width: Math.round(24 * overlay.s)
             x: overlay.width - width - overlay.gap
@@ -180,10 +190,14 @@ Native.SearchOverlay {
             height: Math.round(44 * overlay.s)
             text: overlay.searchText
             onClicked: overlay.search()
+            Accessible.role: Accessible.Button
+            Accessible.name: text
+            Accessible.onPressAction: overlay.search()
 
             background: Rectangle {
                 radius: Math.round(6 * overlay.s)
                 color: searchButton.down ? Qt.darker(Native.VelmoraTheme.accent, 1.15) : Native.VelmoraTheme.accent
+                FocusRing { target: searchButton }
             }
             contentItem: Text {
                 text: searchButton.text

@@ -22,6 +22,10 @@ Item {
     readonly property real tabWidth: screen.stageWidth / 5
     readonly property var tabs: ["taska", "mapa", "lupa", "hvezda", "login"]
     readonly property var tabNames: ["homeTab", "mapTab", "searchTab", "favoritesTab", "accountTab"]
+    // What a screen reader calls each tab.
+    readonly property var tabLabels: [Native.AccessibleNames.home, Native.AccessibleNames.mapView,
+                                      Native.AccessibleNames.search, Native.AccessibleNames.favorites,
+                                      Native.AccessibleNames.account]
 
     width: screen.stageWidth
     height: barHeight + tabsHeight + stripHeight
@@ -51,12 +55,17 @@ Item {
             smooth: true
             x: Math.round(12 * header.s)
             y: header.screen.headerOffset + (header.barHeight - header.screen.headerOffset - height) / 2
+            activeFocusOnTab: visible
+            Accessible.role: Accessible.Button
+            Accessible.name: Native.AccessibleNames.back
+            Accessible.onPressAction: header.backPressed()
 
             MouseArea {
                 anchors.fill: parent
                 anchors.margins: -Math.round(10 * header.s)
                 onPressed: header.backPressed()
             }
+            FocusRing {}
         }
     }
 
@@ -90,6 +99,12 @@ Item {
                 width: header.tabWidth
                 height: tabStrip.height
                 z: selected ? 1 : 0
+                activeFocusOnTab: true
+                Accessible.role: Accessible.Button
+                Accessible.name: header.tabLabels[index]
+                Accessible.checkable: true
+                Accessible.checked: selected
+                Accessible.onPressAction: header.screen.tabTouched(tab.index)
 
                 Image {
                     anchors.centerIn: parent
@@ -102,6 +117,13 @@ Item {
                 MouseArea {
                     anchors.fill: parent
                     onReleased: (mouse) => { if (containsMouse || contains(Qt.point(mouse.x, mouse.y))) header.screen.tabTouched(tab.index) }
+                }
+                FocusRing {
+                    // Inside the tab: the strip's neighbours lie over a ring drawn beyond it.
+                    x: 0
+                    y: 0
+                    width: tab.width
+                    height: tab.height
                 }
             }
         }

@@ -8,10 +8,13 @@ Native.TutorialOverlay {
     id: tutorial
 
     required property real s
+    // Tab stays on the tutorial while it covers the home screen.
+    readonly property bool keyboardModal: true
 
     // The home screen below takes no touch while the tutorial covers it.
     MouseArea {
         anchors.fill: parent
+        Accessible.ignored: true
     }
 
     ListView {
@@ -29,6 +32,11 @@ Native.TutorialOverlay {
             required property int index
             width: pager.width
             height: pager.height
+            // A page reads as its two texts; swiping onto the empty last one closes the tutorial.
+            Accessible.role: Accessible.StaticText
+            Accessible.name: slot.index < tutorial.pageCount
+                             ? tutorial.pages[slot.index].topText + "\n" + tutorial.pages[slot.index].bottomText
+                             : tutorial.closeText
 
             // The sixth page is the empty one.
             Loader {

@@ -33,6 +33,10 @@ Native.WaitingScreen {
             width: parent.width
             text: screen.stuckText
             color: "#FFFFFF"
+            // The splash's sky there is a shade too light for white text alone (4.3:1): a deeper blue
+            // edge keeps it at 5:1.
+            style: Text.Outline
+            styleColor: Native.VelmoraTheme.headerGradientEnd
             font.family: "SourceSansPro"
             font.pixelSize: 24 * screen.width / 480
             horizontalAlignment: Text.AlignHCenter

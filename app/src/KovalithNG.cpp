@@ -1,17 +1,18 @@
 #include "KovalithNG.h"
 
 #include "data/AppState.h"
+#include "data/Capabilities.h"
 #include "data/languages/ILanguage.h"
 #include "data/languages/L.h"
+#include "data/push/LocalNotificationHelper.h"
+#include "data/push/PushNotificationHelper.h"
 #include "data/service/ServiceHosts.h"
+#include "graphics/AssetsImageProvider.h"
 #include "graphics/AssetsManager.h"
 #include "platform/DeviceInfo.h"
 #include "platform/QtPhotoSource.h"
 #include "platform/QtPlatform.h"
 #include "themes/VelmoraTheme.h"
-#include "utils/system/Capabilities.h"
-#include "utils/notifications/LocalNotificationHelper.h"
-#include "utils/notifications/PushNotificationHelper.h"
 #include "utils/system/LaunchPicture.h"
 #ifdef VELMORA_WITH_TOUR
 #include "tour/TourDriver.h"
@@ -90,7 +91,7 @@ bool KovalithNG::start()
         {1.0, double(available.width()) / stage.width(), double(available.height()) / stage.height()});
     Capabilities::setStageSize(stage);
     m_atlasDecoded = AssetsManager::decodeDefaultInBackground();
-    AssetsManager::registerProviders(m_engine);
+    AssetsImageProvider::registerProviders(m_engine);
     VelmoraTheme::install(m_engine);
     QQmlContext* context = m_engine.rootContext();
     context->setContextProperty(QStringLiteral("stageWidth"), stage.width());

@@ -1,8 +1,7 @@
 #include "Main.h"
 
+#include "Screen.h"
 #include "data/AppState.h"
-#include "screen/Screen.h"
-#include "screen/browsing/HomeScreen.h"
 
 #include <QFile>
 #include <QLoggingCategory>
@@ -144,8 +143,8 @@ void Main::showScreen(const QString& requested)
     QString screen = requested;
     // On a stage wide enough for two panes a company's detail opens beside the home list.
     if (screen == DETAIL_SCREEN && AppState::twoPane()) {
-        if (auto* home = qobject_cast<HomeScreen*>(m_currentItem.data()); home && m_current == HOME_SCREEN) {
-            home->raise(DETAIL_SCREEN);
+        if (m_currentItem && m_current == HOME_SCREEN && m_currentItem->keepsInItsPane(DETAIL_SCREEN)) {
+            m_currentItem->raise(DETAIL_SCREEN);
             return;
         }
         AppState::detailInPane = true;

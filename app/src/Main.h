@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Screen.h"
 #include "data/ScreenManager.h"
-#include "screen/Screen.h"
 
 #include <QPointer>
 #include <QQuickItem>

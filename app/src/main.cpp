@@ -3,8 +3,8 @@
 #include "CommandLine.h"
 #include "KovalithNG.h"
 #include "renderer/MainListItemRenderer.h"
-#include "utils/visuals/FirstFrameProbe.h"
-#include "utils/visuals/MapViewSetup.h"
+#include "utils/window/FirstFrameProbe.h"
+#include "utils/window/MapViewSetup.h"
 #include "velmora_settings.h"
 
 #include <QGuiApplication>

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Two builds of the service on the same database, asked the same table of catalogue, search and detail
-# requests (dense city, village, far from anything, outside the country, both sides of the zero lines,
-# pages, followed and own companies, filters): every reply must be the same bytes. When the new build
-# migrates the schema, give it a copy of the database of its own (the old build refuses a newer schema).
+# Two builds of the service on the same database, asked the same table of catalogue, search, suggestion
+# and detail requests (dense city, village, far from anything, outside the country, both sides of the
+# zero lines, pages, followed and own companies, filters, one-letter and mistyped words, open now): every
+# reply must be the same bytes. When the new build migrates the schema, give it a copy of the database of
+# its own (the old build refuses a newer schema). One build on a SQLite file and its PostgreSQL copy
+# (`velmora-service copy`) compares the two stores: the open-now rows are asked of both in one minute.
 #   compare_replies.sh OLD_BINARY NEW_BINARY DATABASE [NEW_DATABASE]
 set -euo pipefail
 OLD=$1 NEW=$2 DB=$3 NEW_DB=${4:-$3}
@@ -44,6 +46,15 @@ for place in "50.0755 14.4378" "50 15" "49.6071 15.5804" "48.62 16.9" "52.52 13.
     requests+=("/search.2.0.5.php?fulltext=&$p&square=150&prace=true")
     requests+=("/search.2.0.5.php?fulltext=&$p&square=150&prace=false&cat=3")
     requests+=("/search.2.0.5.php?fulltext=kav%20pra&$p&square=50&prace=false")
+    # A one-letter word (the walk nearest first), with a rare filter; a mistyped word; suggestions; the
+    # companies open now, in the list and in a search.
+    requests+=("/search.2.0.5.php?fulltext=p&$p&square=100&prace=true")
+    requests+=("/search.2.0.5.php?fulltext=k&$p&square=10&prace=false&cat=3")
+    requests+=("/search.2.0.5.php?fulltext=pekrna&$p&square=2000&prace=false")
+    requests+=("/api/suggestions?fulltext=pek&$p&square=10")
+    requests+=("/api/suggestions?fulltext=kvetinarstv&$p&square=50")
+    requests+=("/json.2.0.5.php?$p&beginWith=0&showCount=25&square=10&otevreno=1")
+    requests+=("/search.2.0.5.php?fulltext=pekarna&$p&square=150&prace=false&otevreno=1")
 done
 for id in 1 2 77 4242 999999 123456789; do requests+=("/json_detail.2.0.1.php?id=$id"); done
 

@@ -68,6 +68,9 @@ TEST_F(CopyToPostgres, GivesTheSameRepliesForCatalogueSearchAndDetail)
         "square=10",
         "/json.2.0.5.php?gps_lat_a=50&gps_lat_b=0755&gps_lon_a=14&gps_lon_b=4378&beginWith=25&showCount=25&"
         "square=10",
+        // The rows of the two pages before, now written from the values the instance kept of them.
+        "/json.2.0.5.php?gps_lat_a=50&gps_lat_b=0755&gps_lon_a=14&gps_lon_b=4378&beginWith=0&showCount=50&"
+        "square=11",
         "/json.2.0.5.php?gps_lat_a=49&gps_lat_b=19&gps_lon_a=16&gps_lon_b=6&beginWith=0&showCount=50&square="
         "150",
         "/json.2.0.5.php?gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&beginWith=0&showCount=25&square=2",
@@ -94,7 +97,14 @@ TEST_F(CopyToPostgres, GivesTheSameRepliesForCatalogueSearchAndDetail)
         "/search.2.0.5.php?fulltext=autoservs&gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&square=300&"
         "prace="
         "true",
+        // One letter with a rare filter: a walk nearest first on both.
+        "/search.2.0.5.php?fulltext=p&gps_lat_a=50&gps_lat_b=08&gps_lon_a=14&gps_lon_b=42&square=100&prace="
+        "true",
+        "/search.2.0.5.php?fulltext=k&gps_lat_a=49&gps_lat_b=2&gps_lon_a=16&gps_lon_b=6&square=30&prace="
+        "false&"
+        "cat=3&otevreno=1",
         "/api/suggestions?fulltext=pek&gps_lat_a=50&gps_lat_b=0755&gps_lon_a=14&gps_lon_b=4378&square=10",
+        "/api/suggestions?fulltext=p&gps_lat_a=49&gps_lat_b=2&gps_lon_a=16&gps_lon_b=6&square=10",
         "/api/suggestions?fulltext=kvetinarstv&gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&square=50",
         "/json.2.0.5.php?gps_lat_a=50&gps_lat_b=0755&gps_lon_a=14&gps_lon_b=4378&beginWith=0&showCount=25&"
         "square=10&otevreno=1",

@@ -4,7 +4,6 @@
 #include "support/Eventually.h"
 #include "support/TestService.h"
 
-#include <chrono>
 #include <future>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
@@ -40,24 +39,20 @@ TEST(LostConnection, MidRequestIsAnswered503AndThePoolConnectsAgain)
                              "showCount=25&square=10";
     ASSERT_EQ(service.get("/health").status, 200);
 
-    HttpClient::Response cut;
-    // Made before the lock, so that it ends after it: when a check below fails, the lock goes first and the
-    // request, no longer held, lets the future's end return instead of waiting for it forever.
+    // Made before the lock, so that a failed check lets the request go before it waits for it.
     std::future<HttpClient::Response> reply;
     {
         const TableLock lock(service.database(), "company");
         reply = std::async(std::launch::async, [&] { return service.get(list); });
-        // The request waits in the database for the lock; its connection is ended there.
-        const std::string waiting =
-            "FROM pg_stat_activity WHERE datname = current_database() AND wait_event_type = 'Lock'";
-        ASSERT_TRUE(eventually([&] { return service.sqlValue("SELECT COUNT(*) " + waiting) == "1"; }))
-            << "the request did not wait for the lock";
+        // The request waits in the database for the lock; its connection is ended there. The listener
+        // may be waiting too, still reading the positions the import asked it to read again.
+        const std::string waiting = "FROM pg_stat_activity WHERE datname = current_database() AND "
+                                    "wait_event_type = 'Lock' AND application_name <> 'velmora listener'";
+        ASSERT_TRUE(eventually([&] { return service.sqlValue("SELECT COUNT(*) " + waiting) == "1"; }));
         service.sql("SELECT pg_terminate_backend(pid) " + waiting);
-        // A request that waits for the lock again, on a new connection, would be answered only after it.
-        ASSERT_EQ(reply.wait_for(std::chrono::seconds(60)), std::future_status::ready)
-            << "no answer while the lock is held";
-        cut = reply.get();
+        ASSERT_EQ(reply.wait_for(std::chrono::seconds(30)), std::future_status::ready);
     }
+    const auto cut = reply.get();
     EXPECT_EQ(cut.status, 503) << cut.body;
     EXPECT_EQ(cut.headers.at("Retry-After"), "1");
     EXPECT_EQ(cut.body.find("kovalith"), std::string::npos);
@@ -78,6 +73,48 @@ std::string run(PGconn* conn, const std::string& sql)
     return value;
 }
 
+// Ends the service's listening connection and keeps it from coming back (the database refuses new
+// connections) until `letBack()`; its own connections to the database stay open meanwhile.
+class ListenerCut {
+public:
+    explicit ListenerCut(TestService& service)
+        : m_own(connect(service.database()))
+        , m_admin(connect(service.database().substr(0, service.database().rfind('/') + 1) + "postgres"))
+        , m_database(run(m_own.get(), "SELECT current_database()"))
+    {
+    }
+    ~ListenerCut() { letBack(); }
+    ListenerCut(const ListenerCut&) = delete;
+    ListenerCut& operator=(const ListenerCut&) = delete;
+    // The listener ended: no notification reaches it.
+    void cut()
+    {
+        run(m_admin.get(), "ALTER DATABASE " + m_database + " ALLOW_CONNECTIONS false");
+        ASSERT_EQ(listeners(), "1");
+        run(m_own.get(), "SELECT pg_terminate_backend(pid, 5000) " + kListener);
+        ASSERT_EQ(listeners(), "0");
+    }
+    void letBack() { run(m_admin.get(), "ALTER DATABASE " + m_database + " ALLOW_CONNECTIONS true"); }
+    std::string listeners() { return run(m_own.get(), "SELECT COUNT(*) " + kListener); }
+    // A statement beside the service, on the test's own connection.
+    std::string sql(const std::string& statement) { return run(m_own.get(), statement); }
+
+private:
+    using Connection = std::unique_ptr<PGconn, decltype(&PQfinish)>;
+    static Connection connect(const std::string& address)
+    {
+        Connection conn(PQconnectdb(address.c_str()), &PQfinish);
+        EXPECT_EQ(PQstatus(conn.get()), CONNECTION_OK) << PQerrorMessage(conn.get());
+        return conn;
+    }
+    inline static const std::string kListener =
+        "FROM pg_stat_activity WHERE datname = current_database() AND application_name = 'velmora listener'";
+
+    Connection m_own;
+    Connection m_admin;
+    std::string m_database;
+};
+
 TEST(LostConnection, AChangeMadeWhileNothingListenedIsListedOnceTheListenerIsBack)
 {
     TestService service;
@@ -88,29 +125,55 @@ TEST(LostConnection, AChangeMadeWhileNothingListenedIsListedOnceTheListenerIsBac
                              "showCount=25&square=10";
     ASSERT_EQ(service.get(list).body.find("Na Návsi"), std::string::npos);
 
-    using Connection = std::unique_ptr<PGconn, decltype(&PQfinish)>;
-    const auto connect = [](const std::string& address) {
-        Connection conn(PQconnectdb(address.c_str()), &PQfinish);
-        EXPECT_EQ(PQstatus(conn.get()), CONNECTION_OK) << PQerrorMessage(conn.get());
-        return conn;
-    };
-    const Connection own = connect(service.database());
-    const std::string database = run(own.get(), "SELECT current_database()");
-    const std::string& address = service.database();
-    const Connection admin = connect(address.substr(0, address.rfind('/') + 1) + "postgres");
     // The listener ended and kept from coming back until the change is made: no notification reaches it.
-    run(admin.get(), "ALTER DATABASE " + database + " ALLOW_CONNECTIONS false");
-    const std::string listener =
-        "FROM pg_stat_activity WHERE datname = current_database() AND application_name = 'velmora listener'";
-    ASSERT_EQ(run(own.get(), "SELECT COUNT(*) " + listener), "1");
-    run(own.get(), "SELECT pg_terminate_backend(pid, 5000) " + listener);
-    ASSERT_EQ(run(own.get(), "SELECT COUNT(*) " + listener), "0");
-    run(own.get(), "UPDATE company SET visible = 1 WHERE id = " + std::to_string(id));
-    run(admin.get(), "ALTER DATABASE " + database + " ALLOW_CONNECTIONS true");
+    ListenerCut listener(service);
+    listener.cut();
+    listener.sql("UPDATE company SET visible = 1 WHERE id = " + std::to_string(id));
+    listener.letBack();
 
     EXPECT_TRUE(eventually([&] { return service.get(list).body.find("Na Návsi") != std::string::npos; }))
         << service.get(list).body;
-    ASSERT_TRUE(eventually([&] { return run(own.get(), "SELECT COUNT(*) " + listener) == "1"; }));
+    ASSERT_TRUE(eventually([&] { return listener.listeners() == "1"; }));
+}
+
+TEST(LostConnection, TheKeptReplyValuesGoWithTheListenerAndComeBackAfterIt)
+{
+    TestService service;
+    const auto kept = [&] { return service.store().rowCacheStats().value_or(CacheStats{}); };
+    auto bakery = TestService::company("Pekárna Na Návsi", 50.001, 15.001);
+    bakery.telefon = "111 111 111";
+    const auto id = service.addCompany(bakery);
+    // Each list of another square, so that no reply is answered from the reply cache.
+    int square = 10;
+    const auto list = [&] {
+        return service
+            .get("/json.2.0.5.php?gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&beginWith=0&showCount=25&"
+                 "square=" +
+                 std::to_string(square++))
+            .body;
+    };
+    ASSERT_NE(list().find("111 111 111"), std::string::npos);
+    ASSERT_GT(kept().bytes, 0u) << "the listed row's values are kept";
+
+    ListenerCut listener(service);
+    listener.cut();
+    EXPECT_TRUE(eventually([&] { return kept().bytes == 0; })) << "emptied with the listener";
+    // A change nobody hears: the row is read from the database while nothing is kept.
+    listener.sql("UPDATE company SET telefon = '222 222 222' WHERE id = " + std::to_string(id));
+    for (int i = 0; i < 3; ++i) {
+        const auto reply = list();
+        EXPECT_NE(reply.find("222 222 222"), std::string::npos) << reply;
+        EXPECT_EQ(reply.find("111 111 111"), std::string::npos) << reply;
+    }
+    EXPECT_EQ(kept().bytes, 0u) << "nothing kept while no change can be heard";
+
+    listener.letBack();
+    ASSERT_TRUE(eventually([&] { return listener.listeners() == "1"; }));
+    ASSERT_TRUE(eventually([&] {
+        list();
+        return kept().bytes > 0;
+    })) << "kept again once a new connection listens";
+    EXPECT_NE(list().find("222 222 222"), std::string::npos);
 }
 
 } // namespace

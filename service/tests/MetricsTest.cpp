@@ -1,6 +1,7 @@
 // /metrics on its own listener: requests by route and status, and the parts' state at a scrape.
 #include "auth/Md5.h"
 #include "mail/Outbox.h"
+#include "support/Eventually.h"
 #include "support/HttpClient.h"
 #include "support/TestDatabase.h"
 #include "support/TestService.h"
@@ -137,7 +138,7 @@ TEST(Metrics, ShowThePartsStateAtAScrape)
                        .status == 429;
     ASSERT_GT(refused, 0);
 
-    const std::string text = scrape(service);
+    std::string text = scrape(service);
     EXPECT_EQ(value(text, "velmora_push_outbox_rows{state=\"pending\"}"), 2) << text;
     EXPECT_EQ(value(text, "velmora_push_outbox_rows{state=\"sent\"}"), 0);
     EXPECT_GE(value(text, "velmora_push_outbox_oldest_pending_seconds"), 0);
@@ -154,10 +155,28 @@ TEST(Metrics, ShowThePartsStateAtAScrape)
     // No broker configured: no broker gauge, rather than a 0 that would raise an alarm.
     EXPECT_EQ(value(text, "velmora_push_broker_connected"), -1);
     // The pool is PostgreSQL's; at a scrape between requests only the scrape's own lease may be out.
+    // So are the reply values kept in memory: a file keeps them in itself. The bakery listed once more,
+    // in another square, is read and kept (once the listening connection the unreachable database ended
+    // at the start listens again: nothing is kept before).
+    int square = 11;
+    const auto listedAgain = [&] {
+        EXPECT_EQ(service
+                      .get("/json.2.0.5.php?gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&beginWith=0"
+                           "&showCount=25&square=" +
+                           std::to_string(square++))
+                      .status,
+                  200);
+        text = scrape(service);
+        return value(text, "velmora_row_cache_bytes") > 0;
+    };
     if (TestDatabase::postgres()) {
+        EXPECT_TRUE(eventually(listedAgain)) << text;
         EXPECT_GE(value(text, "velmora_db_pool_connections_max"), 1) << text;
         EXPECT_LE(value(text, "velmora_db_pool_connections_in_use"), 1);
+        EXPECT_GE(value(text, "velmora_row_cache_misses_total"), 1);
     } else {
         EXPECT_EQ(text.find("velmora_db_pool"), std::string::npos);
+        listedAgain();
+        EXPECT_EQ(text.find("velmora_row_cache"), std::string::npos);
     }
 }

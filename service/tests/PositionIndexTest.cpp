@@ -8,9 +8,11 @@
 #include "geo/GeoMath.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -124,7 +126,7 @@ protected:
     {
         const Box box{p.lat, p.lon, p.halfSideKm};
         const std::vector<PositionIndex::Filter> filters = {
-            {}, {true, std::nullopt}, {false, 3}, {false, kRareCategory}, {true, 5}};
+            {}, {true, std::nullopt, {}}, {false, 3, {}}, {false, kRareCategory, {}}, {true, 5, {}}};
         // Page ends of every kind: one, a page, a page and one, later pages (a page's offset asks for
         // the offset and the page), more than the box holds.
         for (const std::size_t wanted : {1u, 2u, 25u, 26u, 50u, 75u, 100u, 2000u})
@@ -170,6 +172,163 @@ TEST_P(IndexWalk, MatchesTheReferenceAfterMovesAndRemovals)
     for (const auto& e : before)
         w.index.put(e);
     expectSameAsReference(GetParam(), "put back");
+}
+
+// Open now at night: a company in ten keeps night hours, the others day hours or none, so the open
+// companies are few enough for a tree of their own, which must give what filtering every company gives,
+// also while companies change their hours, move and go.
+class OpenAtNight : public ::testing::Test {
+protected:
+    static constexpr int kMondayNight = 23 * 60;
+    static constexpr int kTuesdayNight = 24 * 60 + 23 * 60;
+    static constexpr int kMondayNoon = 12 * 60;
+
+    void SetUp() override
+    {
+        const auto week = [](const OpeningDay& monday, const OpeningDay& others) {
+            std::vector<OpeningDay> days(7, others);
+            days[0] = monday;
+            return OpeningWeek::of(days);
+        };
+        day = index.weekNumber(week({"8:00", "18:00"}, {"8:00", "18:00"}));
+        night = index.weekNumber(week({"22:00", "3:00"}, {"22:00", "3:00"}));
+        mondayNight = index.weekNumber(week({"22:00", "24:00"}, {"0:00", "0:00"}));
+        std::mt19937_64 random(7);
+        std::normal_distribution<double> spread(0, 0.1);
+        for (std::int64_t id = 1; id <= 20000; ++id) {
+            const std::uint16_t w = id % 10 == 0   ? night
+                                    : id % 10 == 1 ? mondayNight
+                                    : id % 10 == 2 ? 0
+                                                   : day;
+            entries.push_back({id, 50.08 + spread(random), 14.42 + spread(random),
+                               static_cast<std::int32_t>(id % 5), id % 3 == 0, w});
+        }
+        index.load([this](const auto& take) {
+            for (const auto& e : entries)
+                take(e);
+            return true;
+        });
+    }
+
+    std::vector<std::int64_t> expected(const Box& box, std::size_t wanted,
+                                       const PositionIndex::Filter& filter) const
+    {
+        const double dLat = GeoMath::latitudeSpan(box.halfSideKm);
+        const double dLon = GeoMath::longitudeSpan(box.halfSideKm, box.centerLat);
+        std::vector<std::pair<double, std::int64_t>> found;
+        for (const auto& e : entries)
+            if (std::abs(e.lat - box.centerLat) <= dLat && std::abs(e.lon - box.centerLon) <= dLon &&
+                filter.accepts(e.categoryId, e.jobs, e.week))
+                found.emplace_back(GeoMath::distanceKm(box.centerLat, box.centerLon, e.lat, e.lon), e.id);
+        std::sort(found.begin(), found.end());
+        std::vector<std::int64_t> ids;
+        for (std::size_t i = 0; i < found.size() && i < wanted; ++i)
+            ids.push_back(found[i].second);
+        return ids;
+    }
+
+    void expectSameAsFiltering(int minute, const char* when)
+    {
+        const auto open = index.openWeeks(minute);
+        for (const Box& box : {Box{50.08, 14.42, 2}, Box{50.3, 14.7, 10}, Box{50.08, 14.42, 150}})
+            for (const std::size_t wanted : {1u, 25u, 100u, 5000u})
+                for (PositionIndex::Filter filter :
+                     {PositionIndex::Filter{}, PositionIndex::Filter{true, 3, {}}}) {
+                    filter.open = open;
+                    std::vector<std::int64_t> got;
+                    for (const auto& c : index.nearest(box, wanted, filter))
+                        got.push_back(c.id);
+                    EXPECT_EQ(got, expected(box, wanted, filter))
+                        << when << ": " << box.centerLat << " " << box.halfSideKm << " km, " << wanted;
+                }
+    }
+
+    std::size_t openCount(int minute)
+    {
+        const auto open = index.openWeeks(minute);
+        return static_cast<std::size_t>(std::count_if(entries.begin(), entries.end(), [&](const auto& e) {
+            return PositionIndex::Filter{false, std::nullopt, open}.accepts(e.categoryId, e.jobs, e.week);
+        }));
+    }
+
+    std::vector<PositionIndex::Entry> entries;
+    PositionIndex index;
+    std::uint16_t day = 0, night = 0, mondayNight = 0;
+};
+
+TEST_F(OpenAtNight, WalksATreeOfTheOpenOnesWhenFewAreOpen)
+{
+    const auto open = index.openWeeks(kMondayNight);
+    EXPECT_EQ(index.openTree(), std::make_pair(openCount(kMondayNight), open));
+    EXPECT_EQ(openCount(kMondayNight), 4000u);
+    expectSameAsFiltering(kMondayNight, "Monday night");
+    // The next minute opens and closes nobody: the same set, the same tree.
+    EXPECT_EQ(index.openWeeks(kMondayNight + 1), open);
+    EXPECT_EQ(index.openTree().second, open);
+    // At noon most are open: the whole tree is walked.
+    expectSameAsFiltering(kMondayNoon, "noon");
+    EXPECT_EQ(index.openTree(), std::make_pair(std::size_t{0}, PositionIndex::OpenWeeks{}));
+    expectSameAsFiltering(kTuesdayNight, "Tuesday night");
+    EXPECT_EQ(index.openTree().first, 2000u);
+}
+
+TEST_F(OpenAtNight, FollowsNewHoursMovesAndRemovals)
+{
+    expectSameAsFiltering(kMondayNight, "as loaded");
+    for (auto& e : entries) {
+        if (e.id % 7 == 0) {
+            e.week = e.week == night ? day : night;
+            EXPECT_TRUE(index.setWeek(e.id, e.week));
+        } else if (e.id % 11 == 0) {
+            e.lat += 0.01;
+            index.put(e);
+        }
+    }
+    std::erase_if(entries, [this](const auto& e) {
+        if (e.id % 13 != 0)
+            return false;
+        index.erase(e.id);
+        return true;
+    });
+    const PositionIndex::Entry added{30000, 50.08, 14.42, 1, true, night};
+    entries.push_back(added);
+    index.put(added);
+    EXPECT_EQ(index.openTree().first, openCount(kMondayNight));
+    expectSameAsFiltering(kMondayNight, "after the changes");
+}
+
+TEST_F(OpenAtNight, TakesInWhatChangesWhileTheTreeIsMade)
+{
+    // Two nights with different open sets, asked in turn, make a tree on every asking, while another
+    // thread changes hours and positions.
+    std::atomic<bool> done = false;
+    std::thread writer([&] {
+        std::mt19937_64 random(3);
+        for (int round = 0; round < 20000; ++round) {
+            auto& e = entries[random() % entries.size()];
+            // Between the two night weeks, so that as many stay open on Monday night.
+            if (e.week == night || e.week == mondayNight) {
+                e.week = e.week == night ? mondayNight : night;
+                index.setWeek(e.id, e.week);
+            } else {
+                e.lon += 0.001;
+                index.put(e);
+            }
+        }
+        done = true;
+    });
+    int asked = 0;
+    while (!done) {
+        index.openWeeks(asked++ % 2 == 0 ? kMondayNight : kTuesdayNight);
+        std::this_thread::yield();
+    }
+    writer.join();
+    EXPECT_GT(asked, 2);
+    index.openWeeks(kTuesdayNight);
+    EXPECT_EQ(index.openTree().first, openCount(kTuesdayNight));
+    expectSameAsFiltering(kTuesdayNight, "after the changes");
+    EXPECT_EQ(index.openTree().first, openCount(kMondayNight));
+    expectSameAsFiltering(kMondayNight, "after the changes");
 }
 
 INSTANTIATE_TEST_SUITE_P(

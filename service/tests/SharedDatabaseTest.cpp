@@ -78,6 +78,61 @@ TEST_F(SharedDatabase, ACatalogueCachedByOneShowsASaveThroughTheOther)
         << search("mlyna", 11);
 }
 
+// The first keeps the values of the rows it lists; each edit through the second (or beside both) is in
+// the first's next list once the database's word of it has arrived, never the kept values of before.
+TEST_F(SharedDatabase, AnEditThroughOneIsListedThroughTheOtherAtOnceNotFromItsKeptValues)
+{
+    auto bakery = TestService::company("Pekárna U Mlýna", 50.001, 15.001);
+    bakery.telefon = "111 111 111";
+    const auto id = first.addCompany(bakery);
+    const auto hits = [this] { return first.store().rowCacheStats().value_or(CacheStats{}).hits; };
+    int square = 10; // another square for each list, past the reply cache
+    const auto list = [&] {
+        return first
+            .get("/json.2.0.5.php?gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&beginWith=0&showCount=25&"
+                 "square=" +
+                 std::to_string(square++))
+            .body;
+    };
+    const auto edit = [this, id](const std::function<void(Company&)>& change) {
+        Company c = *second.store().company(id);
+        change(c);
+        ASSERT_EQ(second.store().saveCompany(c, {}), StoreResult::Ok);
+    };
+    struct Change {
+        const char* name;
+        std::function<void()> make;
+        std::string shown;
+        std::string gone;
+    };
+    const std::vector<Change> changes = {
+        {"renamed", [&] { edit([](Company& c) { c.nazev = "Pekárna Na Návsi"; }); }, "Na Návsi", "U Mlýna"},
+        {"a new phone", [&] { edit([](Company& c) { c.telefon = "222 222 222"; }); }, "222 222 222",
+         "111 111 111"},
+        {"rated beside both",
+         [&] { second.sql("UPDATE company SET rating = 4.5, ratings_count = 2 WHERE id = " + std::to_string(id)); },
+         "\"hodnoceni\":4.5", "\"hodnoceni\":0"},
+        {"hidden by the operator", [&] {
+             const AuditEntry audit{0, 0, "operator", "hide-company", "company " + std::to_string(id), "spam", id};
+             ASSERT_EQ(second.store().setOperatorHidden(id, "spam", audit), StoreResult::Ok);
+         },
+         "\"kovalith\":[]", "Pekárna"},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        ASSERT_NE(list().find(change.gone), std::string::npos);
+        const auto before = hits();
+        ASSERT_NE(list().find(change.gone), std::string::npos);
+        EXPECT_GT(hits(), before) << "the second list is written from the kept values";
+        const auto generation = first.store().catalogueGeneration();
+        change.make();
+        ASSERT_TRUE(eventually([&] { return first.store().catalogueGeneration() != generation; }));
+        const auto after = list();
+        EXPECT_NE(after.find(change.shown), std::string::npos) << after;
+        EXPECT_EQ(after.find(change.gone), std::string::npos) << after;
+    }
+}
+
 // What an instance lists around the centre: nearest first, with jobs only, and in the second category.
 struct Lists {
     std::vector<std::int64_t> nearest, jobs, secondCategory;
@@ -308,6 +363,48 @@ TEST_F(SharedDatabase, NewOpeningHoursThroughOneListTheCompanyOpenThroughTheOthe
     ASSERT_EQ(first.store().saveOpeningHours(id, std::vector<OpeningDay>(7, {"9:00", "18:00"})),
               StoreResult::Ok);
     EXPECT_TRUE(eventually([&] { return openOnSunday() == std::vector<std::int64_t>{id}; }));
+}
+
+TEST_F(SharedDatabase, HoursChangedThroughOneWithinTheMinuteChangeWhoIsOpenThroughTheOther)
+{
+    // One bakery of four open at Sunday noon: few enough for the open companies' tree; a search for the
+    // word keeps its matches. Both must follow hours changed through the other instance, at that very
+    // minute, as soon as its notification is heard.
+    constexpr int kSundayNoon = 6 * 24 * 60 + 12 * 60;
+    const std::vector<OpeningDay> open(7, {"9:00", "18:00"}), closed(7, {"0:00", "0:00"});
+    std::vector<std::int64_t> ids;
+    for (int i = 0; i < 4; ++i) {
+        ids.push_back(
+            first.addCompany(TestService::company("Pekárna " + std::to_string(i), 50.001 + i * 0.001, 15.0)));
+        ASSERT_EQ(first.store().saveOpeningHours(ids.back(), i == 0 ? open : closed), StoreResult::Ok);
+    }
+    const auto listed = [&] {
+        std::vector<std::int64_t> out;
+        second.store().visitNearest({50.0, 15.0, 10}, 0, 10, Store::Rows::Fields, kSundayNoon,
+                                    [&](const CompanyView& c, double) { out.push_back(c.id); });
+        return out;
+    };
+    const auto found = [&] {
+        SearchQuery query;
+        query.text = "pekarna";
+        query.box = {50.0, 15.0, 10};
+        query.openAt = kSundayNoon;
+        std::vector<std::int64_t> out;
+        second.store().visitSearch(query, Store::Rows::Fields,
+                                   [&](const CompanyView& c, double) { out.push_back(c.id); });
+        return out;
+    };
+    ASSERT_TRUE(eventually([&] { return listed() == std::vector<std::int64_t>{ids[0]}; }));
+    ASSERT_EQ(found(), std::vector<std::int64_t>{ids[0]});
+    ASSERT_EQ(first.store().saveOpeningHours(ids[2], open), StoreResult::Ok);
+    EXPECT_TRUE(eventually([&] {
+        return listed() == std::vector<std::int64_t>{ids[0], ids[2]} &&
+               found() == std::vector<std::int64_t>{ids[0], ids[2]};
+    }));
+    ASSERT_EQ(first.store().saveOpeningHours(ids[0], closed), StoreResult::Ok);
+    EXPECT_TRUE(eventually([&] {
+        return listed() == std::vector<std::int64_t>{ids[2]} && found() == std::vector<std::int64_t>{ids[2]};
+    }));
 }
 
 } // namespace

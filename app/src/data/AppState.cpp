@@ -3,8 +3,8 @@
 #include "data/AppStateData.h"
 #include "data/CompanyDataContainer.h"
 #include "data/UnreadCompanyNewsDataContainer.h"
+#include "data/push/PushNotificationHelper.h"
 #include "platform/DeviceInfo.h"
-#include "utils/notifications/PushNotificationHelper.h"
 
 #include <QtGlobal>
 

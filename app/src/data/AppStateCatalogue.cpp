@@ -6,9 +6,9 @@
 #include "data/languages/L.h"
 #include "data/service/ReplyReader.h"
 #include "data/service/ServiceClient.h"
+#include "data/tracking/Tracker.h"
 #include "data/types/Company.h"
 #include "data/types/JsonValue.h"
-#include "tracking/Tracker.h"
 
 #include <QLoggingCategory>
 #include <algorithm>

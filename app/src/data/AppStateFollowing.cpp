@@ -3,12 +3,12 @@
 #include "data/UnreadCompanyNewsDataContainer.h"
 #include "data/languages/ILanguage.h"
 #include "data/languages/L.h"
+#include "data/push/PushNotificationHelper.h"
 #include "data/service/ReplyReader.h"
 #include "data/service/RequestOutcome.h"
 #include "data/service/ServiceClient.h"
+#include "data/tracking/Tracker.h"
 #include "data/types/JsonValue.h"
-#include "tracking/Tracker.h"
-#include "utils/notifications/PushNotificationHelper.h"
 #include "velmora_settings.h"
 
 #include <QLoggingCategory>

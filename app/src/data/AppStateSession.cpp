@@ -1,14 +1,14 @@
 #include "data/AppState.h"
 #include "data/AppStateCredentials.h"
 #include "data/AppStateData.h"
+#include "data/facebook/FacebookConnector.h"
 #include "data/languages/ILanguage.h"
 #include "data/languages/L.h"
 #include "data/service/ReplyReader.h"
 #include "data/service/ServiceClient.h"
+#include "data/tracking/Tracker.h"
 #include "data/types/Company.h"
 #include "data/types/JsonValue.h"
-#include "tracking/Tracker.h"
-#include "utils/facebook/FacebookConnector.h"
 
 #include <QCryptographicHash>
 #include <QJsonArray>

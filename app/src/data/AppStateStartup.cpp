@@ -3,11 +3,11 @@
 #include "data/AppStateData.h"
 #include "data/CompanyDataContainer.h"
 #include "data/StartupProgress.h"
+#include "data/push/PushNotificationHelper.h"
+#include "data/tracking/Tracker.h"
+#include "data/types/DateHelper.h"
 #include "platform/AnalyticsClient.h"
 #include "platform/Geolocation.h"
-#include "tracking/Tracker.h"
-#include "utils/date/DateHelper.h"
-#include "utils/notifications/PushNotificationHelper.h"
 
 #include <QLoggingCategory>
 #include <algorithm>

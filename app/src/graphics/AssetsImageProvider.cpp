@@ -2,15 +2,23 @@
 
 #include "graphics/AssetsManager.h"
 
-AssetsImageProvider::AssetsImageProvider(AssetsManager& (*atlas)())
+#include <QQmlEngine>
+
+void AssetsImageProvider::registerProviders(QQmlEngine& engine)
+{
+    for (const QString& providerId : AssetsManager::providerIds())
+        engine.addImageProvider(providerId, new AssetsImageProvider(providerId));
+}
+
+AssetsImageProvider::AssetsImageProvider(const QString& providerId)
     : QQuickImageProvider(QQuickImageProvider::Image)
-    , m_atlas(atlas)
+    , m_providerId(providerId)
 {
 }
 
 QImage AssetsImageProvider::requestImage(const QString& id, QSize* size, const QSize& requestedSize)
 {
-    QImage image = m_atlas().getTexture(id).image();
+    QImage image = AssetsManager::forProvider(m_providerId)->getTexture(id).image();
     if (size)
         *size = image.size();
     if (image.isNull())

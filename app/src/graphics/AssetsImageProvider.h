@@ -2,7 +2,7 @@
 
 #include <QQuickImageProvider>
 
-class AssetsManager;
+class QQmlEngine;
 
 // Hands the regions of one atlas to QML images (image://assets/heart_full).
 //
@@ -11,11 +11,14 @@ class AssetsManager;
 // itself would need a texture subclass built on the scene graph's internals; ResizableImage does share it.
 class AssetsImageProvider final : public QQuickImageProvider {
 public:
+    // Serves every atlas of AssetsManager::providerIds() to the engine's views.
+    static void registerProviders(QQmlEngine& engine);
+
     // The atlas is asked for on the first request, so an atlas no screen shows is never decoded.
-    explicit AssetsImageProvider(AssetsManager& (*atlas)());
+    explicit AssetsImageProvider(const QString& providerId);
 
     QImage requestImage(const QString& id, QSize* size, const QSize& requestedSize) override;
 
 private:
-    AssetsManager& (*m_atlas)();
+    QString m_providerId;
 };

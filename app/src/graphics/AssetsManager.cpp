@@ -1,13 +1,10 @@
 #include "graphics/AssetsManager.h"
 
-#include "graphics/AssetsImageProvider.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMutexLocker>
-#include <QQmlEngine>
 #include <QQuickWindow>
 #include <QSGTexture>
 #include <QXmlStreamReader>
@@ -97,10 +94,9 @@ AssetsManager* AssetsManager::forProvider(const QString& id)
     return nullptr;
 }
 
-void AssetsManager::registerProviders(QQmlEngine& engine)
+QStringList AssetsManager::providerIds()
 {
-    engine.addImageProvider(assetsProvider, new AssetsImageProvider(&AssetsManager::defaultInstance));
-    engine.addImageProvider(tutorialProvider, new AssetsImageProvider(&AssetsManager::tutorialInstance));
+    return {assetsProvider, tutorialProvider};
 }
 
 AtlasRegion AssetsManager::getTexture(const QString& name) const

@@ -10,7 +10,6 @@
 #include <QStringList>
 #include <future>
 
-class QQmlEngine;
 class QQuickWindow;
 class QSGTexture;
 
@@ -35,8 +34,8 @@ public:
     static std::future<void> decodeDefaultInBackground();
     // The atlas behind an image provider id ("assets" or "tutorial"); null for any other.
     static AssetsManager* forProvider(const QString& id);
-    // Serves image://assets/NAME and image://tutorial/NAME to the engine's views.
-    static void registerProviders(QQmlEngine& engine);
+    // The ids that forProvider knows: image://assets/NAME, image://tutorial/NAME.
+    static QStringList providerIds();
 
     // The region of that name; an invalid region (and an error in the log) for a name the atlas (and its
     // fallback) lacks.

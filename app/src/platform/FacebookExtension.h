@@ -6,7 +6,7 @@
 #include <functional>
 
 // The platform's Facebook SDK. Every result arrives through a callback on the main thread, exactly once.
-// The connector (utils/facebook) is its one user.
+// The connector (data/facebook) is its one user.
 class FacebookExtension {
 public:
     // How a share dialog ended.

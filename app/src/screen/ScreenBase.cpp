@@ -2,6 +2,7 @@
 
 #include "Main.h"
 #include "data/AppState.h"
+#include "data/Capabilities.h"
 #include "data/StartupProgress.h"
 #include "data/UnreadCompanyNewsDataContainer.h"
 #include "data/languages/ILanguage.h"
@@ -9,7 +10,6 @@
 #include "data/service/ServiceHosts.h"
 #include "data/service/ServiceRequest.h"
 #include "platform/Platform.h"
-#include "utils/system/Capabilities.h"
 #include "visuals/Footer.h"
 #include "visuals/SearchBox.h"
 
@@ -366,7 +366,13 @@ void ScreenBase::setFooter(const QString& state)
 
 void ScreenBase::logoTouchEnded(const QPointF& pressedAt, const QPointF& releasedAt)
 {
-    if (QLineF(pressedAt, releasedAt).length() < kLogoTapSlop && m_headerCallback)
+    if (QLineF(pressedAt, releasedAt).length() < kLogoTapSlop)
+        logoPressed();
+}
+
+void ScreenBase::logoPressed()
+{
+    if (m_headerCallback)
         m_headerCallback();
 }
 
@@ -391,13 +397,19 @@ bool ScreenBase::backKeyPressed()
     return true;
 }
 
+bool ScreenBase::handleBackKey()
+{
+    return m_listensForKeys && backKeyPressed();
+}
+
 void ScreenBase::keyPressEvent(QKeyEvent* event)
 {
     const bool backKey = event->key() == Qt::Key_Back || event->key() == Qt::Key_Escape;
-    if (backKey && m_listensForKeys && backKeyPressed()) {
+    if (backKey && handleBackKey()) {
         event->accept();
         return;
     }
-    // Not ours: the system's default (on Android an unhandled back key closes the app).
-    event->ignore();
+    // Not the back key: Enter and the rest, as every screen takes them; an unhandled back key goes to
+    // the system (on Android it closes the app).
+    Screen::keyPressEvent(event);
 }

@@ -1,14 +1,13 @@
 #pragma once
 
+#include "Screen.h"
 #include "platform/Scheduler.h"
-#include "screen/Screen.h"
+#include "visuals/Footer.h"
+#include "visuals/SearchBox.h"
 
 #include <QPointer>
 #include <QUrl>
 #include <functional>
-
-class Footer;
-class SearchBox;
 
 // The frame that most screens share: the header (gradient, logo or title, back arrow, search box, menu
 // button with the unread-news count), the footer with its list and map halves, the search overlay under the
@@ -16,9 +15,9 @@ class SearchBox;
 // initialize() and calls, in its own order, only the building steps it needs; the frame's view
 // (qml/ScreenFrame.qml, placed in the screen's own view) binds to the state these steps set.
 //
-// The frame's parts are views that tell the screen they exist: Footer and SearchBox through their `screen`
-// property (bound before any build step runs), the web view through attachMapView() once it is made (on
-// the first showMap; the map page's address is kept until then).
+// The frame's view hands the screen its parts: Footer and SearchBox through the `footer` and `searchBox`
+// properties (given before any build step runs), the web view through attachMapView() once it is made (on
+// the first showMap; the map page's address is kept until then). The parts know nothing of the screen.
 class ScreenBase : public Screen {
     Q_OBJECT
     QML_ELEMENT
@@ -40,6 +39,8 @@ class ScreenBase : public Screen {
     // What the header shows (set by setHeader and setMenu).
     Q_PROPERTY(bool hasHeader READ hasHeader NOTIFY frameChanged)
     Q_PROPERTY(bool hasLogo READ hasLogo NOTIFY frameChanged)
+    // A tap on the logo does something (the home list scrolls to its top).
+    Q_PROPERTY(bool hasHeaderAction READ hasHeaderAction NOTIFY frameChanged)
     Q_PROPERTY(bool hasSearchBox READ hasSearchBox NOTIFY frameChanged)
     Q_PROPERTY(bool hasBackArrow READ hasBackArrow NOTIFY frameChanged)
     Q_PROPERTY(QString title READ title NOTIFY frameChanged)
@@ -47,6 +48,8 @@ class ScreenBase : public Screen {
     Q_PROPERTY(int unreadNewsCount READ unreadNewsCount NOTIFY frameChanged)
 
     // Footer, map and search overlay.
+    Q_PROPERTY(Footer* footer READ footer WRITE attachFooter)
+    Q_PROPERTY(SearchBox* searchBox READ searchBox WRITE attachSearchBox)
     Q_PROPERTY(bool hasFooter READ hasFooter NOTIFY frameChanged)
     Q_PROPERTY(bool hasMap READ hasMap NOTIFY frameChanged)
     Q_PROPERTY(bool mapVisible READ mapVisible NOTIFY mapChanged)
@@ -92,6 +95,7 @@ public:
     bool hasLogo() const { return m_hasLogo; }
     bool hasSearchBox() const { return m_hasSearchBox; }
     bool hasBackArrow() const { return bool(m_backArrowFunction); }
+    bool hasHeaderAction() const { return bool(m_headerCallback); }
     QString title() const { return m_title; }
     bool hasMenu() const { return m_hasMenu; }
     int unreadNewsCount() const { return m_unreadNewsCount; }
@@ -148,6 +152,8 @@ public:
 
     // Touches the view forwards.
     Q_INVOKABLE void logoTouchEnded(const QPointF& pressedAt, const QPointF& releasedAt);
+    // The logo pressed without a finger (a screen reader's press, Enter on the keyboard).
+    Q_INVOKABLE void logoPressed();
     Q_INVOKABLE void backArrowTapped();
     Q_INVOKABLE void menuButtonPressed();
     // The device back key (Escape on the desktop); true when the screen handled it, which cancels the
@@ -169,6 +175,7 @@ signals:
 
 protected:
     void componentComplete() override;
+    bool handleBackKey() override;
     void keyPressEvent(QKeyEvent* event) override;
 
     // Called by setHeader when a back arrow is asked for. The frame's own adds none; a screen shows its

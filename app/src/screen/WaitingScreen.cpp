@@ -71,8 +71,7 @@ QString WaitingScreen::stuckText() const
     return L::current().SERVER_ERROR();
 }
 
-// The string tables have no caption for a retry, so the two interface languages carry their own here.
 QString WaitingScreen::tryAgainText() const
 {
-    return L::currentLanguage() == L::CZECH ? QStringLiteral("Zkusit znovu") : QStringLiteral("Try again");
+    return L::current().TRY_AGAIN();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Screen.h"
 #include "platform/Scheduler.h"
-#include "screen/Screen.h"
 
 // The splash picture and the waiting icon until the start-up loads are done (they say so; a poll every
 // kPollMs is the fallback); then the home screen, or the

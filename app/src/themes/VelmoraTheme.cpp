@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QResource>
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 
@@ -86,10 +87,16 @@ void VelmoraTheme::install(QQmlEngine& /*engine*/)
 
 QColor VelmoraTheme::accent() const
 {
+    return QColor(ACCENT);
+}
+
+QColor VelmoraTheme::brandAccent() const
+{
     return QColor(MenuConstants::BACKGROUND_COLOR);
 }
 
-// The header and the footer share one horizontal gradient: the accent on the left into a deeper blue.
+// The header and the footer share one horizontal gradient: the accent on the left into a deeper blue. The
+// title and the icons stand on it, so both ends carry white at 4.5:1.
 QColor VelmoraTheme::headerGradientStart() const
 {
     return accent();
@@ -108,6 +115,11 @@ QColor VelmoraTheme::footerColor() const
 QColor VelmoraTheme::delimiterColor() const
 {
     return QColor(MenuConstants::FOOTER_DELIMITER_COLOR);
+}
+
+int VelmoraTheme::focusRingWidth() const
+{
+    return std::max(2, sized(3));
 }
 
 int VelmoraTheme::titleSize() const

@@ -15,6 +15,7 @@ class VelmoraTheme : public QObject {
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(QColor accent READ accent CONSTANT)
+    Q_PROPERTY(QColor brandAccent READ brandAccent CONSTANT)
     Q_PROPERTY(QColor headerGradientStart READ headerGradientStart CONSTANT)
     Q_PROPERTY(QColor headerGradientEnd READ headerGradientEnd CONSTANT)
     Q_PROPERTY(QColor footerColor READ footerColor CONSTANT)
@@ -24,6 +25,19 @@ class VelmoraTheme : public QObject {
     Q_PROPERTY(QColor secondaryTextColor READ secondaryTextColor CONSTANT)
     Q_PROPERTY(QColor rowColor READ rowColor CONSTANT)
     Q_PROPERTY(QColor listBackground READ listBackground CONSTANT)
+    Q_PROPERTY(QColor placeholderColor READ placeholderColor CONSTANT)
+    Q_PROPERTY(QColor controlBorder READ controlBorder CONSTANT)
+    Q_PROPERTY(QColor facebookColor READ facebookColor CONSTANT)
+    Q_PROPERTY(QColor linkColor READ linkColor CONSTANT)
+    Q_PROPERTY(QColor dangerColor READ dangerColor CONSTANT)
+    Q_PROPERTY(QColor openColor READ openColor CONSTANT)
+    Q_PROPERTY(QColor closedColor READ closedColor CONSTANT)
+    Q_PROPERTY(QColor noticeText READ noticeText CONSTANT)
+    Q_PROPERTY(QColor noticeBackground READ noticeBackground CONSTANT)
+    Q_PROPERTY(QColor noticeBorder READ noticeBorder CONSTANT)
+    Q_PROPERTY(QColor focusRing READ focusRing CONSTANT)
+    Q_PROPERTY(QColor focusRingEdge READ focusRingEdge CONSTANT)
+    Q_PROPERTY(int focusRingWidth READ focusRingWidth CONSTANT)
     Q_PROPERTY(QString mainFont READ mainFont CONSTANT)
     Q_PROPERTY(QString secondaryFont READ secondaryFont CONSTANT)
     // Text sizes in pixels: multiples of s, truncated.
@@ -33,6 +47,11 @@ class VelmoraTheme : public QObject {
     Q_PROPERTY(int badgeTextSize READ badgeTextSize CONSTANT)
 
 public:
+    // The brand's blue (BACKGROUND_COLOR of MenuConstants) darkened just enough that white text on it reads
+    // at 4.5:1 (WCAG 2.1 AA), also on the menu's panel at 95 %: the colour of everything that carries text
+    // or an icon, and of accent texts on white. The brand's own value stays for decoration only.
+    static constexpr unsigned ACCENT = 0x00799D;
+
     static inline const QString MAIN_FONT = QStringLiteral("SourceSansPro");
     static inline const QString SECONDARY_FONT = QStringLiteral("Helvetica");
     // The bundled families that stand for the two style names.
@@ -46,15 +65,39 @@ public:
     static void install(QQmlEngine& engine);
 
     QColor accent() const;
+    // Frames and tints that carry nothing to read.
+    QColor brandAccent() const;
     QColor headerGradientStart() const;
     QColor headerGradientEnd() const;
     QColor footerColor() const;
     QColor delimiterColor() const;
     QColor textOnAccent() const { return QColor(0xFFFFFF); }
     QColor textColor() const { return QColor(0x222831); }
-    QColor secondaryTextColor() const { return QColor(0x6B7680); }
+    // Readable at 4.5:1 on the rows and on the list's grey alike.
+    QColor secondaryTextColor() const { return QColor(0x5F6972); }
     QColor rowColor() const { return QColor(0xFFFFFF); }
     QColor listBackground() const { return QColor(0xE4E8EB); }
+    // The hint in an empty input, 4.5:1 on white.
+    QColor placeholderColor() const { return QColor(0x767676); }
+    // The edge of an input or a switch, 3:1 on white and on the list's grey.
+    QColor controlBorder() const { return QColor(0x848484); }
+    // Facebook's blue, deepened for white text on it.
+    QColor facebookColor() const { return QColor(0x0E71F1); }
+    // A link on the forms' grey, 4.5:1 there.
+    QColor linkColor() const { return QColor(0x007192); }
+    // What cannot be undone (deleting the account) and what the operator holds against a company.
+    QColor dangerColor() const { return QColor(0xB00020); }
+    // "Open now" and "closed now" on the detail's white.
+    QColor openColor() const { return QColor(0x2E8540); }
+    QColor closedColor() const { return QColor(0xC0392B); }
+    // The note that a change was saved: dark green on pale green.
+    QColor noticeText() const { return QColor(0x1E6B33); }
+    QColor noticeBackground() const { return QColor(0xE7F4EA); }
+    QColor noticeBorder() const { return QColor(0xB9DEC1); }
+    // The keyboard's ring: the dark line stands out on light grounds, its white edge on the blue ones.
+    QColor focusRing() const { return QColor(0x222831); }
+    QColor focusRingEdge() const { return QColor(0xFFFFFF); }
+    int focusRingWidth() const;
     QString mainFont() const { return MAIN_FONT; }
     // Reads the secondary style's fonts on first use.
     QString secondaryFont() const;

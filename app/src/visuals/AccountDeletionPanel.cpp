@@ -1,10 +1,9 @@
 #include "visuals/AccountDeletionPanel.h"
 
-#include "Main.h"
 #include "data/AppState.h"
+#include "data/facebook/FacebookConnector.h"
 #include "data/languages/ILanguage.h"
 #include "data/languages/L.h"
-#include "utils/facebook/FacebookConnector.h"
 
 #include <QPointer>
 
@@ -112,6 +111,7 @@ void AccountDeletionPanel::finished(AccountDeletion::Outcome outcome)
     if (loggedOut)
         m_confirming = false;
     emit changed();
+    // By the home screen's id, as the code below the navigator names screens.
     if (loggedOut)
-        AppState::showScreen(Main::HOME_SCREEN);
+        AppState::showScreen(QStringLiteral("homeScreen"));
 }

@@ -1,10 +1,16 @@
 #include "visuals/AlertOverlay.h"
 
 #include "data/AppState.h"
+#include "visuals/FocusChain.h"
+#include "visuals/TabNavigator.h"
+
+#include <QKeyEvent>
+#include <QQuickWindow>
 
 AlertOverlay::AlertOverlay(QQuickItem* parent)
     : QQuickItem(parent)
 {
+    new TabNavigator(this, false);
 }
 
 AlertOverlay::~AlertOverlay()
@@ -16,6 +22,17 @@ void AlertOverlay::componentComplete()
 {
     QQuickItem::componentComplete();
     AppState::setAlertPresenter(this);
+}
+
+void AlertOverlay::keyPressEvent(QKeyEvent* event)
+{
+    QQuickItem* focused = window() ? window()->activeFocusItem() : nullptr;
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && focused && isAncestorOf(focused) && FocusChain::press(focused)) {
+        event->accept();
+        return;
+    }
+    event->ignore();
 }
 
 QVariantList AlertOverlay::popups() const

@@ -32,6 +32,8 @@ signals:
 
 protected:
     void componentComplete() override;
+    // With the focus on a pop-up's button Enter presses it; Tab goes round the buttons (TabNavigator).
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     struct Popup {

@@ -1,7 +1,6 @@
 #include "visuals/Footer.h"
 
 #include "data/constants/MenuConstants.h"
-#include "screen/ScreenBase.h"
 
 Footer::Footer(QQuickItem* parent)
     : QQuickItem(parent)
@@ -16,21 +15,6 @@ bool Footer::leftOn() const
 bool Footer::rightOn() const
 {
     return m_state == MenuConstants::FOOTER_RIGHT_STATE;
-}
-
-ScreenBase* Footer::screen() const
-{
-    return m_screen;
-}
-
-void Footer::setScreen(ScreenBase* screen)
-{
-    if (screen == m_screen)
-        return;
-    m_screen = screen;
-    if (screen)
-        screen->attachFooter(this);
-    emit screenChanged();
 }
 
 void Footer::setFooterState(const QString& state)

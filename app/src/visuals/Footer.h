@@ -1,10 +1,7 @@
 #pragma once
 
-#include <QPointer>
 #include <QQuickItem>
 #include <functional>
-
-class ScreenBase;
 
 // The two-button bar at the bottom of the home and map screens: the list half on the left, the map half on
 // the right. Its state says which half is selected ("fooLeft", "fooRight" or none) and so which icons are
@@ -15,8 +12,6 @@ class Footer : public QQuickItem {
     Q_PROPERTY(QString footerState READ footerState NOTIFY footerStateChanged)
     Q_PROPERTY(bool leftOn READ leftOn NOTIFY footerStateChanged)
     Q_PROPERTY(bool rightOn READ rightOn NOTIFY footerStateChanged)
-    // The screen whose frame shows this footer; the footer tells it that it exists.
-    Q_PROPERTY(ScreenBase* screen READ screen WRITE setScreen NOTIFY screenChanged)
 
 public:
     explicit Footer(QQuickItem* parent = nullptr);
@@ -24,8 +19,6 @@ public:
     QString footerState() const { return m_state; }
     bool leftOn() const;
     bool rightOn() const;
-    ScreenBase* screen() const;
-    void setScreen(ScreenBase* screen);
 
     // Sets the state (and so the icons) without calling the halves' functions.
     void setFooterState(const QString& state);
@@ -41,9 +34,7 @@ public:
 
 signals:
     void footerStateChanged();
-    void screenChanged();
 
 private:
     QString m_state;
-    QPointer<ScreenBase> m_screen;
 };

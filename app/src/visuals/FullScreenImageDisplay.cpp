@@ -1,6 +1,6 @@
 #include "visuals/FullScreenImageDisplay.h"
 
-#include "utils/system/Capabilities.h"
+#include "data/Capabilities.h"
 
 #include <QLoggingCategory>
 

@@ -35,6 +35,12 @@ void RatingStar::mousePressEvent(QMouseEvent* event)
 void RatingStar::mouseReleaseEvent(QMouseEvent* event)
 {
     // A finger that slid off the star before lifting does not rate.
-    if (m_interactive && contains(event->position()))
+    if (contains(event->position()))
+        rate();
+}
+
+void RatingStar::rate()
+{
+    if (m_interactive)
         AppState::ratingCurrentDetail(m_rating);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utils/visuals/ResizableImage.h"
+#include "visuals/ResizableImage.h"
 
 // One star of a rating: its picture and the value it stands for. When interactive, a touch that ends on
 // the star rates the company shown with that value.
@@ -18,6 +18,8 @@ public:
     void setRating(int rating);
     bool interactive() const { return m_interactive; }
     void setInteractive(bool interactive);
+    // Rates the company shown with this star's value, when the star takes ratings.
+    Q_INVOKABLE void rate();
 
 signals:
     void ratingChanged();

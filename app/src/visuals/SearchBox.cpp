@@ -1,10 +1,9 @@
 #include "visuals/SearchBox.h"
 
 #include "data/AppState.h"
+#include "data/Capabilities.h"
 #include "data/languages/ILanguage.h"
 #include "data/languages/L.h"
-#include "screen/ScreenBase.h"
-#include "utils/system/Capabilities.h"
 
 SearchBox::SearchBox(QQuickItem* parent)
     : QQuickItem(parent)
@@ -36,7 +35,15 @@ int SearchBox::gap() const
 
 int SearchBox::headerWidth() const
 {
-    return m_screen ? m_screen->stageWidth() : Capabilities::screenResolutionX();
+    return m_headerWidth >= 0 ? m_headerWidth : Capabilities::screenResolutionX();
+}
+
+void SearchBox::setHeaderWidth(int width)
+{
+    if (width == m_headerWidth)
+        return;
+    m_headerWidth = width;
+    emit headerWidthChanged();
 }
 
 int SearchBox::openWidth() const
@@ -69,29 +76,17 @@ double SearchBox::magnifierX() const
     return width() - kMagnifierInset * AppState::getScale() - magnifierSize();
 }
 
-ScreenBase* SearchBox::screen() const
+void SearchBox::setSearchResultShown(bool shown)
 {
-    return m_screen;
-}
-
-void SearchBox::setScreen(ScreenBase* screen)
-{
-    if (screen == m_screen)
+    if (shown == m_searchResultShown)
         return;
-    if (m_screen)
-        disconnect(m_screen, nullptr, this, nullptr);
-    m_screen = screen;
-    if (screen) {
-        screen->attachSearchBox(this);
-        connect(screen, &ScreenBase::searchChanged, this, &SearchBox::clearableChanged);
-    }
-    emit screenChanged();
+    m_searchResultShown = shown;
     emit clearableChanged();
 }
 
 bool SearchBox::clearable() const
 {
-    return m_opened && !m_searchString.isEmpty() && !(m_screen && m_screen->searchResultVisible());
+    return m_opened && !m_searchString.isEmpty() && !m_searchResultShown;
 }
 
 void SearchBox::setFocus()

@@ -1,10 +1,7 @@
 #pragma once
 
-#include <QPointer>
 #include <QQuickItem>
 #include <functional>
-
-class ScreenBase;
 
 // The header's search box: closed, the magnifier alone at the header's right end; focused, it widens to a
 // third of the stage over its three-part background. The view plays the animations this class asks for
@@ -20,16 +17,18 @@ class SearchBox : public QQuickItem {
     Q_PROPERTY(bool opened READ opened NOTIFY openedChanged)
     // Where the animations lead, in the header's coordinates (the screen's: its pane on a two-pane tablet).
     Q_PROPERTY(int gap READ gap CONSTANT)
-    Q_PROPERTY(int openWidth READ openWidth NOTIFY screenChanged)
-    Q_PROPERTY(int openX READ openX NOTIFY screenChanged)
+    Q_PROPERTY(int openWidth READ openWidth NOTIFY headerWidthChanged)
+    Q_PROPERTY(int openX READ openX NOTIFY headerWidthChanged)
     Q_PROPERTY(double closedWidth READ closedWidth CONSTANT)
-    Q_PROPERTY(double closedX READ closedX NOTIFY screenChanged)
+    Q_PROPERTY(double closedX READ closedX NOTIFY headerWidthChanged)
     // The magnifier: a square of 0.7 × the height (whole pixels, as atlas images are), its right edge
     // 3 × s inside the box's right end.
     Q_PROPERTY(int magnifierSize READ magnifierSize NOTIFY layoutChanged)
     Q_PROPERTY(double magnifierX READ magnifierX NOTIFY layoutChanged)
-    // The screen whose header holds this box; the box tells it that it exists.
-    Q_PROPERTY(ScreenBase* screen READ screen WRITE setScreen NOTIFY screenChanged)
+    // The width of the header that holds the box (its screen's W); the stage's width until the view says.
+    Q_PROPERTY(int headerWidth READ headerWidth WRITE setHeaderWidth NOTIFY headerWidthChanged)
+    // Whether the screen's search overlay is shown under the header.
+    Q_PROPERTY(bool searchResultShown READ searchResultShown WRITE setSearchResultShown NOTIFY clearableChanged)
     // The box's own clear cross, while it holds text. Under an open search overlay the overlay's cross
     // clears the text (and closes the search), so the box shows none: one cross, one meaning.
     Q_PROPERTY(bool clearable READ clearable NOTIFY clearableChanged)
@@ -52,8 +51,10 @@ public:
     double closedX() const;
     int magnifierSize() const;
     double magnifierX() const;
-    ScreenBase* screen() const;
-    void setScreen(ScreenBase* screen);
+    int headerWidth() const;
+    void setHeaderWidth(int width);
+    bool searchResultShown() const { return m_searchResultShown; }
+    void setSearchResultShown(bool shown);
     bool clearable() const;
 
     // Plays the opening animation (also whenever the input gets the focus); onFocus follows its end.
@@ -77,7 +78,7 @@ signals:
     void searchStringChanged();
     void openedChanged();
     void layoutChanged();
-    void screenChanged();
+    void headerWidthChanged();
     void clearableChanged();
     void openingRequested();
     void closingRequested();
@@ -88,10 +89,10 @@ protected:
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
 
 private:
-    int headerWidth() const;
     void setOpened(bool opened);
 
     QString m_searchString;
     bool m_opened = false;
-    QPointer<ScreenBase> m_screen;
+    int m_headerWidth = -1; // -1: not given
+    bool m_searchResultShown = false;
 };

@@ -6,9 +6,9 @@
 #include "data/AppState.h"
 #include "data/languages/ILanguage.h"
 #include "data/languages/L.h"
+#include "data/push/PushNotificationHelper.h"
 #include "screen/browsing/DetailScreen.h"
 #include "screen/browsing/HomeScreen.h"
-#include "utils/notifications/PushNotificationHelper.h"
 #include "visuals/RatingStar.h"
 
 #include <QJsonArray>

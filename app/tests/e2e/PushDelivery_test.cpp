@@ -2,10 +2,10 @@
 #include "ServiceDatabase.h"
 #include "data/AppState.h"
 #include "data/CompanyDataContainer.h"
+#include "data/push/PushNotificationHelper.h"
 #include "data/types/Company.h"
 #include "platform/DesktopPushExtension.h"
 #include "platform/Platform.h"
-#include "utils/notifications/PushNotificationHelper.h"
 
 #include <QElapsedTimer>
 #include <QProcess>

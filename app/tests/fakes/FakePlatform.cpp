@@ -1,10 +1,10 @@
 #include "fakes/FakePlatform.h"
 
 #include "data/AppState.h"
+#include "data/Capabilities.h"
+#include "data/facebook/FacebookConnector.h"
 #include "data/languages/L.h"
 #include "data/service/ServiceHosts.h"
-#include "utils/system/Capabilities.h"
-#include "utils/facebook/FacebookConnector.h"
 
 FakePlatform::FakePlatform()
 {

@@ -2,6 +2,7 @@
 
 #include "data/AppState.h"
 #include "data/CompanyDataContainer.h"
+#include "data/LocalStore.h"
 #include "data/languages/L.h"
 #include "fakes/FakePlatform.h"
 
@@ -58,6 +59,14 @@ inline void logIn(FakePlatform& fake)
 inline void storeCompany(const QJsonObject& o = company())
 {
     CompanyDataContainer::defaultInstance().feed(QJsonArray{o});
+}
+
+// The companies around as the last catalogue left them, for guests and for the logged-in owner.
+inline void storeCatalogue(const QJsonArray& companies)
+{
+    CompanyDataContainer::defaultInstance().feed(companies);
+    AppState::store().set("kovalith", companies);
+    AppState::store().set("kovalithLogged", companies);
 }
 
 // Where an editor's test starts: a phone in English, the owner logged in and editing the stored company.

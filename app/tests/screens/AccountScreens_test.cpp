@@ -2,16 +2,16 @@
 #include "ScreenTestWindow.h"
 #include "data/AppState.h"
 #include "data/ViewHistory.h"
+#include "data/facebook/FacebookConnector.h"
 #include "data/languages/ILanguage.h"
 #include "data/languages/L.h"
+#include "data/tracking/Tracker.h"
 #include "fakes/FakePlatform.h"
 #include "screen/account/ChangePassScreen.h"
 #include "screen/account/EditSettingsScreen.h"
 #include "screen/account/LoginScreen.h"
 #include "screen/account/RegistrationScreen.h"
 #include "screen/overlay/TutorialOverlay.h"
-#include "tracking/Tracker.h"
-#include "utils/facebook/FacebookConnector.h"
 
 #include <QCryptographicHash>
 #include <QJsonArray>

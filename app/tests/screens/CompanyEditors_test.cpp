@@ -3,6 +3,7 @@
 #include "data/AppState.h"
 #include "data/languages/ILanguage.h"
 #include "data/languages/L.h"
+#include "data/tracking/Tracker.h"
 #include "fakes/OwnerFixture.h"
 #include "screen/editing/ActivatePremiumScreen.h"
 #include "screen/editing/EditAddressScreen.h"
@@ -14,7 +15,6 @@
 #include "screen/editing/EditSocialScreen.h"
 #include "screen/editing/NewItemScreen.h"
 #include "screen/editing/SendPushScreen.h"
-#include "tracking/Tracker.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -375,6 +375,7 @@ private slots:
             fake->http.respond(0, reply);
         QCOMPARE(hours->status(), EditingScreen::Status::Failed);
         QVERIFY(fake->alerts.visible().isEmpty());
+        QCOMPARE(hours->retryText(), QStringLiteral("Try again"));
         hours->saveInfo(); // nothing read, nothing to save
         QCOMPARE(fake->http.targets().filter("/api/set/").size(), 0);
 

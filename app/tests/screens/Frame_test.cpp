@@ -1,14 +1,14 @@
 #include "ScreenTestWindow.h"
 #include "data/AppState.h"
+#include "data/Capabilities.h"
 #include "data/UnreadCompanyNewsDataContainer.h"
 #include "data/service/ServiceHosts.h"
 #include "fakes/FakePlatform.h"
 #include "screen/ScreenBase.h"
 #include "themes/VelmoraTheme.h"
-#include "utils/system/Capabilities.h"
-#include "utils/visuals/MapViewSetup.h"
-#include "utils/visuals/ResizableImage.h"
+#include "utils/window/MapViewSetup.h"
 #include "visuals/Footer.h"
+#include "visuals/ResizableImage.h"
 #include "visuals/SearchBox.h"
 
 #include <QDir>

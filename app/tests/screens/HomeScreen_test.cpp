@@ -2,22 +2,22 @@
 #include "Main.h"
 #include "ScreenTestWindow.h"
 #include "data/AppState.h"
+#include "data/Capabilities.h"
 #include "data/CompanyDataContainer.h"
 #include "data/LocalStore.h"
 #include "data/UnreadCompanyNewsDataContainer.h"
 #include "data/ViewHistory.h"
 #include "data/languages/ILanguage.h"
 #include "data/languages/L.h"
+#include "data/push/PushNotificationHelper.h"
+#include "data/tracking/Tracker.h"
 #include "fakes/FakePlatform.h"
 #include "renderer/MainListItemRenderer.h"
 #include "screen/browsing/DetailScreen.h"
 #include "screen/browsing/HomeScreen.h"
 #include "screen/overlay/TutorialOverlay.h"
 #include "themes/VelmoraTheme.h"
-#include "tracking/Tracker.h"
-#include "utils/notifications/PushNotificationHelper.h"
-#include "utils/system/Capabilities.h"
-#include "utils/visuals/MapViewSetup.h"
+#include "utils/window/MapViewSetup.h"
 #include "visuals/Footer.h"
 #include "visuals/RatingStars.h"
 
@@ -900,6 +900,7 @@ private slots:
         QTest::addColumn<QString>("banner");
         QTest::newRow("English") << L::ENGLISH << QStringLiteral("Offline – list from 12:07");
         QTest::newRow("Czech") << L::CZECH << QStringLiteral("Offline – seznam z 12:07");
+        QTest::newRow("a stored Spanish") << L::SPANISH << QStringLiteral("Sin conexión – lista de las 12:07");
     }
 
     void offlineStartShowsTheStoredListUnderABanner()

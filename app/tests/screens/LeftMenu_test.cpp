@@ -1,3 +1,4 @@
+#include "Screen.h"
 #include "ScreenTestWindow.h"
 #include "data/AppState.h"
 #include "data/CompanyDataContainer.h"
@@ -5,10 +6,10 @@
 #include "data/constants/MenuConstants.h"
 #include "data/languages/ILanguage.h"
 #include "data/languages/L.h"
+#include "data/push/PushNotificationHelper.h"
 #include "fakes/FakePlatform.h"
-#include "screen/Screen.h"
 #include "screen/overlay/LeftMenu.h"
-#include "utils/notifications/PushNotificationHelper.h"
+#include "themes/VelmoraTheme.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -17,6 +18,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -524,7 +526,8 @@ private slots:
         const QImage shot = view->window().grabWindow();
         QCOMPARE(shot.size(), QSize(resolution.width(), AppState::getStageHeight()));
 
-        // The panel's colour at 95 % over the white screen, the hider's at 50 % beside it.
+        // The panel's colour (the accent that the entries' white text reads on) at 95 % over the white
+        // screen, the hider's at 50 % beside it.
         const auto near = [](QColor actual, QColor expected) {
             return std::abs(actual.red() - expected.red()) <= 3 &&
                    std::abs(actual.green() - expected.green()) <= 3 &&
@@ -532,7 +535,10 @@ private slots:
         };
         const int panelWidth = int(menu->panelWidth());
         const QColor panel = shot.pixelColor(panelWidth - 4, 2);
-        QVERIFY2(near(panel, QColor(13, 172, 219)), qPrintable(panel.name()));
+        const QColor accent = QColor::fromRgb(VelmoraTheme::ACCENT);
+        const auto over95 = [](int channel) { return int(std::lround(channel * 0.95 + 255 * 0.05)); };
+        QVERIFY2(near(panel, QColor(over95(accent.red()), over95(accent.green()), over95(accent.blue()))),
+                 qPrintable(panel.name()));
         const QColor hider = shot.pixelColor(panelWidth + 4, shot.height() / 2);
         QVERIFY2(near(hider, QColor(136, 136, 136)), qPrintable(hider.name()));
 

@@ -1,11 +1,11 @@
 #include "ScreenTestWindow.h"
 #include "data/AppState.h"
+#include "data/Capabilities.h"
 #include "data/languages/ILanguage.h"
 #include "data/languages/L.h"
 #include "data/service/ServiceHosts.h"
 #include "fakes/FakePlatform.h"
 #include "screen/browsing/MapScreen.h"
-#include "utils/system/Capabilities.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 #include "Main.h"
+#include "Screen.h"
 #include "data/AppState.h"
 #include "fakes/FakePlatform.h"
-#include "screen/Screen.h"
 
 #include <QQmlEngineExtensionPlugin>
 #include <QSignalSpy>
@@ -10,6 +10,26 @@
 
 Q_IMPORT_QML_PLUGIN(Velmora_NativePlugin)
 Q_IMPORT_QML_PLUGIN(VelmoraPlugin)
+
+namespace {
+
+// A screen that keeps the detail in a pane of its own, as the home list does on a tablet; it notes what
+// it was asked to show there.
+class PaneScreen final : public Screen {
+public:
+    QStringList keptInPane;
+
+    void raise(const QString& type) override
+    {
+        if (keepsInItsPane(type))
+            keptInPane.append(type);
+        else
+            Screen::raise(type);
+    }
+    bool keepsInItsPane(const QString& type) const override { return type == Main::DETAIL_SCREEN; }
+};
+
+} // namespace
 
 // The navigator: which screen event moves which screen, the history behind the slide direction, and the
 // screens that have no view yet. The navigator is driven as the view drives it: it asks for a screen
@@ -177,6 +197,34 @@ private slots:
         QCOMPARE(main->currentScreen(), shown);
         QCOMPARE(AppState::detailInPane, shown == Main::HOME_SCREEN);
         QCOMPARE(navigations->last().at(0).toUrl(), Main::viewOf(shown));
+    }
+
+    // The home list shown on a wide stage keeps a detail asked for in its pane: no navigation; a phone
+    // moves to the detail screen.
+    void aDetailAskedForOverTheHomeListOpensInItsPane_data()
+    {
+        QTest::addColumn<QSize>("resolution");
+        QTest::addColumn<double>("dpi");
+        QTest::addColumn<bool>("inPane");
+        QTest::newRow("tablet") << QSize(1600, 2560) << 320.0 << true;
+        QTest::newRow("phone") << QSize(1080, 2400) << 420.0 << false;
+    }
+    void aDetailAskedForOverTheHomeListOpensInItsPane()
+    {
+        QFETCH(QSize, resolution);
+        QFETCH(double, dpi);
+        QFETCH(bool, inPane);
+        fake->useDevice(QStringLiteral("Android Linux"), resolution, dpi);
+        main->showScreen(Main::HOME_SCREEN);
+        auto home = std::make_unique<PaneScreen>();
+        main->screenCreated(home.get());
+        const qsizetype before = navigations->count();
+
+        main->showScreen(Main::DETAIL_SCREEN);
+        QCOMPARE(home->keptInPane, inPane ? QStringList{Main::DETAIL_SCREEN} : QStringList{});
+        QCOMPARE(main->currentScreen(), inPane ? Main::HOME_SCREEN : Main::DETAIL_SCREEN);
+        QCOMPARE(navigations->count(), before + (inPane ? 0 : 1));
+        QVERIFY(!AppState::detailInPane);
     }
 
     void appStateShowsAnyScreenThroughTheNavigator()

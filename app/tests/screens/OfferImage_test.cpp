@@ -1,7 +1,7 @@
-#include "data/AppState.h"
 #include "ScreenTestWindow.h"
+#include "data/AppState.h"
+#include "data/Capabilities.h"
 #include "fakes/FakePlatform.h"
-#include "utils/system/Capabilities.h"
 #include "visuals/FullScreenImageDisplay.h"
 #include "visuals/OfferImage.h"
 

@@ -1,6 +1,6 @@
 #include "ScreenTestWindow.h"
+#include "data/tracking/Tracker.h"
 #include "fakes/FakePlatform.h"
-#include "tracking/Tracker.h"
 #include "visuals/RatingStar.h"
 #include "visuals/RatingStars.h"
 

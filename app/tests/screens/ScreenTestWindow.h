@@ -1,7 +1,7 @@
 #pragma once
 
-#include "graphics/AssetsManager.h"
-#include "utils/visuals/MapViewSetup.h"
+#include "graphics/AssetsImageProvider.h"
+#include "utils/window/MapViewSetup.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -26,7 +26,7 @@ public:
         // Qt 6.4 does not search the resource folder of the app's modules by itself; without it an unqualified
         // view name quietly resolves to the bare C++ class.
         m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        AssetsManager::registerProviders(m_engine);
+        AssetsImageProvider::registerProviders(m_engine);
         m_window.resize(size);
     }
 
@@ -44,6 +44,22 @@ public:
             return nullptr;
         }
         m_root->setParentItem(m_window.contentItem());
+        m_window.show();
+        return QTest::qWaitForWindowExposed(&m_window) ? m_root.get() : nullptr;
+    }
+
+    // A screen's view file, as the navigator shows it: over the whole window, with the keys.
+    QQuickItem* showView(const QUrl& view)
+    {
+        QQmlComponent component(&m_engine, view);
+        m_root.reset(qobject_cast<QQuickItem*>(component.create()));
+        if (!m_root) {
+            qWarning() << component.errors();
+            return nullptr;
+        }
+        m_root->setSize(m_window.size());
+        m_root->setParentItem(m_window.contentItem());
+        m_root->forceActiveFocus();
         m_window.show();
         return QTest::qWaitForWindowExposed(&m_window) ? m_root.get() : nullptr;
     }

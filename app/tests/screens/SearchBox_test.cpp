@@ -1,13 +1,14 @@
 #include "ScreenTestWindow.h"
 #include "data/AppState.h"
+#include "data/Capabilities.h"
 #include "fakes/FakePlatform.h"
 #include "graphics/AssetsManager.h"
-#include "utils/system/Capabilities.h"
 #include "visuals/SearchBox.h"
 #include "visuals/SearchBoxBackground.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QSignalSpy>
 #include <QTest>
 #include <memory>
 
@@ -130,6 +131,55 @@ private slots:
         QCOMPARE(magnifier->width(), 30.0); // 0.7 × 44 = 30.8
         QCOMPARE(magnifier->height(), 30.0);
         QCOMPARE(magnifier->x() + magnifier->width(), box->width() - 3 * s);
+    }
+
+    // The box lays out in the header that holds it: the stage's width until its view gives one (a screen
+    // in a tablet's pane gives the pane's); the closed box moves with it.
+    void layoutFollowsTheHeaderWidth_data()
+    {
+        QTest::addColumn<int>("given"); // -1: none
+        QTest::addColumn<int>("width");
+
+        QTest::newRow("none given: the stage") << -1 << 480;
+        QTest::newRow("a pane") << 360 << 360;
+        QTest::newRow("the stage given") << 480 << 480;
+    }
+
+    void layoutFollowsTheHeaderWidth()
+    {
+        QFETCH(int, given);
+        QFETCH(int, width);
+        SearchBox* box = showBox();
+        QVERIFY(box);
+        QSignalSpy changed(box, &SearchBox::headerWidthChanged);
+        if (given >= 0)
+            box->setHeaderWidth(given);
+        QCOMPARE(changed.count(), given >= 0 ? 1 : 0);
+
+        const double s = 240.0 / 196;
+        const int gap = int(10 * s);
+        QCOMPARE(box->headerWidth(), width);
+        QCOMPARE(box->openWidth(), width / 3);
+        QCOMPARE(box->openX(), width - width / 3 - gap);
+        QCOMPARE(box->closedX(), width - 50 * s - gap);
+        QCOMPARE(box->x(), box->closedX());
+    }
+
+    // Under the screen's shown search overlay the box has no cross of its own; it comes back when the
+    // overlay goes.
+    void noOwnCrossUnderTheOverlay()
+    {
+        SearchBox* box = showBox();
+        QVERIFY(box);
+        box->setFocus();
+        box->setSearchString(QStringLiteral("pekárna"));
+        QVERIFY(box->clearable());
+        QSignalSpy changed(box, &SearchBox::clearableChanged);
+        box->setSearchResultShown(true);
+        QVERIFY(!box->clearable());
+        box->setSearchResultShown(false);
+        QVERIFY(box->clearable());
+        QCOMPARE(changed.count(), 2);
     }
 
     void focusOpensTheBoxThenCallsOnFocus()

@@ -1,6 +1,7 @@
 #include "ListTestData.h"
 #include "ScreenTestWindow.h"
 #include "data/AppState.h"
+#include "data/Capabilities.h"
 #include "data/CompanyDataContainer.h"
 #include "data/ViewHistory.h"
 #include "data/languages/ILanguage.h"
@@ -10,10 +11,9 @@
 #include "screen/browsing/HomeScreen.h"
 #include "screen/overlay/SearchOverlay.h"
 #include "themes/VelmoraTheme.h"
-#include "utils/system/Capabilities.h"
-#include "utils/visuals/MapViewSetup.h"
-#include "utils/visuals/TextureButton.h"
+#include "utils/window/MapViewSetup.h"
 #include "visuals/SearchBox.h"
+#include "visuals/TextureButton.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -6,6 +6,7 @@
 #include "data/ViewHistory.h"
 #include "data/languages/ILanguage.h"
 #include "data/languages/L.h"
+#include "data/push/PushNotificationHelper.h"
 #include "fakes/FakePlatform.h"
 #include "fakes/RecordingScreenManager.h"
 #include "screen/account/UserListScreen.h"
@@ -17,7 +18,6 @@
 #include "screen/overlay/HelpOverlay.h"
 #include "screen/overlay/SearchOverlay.h"
 #include "themes/VelmoraTheme.h"
-#include "utils/notifications/PushNotificationHelper.h"
 #include "velmora_settings.h"
 
 #include <QCoreApplication>

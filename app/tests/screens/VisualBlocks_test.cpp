@@ -2,9 +2,9 @@
 #include "fakes/FakePlatform.h"
 #include "graphics/AssetsManager.h"
 #include "renderer/HyperlinkTextFieldTextRenderer.h"
-#include "utils/visuals/ResizableImage.h"
-#include "utils/visuals/TextureButton.h"
-#include "utils/visuals/TextureLabelButton.h"
+#include "visuals/ResizableImage.h"
+#include "visuals/TextureButton.h"
+#include "visuals/TextureLabelButton.h"
 
 #include <QFile>
 #include <QPainter>

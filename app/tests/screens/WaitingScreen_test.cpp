@@ -1,5 +1,6 @@
 #include "Main.h"
 #include "data/AppState.h"
+#include "data/languages/L.h"
 #include "fakes/FakePlatform.h"
 #include "screen/WaitingScreen.h"
 
@@ -99,6 +100,32 @@ private slots:
         fake->http.deliverAll();
         QCOMPARE(events->count(), 1);
         QCOMPARE(events->first().first().toString(), Main::HOME_SCREEN);
+    }
+
+    // The retry speaks the interface language, from its table like the rest of the screen.
+    void retryIsCaptionedInTheInterfaceLanguage_data()
+    {
+        QTest::addColumn<QString>("language"); // empty: none decided
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("Czech") << L::CZECH << QStringLiteral("Zkusit znovu");
+        QTest::newRow("English") << L::ENGLISH << QStringLiteral("Try again");
+        QTest::newRow("none decided on a German device: English") << QString() << QStringLiteral("Try again");
+        QTest::newRow("a stored Spanish") << L::SPANISH << QStringLiteral("Reintentar");
+    }
+
+    void retryIsCaptionedInTheInterfaceLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, caption);
+        fake->device.m_language = QStringLiteral("de");
+        L::reset();
+        if (!language.isEmpty())
+            L::setCurrentLanguage(language);
+        show();
+        fake->http.fail(0);
+        fake->scheduler.advance(WaitingScreen::kGiveUpMs);
+        QVERIFY(screen->stuck());
+        QCOMPARE(screen->tryAgainText(), caption);
     }
 };
 

@@ -3,12 +3,12 @@
 #include "CommandLine.h"
 #include "KovalithNG.h"
 #include "Main.h"
+#include "Screen.h"
 #include "data/AppState.h"
 #include "renderer/MainListItemRenderer.h"
-#include "screen/Screen.h"
 #include "screen/account/LoginScreen.h"
 #include "tour/TourDriver.h"
-#include "utils/visuals/MapViewSetup.h"
+#include "utils/window/MapViewSetup.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "data/AppState.h"
+#include "data/types/DateHelper.h"
 #include "fakes/FakePlatform.h"
-#include "utils/date/DateHelper.h"
 
 #include <QTest>
 #include <QTimeZone>

@@ -1,7 +1,7 @@
 #include "data/AppState.h"
+#include "data/facebook/FacebookConnector.h"
 #include "fakes/FakePlatform.h"
 #include "platform/DesktopFacebookExtension.h"
-#include "utils/facebook/FacebookConnector.h"
 #include "velmora_settings.h"
 
 #include "data/service/ServiceHosts.h"

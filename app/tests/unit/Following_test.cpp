@@ -3,10 +3,10 @@
 #include "data/UnreadCompanyNewsDataContainer.h"
 #include "data/languages/ILanguage.h"
 #include "data/languages/L.h"
+#include "data/push/PushNotificationHelper.h"
 #include "data/service/RequestOutcome.h"
 #include "data/types/Company.h"
 #include "fakes/FakePlatform.h"
-#include "utils/notifications/PushNotificationHelper.h"
 #include "velmora_settings.h"
 
 #include <QJsonArray>

@@ -1,7 +1,7 @@
 #include "data/languages/L.h"
-#include "fakes/FakePlatform.h"
 #include "data/types/OpeningHours.h"
-#include "utils/date/OpeningStatus.h"
+#include "data/types/OpeningStatus.h"
+#include "fakes/FakePlatform.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

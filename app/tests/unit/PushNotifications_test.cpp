@@ -3,11 +3,11 @@
 #include "data/UnreadCompanyNewsDataContainer.h"
 #include "data/languages/ILanguage.h"
 #include "data/languages/L.h"
+#include "data/push/PushNotificationHelper.h"
+#include "data/push/PushPayload.h"
 #include "fakes/DeferredSecureStore.h"
 #include "fakes/FakePlatform.h"
 #include "fakes/RecordingScreenManager.h"
-#include "utils/notifications/PushNotificationHelper.h"
-#include "utils/notifications/PushPayload.h"
 #include "velmora_settings.h"
 
 #include <QJsonArray>

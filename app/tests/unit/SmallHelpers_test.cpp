@@ -1,9 +1,9 @@
 #include "data/AppState.h"
+#include "data/Capabilities.h"
 #include "data/Utils.h"
 #include "fakes/FakePlatform.h"
 #include "utils/Utils.h"
 #include "utils/string/TextHelper.h"
-#include "utils/system/Capabilities.h"
 
 #include <QJsonObject>
 #include <QTest>

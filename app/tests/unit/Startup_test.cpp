@@ -2,10 +2,10 @@
 #include "data/CompanyDataContainer.h"
 #include "data/ScreenManager.h"
 #include "data/StartupProgress.h"
+#include "data/push/PushNotificationHelper.h"
 #include "fakes/DeferredSecureStore.h"
 #include "fakes/FakePlatform.h"
 #include "fakes/RecordingScreenManager.h"
-#include "utils/notifications/PushNotificationHelper.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

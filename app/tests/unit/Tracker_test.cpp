@@ -1,8 +1,8 @@
 #include "data/AppState.h"
+#include "data/tracking/Tracker.h"
 #include "fakes/FakePlatform.h"
 #include "platform/HttpAnalyticsClient.h"
 #include "platform/Platform.h"
-#include "tracking/Tracker.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -90,17 +90,7 @@ public:
 
     std::size_t bytes() { return stats().bytes; }
 
-    CacheStats stats()
-    {
-        CacheStats total;
-        for (Shard& s : m_shards) {
-            const std::lock_guard lock(s.mutex);
-            total.hits += s.hits;
-            total.misses += s.misses;
-            total.bytes += s.bytes;
-        }
-        return total;
-    }
+    CacheStats stats() { return CacheStats::sum(m_shards); }
 
 private:
     static constexpr std::size_t kShards = 16;

@@ -230,6 +230,9 @@ const std::vector<Option>& options()
          [](Settings& s, const std::string& v) { return parseCount(v, 1, 65536, s.replyCacheMiB); }},
         {"--search-cache-mib", "VELMORA_SEARCH_CACHE_MIB", "MiB of search matches kept (32; 0: none)",
          [](Settings& s, const std::string& v) { return parseCount(v, 0, 65536, s.searchCacheMiB); }},
+        {"--row-cache-mib", "VELMORA_ROW_CACHE_MIB",
+         "MiB of listed companies' reply values a PostgreSQL instance keeps (192; 0: none)",
+         [](Settings& s, const std::string& v) { return parseCount(v, 0, 65536, s.rowCacheMiB); }},
         {"--connections-per-address", "VELMORA_CONNECTIONS_PER_ADDRESS",
          "open connections one client address may hold (256)",
          [](Settings& s, const std::string& v) {

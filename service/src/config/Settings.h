@@ -62,6 +62,8 @@ struct Settings {
     unsigned minBodyRate = 8 * 1024;
     unsigned replyCacheMiB = 64;
     unsigned searchCacheMiB = 32;
+    // PostgreSQL: the listed companies' reply values each instance keeps (0: none, every row is read).
+    unsigned rowCacheMiB = 192;
     unsigned connectionsPerAddress = 256;
     // Threads that decode uploaded pictures; as many more saves may wait for them.
     unsigned pictureThreads = 2;

@@ -43,6 +43,8 @@ void ServiceGauges::install(Metrics& metrics, Parts p)
             static_cast<double>(p.server.options().bodyBudget));
         cache(out, "reply", "Catalogue replies", p.routes.replyCacheStats());
         cache(out, "search", "Search words' matches", p.store.searchCacheStats());
+        if (const auto rows = p.store.rowCacheStats())
+            cache(out, "row", "Listed companies' reply values", *rows);
         one(out, "velmora_store_errors_total", "counter",
             "Requests answered 503 because the store failed or could not be reached.",
             static_cast<double>(p.routes.storeErrors()));

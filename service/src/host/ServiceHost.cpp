@@ -81,13 +81,17 @@ bool ServiceHost::open(std::string& error)
     ErrorLog::setFormat(format);
     if (!m_settings.logFile.empty() && !ErrorLog::openFile(m_settings.logFile, error))
         return false;
-    const unsigned threads = m_settings.workerThreads();
+    const unsigned cpus = m_settings.workerThreads();
+    // A worker waits with its request for the database's answer: on PostgreSQL twice as many as there
+    // are CPUs keep them busy while some wait for the rows an instance does not keep.
+    const unsigned threads =
+        m_settings.threads || !StoreOpener::isPostgres(m_settings.db) ? cpus : 2 * cpus;
     // Every worker and picture thread has its connection, and the main thread one more.
     m_store = StoreOpener::open(m_settings, threads + m_settings.pictureThreads + 1, error);
     if (!m_store)
         return false;
     m_limiter = StoreOpener::loginLimiter(*m_store, LoginLimiter::Limits{});
-    m_hashing = std::make_unique<HashingPool>(HashingPool::threadsFor(threads), 16 * threads);
+    m_hashing = std::make_unique<HashingPool>(HashingPool::threadsFor(cpus), 16 * threads);
     m_context = std::make_unique<ServiceContext>(
         ServiceContext{*m_store, m_settings, *m_limiter, Gazetteer::builtIn(), m_outbox, *m_hashing});
     if (!m_settings.accessLog.empty() && !m_accessLog.open(m_settings.accessLog, format)) {

@@ -125,10 +125,122 @@ void PositionIndex::replace(std::vector<Entry> entries)
             {e.id, static_cast<float>(e.lat), static_cast<float>(e.lon), e.categoryId, e.jobs, e.week});
         exact.emplace_back(e.lat, e.lon);
     }
+    std::vector<std::uint32_t> weekUse;
+    for (const auto& e : entries) {
+        if (weekUse.size() <= e.week)
+            weekUse.resize(e.week + 1u);
+        ++weekUse[e.week];
+    }
     const std::unique_lock lock(m_mutex);
     m_listed = std::move(listed);
     m_exact = std::move(exact);
     m_tree = std::move(tree);
+    m_weekUse = std::move(weekUse);
+    m_openTree.clear();
+    m_openTreeWeeks = nullptr;
+    m_openTreeAskedFor = nullptr;
+    ++m_loads;
+}
+
+void PositionIndex::entered(const Located& value)
+{
+    const std::uint16_t week = value.entry.week;
+    if (m_weekUse.size() <= week)
+        m_weekUse.resize(week + 1u);
+    ++m_weekUse[week];
+    if (openInTree(week))
+        m_openTree.insert(value);
+    if (m_makingOpenTree)
+        m_changedWhileMaking.push_back(value.entry.id);
+}
+
+void PositionIndex::left(const Located& value)
+{
+    const std::uint16_t week = value.entry.week;
+    if (week < m_weekUse.size() && m_weekUse[week] > 0)
+        --m_weekUse[week];
+    if (openInTree(week))
+        m_openTree.remove(value);
+    if (m_makingOpenTree)
+        m_changedWhileMaking.push_back(value.entry.id);
+}
+
+void PositionIndex::keepOpenTree(const OpenWeeks& open)
+{
+    if (!open || open->empty())
+        return;
+    {
+        const std::shared_lock lock(m_mutex);
+        if (m_openTreeAskedFor == open)
+            return;
+    }
+    // One thread makes it; the others walk the whole tree meanwhile rather than wait.
+    const std::unique_lock making(m_openTreeMaking, std::try_to_lock);
+    if (!making.owns_lock())
+        return;
+    const auto isOpen = [&open](std::uint16_t week) {
+        return week != 0 && week < open->size() && (*open)[week];
+    };
+    std::vector<Located> located;
+    std::uint64_t loads = 0;
+    bool few = false;
+    {
+        const std::shared_lock lock(m_mutex);
+        if (m_openTreeAskedFor == open)
+            return;
+        std::size_t count = 0;
+        for (std::size_t w = 1; w < open->size() && w < m_weekUse.size(); ++w)
+            if ((*open)[w])
+                count += m_weekUse[w];
+        few = count * kFewOpen <= m_listed.size();
+        if (few) {
+            located.reserve(count);
+            for (std::size_t i = 0; i < m_listed.size(); ++i) {
+                const Listed& l = m_listed[i];
+                if (isOpen(l.week))
+                    located.push_back(
+                        {onSphere(m_exact[i].first, m_exact[i].second),
+                         Entry{l.id, m_exact[i].first, m_exact[i].second, l.categoryId, l.jobs, l.week}});
+            }
+        }
+        loads = m_loads;
+        // Written by this thread alone, and read by writers, who hold the lock on their own.
+        m_makingOpenTree = few;
+        m_changedWhileMaking.clear();
+    }
+    Tree tree;
+    if (few)
+        tree = Tree(located.begin(), located.end());
+    const std::unique_lock lock(m_mutex);
+    m_makingOpenTree = false;
+    if (m_loads != loads)
+        return;
+    // What changed while it was made: out as it was taken (`located` is in id order), in as it is now.
+    std::sort(m_changedWhileMaking.begin(), m_changedWhileMaking.end());
+    m_changedWhileMaking.erase(std::unique(m_changedWhileMaking.begin(), m_changedWhileMaking.end()),
+                               m_changedWhileMaking.end());
+    for (const auto id : few ? m_changedWhileMaking : std::vector<std::int64_t>{}) {
+        const auto taken = std::lower_bound(located.begin(), located.end(), id,
+                                            [](const Located& v, std::int64_t i) { return v.entry.id < i; });
+        if (taken != located.end() && taken->entry.id == id)
+            tree.remove(*taken);
+        const std::size_t at = position(id);
+        if (at < m_listed.size() && m_listed[at].id == id && isOpen(m_listed[at].week)) {
+            const Listed& l = m_listed[at];
+            const auto [lat, lon] = m_exact[at];
+            tree.insert(Located{onSphere(lat, lon), Entry{id, lat, lon, l.categoryId, l.jobs, l.week}});
+        }
+    }
+    m_changedWhileMaking.clear();
+    m_openTree = few ? std::move(tree) : Tree();
+    m_openTreeWeeks = few ? open : nullptr;
+    m_openTreeAskedFor = open;
+}
+
+std::pair<std::size_t, PositionIndex::OpenWeeks> PositionIndex::openTree() const
+{
+    const std::shared_lock lock(m_mutex);
+    return {m_openTree.size(), m_openTreeWeeks};
 }
 
 std::size_t PositionIndex::position(std::int64_t id) const
@@ -149,14 +261,18 @@ void PositionIndex::put(const Entry& entry)
     const auto offset = static_cast<std::ptrdiff_t>(at);
     if (at < m_listed.size() && m_listed[at].id == entry.id) {
         const auto [lat, lon] = m_exact[at];
-        m_tree.remove(Located{onSphere(lat, lon), Entry{entry.id, lat, lon, 0, false}});
+        const Located held{onSphere(lat, lon), Entry{entry.id, lat, lon, 0, false, m_listed[at].week}};
+        m_tree.remove(held);
+        left(held);
         m_listed[at] = listed;
         m_exact[at] = {entry.lat, entry.lon};
     } else {
         m_listed.insert(m_listed.begin() + offset, listed);
         m_exact.insert(m_exact.begin() + offset, {entry.lat, entry.lon});
     }
-    m_tree.insert(Located{onSphere(entry.lat, entry.lon), entry});
+    const Located value{onSphere(entry.lat, entry.lon), entry};
+    m_tree.insert(value);
+    entered(value);
 }
 
 std::uint16_t PositionIndex::weekNumber(const std::optional<OpeningWeek>& week)
@@ -191,28 +307,39 @@ bool PositionIndex::setWeek(std::int64_t id, std::uint16_t week)
         return false;
     Listed& l = m_listed[at];
     const auto [lat, lon] = m_exact[at];
-    m_tree.remove(Located{onSphere(lat, lon), Entry{id, lat, lon, 0, false}});
+    const Located held{onSphere(lat, lon), Entry{id, lat, lon, 0, false, l.week}};
+    m_tree.remove(held);
+    left(held);
     l.week = week;
-    m_tree.insert(Located{onSphere(lat, lon), Entry{id, lat, lon, l.categoryId, l.jobs, week}});
+    const Located value{onSphere(lat, lon), Entry{id, lat, lon, l.categoryId, l.jobs, week}};
+    m_tree.insert(value);
+    entered(value);
     return true;
 }
 
 PositionIndex::OpenWeeks PositionIndex::openWeeks(int minuteOfWeek)
 {
-    const std::lock_guard lock(m_weeksMutex);
-    if (minuteOfWeek != m_openMinute || m_weeks.size() != m_openWeekCount) {
-        auto open = std::make_shared<std::vector<bool>>(m_weeks.size());
-        bool any = false;
-        for (std::size_t i = 1; i < m_weeks.size(); ++i)
-            any = ((*open)[i] = m_weeks[i].openAt(minuteOfWeek)) || any;
-        m_open = std::move(open);
-        // Nobody open at all: an empty list without a walk.
-        if (!any)
-            m_open = std::make_shared<std::vector<bool>>();
-        m_openMinute = minuteOfWeek;
-        m_openWeekCount = m_weeks.size();
+    OpenWeeks result;
+    {
+        const std::lock_guard lock(m_weeksMutex);
+        if (minuteOfWeek != m_openMinute || m_weeks.size() != m_openWeekCount) {
+            auto open = std::make_shared<std::vector<bool>>(m_weeks.size());
+            bool any = false;
+            for (std::size_t i = 1; i < m_weeks.size(); ++i)
+                any = ((*open)[i] = m_weeks[i].openAt(minuteOfWeek)) || any;
+            // Nobody open at all: an empty list without a walk.
+            if (!any)
+                open->clear();
+            // Most minutes open and close nobody: the set, and the tree made for it, stay.
+            if (!m_open || *m_open != *open)
+                m_open = std::move(open);
+            m_openMinute = minuteOfWeek;
+            m_openWeekCount = m_weeks.size();
+        }
+        result = m_open;
     }
-    return m_open;
+    keepOpenTree(result);
+    return result;
 }
 
 void PositionIndex::erase(std::int64_t id)
@@ -222,7 +349,9 @@ void PositionIndex::erase(std::int64_t id)
     if (at < m_listed.size() && m_listed[at].id == id) {
         const auto [lat, lon] = m_exact[at];
         // The tree finds a value by its point and tells values apart by id.
-        m_tree.remove(Located{onSphere(lat, lon), Entry{id, lat, lon, 0, false}});
+        const Located held{onSphere(lat, lon), Entry{id, lat, lon, 0, false, m_listed[at].week}};
+        m_tree.remove(held);
+        left(held);
         const auto offset = static_cast<std::ptrdiff_t>(at);
         m_listed.erase(m_listed.begin() + offset);
         m_exact.erase(m_exact.begin() + offset);
@@ -270,15 +399,17 @@ std::vector<PositionIndex::Candidate> PositionIndex::nearest(const Box& box, std
     std::size_t ask = wanted + kAskMargin;
     double enough = std::numeric_limits<double>::infinity();
     const std::shared_lock lock(m_mutex);
+    // At an hour when few are open, only the open companies' tree is walked.
+    const Tree& tree = filter.open && filter.open == m_openTreeWeeks ? m_openTree : m_tree;
     for (;;) {
         Patch around = patch;
         const bool whole = !clipToCube(around, centre, reach);
         near.clear();
-        m_tree.query(bgi::intersects(around) && bgi::nearest(centre, static_cast<unsigned>(ask)) &&
-                         bgi::satisfies(accepts),
-                     boost::make_function_output_iterator([&](const Located& v) {
-                         near.push_back({chordTo(v.at), &v});
-                     }));
+        tree.query(bgi::intersects(around) && bgi::nearest(centre, static_cast<unsigned>(ask)) &&
+                       bgi::satisfies(accepts),
+                   boost::make_function_output_iterator([&](const Located& v) {
+                       near.push_back({chordTo(v.at), &v});
+                   }));
         enough = std::numeric_limits<double>::infinity();
         if (near.size() >= wanted) {
             const auto last = near.begin() + static_cast<std::ptrdiff_t>(wanted - 1);

@@ -78,8 +78,13 @@ public:
     // Gives the company its hours' number; false when the index does not hold it.
     bool setWeek(std::int64_t id, std::uint16_t week);
     // Which week numbers are open at that minute of the week (0: Monday 0:00); none is when no company
-    // is open then at all.
+    // is open then at all. The same set is the same object from one minute to the next, for as long as
+    // it holds. When few companies are open then (at night), those are kept in a tree of their own as
+    // well, so that an open-now walk opens only their nodes.
     OpenWeeks openWeeks(int minuteOfWeek);
+    // The entries in the tree of the open companies, and the open weeks it was made for (none: no such
+    // tree, the walk filters the whole one).
+    std::pair<std::size_t, OpenWeeks> openTree() const;
 
     // The `wanted` nearest entries inside the box that pass the filter, nearest first by great-circle
     // distance (ties by id).
@@ -140,6 +145,17 @@ private:
         boost::geometry::index::rtree<Located, boost::geometry::index::quadratic<16>, ByPoint, SameId>;
 
     void replace(std::vector<Entry> entries);
+    // The tree of the companies open by `open`, made when they are at most 1 / kFewOpen of all; one
+    // thread makes it while the others walk the whole tree.
+    void keepOpenTree(const OpenWeeks& open);
+    // The bookkeeping of an entry's coming and going (under the unique lock): the companies of each
+    // week, and the tree of the open ones.
+    void entered(const Located& value);
+    void left(const Located& value);
+    bool openInTree(std::uint16_t week) const
+    {
+        return m_openTreeWeeks && week != 0 && week < m_openTreeWeeks->size() && (*m_openTreeWeeks)[week];
+    }
     static Point onSphere(double lat, double lon);
     using Patch = boost::geometry::model::box<Point>;
     // Encloses the points of every position in the latitude and longitude ranges (degrees).
@@ -181,4 +197,19 @@ private:
     int m_openMinute = -1;
     std::size_t m_openWeekCount = 0;
     OpenWeeks m_open;
+    // Under m_mutex: the companies of each week number; the open companies' tree and the weeks it holds
+    // the open companies of (none: no such tree); every change of the entries counted, so that a tree
+    // made beside them is only taken when none came meanwhile.
+    static constexpr std::size_t kFewOpen = 4;
+    std::vector<std::uint32_t> m_weekUse;
+    Tree m_openTree;
+    OpenWeeks m_openTreeWeeks;
+    // The weeks last looked at for a tree (made, or not worth it), and while one is made beside the
+    // entries: the ids changed meanwhile, which it takes in before it is used, and the loads meanwhile,
+    // after which it is not used at all.
+    OpenWeeks m_openTreeAskedFor;
+    bool m_makingOpenTree = false;
+    std::vector<std::int64_t> m_changedWhileMaking;
+    std::uint64_t m_loads = 0;
+    std::mutex m_openTreeMaking;
 };

@@ -36,6 +36,9 @@ public:
         std::size_t size = 0;
     };
     virtual std::optional<PoolUse> poolUse() { return std::nullopt; }
+    // The listed companies' reply values a store keeps in memory (PostgreSQL's; nothing for a store that
+    // keeps them in its file).
+    virtual std::optional<CacheStats> rowCacheStats() { return std::nullopt; }
     struct PushOutboxCounts {
         // Every state, the empty ones too.
         std::vector<std::pair<std::string, std::int64_t>> rowsByState = {

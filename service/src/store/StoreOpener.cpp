@@ -113,6 +113,7 @@ std::unique_ptr<Store> StoreOpener::open(const Settings& settings, unsigned conn
         if (!store->open(address(settings), size, error))
             return nullptr;
         store->setSearchCacheLimit(std::size_t(settings.searchCacheMiB) * 1024 * 1024);
+        store->setRowCacheLimit(std::size_t(settings.rowCacheMiB) * 1024 * 1024);
         store->setTokenLimits(limits);
         return store;
     }

@@ -1,7 +1,7 @@
 #include "data/types/CompanyNews.h"
 
+#include "data/types/DateHelper.h"
 #include "data/types/JsonValue.h"
-#include "utils/date/DateHelper.h"
 
 CompanyNews::CompanyNews(const QJsonObject& o)
     : m_id(JsonValue::toReal(o.value(QLatin1String("id"))))

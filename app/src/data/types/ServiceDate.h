@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utils/date/DateHelper.h"
+#include "data/types/DateHelper.h"
 
 #include <QDateTime>
 #include <QString>

@@ -2,14 +2,14 @@
 
 #include "Main.h"
 #include "data/AppState.h"
+#include "data/facebook/FacebookConnector.h"
 #include "data/languages/ILanguage.h"
 #include "data/languages/L.h"
 #include "data/service/ServiceHosts.h"
+#include "data/tracking/Tracker.h"
 #include "platform/DeviceInfo.h"
 #include "platform/Platform.h"
 #include "platform/UrlOpener.h"
-#include "tracking/Tracker.h"
-#include "utils/facebook/FacebookConnector.h"
 
 #include <QPointer>
 

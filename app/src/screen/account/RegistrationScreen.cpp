@@ -7,10 +7,10 @@
 #include "data/service/RequestOutcome.h"
 #include "data/service/ServiceClient.h"
 #include "data/service/ServiceHosts.h"
+#include "data/tracking/Tracker.h"
 #include "platform/Platform.h"
 #include "platform/Scheduler.h"
 #include "platform/UrlOpener.h"
-#include "tracking/Tracker.h"
 
 #include <QLoggingCategory>
 #include <QPointer>

@@ -7,13 +7,13 @@
 #include "data/constants/MenuConstants.h"
 #include "data/languages/ILanguage.h"
 #include "data/languages/L.h"
+#include "data/push/PushNotificationHelper.h"
+#include "data/tracking/Tracker.h"
 #include "data/types/Company.h"
 #include "data/types/JsonValue.h"
 #include "platform/Platform.h"
 #include "platform/Scheduler.h"
 #include "screen/overlay/TutorialOverlay.h"
-#include "tracking/Tracker.h"
-#include "utils/notifications/PushNotificationHelper.h"
 #include "visuals/Footer.h"
 
 #include <QLoggingCategory>
@@ -262,6 +262,11 @@ void HomeScreen::raise(const QString& type)
     ScreenBase::raise(type);
 }
 
+bool HomeScreen::keepsInItsPane(const QString& type) const
+{
+    return type == Main::DETAIL_SCREEN;
+}
+
 void HomeScreen::openPane()
 {
     // A native web view lies above everything drawn, the pane too.
@@ -314,17 +319,16 @@ void HomeScreen::onlineStateChanged()
     emit offlineChanged();
 }
 
-// The string tables have no text for it, so the two interface languages carry their own here.
 QString HomeScreen::offlineText() const
 {
     if (!AppState::offline())
         return {};
-    const bool czech = L::currentLanguage() == L::CZECH;
+    const ILanguage& texts = L::current();
     const QDateTime loadedAt = AppState::offlineListTime();
     if (!loadedAt.isValid())
-        return QStringLiteral("Offline");
-    const QString time = loadedAt.toTimeZone(QTimeZone::systemTimeZone()).toString(QStringLiteral("HH:mm"));
-    return (czech ? QStringLiteral("Offline – seznam z %1") : QStringLiteral("Offline – list from %1")).arg(time);
+        return texts.OFFLINE();
+    return texts.OFFLINE_LIST_FROM_(
+        loadedAt.toTimeZone(QTimeZone::systemTimeZone()).toString(QStringLiteral("HH:mm")));
 }
 
 void HomeScreen::trackSessionStart()

@@ -70,6 +70,7 @@ public:
     void initialize() override;
     // Beside the list, a detail opens in the pane instead of on a screen of its own.
     void raise(const QString& type) override;
+    bool keepsInItsPane(const QString& type) const override;
     bool backKeyPressed() override;
     // The view made the pane's detail screen: its screen events come here.
     Q_INVOKABLE void attachPaneScreen(ScreenBase* screen);

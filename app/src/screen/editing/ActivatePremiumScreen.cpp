@@ -6,10 +6,10 @@
 #include "data/languages/L.h"
 #include "data/service/RequestOutcome.h"
 #include "data/service/ServiceClient.h"
+#include "data/tracking/Tracker.h"
 #include "data/types/Company.h"
 #include "platform/Platform.h"
 #include "platform/Scheduler.h"
-#include "tracking/Tracker.h"
 
 #include <QJsonObject>
 

@@ -5,7 +5,7 @@
 #include "data/languages/ILanguage.h"
 #include "data/languages/L.h"
 #include "data/types/Company.h"
-#include "utils/date/DateHelper.h"
+#include "data/types/DateHelper.h"
 
 #include <QVariantMap>
 

@@ -40,8 +40,7 @@ QString EditingScreen::failureText() const
 
 QString EditingScreen::retryText() const
 {
-    // The string tables have no "try again"; the waiting screen says it the same way.
-    return L::currentLanguage() == L::CZECH ? QStringLiteral("Zkusit znovu") : QStringLiteral("Try again");
+    return L::current().TRY_AGAIN();
 }
 
 void EditingScreen::retry()

@@ -10,6 +10,7 @@
 #include "data/types/Company.h"
 #include "platform/DeviceInfo.h"
 #include "platform/Platform.h"
+#include "themes/VelmoraTheme.h"
 
 #include <QEasingCurve>
 #include <QLoggingCategory>
@@ -89,9 +90,10 @@ int LeftMenu::headerOffset() const
     return AppState::isIOS() ? 40 : 0;
 }
 
+// The entries' white text stands on the panel: the brand's blue as deep as the theme's accent.
 QColor LeftMenu::backgroundColor() const
 {
-    return QColor::fromRgb(MenuConstants::BACKGROUND_COLOR);
+    return QColor::fromRgb(VelmoraTheme::ACCENT);
 }
 
 QColor LeftMenu::hiderColor() const

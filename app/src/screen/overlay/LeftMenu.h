@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screen/Screen.h"
+#include "Screen.h"
 #include "visuals/MenuItem.h"
 
 #include <QColor>

@@ -186,7 +186,9 @@ StoreResult PgStore::deleteAccount(std::int64_t userId, bool deleteCompanies, co
         if (auto db = m_pool.acquire())
             for (const auto id : companies)
                 companiesWritten(*db, id);
-        ++m_generation; // the means of the companies they rated
+        // The means of the companies they rated.
+        m_rows.clear();
+        ++m_generation;
     }
     return result;
 }

@@ -1,7 +1,7 @@
 // The catalogue: categories, nearest-first and search, company records, opening hours, sharing, ratings.
 #include "geo/GeoMath.h"
 #include "log/ErrorLog.h"
-#include "store/FlatDistance.h"
+#include "store/MatchRanking.h"
 #include "store/RowOrder.h"
 #include "store/SearchCorrector.h"
 #include "store/SearchWalk.h"
@@ -37,11 +37,9 @@ std::string matching(int words)
            "unnest($" +
            std::to_string(words) + "::text[]) AS w) ";
 }
-// The first $2 searchable companies with the words $1: only what the ranking needs, so no more than the
-// index and these columns are read for the many matches a common word has.
-const std::string kMatches =
-    "SELECT id, gps_lat, gps_lon, COALESCE(category_id, 0), prace FROM company WHERE " + matching(1) +
-    "LIMIT $2";
+// The ids of the first $2 companies with the words $1: what the ranking needs of them, their positions
+// and filter fields, the instance holds.
+const std::string kMatches = "SELECT id FROM company WHERE " + matching(1) + "LIMIT $2";
 // Each group of search terms matched by one of its terms ($N their texts, $N+1 each one's group, $N+2
 // whether it is a beginning of words), folded as the index folds its words.
 std::string matchingTerms(int first)
@@ -51,9 +49,7 @@ std::string matchingTerms(int first)
            "quote_literal(velmora_fold(w)) || CASE WHEN p THEN ':*' ELSE '' END, ' | ') AS a FROM unnest(" +
            at(0) + "::text[], " + at(1) + "::int[], " + at(2) + "::bool[]) AS t(w, g, p) GROUP BY g) AS s) ";
 }
-const std::string kTermMatches =
-    "SELECT id, gps_lat, gps_lon, COALESCE(category_id, 0), prace FROM company WHERE " + matchingTerms(1) +
-    "LIMIT $4";
+const std::string kTermMatches = "SELECT id FROM company WHERE " + matchingTerms(1) + "LIMIT $4";
 
 // Whether the square makes a valid envelope: inside the latitudes, less than half way round.
 bool enveloped(const Box& box)
@@ -195,6 +191,9 @@ struct TermArrays {
     }
 };
 
+// The page's rows by key, their category names from memory.
+const std::string kRowsByKey = PgCompanyRows::kSelectWithoutCategoryName + "WHERE c.id = ANY($1::bigint[])";
+
 std::string idArray(const std::vector<std::int64_t>& ids)
 {
     std::string out = "{";
@@ -264,10 +263,14 @@ PgStore::Keep PgStore::openAt(const PositionIndex::OpenWeeks& open) const
 }
 
 void PgStore::visitRows(const std::vector<PositionIndex::Candidate>& ordered, std::size_t limit,
-                        const Box& box, const CompanyVisit& visit)
+                        const Box& box, Rows rows, const CompanyVisit& visit)
 {
     if (ordered.empty() || limit == 0)
         return;
+    if (rows == Rows::Rendered && m_render) {
+        visitRenderedRows(ordered, limit, box, visit);
+        return;
+    }
     // The candidates are in their final order (the index holds the rows' own positions): one statement
     // reads their rows by key, handed on in that order.
     std::vector<std::int64_t> ids;
@@ -275,19 +278,17 @@ void PgStore::visitRows(const std::vector<PositionIndex::Candidate>& ordered, st
     for (const auto& candidate : ordered)
         ids.push_back(candidate.id);
     const auto names = m_categoryNames.at(m_generation.load(), [this] { return categories(); });
-    static const std::string sql =
-        PgCompanyRows::kSelectWithoutCategoryName + "WHERE c.id = ANY($1::bigint[])";
-    const auto rows = read(sql, PgParams().add(idArray(ids)));
+    const auto found = read(kRowsByKey, PgParams().add(idArray(ids)));
     std::unordered_map<std::int64_t, int> rowOf;
-    rowOf.reserve(static_cast<std::size_t>(rows.rows()));
-    for (int i = 0; i < rows.rows(); ++i)
-        rowOf.emplace(rows.integer(i, 0), i);
+    rowOf.reserve(static_cast<std::size_t>(found.rows()));
+    for (int i = 0; i < found.rows(); ++i)
+        rowOf.emplace(found.integer(i, 0), i);
     std::size_t visited = 0;
     for (const auto& candidate : ordered) {
-        const auto found = rowOf.find(candidate.id);
-        if (found == rowOf.end())
+        const auto at = rowOf.find(candidate.id);
+        if (at == rowOf.end())
             continue;
-        CompanyView company = PgCompanyRows::view(rows, found->second);
+        CompanyView company = PgCompanyRows::view(found, at->second);
         // Distances from the rows themselves, exact whatever the index held.
         if (!listed(company) || !hasPosition(company))
             continue;
@@ -298,7 +299,68 @@ void PgStore::visitRows(const std::vector<PositionIndex::Candidate>& ordered, st
     }
 }
 
-void PgStore::visitNearest(const Box& box, std::size_t offset, std::size_t limit, Rows,
+void PgStore::visitRenderedRows(const std::vector<PositionIndex::Candidate>& ordered, std::size_t limit,
+                                const Box& box, const CompanyVisit& visit)
+{
+    // Each row's values, from memory or rendered from the database's row, one after the other in one
+    // buffer; where each lies in it.
+    struct Found {
+        std::size_t at = 0;
+        std::size_t size = 0;
+        std::optional<RenderedRowCache::Row> row;
+    };
+    thread_local std::string values;
+    values.clear();
+    std::vector<Found> page(ordered.size());
+    std::vector<std::int64_t> missing;
+    std::unordered_map<std::int64_t, std::size_t> placeOf;
+    // Taken before the rows are read: a change heard meanwhile keeps them out of memory.
+    const auto ticket = m_rows.ticket();
+    for (std::size_t i = 0; i < ordered.size(); ++i) {
+        page[i].at = values.size();
+        page[i].row = m_rows.find(ordered[i].id, values);
+        page[i].size = values.size() - page[i].at;
+        if (!page[i].row) {
+            missing.push_back(ordered[i].id);
+            placeOf.emplace(ordered[i].id, i);
+        }
+    }
+    if (!missing.empty()) {
+        const auto found = read(kRowsByKey, PgParams().add(idArray(missing)));
+        for (int r = 0; r < found.rows(); ++r) {
+            const CompanyView company = PgCompanyRows::view(found, r);
+            // Only what everybody may see is kept, as a file keeps its listed rows.
+            if (!listed(company) || !hasPosition(company))
+                continue;
+            RenderedRowCache::Row row{company.categoryId, *company.lat, *company.lon, {}};
+            Found& f = page[placeOf.at(company.id)];
+            f.row = row;
+            m_render(company, row.rendered);
+            f.at = values.size();
+            f.size = row.rendered.size();
+            values.append(row.rendered);
+            m_rows.put(ticket, company.id, std::move(row));
+        }
+    }
+    const auto names = m_categoryNames.at(m_generation.load(), [this] { return categories(); });
+    std::size_t visited = 0;
+    for (const Found& f : page) {
+        if (!f.row)
+            continue;
+        CompanyView company;
+        company.id = ordered[static_cast<std::size_t>(&f - page.data())].id;
+        company.categoryId = f.row->categoryId;
+        company.kategorie = CategoryNames::of(*names, company.categoryId);
+        company.lat = f.row->lat;
+        company.lon = f.row->lon;
+        company.rendered = std::string_view(values).substr(f.at, f.size);
+        visit(company, GeoMath::distanceKm(box.centerLat, box.centerLon, f.row->lat, f.row->lon));
+        if (++visited == limit)
+            return;
+    }
+}
+
+void PgStore::visitNearest(const Box& box, std::size_t offset, std::size_t limit, Rows rows,
                            std::optional<int> openAt, const CompanyVisit& visit)
 {
     PositionIndex::Filter filter;
@@ -308,7 +370,7 @@ void PgStore::visitNearest(const Box& box, std::size_t offset, std::size_t limit
     if (offset >= ids.size())
         return;
     ids.erase(ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(offset));
-    visitRows(ids, limit, box, visit);
+    visitRows(ids, limit, box, rows, visit);
 }
 
 void PgStore::loadPositions(PgConnection& db)
@@ -377,6 +439,10 @@ void PgStore::companiesWritten(PgConnection& db, std::optional<std::int64_t> id)
         // The write stands; the notification it sent brings the positions in when the listener hears it.
         ErrorLog::write(e.what());
     }
+    if (id)
+        m_rows.invalidate({*id});
+    else
+        m_rows.clear();
     ++m_generation;
 }
 
@@ -388,7 +454,7 @@ PgStore::Matches PgStore::matches(const SearchTerms& terms)
     const std::uint64_t generation = m_generation.load();
     if (auto cached = m_matches.find(key, generation))
         return *cached;
-    const std::size_t most = m_matches.largestValue() / sizeof(Match);
+    const std::size_t most = m_matches.largestValue() / sizeof(PositionIndex::Listed);
     const auto r =
         arrays.typed
             ? read(kMatches, PgParams().add(arrays.texts).add(most + 1))
@@ -396,40 +462,22 @@ PgStore::Matches PgStore::matches(const SearchTerms& terms)
                    PgParams().add(arrays.texts).add(arrays.groups).add(arrays.prefixes).add(most + 1));
     if (static_cast<std::size_t>(r.rows()) > most)
         return nullptr;
-    auto found = std::make_shared<std::vector<Match>>();
-    found->reserve(static_cast<std::size_t>(r.rows()));
+    std::vector<std::int64_t> ids;
+    ids.reserve(static_cast<std::size_t>(r.rows()));
     for (int i = 0; i < r.rows(); ++i)
-        found->push_back({r.integer(i, 0), static_cast<float>(r.real(i, 1)), static_cast<float>(r.real(i, 2)),
-                          static_cast<std::int32_t>(r.integer(i, 3)), r.integer(i, 4) != 0});
+        ids.push_back(r.integer(i, 0));
+    std::sort(ids.begin(), ids.end());
+    // The searchable ones, with the fields the positions hold of them, as the SQLite store takes its own.
+    auto found = std::make_shared<std::vector<PositionIndex::Listed>>();
+    found->reserve(ids.size());
+    m_positions.forEach(ids, [&](const PositionIndex::Listed& e) { found->push_back(e); });
+    MatchRanking::inOrder(*found);
     Matches result = std::move(found);
     m_matches.put(key, generation, result);
     return result;
 }
 
-std::vector<std::int64_t> PgStore::ranked(const std::vector<Match>& matches, const SearchQuery& query)
-{
-    // As the SQLite store ranks its matches, so that both answer alike: by the flat-earth distance of
-    // single-precision positions, before the great-circle distances of the rows kept order them.
-    const FlatDistance flat(query.box);
-    std::vector<Ranked> found;
-    for (std::size_t i = 0; i < matches.size(); ++i) {
-        const Match& m = matches[i];
-        if ((query.jobsOnly && !m.jobs) || (query.categoryId && m.categoryId != *query.categoryId))
-            continue;
-        if (const auto km = flat.of(m.lat, m.lon))
-            found.push_back({i, *km});
-    }
-    const std::size_t keep = std::min(query.limit + query.limit / 2, found.size());
-    std::partial_sort(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(keep), found.end(),
-                      byDistance([&](std::size_t at) { return matches[at].id; }));
-    std::vector<std::int64_t> ids;
-    ids.reserve(keep);
-    for (std::size_t i = 0; i < keep; ++i)
-        ids.push_back(matches[found[i].at].id);
-    return ids;
-}
-
-void PgStore::visitSearch(const SearchQuery& query, Rows, const CompanyVisit& visit)
+void PgStore::visitSearch(const SearchQuery& query, Rows rows, const CompanyVisit& visit)
 {
     if (query.limit == 0 || query.box.halfSideKm <= 0)
         return;
@@ -438,7 +486,7 @@ void PgStore::visitSearch(const SearchQuery& query, Rows, const CompanyVisit& vi
         filter.open = m_positions.openWeeks(*query.openAt);
     const auto words = SearchWords::of(query.text);
     if (words.empty()) {
-        visitRows(m_positions.nearest(query.box, query.limit, filter), query.limit, query.box, visit);
+        visitRows(m_positions.nearest(query.box, query.limit, filter), query.limit, query.box, rows, visit);
         return;
     }
     if (filter.open && filter.open->empty())
@@ -464,23 +512,13 @@ void PgStore::visitSearch(const SearchQuery& query, Rows, const CompanyVisit& vi
             });
         // So few in the box that a mistyped word may be meant: the match list decides.
         if (page && (page->size() == query.limit || page->size() >= SearchCorrector::kRare)) {
-            visitRows(*page, query.limit, query.box, visit);
+            visitRows(*page, query.limit, query.box, rows, visit);
             return;
         }
     }
     const Keep keep = filter.open ? openAt(filter.open) : Keep{};
-    const auto typed = matches(SearchTerms::typed(words));
-    // The matches that are open then, where only those count.
-    const auto openOnly = [&keep](const Matches& all) -> Matches {
-        if (!all || !keep)
-            return all;
-        auto open = std::make_shared<std::vector<Match>>();
-        std::copy_if(all->begin(), all->end(), std::back_inserter(*open),
-                     [&](const Match& m) { return keep(m.id); });
-        return open;
-    };
-    const auto found = openOnly(typed);
-    if (!found) {
+    const auto exact = matches(SearchTerms::typed(words));
+    if (!exact) {
         // So common a word that most companies around have it: the index walk nearest first meets the
         // matches at once, and reads no more than the rows kept.
         walkNearest(
@@ -491,57 +529,53 @@ void PgStore::visitSearch(const SearchQuery& query, Rows, const CompanyVisit& vi
             query.box, 0, query.limit, visit, keep);
         return;
     }
-    // Ranked here from the matches' positions; only the rows of those kept are read, in one statement.
-    static const std::string sql = std::string(PgCompanyRows::kSelect) + "WHERE c.id = ANY($1::bigint[])";
-    std::size_t visited = 0;
-    const auto counted = [&](const CompanyView& c, double km) {
-        ++visited;
-        visit(c, km);
-    };
-    if (const auto ids = ranked(*found, query); !ids.empty())
-        visitNearestFirst(read(sql, PgParams().add(idArray(ids))), query.box, 0, query.limit, counted);
+    // Ranked here from the positions held in memory, as the SQLite store ranks; only the rows of those
+    // kept are read, in one statement.
+    auto ordered = MatchRanking::nearest(*exact, query.box, filter, query.limit, m_positions);
     // Too few companies have the words as typed: what the mistyped ones were meant to be comes after them.
-    if (visited >= query.limit || typed->size() >= SearchCorrector::kRare)
-        return;
-    const auto corrected = SearchCorrector::correct(words, m_words, [this](const SearchTerms& terms) {
-        const auto m = matches(terms);
-        return m ? m->size() : std::numeric_limits<std::size_t>::max();
-    });
-    if (!corrected)
-        return;
-    std::vector<std::int64_t> exact;
-    for (const Match& m : *found)
-        exact.push_back(m.id);
-    std::sort(exact.begin(), exact.end());
-    const auto isExact = [&](std::int64_t id) { return std::binary_search(exact.begin(), exact.end(), id); };
-    SearchQuery rest = query;
-    rest.limit = query.limit - visited;
-    std::size_t added = 0;
-    const auto after = [&](const CompanyView& c, double km) {
-        if (added < rest.limit && !isExact(c.id)) {
-            ++added;
-            visit(c, km);
+    if (ordered.size() < query.limit && exact->size() < SearchCorrector::kRare) {
+        const auto corrected = SearchCorrector::correct(words, m_words, [this](const SearchTerms& terms) {
+            const auto m = matches(terms);
+            return m ? m->size() : std::numeric_limits<std::size_t>::max();
+        });
+        const auto more = corrected ? matches(*corrected) : Matches{};
+        if (corrected && !more) {
+            std::size_t visited = 0;
+            visitRows(ordered, query.limit, query.box, rows, [&](const CompanyView& c, double km) {
+                ++visited;
+                visit(c, km);
+            });
+            const auto exactIds = MatchRanking::ids(*exact);
+            const auto isExact = [&](std::int64_t id) {
+                return std::binary_search(exactIds.begin(), exactIds.end(), id);
+            };
+            std::size_t added = 0;
+            const TermArrays arrays(*corrected);
+            walkNearest(
+                nearestQuery(enveloped(query.box), true),
+                [&](std::size_t rows) {
+                    return boxParams(query.box, query.jobsOnly, query.categoryId, rows)
+                        .add(arrays.texts)
+                        .add(arrays.groups)
+                        .add(arrays.prefixes);
+                },
+                query.box, 0, query.limit - visited + exact->size(),
+                [&](const CompanyView& c, double km) {
+                    if (added < query.limit - visited && !isExact(c.id)) {
+                        ++added;
+                        visit(c, km);
+                    }
+                },
+                keep);
+            return;
         }
-    };
-    const auto more = openOnly(matches(*corrected));
-    if (!more) {
-        const TermArrays arrays(*corrected);
-        walkNearest(
-            nearestQuery(enveloped(query.box), true),
-            [&](std::size_t rows) {
-                return boxParams(query.box, query.jobsOnly, query.categoryId, rows)
-                    .add(arrays.texts)
-                    .add(arrays.groups)
-                    .add(arrays.prefixes);
-            },
-            query.box, 0, rest.limit + exact.size(), after, keep);
-        return;
+        if (more) {
+            const auto after = MatchRanking::nearest(MatchRanking::without(*more, *exact), query.box, filter,
+                                                     query.limit - ordered.size(), m_positions);
+            ordered.insert(ordered.end(), after.begin(), after.end());
+        }
     }
-    std::vector<Match> others;
-    std::copy_if(more->begin(), more->end(), std::back_inserter(others),
-                 [&](const Match& m) { return !isExact(m.id); });
-    if (const auto ids = ranked(others, rest); !ids.empty())
-        visitNearestFirst(read(sql, PgParams().add(idArray(ids))), query.box, 0, rest.limit, after);
+    visitRows(ordered, query.limit, query.box, rows, visit);
 }
 
 std::optional<Company> PgStore::companyOn(PgConnection& db, std::int64_t id)
@@ -693,6 +727,7 @@ std::optional<double> PgStore::rate(std::int64_t userId, std::int64_t companyId,
                   PgParams().add(companyId));
     if (mean.empty() || !tx.commit())
         return std::nullopt;
+    m_rows.invalidate({companyId});
     ++m_generation;
     return mean.real(0, 0);
 }

@@ -7,7 +7,7 @@ namespace {
 
 // Never edit a step once released; add a new one. Flags stay integers and times Unix seconds, as in the
 // SQLite file, so rows copy over unchanged.
-constexpr std::array<std::string_view, 12> kSteps = {
+constexpr std::array<std::string_view, 13> kSteps = {
     R"sql(
 CREATE EXTENSION IF NOT EXISTS postgis;
 CREATE EXTENSION IF NOT EXISTS unaccent;
@@ -360,6 +360,32 @@ CREATE TRIGGER opening_hours_updated AFTER UPDATE ON opening_hours REFERENCING N
 CREATE TRIGGER opening_hours_deleted AFTER DELETE ON opening_hours REFERENCING OLD TABLE AS old_rows
     FOR EACH STATEMENT EXECUTE FUNCTION opening_hours_changed();
 )sql",
+    // Every instance keeps the listed companies' reply values in memory: a change of any of a company's
+    // fields names it on a channel of its own (old instances, which do not listen there, are not made to
+    // read positions again for a rating). A new company is in no instance's memory yet.
+    R"sql(
+CREATE FUNCTION company_rows_changed() RETURNS trigger LANGUAGE plpgsql AS $$
+DECLARE
+    ids text;
+BEGIN
+    IF current_setting('velmora.bulk_change', true) = 'on' THEN
+        RETURN NULL;
+    END IF;
+    IF TG_OP = 'DELETE' THEN
+        SELECT string_agg(id::text, ',') INTO ids FROM old_rows;
+    ELSE
+        SELECT string_agg(id::text, ',') INTO ids FROM new_rows;
+    END IF;
+    IF ids IS NOT NULL THEN
+        PERFORM pg_notify('velmora_rows', CASE WHEN length(ids) > 7000 THEN '*' ELSE ids END);
+    END IF;
+    RETURN NULL;
+END $$;
+CREATE TRIGGER company_rows_updated AFTER UPDATE ON company REFERENCING NEW TABLE AS new_rows
+    FOR EACH STATEMENT EXECUTE FUNCTION company_rows_changed();
+CREATE TRIGGER company_rows_deleted AFTER DELETE ON company REFERENCING OLD TABLE AS old_rows
+    FOR EACH STATEMENT EXECUTE FUNCTION company_rows_changed();
+)sql",
 };
 
 // What each step does, as `migrate --dry-run` names it.
@@ -376,6 +402,7 @@ constexpr std::array<std::string_view, kSteps.size()> kSummaries = {
     "the shared counts of successful logins, limited per account",
     "the operator's hiding of companies, disabled users, lifted message limits and the audit table",
     "change notifications naming the companies whose search words or opening hours changed too",
+    "change notifications naming every changed company, for the reply values each instance keeps",
 };
 static_assert(!kSummaries.back().empty(), "every step has its summary");
 

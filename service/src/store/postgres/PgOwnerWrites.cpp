@@ -88,8 +88,10 @@ std::optional<bool> PgStore::requestPremium(std::int64_t companyId, std::int64_t
                                   PgParams().add(companyId).add(userId).add(granted));
     if (!record.ok() || record.affected() == 0 || !tx.commit())
         return std::nullopt;
-    if (granted)
+    if (granted) {
+        m_rows.invalidate({companyId});
         ++m_generation;
+    }
     return granted;
 }
 

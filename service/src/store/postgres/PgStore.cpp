@@ -14,8 +14,10 @@ namespace {
 
 // Named, so that an operator tells the listening connection from the pool's.
 constexpr std::string_view kListen =
-    "SET application_name = 'velmora listener'; LISTEN velmora_catalogue; LISTEN velmora_push";
+    "SET application_name = 'velmora listener'; LISTEN velmora_catalogue; LISTEN velmora_rows; "
+    "LISTEN velmora_push";
 constexpr std::string_view kPushChannel = "velmora_push";
+constexpr std::string_view kRowsChannel = "velmora_rows";
 
 } // namespace
 
@@ -131,6 +133,8 @@ void PgStore::listen(std::stop_token stop, std::unique_ptr<PgConnection> connect
                 pause();
                 continue;
             }
+            // Every change from here on is heard: rows may be kept again.
+            m_rows.enable();
             ++m_generation;
             // What was queued while nobody listened is looked for now.
             pushQueued();
@@ -147,16 +151,24 @@ void PgStore::listen(std::stop_token stop, std::unique_ptr<PgConnection> connect
             if (!PQconsumeInput(db.handle()))
                 break;
             Changes changes;
+            Changes rows;
             bool queued = false;
             while (PGnotify* note = PQnotifies(db.handle())) {
                 if (note->relname == kPushChannel)
                     queued = true;
+                else if (note->relname == kRowsChannel)
+                    rows.add(note->extra);
                 else
                     changes.add(note->extra);
                 PQfreemem(note);
             }
             if (queued)
                 pushQueued();
+            // The kept values go first, before any reply of the new generation can be built from them.
+            if (rows.all || changes.all)
+                m_rows.clear();
+            else if (!rows.ids.empty())
+                m_rows.invalidate(rows.ids);
             if (!changes.any)
                 continue;
             try {
@@ -174,6 +186,8 @@ void PgStore::listen(std::stop_token stop, std::unique_ptr<PgConnection> connect
             // Only now: a reply cached under the new generation is built from the new positions.
             ++m_generation;
         }
+        // Changes are not heard until a new connection listens: nothing kept may be served meanwhile.
+        m_rows.disable();
         connection.reset();
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cache/GenerationCache.h"
+#include "cache/RenderedRowCache.h"
 #include "store/CategoryNames.h"
 #include "store/PositionIndex.h"
 #include "store/SearchTerms.h"
@@ -24,6 +25,8 @@
 // generation. Its own writes do both at once. What an instance keeps of the catalogue (the positions, a
 // search word's matches) is therefore as fresh as the notifications, and kept under that generation;
 // while the listening connection is down nothing is heard, so each new one reads all positions again.
+// The listed companies' reply values are kept too (RenderedRowCache), dropped by the companies another
+// notification names, and all of them while nobody listens.
 class PgStore : public Store {
 public:
     PgStore() = default;
@@ -37,6 +40,8 @@ public:
 
     bool reachable() override;
     void setSearchCacheLimit(std::size_t bytes) { m_matches.setLimit(bytes); }
+    void setRowCacheLimit(std::size_t bytes) { m_rows.setLimit(bytes); }
+    std::optional<CacheStats> rowCacheStats() override { return m_rows.stats(); }
     std::size_t sweepCaches() override { return m_matches.sweep(); }
     CacheStats searchCacheStats() override { return m_matches.stats(); }
     std::optional<PushOutboxCounts> pushOutboxCounts() override;
@@ -45,7 +50,8 @@ public:
     PgPool& pool() { return m_pool; }
 
     std::vector<Category> categories() override;
-    // Rows are read with their fields whichever a visit takes: the instances keep nothing rendered.
+    // The values are kept in memory only: nothing in the database is in any form of them.
+    void keepRendered(Renderer render, int) override { m_render = std::move(render); }
     using Store::visitNearest;
     void visitNearest(const Box& box, std::size_t offset, std::size_t limit, Rows rows,
                       std::optional<int> openAt, const CompanyVisit& visit) override;
@@ -160,21 +166,12 @@ private:
         return make(r, 0);
     }
 
-    // What a search ranks a matching company by, compact so that a common word's matches fit the cache:
-    // single precision (about 0.1 m) is plenty for a first ranking.
-    struct Match {
-        std::int64_t id;
-        float lat;
-        float lon;
-        std::int32_t categoryId;
-        bool jobs;
-    };
-    using Matches = std::shared_ptr<const std::vector<Match>>;
-    // The searchable companies the terms match, from the cache while the catalogue is unchanged; none
-    // when there are more than the cache could keep.
+    // The searchable companies the terms match, in the ranking's order (MatchRanking), with the fields the
+    // positions hold of them (their hours' number too, so an open-now search filters them as it filters the
+    // jobs); from the cache while the catalogue is unchanged, none when there are more than the cache could
+    // keep.
+    using Matches = std::shared_ptr<const std::vector<PositionIndex::Listed>>;
     Matches matches(const SearchTerms& terms);
-    // The matches a search reads the rows of, in no order.
-    static std::vector<std::int64_t> ranked(const std::vector<Match>& matches, const SearchQuery& query);
     // Hands on the page [offset, offset + limit) of the visible rows with a position, nearest first, ties
     // by id, each as it stands in the result. Rows of an index walk asked for `walked` rows: false, and
     // nothing handed on, when they all came and the last is as far as the page's last, so that a row the
@@ -189,9 +186,12 @@ private:
                      std::size_t limit, const CompanyVisit& visit, const Keep& keep = {});
     // Whether the company is open at the minute of the week the weeks were asked for.
     Keep openAt(const PositionIndex::OpenWeeks& open) const;
-    // Hands on the rows of the candidates in their order, the first `limit` still visible with a position.
+    // Hands on the rows of the candidates in their order, the first `limit` still visible with a position;
+    // as kept rendered values where the visit takes them, the rows not kept read and kept.
     void visitRows(const std::vector<PositionIndex::Candidate>& ordered, std::size_t limit, const Box& box,
-                   const CompanyVisit& visit);
+                   Rows rows, const CompanyVisit& visit);
+    void visitRenderedRows(const std::vector<PositionIndex::Candidate>& ordered, std::size_t limit,
+                           const Box& box, const CompanyVisit& visit);
     // Reads every searchable company into the positions (the count and time go to the log), or those of
     // `ids` alone. One reading at a time, so that an older row never overwrites a newer one; a failed
     // read throws StoreError.
@@ -225,7 +225,11 @@ private:
     CategoryNames m_categoryNames{std::chrono::seconds(60)};
     // Every instance's change moves the generation (the notification), so time only bounds what a lost
     // notification could leave: a common word's matches cost a tenth of a second to read again.
-    GenerationCache<Matches> m_matches{std::size_t(32) * 1024 * 1024, std::chrono::seconds(60),
-                                       [](const Matches& m) { return m->size() * sizeof(Match); }};
+    GenerationCache<Matches> m_matches{
+        std::size_t(32) * 1024 * 1024, std::chrono::seconds(60),
+        [](const Matches& m) { return m->size() * sizeof(PositionIndex::Listed); }};
+    // The listed companies' reply values, when the catalogue asked for them (keepRendered).
+    Renderer m_render;
+    RenderedRowCache m_rows{std::size_t(192) * 1024 * 1024};
     std::jthread m_listener;
 };

@@ -6,7 +6,7 @@
 namespace {
 
 // Never edit a step once released; add a new one.
-constexpr std::array<std::string_view, 12> kSteps = {
+constexpr std::array<std::string_view, 13> kSteps = {
     R"sql(
 CREATE TABLE category (
     id INTEGER PRIMARY KEY,
@@ -365,6 +365,11 @@ CREATE TABLE admin_audit (
     R"sql(
 CREATE VIRTUAL TABLE company_fts_vocab USING fts5vocab(company_fts, 'row');
 )sql",
+    // A shared database names every changed company to the instances that keep reply values in memory;
+    // a file keeps them in its own copy, rendered at each commit: nothing to add here.
+    R"sql(
+SELECT 1;
+)sql",
 };
 
 // What each step does, as `migrate --dry-run` names it.
@@ -381,6 +386,7 @@ constexpr std::array<std::string_view, kSteps.size()> kSummaries = {
     "nothing in a file (a shared database's count of successful logins)",
     "the operator's hiding of companies, disabled users, lifted message limits and the audit table",
     "a view of the search index's words, for mistyped searches (stores nothing)",
+    "nothing in a file (a shared database's notifications of every changed company)",
 };
 static_assert(!kSummaries.back().empty(), "every step has its summary");
 

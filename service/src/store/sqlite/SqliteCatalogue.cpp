@@ -2,7 +2,7 @@
 #include "geo/GeoMath.h"
 #include "geo/TextFolding.h"
 #include "log/ErrorLog.h"
-#include "store/FlatDistance.h"
+#include "store/MatchRanking.h"
 #include "store/RowOrder.h"
 #include "store/SearchCorrector.h"
 #include "store/SearchWalk.h"
@@ -91,11 +91,6 @@ template <typename Text> bool hasPosition(const CompanyFields<Text>& c)
     return c.lat && c.lon && *c.lat != 0 && *c.lon != 0;
 }
 
-bool byDistance(const PositionIndex::Candidate& a, const PositionIndex::Candidate& b)
-{
-    return a.distanceKm < b.distanceKm || (a.distanceKm == b.distanceKm && a.id < b.id);
-}
-
 // The search terms as an FTS5 query: `"praha"* AND ("pekrna"* OR "pekarna")`. Every term is quoted, so no
 // text can reach the FTS5 query syntax; the words hold no quote.
 std::string ftsQuery(const SearchTerms& terms)
@@ -118,52 +113,6 @@ std::string ftsQuery(const SearchTerms& terms)
             query += ')';
     }
     return query;
-}
-
-// The matches in the box that pass the filters, nearest first by great-circle distance, ties by id: at
-// least the first `limit` of them, if they are there.
-std::vector<PositionIndex::Candidate> ranked(const std::vector<PositionIndex::Listed>& matches,
-                                             const SearchQuery& query, const PositionIndex::Filter& filter,
-                                             std::size_t limit, const PositionIndex& positions)
-{
-    using Candidate = PositionIndex::Candidate;
-    const Box& box = query.box;
-    // Ranked by a flat-earth distance, which needs no trigonometry per match; the half again as many
-    // kept absorb its error before the great-circle distance orders them. The nearest so far are a
-    // heap with the farthest of them on top.
-    const FlatDistance flat(box);
-    const std::size_t keep = limit + limit / 2;
-    std::vector<Candidate> found;
-    found.reserve(keep + 1);
-    for (const PositionIndex::Listed& e : matches) {
-        const auto km = flat.of(e.lat, e.lon);
-        if (!km)
-            continue;
-        if (!filter.accepts(e.categoryId, e.jobs, e.week))
-            continue;
-        const Candidate c{e.id, *km, e.lat, e.lon};
-        if (found.size() == keep && !byDistance(c, found.front()))
-            continue;
-        found.push_back(c);
-        std::push_heap(found.begin(), found.end(), byDistance);
-        if (found.size() > keep) {
-            std::pop_heap(found.begin(), found.end(), byDistance);
-            found.pop_back();
-        }
-    }
-    std::vector<std::int64_t> kept;
-    kept.reserve(found.size());
-    for (const auto& c : found)
-        kept.push_back(c.id);
-    std::sort(kept.begin(), kept.end());
-    std::vector<Candidate> ordered;
-    ordered.reserve(kept.size());
-    positions.forEachExact(kept, [&](const PositionIndex::Entry& e) {
-        ordered.push_back(
-            {e.id, GeoMath::distanceKm(box.centerLat, box.centerLon, e.lat, e.lon), e.lat, e.lon});
-    });
-    std::sort(ordered.begin(), ordered.end(), byDistance);
-    return ordered;
 }
 
 // The searchable texts of a batch of companies, for the ids of a bound JSON array.
@@ -287,6 +236,7 @@ SqliteStore::Matches SqliteStore::matches(const SearchTerms& terms)
     auto listed = std::make_shared<std::vector<PositionIndex::Listed>>();
     listed->reserve(ids.size());
     m_positions.forEach(ids, [&](const PositionIndex::Listed& e) { listed->push_back(e); });
+    MatchRanking::inOrder(*listed);
     Matches result = std::move(listed);
     m_matches.put(words, generation, result);
     return result;
@@ -313,20 +263,15 @@ void SqliteStore::visitSearch(const SearchQuery& query, Rows rows, const Company
         // So few in the box that a mistyped word may be meant, or too far apart: the match list decides.
     }
     const auto exact = matches(SearchTerms::typed(words));
-    auto ordered = ranked(*exact, query, filter, query.limit, m_positions);
+    auto ordered = MatchRanking::nearest(*exact, query.box, filter, query.limit, m_positions);
     // Too few companies have the words as typed: what the mistyped ones were meant to be comes after them.
     if (ordered.size() < query.limit && exact->size() < SearchCorrector::kRare) {
         const auto corrected = SearchCorrector::correct(
             words, m_words, [this](const SearchTerms& terms) { return matches(terms)->size(); });
         if (corrected) {
-            const auto more = matches(*corrected);
-            std::vector<PositionIndex::Listed> added;
-            const auto byId = [](const PositionIndex::Listed& a, const PositionIndex::Listed& b) {
-                return a.id < b.id;
-            };
-            std::set_difference(more->begin(), more->end(), exact->begin(), exact->end(),
-                                std::back_inserter(added), byId);
-            const auto after = ranked(added, query, filter, query.limit - ordered.size(), m_positions);
+            const auto added = MatchRanking::without(*matches(*corrected), *exact);
+            const auto after =
+                MatchRanking::nearest(added, query.box, filter, query.limit - ordered.size(), m_positions);
             ordered.insert(ordered.end(), after.begin(), after.end());
         }
     }

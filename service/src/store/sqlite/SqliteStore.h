@@ -233,8 +233,8 @@ private:
     // The matches of recent search words with their ranking fields: popular words are asked from many
     // places.
     using Matches = std::shared_ptr<const std::vector<PositionIndex::Listed>>;
-    // The searchable companies the terms match, in ascending id order, from the cache while the catalogue
-    // is unchanged.
+    // The searchable companies the terms match, in the ranking's order (MatchRanking), from the cache
+    // while the catalogue is unchanged.
     Matches matches(const SearchTerms& terms);
     SearchVocabulary m_words;
     // Read again when the catalogue generation moves (an import) and after two seconds (a write beside

@@ -1,4 +1,4 @@
-#include "utils/facebook/FacebookConnector.h"
+#include "data/facebook/FacebookConnector.h"
 
 #include "data/AppState.h"
 #include "data/LoginManager.h"

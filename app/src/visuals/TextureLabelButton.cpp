@@ -1,4 +1,4 @@
-#include "utils/visuals/TextureLabelButton.h"
+#include "visuals/TextureLabelButton.h"
 
 #include "data/AppState.h"
 

@@ -1,4 +1,4 @@
-#include "utils/notifications/PushPayload.h"
+#include "data/push/PushPayload.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utils/visuals/ResizableImage.h"
+#include "visuals/ResizableImage.h"
 
 // An atlas image that reacts to presses. Its touch area is 1.5 times the picture's width and height and
 // centred on it, so a press just beside a small icon still counts; it follows every change of size.

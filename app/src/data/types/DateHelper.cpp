@@ -1,4 +1,4 @@
-#include "utils/date/DateHelper.h"
+#include "data/types/DateHelper.h"
 
 #include "data/AppState.h"
 #include "platform/Platform.h"

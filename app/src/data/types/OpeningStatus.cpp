@@ -1,4 +1,4 @@
-#include "utils/date/OpeningStatus.h"
+#include "data/types/OpeningStatus.h"
 
 #include "data/languages/ILanguage.h"
 #include "data/languages/L.h"

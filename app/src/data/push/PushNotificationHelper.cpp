@@ -1,16 +1,16 @@
-#include "utils/notifications/PushNotificationHelper.h"
+#include "data/push/PushNotificationHelper.h"
 
 #include "data/AppState.h"
 #include "data/CompanyDataContainer.h"
 #include "data/StartupProgress.h"
 #include "data/languages/ILanguage.h"
 #include "data/languages/L.h"
+#include "data/push/PushPayload.h"
 #include "data/service/ServiceClient.h"
 #include "data/types/Company.h"
 #include "platform/Platform.h"
 #include "platform/PushExtension.h"
 #include "platform/Scheduler.h"
-#include "utils/notifications/PushPayload.h"
 #include "velmora_settings.h"
 
 #include <QLoggingCategory>

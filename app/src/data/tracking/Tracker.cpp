@@ -1,4 +1,4 @@
-#include "tracking/Tracker.h"
+#include "data/tracking/Tracker.h"
 
 #include "data/AppState.h"
 #include "platform/AnalyticsClient.h"

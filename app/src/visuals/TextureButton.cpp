@@ -1,4 +1,4 @@
-#include "utils/visuals/TextureButton.h"
+#include "visuals/TextureButton.h"
 
 #include <QMouseEvent>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utils/visuals/TextureButton.h"
+#include "visuals/TextureButton.h"
 
 #include <QColor>
 #include <QFont>

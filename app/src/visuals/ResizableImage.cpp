@@ -1,4 +1,4 @@
-#include "utils/visuals/ResizableImage.h"
+#include "visuals/ResizableImage.h"
 
 #include "graphics/AssetsManager.h"
 

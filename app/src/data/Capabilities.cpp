@@ -1,4 +1,4 @@
-#include "utils/system/Capabilities.h"
+#include "data/Capabilities.h"
 
 #include "data/AppState.h"
 #include "platform/DeviceInfo.h"
