@@ -17,7 +17,7 @@ Switch {
         height: toggle.height
         radius: height / 2
         color: toggle.checked ? Native.VelmoraTheme.accent : Native.VelmoraTheme.listBackground
-        border.width: toggle.checked ? 0 : Math.max(1, Math.round(toggle.s))
+        border.width: toggle.checked ? 0 : Native.VelmoraTheme.hairline
         border.color: Native.VelmoraTheme.controlBorder
         Behavior on color { ColorAnimation { duration: 150 } }
         FocusRing { target: toggle }
@@ -30,7 +30,7 @@ Switch {
             height: width
             radius: width / 2
             color: Native.VelmoraTheme.rowColor
-            border.width: toggle.checked ? 0 : Math.max(1, Math.round(toggle.s / 2))
+            border.width: toggle.checked ? 0 : Native.VelmoraTheme.hairline
             border.color: Qt.darker(Native.VelmoraTheme.listBackground, 1.25)
             Behavior on x { NumberAnimation { duration: 150; easing.type: Easing.InOutQuad } }
         }

@@ -13,7 +13,7 @@ Native.HomeScreen {
     readonly property int bannerHeight: offlineHeight + openNowHeight
     readonly property int listHeight: stageHeight - headerHeight - footerHeight - bannerHeight
     // Between the list and the pane beside it on a tablet.
-    readonly property int paneLine: Math.max(1, Math.round(root.s))
+    readonly property int paneLine: Native.VelmoraTheme.hairline
 
     Rectangle {
         anchors.fill: parent
@@ -148,7 +148,7 @@ Native.HomeScreen {
         Rectangle {
             y: parent.height - height
             width: parent.width
-            height: Math.max(1, Math.round(root.s))
+            height: Native.VelmoraTheme.hairline
             color: Qt.darker(Native.VelmoraTheme.listBackground, 1.1)
         }
     }
@@ -184,15 +184,16 @@ Native.HomeScreen {
         scrollToTop.restart()
     }
 
-    // The line between the two panes and, over the map, a header level with the list's; made on a wide
-    // stage only.
+    // The line between the two panes and, over the map, the header's gradient under the status bar only
+    // (the map reaches up to it: a bar with nothing in it would only take the map's room); made on a
+    // wide stage only.
     Loader {
         active: root.twoPane
         sourceComponent: Item {
             HeaderGradient {
                 x: root.stageWidth
                 width: root.besideWidth
-                height: root.headerHeight
+                height: root.headerOffset
             }
             Rectangle {
                 x: root.stageWidth
@@ -207,6 +208,7 @@ Native.HomeScreen {
         screen: root
         mapX: root.twoPane ? root.stageWidth + root.paneLine : 0
         mapWidth: root.twoPane ? root.besideWidth - root.paneLine : root.stageWidth
+        mapY: root.twoPane ? root.headerOffset : root.headerHeight
     }
 
     // The detail beside the list, made afresh for each company opened there; loaded by address, so
@@ -214,8 +216,9 @@ Native.HomeScreen {
     Loader {
         id: pane
         objectName: "detailPane"
-        x: root.stageWidth + root.paneLine
-        width: root.besideWidth - root.paneLine
+        // Beside the list, or in the list's place when it came from the map, which then stays.
+        x: root.paneOverList ? 0 : root.stageWidth + root.paneLine
+        width: root.paneOverList ? root.stageWidth : root.besideWidth - root.paneLine
         height: root.stageHeight
         onLoaded: root.attachPaneScreen(item)
 

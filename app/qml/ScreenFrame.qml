@@ -14,9 +14,14 @@ Item {
     // title ends with "…" before it.
     property real titleRightInset: 14 * s
     readonly property int contentHeight: screen.stageHeight - screen.headerHeight - screen.footerHeight
-    // Over the screen's content; a two-pane screen puts it beside.
+    // Over the screen's content; a two-pane screen puts it beside, where it reaches up to the status bar.
     property int mapX: 0
     property int mapWidth: screen.stageWidth
+    property int mapY: screen.headerHeight
+    // Down to the footer's top, or without a footer to the home indicator, which would cover the page's
+    // company card.
+    readonly property real mapHeight: screen.stageHeight - mapY - screen.footerHeight + 2 * s
+                                      - (screen.hasFooter ? 0 : screen.bottomInset)
 
     anchors.fill: parent
 
@@ -26,10 +31,10 @@ Item {
         active: frame.screen.hasMap && frame.screen.mapViewWanted
         x: frame.mapX
         // Under the "search this area" strip while it shows: a phone's web view lies over everything.
-        y: frame.screen.headerHeight + searchArea.height
+        y: frame.mapY + searchArea.height
         width: frame.mapWidth
         // The footer sits 2 × s below the screen's edge, so the map reaches the footer's top.
-        height: frame.contentHeight + 2 * frame.s - searchArea.height
+        height: frame.mapHeight - searchArea.height
         source: "MapWebView.qml"
         onLoaded: {
             // CSS pixels as a phone's web view has them: density / 160.
@@ -47,7 +52,7 @@ Item {
         objectName: "searchAreaStrip"
         visible: frame.screen.searchAreaOffered
         x: frame.mapX
-        y: frame.screen.headerHeight
+        y: frame.mapY
         width: frame.mapWidth
         height: visible ? Math.round(52 * frame.s) : 0
         color: Native.VelmoraTheme.listBackground
@@ -88,9 +93,9 @@ Item {
         objectName: "mapOffline"
         visible: frame.screen.hasMap && frame.screen.mapVisible && frame.screen.mapOffline
         x: frame.mapX
-        y: frame.screen.headerHeight
+        y: frame.mapY
         width: frame.mapWidth
-        height: frame.contentHeight + 2 * frame.s
+        height: frame.mapHeight
         color: Native.VelmoraTheme.listBackground
 
         MouseArea {
@@ -192,7 +197,7 @@ Item {
             anchors.fill: parent
         }
 
-        // On iOS the status bar covers the top 40 pixels.
+        // Below the status bar where the app runs under it (iOS).
         Item {
             id: headerContent
             objectName: "headerContent"

@@ -211,7 +211,7 @@ Native.SearchOverlay {
                         y: parent.height - height
                         x: overlay.gap
                         width: parent.width - overlay.gap
-                        height: Math.max(1, Math.round(overlay.s / 2))
+                        height: Native.VelmoraTheme.hairline
                         color: Qt.darker(Native.VelmoraTheme.listBackground, 1.08)
                     }
                 }
@@ -262,7 +262,7 @@ Native.SearchOverlay {
                         y: parent.height - height
                         x: overlay.gap
                         width: parent.width - overlay.gap
-                        height: Math.max(1, Math.round(overlay.s / 2))
+                        height: Native.VelmoraTheme.hairline
                         color: Qt.darker(Native.VelmoraTheme.listBackground, 1.08)
                     }
                 }
@@ -383,7 +383,7 @@ Native.SearchOverlay {
         Rectangle {
             y: parent.height - height
             width: parent.width
-            height: Math.max(1, Math.round(overlay.s))
+            height: Native.VelmoraTheme.hairline
             color: Qt.darker(Native.VelmoraTheme.listBackground, 1.1)
         }
     }

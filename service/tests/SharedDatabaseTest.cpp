@@ -118,8 +118,8 @@ TEST_F(SharedDatabase, AnEditThroughOneIsListedThroughTheOtherAtOnceNotFromItsKe
          },
          "\"kovalith\":[]", "Pekárna"},
     };
-    // Rows are kept only once the first listens for changes (its listener may still be connecting, and
-    // its first listen empties what it kept before).
+    // The database's word of the company just added may still be on its way, and drops what the first
+    // kept of it when it comes: wait until the rows stay kept.
     ASSERT_TRUE(eventually([&] {
         const auto before = hits();
         list();

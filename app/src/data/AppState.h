@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
+#include <QMargins>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -63,6 +64,18 @@ public:
     static bool twoPane();
     // The list's pane on a two-pane stage, in pixels.
     static int listPaneWidth();
+    // Forms and editors keep a column this many points wide at most, centred on a wider stage, so that
+    // lines stay readable and fields within a thumb's reach of their labels.
+    static constexpr double READABLE_POINTS = 560;
+    // The column that a form or an editor of `width` pixels lays out in, in pixels.
+    static int readableWidth(int width);
+    // The stage's edges that the system's bars cover (the status bar the app runs under on iOS, the home
+    // indicator or gesture bar at the bottom), in pixels.
+    static QMargins safeAreaInsets();
+    // The user's text size setting, from 1 (the design's sizes) to 1.5; beyond that the screens' layouts
+    // would no longer hold, so larger settings get 1.5 and smaller ones the design's sizes.
+    static constexpr double MAX_FONT_SCALE = 1.5;
+    static double fontScale();
 
     // --- navigation ------------------------------------------------------------------------------------
     static void setScreenManager(ScreenManager* manager);

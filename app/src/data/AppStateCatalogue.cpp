@@ -113,8 +113,12 @@ ServiceRequest catalogueRequest(int showCount, bool withUser)
     for (int id : AppState::getFavorites())
         request.add(QStringLiteral("favs[]"), id);
     const std::optional<User>& user = appStateData().loggedUser;
-    if (withUser && AppState::loggedIn() && user)
+    // The login token lets the service add the owner's hidden companies, which it gives no one else.
+    if (withUser && AppState::loggedIn() && user) {
         request.add(QStringLiteral("userId"), user->id());
+        if (!user->loginToken().isEmpty())
+            request.add(QStringLiteral("token"), user->loginToken());
+    }
     addOpenNow(request);
     return request;
 }

@@ -44,6 +44,11 @@ int ScreenBase::besideWidth() const
     return Capabilities::screenResolutionX() - stageWidth();
 }
 
+int ScreenBase::readableWidth() const
+{
+    return AppState::readableWidth(stageWidth());
+}
+
 int ScreenBase::stageHeight() const
 {
     return AppState::getStageHeight();
@@ -66,9 +71,20 @@ int ScreenBase::headerHeight() const
     return m_headerHeight;
 }
 
+int ScreenBase::headerOffset() const
+{
+    return AppState::safeAreaInsets().top();
+}
+
+int ScreenBase::bottomInset() const
+{
+    return AppState::safeAreaInsets().bottom();
+}
+
+// The bar's own 55 × s and, below it, the strip that the home indicator covers.
 int ScreenBase::footerHeight() const
 {
-    return m_hasFooter ? int(kFooterHeight * scale()) : 0;
+    return m_hasFooter ? int(kFooterHeight * scale()) + bottomInset() : 0;
 }
 
 void ScreenBase::componentComplete()

@@ -23,17 +23,22 @@ class ScreenBase : public Screen {
     QML_ELEMENT
     QML_UNCREATABLE("ScreenBase is the base of the framed screens")
 
-    // Screen units: W (stage width), H (usable height), s (display scale); 40 px more header on iOS.
+    // Screen units: W (stage width), H (usable height), s (display scale). The header reaches under the
+    // status bar where the app runs under it (iOS) and its content starts below it (headerOffset); the
+    // footer reaches under the home indicator or gesture bar and its buttons stay above it (bottomInset).
     // A screen in a pane of a two-pane tablet lays out in its pane: W is then the pane's width, given
     // before the screen is complete, and besideWidth the rest of the stage.
     Q_PROPERTY(int stageWidth READ stageWidth CONSTANT)
     Q_PROPERTY(int paneWidth READ paneWidth WRITE setPaneWidth)
     Q_PROPERTY(int besideWidth READ besideWidth CONSTANT)
+    // The centred column that forms and editors keep on a wide stage (W on a phone).
+    Q_PROPERTY(int readableWidth READ readableWidth CONSTANT)
     Q_PROPERTY(int stageHeight READ stageHeight CONSTANT)
     Q_PROPERTY(double scale READ scale CONSTANT)
     Q_PROPERTY(bool iOS READ iOS CONSTANT)
     Q_PROPERTY(int headerHeight READ headerHeight CONSTANT)
     Q_PROPERTY(int headerOffset READ headerOffset CONSTANT)
+    Q_PROPERTY(int bottomInset READ bottomInset CONSTANT)
     Q_PROPERTY(int footerHeight READ footerHeight NOTIFY frameChanged)
 
     // What the header shows (set by setHeader and setMenu).
@@ -76,7 +81,6 @@ public:
     static constexpr int kMapRetryLongestMs = 60000;
     static constexpr double kHeaderHeight = 60; // × s
     static constexpr double kFooterHeight = 55; // × s
-    static constexpr int kIOSOffset = 40;       // plain pixels
     static constexpr double kLogoTapSlop = 20;  // pixels a touch may move and still be a tap
     static inline const QString MAP_PAGE_PATH = QStringLiteral("/gm/index.2.0.4.php");
     // The map page writes where the user has moved its view into its address's fragment, and opens at the
@@ -90,11 +94,13 @@ public:
     int paneWidth() const { return m_paneWidth; }
     void setPaneWidth(int width) { m_paneWidth = width; }
     int besideWidth() const;
+    int readableWidth() const;
     int stageHeight() const;
     double scale() const;
     bool iOS() const;
     int headerHeight() const;
-    int headerOffset() const { return iOS() ? kIOSOffset : 0; }
+    int headerOffset() const;
+    int bottomInset() const;
     int footerHeight() const;
 
     bool hasHeader() const { return m_hasHeader; }

@@ -79,7 +79,25 @@ class AccountScreensTest : public QObject {
     {
         QQuickItem* item = window->find(objectName);
         QVERIFY2(item, qPrintable(objectName));
+        scrollIntoView(item);
         window->press(item->mapToScene(QPointF(item->width() / 2, item->height() / 2)));
+    }
+
+    // As a user scrolls to a control under the page's fold (a small phone, larger text) before tapping it.
+    void scrollIntoView(QQuickItem* item)
+    {
+        QQuickItem* scroller = window->find(QStringLiteral("editorScroller"));
+        auto* content = scroller ? scroller->property("contentItem").value<QQuickItem*>() : nullptr;
+        if (!content || !content->isAncestorOf(item))
+            return;
+        const double top = item->mapToItem(content, QPointF(0, 0)).y();
+        const double bottom = top + item->height();
+        const double contentY = scroller->property("contentY").toDouble();
+        const double contentHeight = scroller->property("contentHeight").toDouble();
+        if (bottom > contentY + scroller->height())
+            scroller->setProperty("contentY", std::min(bottom, contentHeight) - scroller->height());
+        else if (top < contentY)
+            scroller->setProperty("contentY", top);
     }
 
     void type(const QString& objectName, const QString& text)

@@ -1114,6 +1114,22 @@ private slots:
         QVERIFY(screen->mapVisible());
         QCOMPARE(events.count(), 0);
 
+        // A pin tapped on the map opens its company as a side panel in the list's place; the map stays
+        // beside it, and the panel's back arrow brings the list back.
+        screen->navigateToDetail(QStringLiteral("http://127.0.0.1:8080/gm/detail/9"));
+        QCOMPARE(events.count(), 0);
+        QCOMPARE(screen->paneCompany(), 9);
+        QVERIFY(screen->paneOverList());
+        QVERIFY(screen->mapVisible());
+        QTRY_VERIFY(paneScreen() && paneScreen()->stageWidth() == screen->stageWidth());
+        QCOMPARE(int(pane->x()), 0);
+        QCOMPARE(int(pane->width()), screen->stageWidth());
+        paneScreen()->raise(AppState::getLastScreenEvent());
+        QCOMPARE(screen->paneCompany(), 0);
+        QVERIFY(!screen->paneOverList());
+        QVERIFY(screen->mapVisible());
+        QCOMPARE(events.count(), 0);
+
         // A detail asked for on another screen opens in the pane of the home screen built next.
         AppState::selectDetail(9);
         AppState::detailInPane = true;

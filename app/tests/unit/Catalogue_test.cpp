@@ -190,7 +190,8 @@ private slots:
         QTest::addColumn<bool>("logged");
         QTest::addColumn<bool>("viaLoggedLoad");
         QTest::addColumn<QStringList>("userIds"); // per request: "" for none
-        const QString user = QStringLiteral("&userId=5");
+        // The owner's login token goes along: it lets the service add their hidden companies.
+        const QString user = QStringLiteral("&userId=5&token=t0k");
         QTest::newRow("plain load, nobody logged in") << false << false << QStringList{""};
         QTest::newRow("plain load, logged in") << true << false << QStringList{user, ""};
         QTest::newRow("logged load, nobody logged in") << false << true << QStringList{"", ""};

@@ -304,6 +304,17 @@ void HomeScreen::raise(const QString& type)
     ScreenBase::raise(type);
 }
 
+void HomeScreen::rememberMapReturn()
+{
+    if (!m_twoPane) {
+        ScreenBase::rememberMapReturn();
+        return;
+    }
+    // Its back arrow closes the panel (it leads home), and the map beside it stays as it is.
+    AppState::setLastScreenEvent(Main::HOME_SCREEN);
+    m_paneOverList = true;
+}
+
 bool HomeScreen::keepsInItsPane(const QString& type) const
 {
     return type == Main::DETAIL_SCREEN;
@@ -311,10 +322,16 @@ bool HomeScreen::keepsInItsPane(const QString& type) const
 
 void HomeScreen::openPane()
 {
-    // A native web view lies above everything drawn, the pane too.
-    hideMap();
     m_paneCompany = AppState::getSelectedDetail();
     ++m_paneShowing;
+    if (m_paneOverList) {
+        // The page followed the pin to the company: the map comes back beside the panel.
+        loadMapPosition();
+        showMap();
+    } else {
+        // A native web view lies above everything drawn, a pane over the map too.
+        hideMap();
+    }
     emit paneChanged();
 }
 
@@ -322,7 +339,10 @@ void HomeScreen::closePane()
 {
     m_paneScreen = nullptr;
     m_paneCompany = 0;
+    const bool mapKept = std::exchange(m_paneOverList, false);
     emit paneChanged();
+    if (mapKept)
+        return;
     // The page followed the pin to the company; it opens again where the user left it.
     loadMapPosition();
     showMap();

@@ -45,6 +45,9 @@ class HomeScreen : public ScreenBase {
     Q_PROPERTY(int paneCompany READ paneCompany NOTIFY paneChanged)
     // Counts the details opened in the pane, so that the view builds each one afresh.
     Q_PROPERTY(int paneShowing READ paneShowing NOTIFY paneChanged)
+    // A company tapped on the map opens as a side panel in the list's place, and the map stays beside it
+    // (a phone's native web view lies over anything drawn on it, so the panel cannot lie over the map).
+    Q_PROPERTY(bool paneOverList READ paneOverList NOTIFY paneChanged)
 
 public:
     static constexpr int PAGE_COUNT = 25;
@@ -75,6 +78,7 @@ public:
     bool twoPane() const { return m_twoPane; }
     int paneCompany() const { return m_paneCompany; }
     int paneShowing() const { return m_paneShowing; }
+    bool paneOverList() const { return m_paneOverList; }
 
     void initialize() override;
     // Beside the list, a detail opens in the pane instead of on a screen of its own.
@@ -103,6 +107,10 @@ signals:
     // Asks the view to scroll the list to its top, animated.
     void scrollToTopRequested();
 
+protected:
+    // Beside the list, a pin's company opens over the list with the map kept.
+    void rememberMapReturn() override;
+
 private:
     void buildList();
     void loadList(int count);
@@ -129,5 +137,6 @@ private:
     const bool m_twoPane;
     int m_paneCompany = 0;
     int m_paneShowing = 0;
+    bool m_paneOverList = false;
     QPointer<ScreenBase> m_paneScreen;
 };
