@@ -24,8 +24,8 @@ Reply echo(Request& request)
 
 std::string request(int n, bool close = false)
 {
-    return "GET /echo?n=" + std::to_string(n) + " HTTP/1.1\r\nHost: x\r\nX-Request-Id: r" + std::to_string(n) +
-           (close ? "\r\nConnection: close" : "") + "\r\n\r\n";
+    return "GET /echo?n=" + std::to_string(n) + " HTTP/1.1\r\nHost: x\r\nX-Request-Id: r" +
+           std::to_string(n) + (close ? "\r\nConnection: close" : "") + "\r\n\r\n";
 }
 
 // A bare server on a free loopback port with the routes a test gives `router`, stopped at the end.

@@ -2,8 +2,8 @@
 
 #include "http/HttpSession.h"
 
-#include <boost/asio/dispatch.hpp>
 #include <algorithm>
+#include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
 #include <thread>
 
