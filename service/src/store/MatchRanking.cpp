@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 
 namespace {
 
@@ -35,7 +34,8 @@ void MatchRanking::inOrder(Matches& matches)
 
 std::vector<PositionIndex::Candidate> MatchRanking::nearest(const Matches& matches, const Box& box,
                                                             const PositionIndex::Filter& filter,
-                                                            std::size_t limit, const PositionIndex& positions)
+                                                            std::size_t limit, const PositionIndex& positions,
+                                                            const std::vector<std::int64_t>& leftOut)
 {
     using Candidate = PositionIndex::Candidate;
     if (limit == 0)
@@ -49,7 +49,8 @@ std::vector<PositionIndex::Candidate> MatchRanking::nearest(const Matches& match
     found.reserve(keep + 1);
     const auto consider = [&](const PositionIndex::Listed& e) {
         const auto km = flat.of(e.lat, e.lon);
-        if (!km || !filter.accepts(e.categoryId, e.jobs, e.week))
+        if (!km || !filter.accepts(e.categoryId, e.jobs, e.week) ||
+            (!leftOut.empty() && std::binary_search(leftOut.begin(), leftOut.end(), e.id)))
             return;
         const Candidate c{e.id, *km, e.lat, e.lon};
         if (found.size() == keep && !byDistance(c, found.front()))
@@ -111,16 +112,6 @@ std::vector<PositionIndex::Candidate> MatchRanking::nearest(const Matches& match
     });
     std::sort(ordered.begin(), ordered.end(), byDistance);
     return ordered;
-}
-
-MatchRanking::Matches MatchRanking::without(const Matches& more, const Matches& exact)
-{
-    const auto held = ids(exact);
-    Matches out;
-    std::copy_if(more.begin(), more.end(), std::back_inserter(out), [&](const PositionIndex::Listed& e) {
-        return !std::binary_search(held.begin(), held.end(), e.id);
-    });
-    return out;
 }
 
 std::vector<std::int64_t> MatchRanking::ids(const Matches& matches)

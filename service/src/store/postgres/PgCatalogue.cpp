@@ -534,7 +534,8 @@ void PgStore::visitSearch(const SearchQuery& query, Rows rows, const CompanyVisi
     auto ordered = MatchRanking::nearest(*exact, query.box, filter, query.limit, m_positions);
     // Too few companies have the words as typed: what the mistyped ones were meant to be comes after them.
     if (ordered.size() < query.limit && exact->size() < SearchCorrector::kRare) {
-        const auto corrected = SearchCorrector::correct(words, m_words, [this](const SearchTerms& terms) {
+        const auto corrected = m_corrections.correct(words, m_words, m_generation.load(),
+                                                     [this](const SearchTerms& terms) {
             const auto m = matches(terms);
             return m ? m->size() : std::numeric_limits<std::size_t>::max();
         });
@@ -570,8 +571,8 @@ void PgStore::visitSearch(const SearchQuery& query, Rows rows, const CompanyVisi
             return;
         }
         if (more) {
-            const auto after = MatchRanking::nearest(MatchRanking::without(*more, *exact), query.box, filter,
-                                                     query.limit - ordered.size(), m_positions);
+            const auto after = MatchRanking::nearest(*more, query.box, filter, query.limit - ordered.size(),
+                                                     m_positions, MatchRanking::ids(*exact));
             ordered.insert(ordered.end(), after.begin(), after.end());
         }
     }

@@ -266,12 +266,13 @@ void SqliteStore::visitSearch(const SearchQuery& query, Rows rows, const Company
     auto ordered = MatchRanking::nearest(*exact, query.box, filter, query.limit, m_positions);
     // Too few companies have the words as typed: what the mistyped ones were meant to be comes after them.
     if (ordered.size() < query.limit && exact->size() < SearchCorrector::kRare) {
-        const auto corrected = SearchCorrector::correct(
-            words, m_words, [this](const SearchTerms& terms) { return matches(terms)->size(); });
+        const auto corrected =
+            m_corrections.correct(words, m_words, m_generation.load(),
+                                  [this](const SearchTerms& terms) { return matches(terms)->size(); });
         if (corrected) {
-            const auto added = MatchRanking::without(*matches(*corrected), *exact);
-            const auto after =
-                MatchRanking::nearest(added, query.box, filter, query.limit - ordered.size(), m_positions);
+            const auto after = MatchRanking::nearest(*matches(*corrected), query.box, filter,
+                                                     query.limit - ordered.size(), m_positions,
+                                                     MatchRanking::ids(*exact));
             ordered.insert(ordered.end(), after.begin(), after.end());
         }
     }
