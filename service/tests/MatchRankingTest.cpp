@@ -92,6 +92,9 @@ const std::vector<Ranking> MatchRankingBand::kRankings = {
     {"TownJobsOnly", {50.08, 14.42, 20}, 100, {true, std::nullopt, {}}},
     {"TownOpenCategory", {49.2, 16.6, 30}, 25, {false, 2, kOpenOne}},
     {"Country", {50.0, 15.0, 2000}, 100, {}},
+    // Off the middle, a filter: the rows on both sides of the centre's longitude, walked outward.
+    {"CountryJobsOnly", {49.3, 17.9, 2000}, 150, {true, std::nullopt, {}}},
+    {"CountryFirst", {50.9, 12.1, 1500}, 1, {}},
     {"SouthernEdge", {48.5, 15.0, 5}, 100, {}},
     // Away from the others: only the matches put on its edges.
     {"OnlyItsEdges", {45.0, 15.0, 10}, 100, {}},

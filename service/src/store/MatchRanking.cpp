@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -90,14 +91,29 @@ std::vector<PositionIndex::Candidate> MatchRanking::nearest(const Matches& match
     }
     std::stable_sort(rows.begin(), rows.end(),
                      [](const Row& a, const Row& b) { return a.nearestKm < b.nearestKm; });
+    // Within a row, from the centre's longitude outward each way, until the longitude alone puts a match
+    // farther than the farthest kept: over a country-wide box a common word's row is thousands long, and
+    // the nearest are a few dozen of them.
+    const double kmPerLonDegree = kmPerDegree * std::cos(box.centerLat * std::numbers::pi / 180.0) * (1 - 1e-9);
+    const auto beyond = [&](const PositionIndex::Listed& e) {
+        return found.size() == keep &&
+               std::abs(static_cast<double>(e.lon) - box.centerLon) * kmPerLonDegree > found.front().distanceKm;
+    };
     for (const Row& row : rows) {
         if (found.size() == keep && row.nearestKm > found.front().distanceKm)
             break;
-        const auto west = std::partition_point(row.begin, row.end, [&](const PositionIndex::Listed& e) {
-            return static_cast<double>(e.lon) - box.centerLon < -dLon;
+        const auto middle = std::partition_point(row.begin, row.end, [&](const PositionIndex::Listed& e) {
+            return static_cast<double>(e.lon) < box.centerLon;
         });
-        for (auto e = west; e != row.end && static_cast<double>(e->lon) - box.centerLon <= dLon; ++e)
+        for (auto e = middle; e != row.end && static_cast<double>(e->lon) - box.centerLon <= dLon && !beyond(*e);
+             ++e)
             consider(*e);
+        for (auto e = middle; e != row.begin;) {
+            --e;
+            if (static_cast<double>(e->lon) - box.centerLon < -dLon || beyond(*e))
+                break;
+            consider(*e);
+        }
     }
     std::vector<std::int64_t> kept;
     kept.reserve(found.size());
