@@ -32,9 +32,7 @@ std::optional<SearchTerms> SearchCorrections::correct(const std::vector<std::str
     std::string key = std::to_string(vocabulary.version());
     for (const auto& word : words)
         key += '\x1f' + word;
-    if (auto cached = m_cache.find(key, generation))
-        return *cached;
-    auto terms = SearchCorrector::correct(words, vocabulary, count);
-    m_cache.put(key, generation, terms);
-    return terms;
+    return m_cache.findOrMake(
+        key, generation, [&] { return SearchCorrector::correct(words, vocabulary, count); },
+        [](const std::optional<SearchTerms>&) { return true; });
 }

@@ -451,30 +451,33 @@ PgStore::Matches PgStore::matches(const SearchTerms& terms)
     const TermArrays arrays(terms);
     const std::string key = arrays.typed ? arrays.texts : arrays.texts + arrays.groups + arrays.prefixes;
     // The generation read first: matches read while a change lands are kept under the older one.
-    const std::uint64_t generation = m_generation.load();
-    if (auto cached = m_matches.find(key, generation))
-        return *cached;
-    const std::size_t most = m_matches.largestValue() / sizeof(PositionIndex::Listed);
-    const auto r =
-        arrays.typed
-            ? read(kMatches, PgParams().add(arrays.texts).add(most + 1))
-            : read(kTermMatches,
-                   PgParams().add(arrays.texts).add(arrays.groups).add(arrays.prefixes).add(most + 1));
-    if (static_cast<std::size_t>(r.rows()) > most)
-        return nullptr;
-    std::vector<std::int64_t> ids;
-    ids.reserve(static_cast<std::size_t>(r.rows()));
-    for (int i = 0; i < r.rows(); ++i)
-        ids.push_back(r.integer(i, 0));
-    std::sort(ids.begin(), ids.end());
-    // The searchable ones, with the fields the positions hold of them, as the SQLite store takes its own.
-    auto found = std::make_shared<std::vector<PositionIndex::Listed>>();
-    found->reserve(ids.size());
-    m_positions.forEach(ids, [&](const PositionIndex::Listed& e) { found->push_back(e); });
-    MatchRanking::inOrder(*found);
-    Matches result = std::move(found);
-    m_matches.put(key, generation, result);
-    return result;
+    return m_matches.findOrMake(
+        key, m_generation.load(),
+        [&]() -> Matches {
+            const std::size_t most = m_matches.largestValue() / sizeof(PositionIndex::Listed);
+            const auto r = arrays.typed ? read(kMatches, PgParams().add(arrays.texts).add(most + 1))
+                                        : read(kTermMatches, PgParams()
+                                                                 .add(arrays.texts)
+                                                                 .add(arrays.groups)
+                                                                 .add(arrays.prefixes)
+                                                                 .add(most + 1));
+            if (static_cast<std::size_t>(r.rows()) > most)
+                return nullptr;
+            std::vector<std::int64_t> ids;
+            ids.reserve(static_cast<std::size_t>(r.rows()));
+            for (int i = 0; i < r.rows(); ++i)
+                ids.push_back(r.integer(i, 0));
+            std::sort(ids.begin(), ids.end());
+            // The searchable ones, with the fields the positions hold of them, as the SQLite store takes
+            // its own.
+            auto found = std::make_shared<std::vector<PositionIndex::Listed>>();
+            found->reserve(ids.size());
+            m_positions.forEach(ids, [&](const PositionIndex::Listed& e) { found->push_back(e); });
+            MatchRanking::inOrder(*found);
+            return found;
+        },
+        // Too many to keep: the caller walks the index instead.
+        [](const Matches& m) { return m != nullptr; });
 }
 
 void PgStore::visitSearch(const SearchQuery& query, Rows rows, const CompanyVisit& visit)
