@@ -1,6 +1,7 @@
 // Renders every SVG of a folder at its declared size (and takes every PNG, the tutorial's screenshots, as
 // it is) and packs them into one atlas picture with the usual
-// atlas description: velmora-pack-atlas SVG_DIR OUT.png OUT.xml
+// atlas description: velmora-pack-atlas SVG_DIR OUT.png OUT.xml [NAME...]
+// Each NAME must be among the pictures: an atlas that lacks a region the app asks for fails the build.
 //
 // Shelf packing: pictures sorted by height (tallest first) fill rows left to right; of the row widths tried
 // the one giving the smallest atlas wins. Every picture keeps 2 px of transparent padding so
@@ -144,8 +145,8 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QStringList args = QGuiApplication::arguments();
-    if (args.size() != 4) {
-        QTextStream(stderr) << "usage: velmora-pack-atlas SVG_DIR OUT.png OUT.xml\n";
+    if (args.size() < 4) {
+        QTextStream(stderr) << "usage: velmora-pack-atlas SVG_DIR OUT.png OUT.xml [NAME...]\n";
         return 2;
     }
     const QFileInfoList files =
@@ -158,6 +159,14 @@ int main(int argc, char* argv[])
     for (qsizetype i = 0; i < files.size(); ++i) {
         if (!render(files[i], pictures[i]))
             return 1;
+    }
+
+    for (const QString& name : args.mid(4)) {
+        if (std::none_of(pictures.begin(), pictures.end(), [&](const Picture& p) { return p.name == name; })) {
+            QTextStream(stderr) << args[1] << " has no picture " << name << " (" << name << ".svg or " << name
+                                << ".png)\n";
+            return 1;
+        }
     }
 
     const QSize size = pack(pictures);

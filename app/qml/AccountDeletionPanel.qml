@@ -27,7 +27,7 @@ Native.AccountDeletionPanel {
             text: panel.texts.DELETE_ACCOUNT
             color: Native.VelmoraTheme.rowColor
             textColor: Native.VelmoraTheme.dangerColor
-            borderWidth: Math.max(1, 2 * panel.s)
+            borderWidth: 2 * Native.VelmoraTheme.hairline
             borderColor: Native.VelmoraTheme.dangerColor
             onClicked: panel.open()
         }

@@ -10,7 +10,8 @@ Native.AlertOverlay {
 
     // False over the launch picture of the waiting screen, which the waiting icon leaves bright.
     property bool veilsWaiting: true
-    readonly property real unit: overlay.width / 480
+    // Screen units, as the screens' own texts and buttons have them, so an alert is sized to its text.
+    readonly property real unit: Native.VelmoraTheme.scale
 
     // Modal: nothing below reacts while a pop-up is up.
     MouseArea {
@@ -55,7 +56,8 @@ Native.AlertOverlay {
                 readonly property real padding: Math.round(20 * overlay.unit)
                 x: Math.round((overlay.width - width) / 2)
                 y: Math.round((overlay.height - height) / 2)
-                width: Math.round(overlay.width * 0.8)
+                // A phone's width at most: on a tablet the lines stay as long as on a phone.
+                width: Math.round(Math.min(overlay.width * 0.8, 420 * overlay.unit))
                 height: Math.round(column.implicitHeight + 2 * padding)
                 radius: Math.round(14 * overlay.unit)
                 color: Native.VelmoraTheme.rowColor
@@ -73,7 +75,7 @@ Native.AlertOverlay {
                         text: popup.modelData.title
                         font.family: Native.VelmoraTheme.mainFont
                         font.bold: true
-                        font.pixelSize: Math.round(24 * overlay.unit)
+                        font.pixelSize: Math.round(24 * overlay.unit * Native.VelmoraTheme.fontScale)
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.WordWrap
                         color: Native.VelmoraTheme.textColor
@@ -83,7 +85,7 @@ Native.AlertOverlay {
                         visible: text.length > 0
                         text: popup.modelData.message
                         font.family: Native.VelmoraTheme.mainFont
-                        font.pixelSize: Math.round(20 * overlay.unit)
+                        font.pixelSize: Math.round(20 * overlay.unit * Native.VelmoraTheme.fontScale)
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.WordWrap
                         color: Native.VelmoraTheme.secondaryTextColor
@@ -116,7 +118,7 @@ Native.AlertOverlay {
                                     if (index > 0) {
                                         item.color = Native.VelmoraTheme.rowColor
                                         item.textColor = Native.VelmoraTheme.accent
-                                        item.borderWidth = Math.max(1, Math.round(2 * overlay.unit))
+                                        item.borderWidth = 2 * Native.VelmoraTheme.hairline
                                         item.borderColor = Native.VelmoraTheme.accent
                                     }
                                     item.clicked.connect(() => overlay.press(popup.modelData.handle, index))

@@ -337,7 +337,7 @@ Native.DetailScreen {
                     radius: Math.round(6 * root.s)
                     color: "#F2FFFFFF"
                     border.color: "#22000000"
-                    border.width: 1
+                    border.width: Native.VelmoraTheme.hairline
 
                     Text {
                         id: address

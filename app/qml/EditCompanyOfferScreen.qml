@@ -34,7 +34,7 @@ Native.EditCompanyOfferScreen {
                     padding: Math.round(10 * root.s)
                     wrapMode: TextEdit.Wrap
                     font.family: "Helvetica"
-                    font.pixelSize: Math.round(20 * root.s)
+                    font.pixelSize: Math.round(20 * root.s * Native.VelmoraTheme.fontScale)
                     color: "#000000"
                     background: null
                     Accessible.role: Accessible.EditableText

@@ -8,7 +8,6 @@ Native.EditItemHubScreen {
     id: root
 
     readonly property real s: root.scale
-    readonly property int tileWidth: Math.floor(root.stageWidth / 4 - 20 * s)
 
     EditorPage {
         screen: root
@@ -32,7 +31,7 @@ Native.EditItemHubScreen {
             radius: Math.round(6 * root.s)
             color: Native.VelmoraTheme.noticeBackground
             border.color: Native.VelmoraTheme.noticeBorder
-            border.width: Math.max(1, Math.round(root.s))
+            border.width: Native.VelmoraTheme.hairline
 
             Text {
                 id: savedText
@@ -53,6 +52,7 @@ Native.EditItemHubScreen {
         Repeater {
             model: root.tiles
             delegate: Item {
+                id: tileRow
                 required property var modelData
                 width: parent.width
                 height: row.height
@@ -60,7 +60,7 @@ Native.EditItemHubScreen {
                 Row {
                     id: row
                     anchors.horizontalCenter: parent.horizontalCenter
-                    spacing: Math.round(root.stageWidth / 6)
+                    spacing: root.tileSpacing
 
                     Repeater {
                         model: modelData
@@ -76,6 +76,8 @@ Native.EditItemHubScreen {
                                 label: modelData.label
                                 width: root.tileWidth
                                 gap: Math.round(6 * root.s)
+                                // A row's only tile has the column to itself.
+                                captionWidth: tileRow.modelData.length > 1 ? root.captionWidth : root.hubWidth
                                 onTriggered: root.tap(modelData.action)
                                 activeFocusOnTab: true
                                 Accessible.role: Accessible.Button

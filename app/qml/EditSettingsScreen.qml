@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Velmora.Native as Native
 
-// The language pick list, the tutorial button and the save button.
+// The language pick list, the tutorial button, the recent searches' clear button and the save button.
 Native.EditSettingsScreen {
     id: root
 
@@ -24,7 +24,7 @@ Native.EditSettingsScreen {
             currentIndex: root.languageIndex
             onActivated: (index) => root.languageIndex = index
             font.family: Native.VelmoraTheme.secondaryFont
-            font.pixelSize: Math.round(22 * root.scale)
+            font.pixelSize: Math.round(22 * root.scale * Native.VelmoraTheme.fontScale)
             leftPadding: 14 * root.scale
             Accessible.role: Accessible.ComboBox
             Accessible.name: root.texts.LANGUAGE
@@ -34,12 +34,12 @@ Native.EditSettingsScreen {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "\u25BE"
                 color: Native.VelmoraTheme.accent
-                font.pixelSize: Math.round(26 * root.scale)
+                font.pixelSize: Math.round(26 * root.scale * Native.VelmoraTheme.fontScale)
             }
             background: Rectangle {
                 radius: 6 * root.scale
                 color: Native.VelmoraTheme.rowColor
-                border.width: Math.max(1, root.scale)
+                border.width: Native.VelmoraTheme.hairline
                 border.color: languages.popup.visible ? Native.VelmoraTheme.accent : Native.VelmoraTheme.controlBorder
                 FocusRing { target: languages }
             }
@@ -52,9 +52,22 @@ Native.EditSettingsScreen {
             text: root.texts.RESET_TUTORIAL
             color: Native.VelmoraTheme.rowColor
             textColor: Native.VelmoraTheme.accent
-            borderWidth: Math.max(1, 2 * root.scale)
+            borderWidth: 2 * Native.VelmoraTheme.hairline
             borderColor: Native.VelmoraTheme.accent
             onClicked: root.tutorialPressed()
+        }
+        // The device's recent searches, gone at once; the button says when there are none left.
+        EditorButton {
+            form: true
+            objectName: "clearRecentSearches"
+            s: root.scale
+            enabled: root.hasRecentSearches
+            text: root.texts.CLEAR_RECENT_SEARCHES
+            color: Native.VelmoraTheme.rowColor
+            textColor: Native.VelmoraTheme.accent
+            borderWidth: Math.max(1, 2 * root.scale)
+            borderColor: Native.VelmoraTheme.accent
+            onClicked: root.clearRecentSearchesPressed()
         }
         EditorButton {
             form: true

@@ -29,13 +29,13 @@ Column {
 
         ScrollView {
             anchors.fill: parent
-            anchors.leftMargin: Math.max(1, Math.round(area.s))
+            anchors.leftMargin: Native.VelmoraTheme.hairline
             TextArea {
                 id: input
                 text: area.value
                 wrapMode: TextEdit.Wrap
                 font.family: "Helvetica"
-                font.pixelSize: Math.round(area.fontSize * area.s)
+                font.pixelSize: Math.round(area.fontSize * area.s * Native.VelmoraTheme.fontScale)
                 color: "#000000"
                 background: null
                 Accessible.role: Accessible.EditableText
@@ -50,14 +50,14 @@ Column {
             }
         }
         Rectangle {
-            width: Math.max(1, Math.round(area.s))
+            width: Native.VelmoraTheme.hairline
             height: parent.height
             color: Native.VelmoraTheme.controlBorder
         }
         Rectangle {
             y: parent.height - height
             width: parent.width
-            height: Math.max(1, Math.round(area.s))
+            height: Native.VelmoraTheme.hairline
             color: Native.VelmoraTheme.controlBorder
         }
         FocusRing { focused: input.activeFocus }

@@ -17,7 +17,8 @@ Button {
     property color borderColor: "transparent"
 
     width: parent ? parent.width : implicitWidth
-    height: Math.round(60 * s)
+    // A caption too long for one line (a small phone, larger text) takes two, and the button grows.
+    height: Math.max(Math.round(60 * s), Math.ceil(contentItem.implicitHeight + 2 * Math.round(8 * s)))
     Accessible.role: Accessible.Button
     Accessible.name: text
     Accessible.onPressAction: button.clicked()
@@ -29,7 +30,7 @@ Button {
     topPadding: form ? 0 : padding
     bottomPadding: form ? 0 : padding
     font.family: form ? Native.VelmoraTheme.mainFont : Native.VelmoraTheme.secondaryFont
-    font.pixelSize: Math.round((form ? 22 : 20) * s)
+    font.pixelSize: Math.round((form ? 22 : 20) * s * Native.VelmoraTheme.fontScale)
     font.weight: form ? Font.DemiBold : Font.Bold
     contentItem: Text {
         text: button.text
@@ -37,6 +38,8 @@ Button {
         color: button.textColor
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
+        wrapMode: Text.WordWrap
+        maximumLineCount: 2
         elide: Text.ElideRight
     }
     background: Rectangle {

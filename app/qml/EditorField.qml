@@ -40,7 +40,7 @@ Column {
         echoMode: field.masked ? TextInput.Password : TextInput.Normal
         inputMethodHints: field.masked ? Qt.ImhSensitiveData | Qt.ImhNoPredictiveText : Qt.ImhNone
         font.family: field.form ? Native.VelmoraTheme.secondaryFont : "Helvetica"
-        font.pixelSize: Math.round((field.form ? 22 : 18) * field.s)
+        font.pixelSize: Math.round((field.form ? 22 : 18) * field.s * Native.VelmoraTheme.fontScale)
         color: field.form ? Native.VelmoraTheme.textColor : "#000000"
         placeholderTextColor: field.form ? Native.VelmoraTheme.secondaryTextColor : Native.VelmoraTheme.placeholderColor
         leftPadding: field.form ? 14 * field.s : Math.round(8 * field.s)
@@ -52,8 +52,8 @@ Column {
         background: Rectangle {
             color: "#FFFFFF"
             radius: field.form ? 6 * field.s : Math.round(4 * field.s)
-            border.width: field.form ? (input.activeFocus ? Math.max(2, 2 * field.s) : Math.max(1, field.s))
-                                     : Math.max(1, Math.round(field.s))
+            border.width: field.form && input.activeFocus ? 2 * Native.VelmoraTheme.hairline
+                                                          : Native.VelmoraTheme.hairline
             border.color: field.form ? (input.activeFocus ? Native.VelmoraTheme.accent : Native.VelmoraTheme.controlBorder)
                                      : (input.activeFocus ? "#4A90D9" : Native.VelmoraTheme.controlBorder)
             FocusRing { target: input }

@@ -11,7 +11,7 @@ Text {
     topPadding: form ? 6 * s : 0
     color: form ? Native.VelmoraTheme.textColor : "#000000"
     font.family: form ? Native.VelmoraTheme.mainFont : "Helvetica"
-    font.pixelSize: Math.round(20 * s)
+    font.pixelSize: Math.round(20 * s * Native.VelmoraTheme.fontScale)
     font.weight: form ? Font.DemiBold : Font.Normal
     wrapMode: Text.WordWrap
 }

@@ -13,7 +13,8 @@ Item {
     default property alias content: column.data
     readonly property real s: screen.scale
     readonly property int margin: Math.round(20 * s)
-    readonly property int contentWidth: form ? screen.formWidth : screen.stageWidth - 2 * margin
+    // On a wide stage the screen's readable column, centred.
+    readonly property int contentWidth: form ? screen.formWidth : screen.readableWidth - 2 * margin
 
     anchors.fill: parent
 
@@ -28,7 +29,8 @@ Item {
         width: page.screen.stageWidth
         height: page.screen.stageHeight - page.screen.headerHeight
         contentWidth: width
-        contentHeight: column.height + 2 * column.y
+        // The last control scrolls clear of the home indicator.
+        contentHeight: column.height + 2 * column.y + page.screen.bottomInset
         flickableDirection: Flickable.VerticalFlick
         boundsBehavior: Flickable.StopAtBounds
         clip: true

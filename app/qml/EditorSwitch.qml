@@ -40,7 +40,7 @@ Item {
             radius: height / 2
             opacity: toggle.enabled ? 1 : 0.4
             color: toggle.checked ? Native.VelmoraTheme.accent : Native.VelmoraTheme.listBackground
-            border.width: toggle.checked ? 0 : Math.max(1, Math.round(row.s))
+            border.width: toggle.checked ? 0 : Native.VelmoraTheme.hairline
             border.color: Native.VelmoraTheme.controlBorder
             Behavior on color { ColorAnimation { duration: 150 } }
             FocusRing { target: toggle }
@@ -52,7 +52,7 @@ Item {
                 height: width
                 radius: width / 2
                 color: "#FFFFFF"
-                border.width: Math.max(1, Math.round(row.s / 2))
+                border.width: Native.VelmoraTheme.hairline
                 border.color: Native.VelmoraTheme.controlBorder
                 Behavior on x { NumberAnimation { duration: 150 } }
             }
@@ -63,7 +63,7 @@ Item {
         s: row.s
         x: toggle.width + Math.round(12 * row.s)
         width: row.width - x
-        font.pixelSize: Math.round(row.fontSize * row.s)
+        font.pixelSize: Math.round(row.fontSize * row.s * Native.VelmoraTheme.fontScale)
         anchors.verticalCenter: parent.verticalCenter
     }
 }

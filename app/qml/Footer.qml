@@ -6,8 +6,10 @@ import Velmora.Native as Native
 Native.Footer {
     id: footer
 
-    // The icons sit in the part above the screen's edge (the bar's lowest 2 × s lie below it).
-    readonly property real iconHeight: Math.round(height * 0.52)
+    // The bar's own part, above the strip that the home indicator or the gesture bar covers; the icons
+    // sit in it, above the screen's edge (the bar's lowest 2 × s lie below it).
+    readonly property int barHeight: height - (screen ? screen.bottomInset : 0)
+    readonly property real iconHeight: Math.round(barHeight * 0.52)
 
     HeaderGradient {
         anchors.fill: parent
@@ -18,7 +20,7 @@ Native.Footer {
         texture: footer.leftOn ? "sign_orange" : "sign_white"
         height: footer.iconHeight
         x: Math.round(footer.width / 4 - width / 2)
-        y: Math.round((footer.height - height) / 2)
+        y: Math.round((footer.barHeight - height) / 2)
     }
 
     Native.ResizableImage {
@@ -26,7 +28,7 @@ Native.Footer {
         texture: footer.rightOn ? "mapPin_orange" : "mapPin_white"
         height: footer.iconHeight
         x: Math.round(footer.width * 3 / 4 - width / 2)
-        y: Math.round((footer.height - height) / 2)
+        y: Math.round((footer.barHeight - height) / 2)
     }
 
     Rectangle {

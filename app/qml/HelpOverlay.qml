@@ -56,7 +56,7 @@ Native.HelpOverlay {
             text: help.info
             color: Native.VelmoraTheme.textColor
             font.family: "Helvetica"
-            font.pixelSize: Math.round(20 * help.unit)
+            font.pixelSize: Math.round(20 * help.unit * Native.VelmoraTheme.fontScale)
             onContentHeightChanged: help.textHeight = info.contentHeight
         }
     }

@@ -7,11 +7,13 @@ Native.HomeScreen {
     id: root
 
     readonly property real s: root.scale
-    // The offline banner's height while it shows; the list starts under it.
-    readonly property int bannerHeight: root.offlineText.length > 0 ? Math.round(28 * root.s) : 0
+    // The offline banner's and the open-now bar's heights while they show; the list starts under them.
+    readonly property int offlineHeight: root.offlineText.length > 0 ? Math.round(28 * root.s) : 0
+    readonly property int openNowHeight: root.openNowOnly ? Math.round(36 * root.s) : 0
+    readonly property int bannerHeight: offlineHeight + openNowHeight
     readonly property int listHeight: stageHeight - headerHeight - footerHeight - bannerHeight
     // Between the list and the pane beside it on a tablet.
-    readonly property int paneLine: Math.max(1, Math.round(root.s))
+    readonly property int paneLine: Native.VelmoraTheme.hairline
 
     Rectangle {
         anchors.fill: parent
@@ -83,10 +85,10 @@ Native.HomeScreen {
 
     Rectangle {
         objectName: "offlineBanner"
-        visible: root.bannerHeight > 0
+        visible: root.offlineHeight > 0
         y: root.headerHeight
         width: root.stageWidth
-        height: root.bannerHeight
+        height: root.offlineHeight
         color: Native.VelmoraTheme.textColor
 
         Text {
@@ -100,6 +102,54 @@ Native.HomeScreen {
             color: Native.VelmoraTheme.textOnAccent
             font.family: Native.VelmoraTheme.mainFont
             font.pixelSize: Native.VelmoraTheme.smallTextSize
+        }
+    }
+
+    // The open-now filter is on: the list keeps to the companies open now, and one tap shows the rest.
+    Rectangle {
+        objectName: "openNowBar"
+        visible: root.openNowHeight > 0
+        y: root.headerHeight + root.offlineHeight
+        width: root.stageWidth
+        height: root.openNowHeight
+        color: Native.VelmoraTheme.rowColor
+
+        TapHandler { onTapped: root.showClosedToo() }
+        Accessible.role: Accessible.Button
+        Accessible.name: root.openNowText + ", " + root.showClosedTooText
+        Accessible.onPressAction: root.showClosedToo()
+
+        Text {
+            objectName: "openNowText"
+            anchors.left: parent.left
+            anchors.leftMargin: 14 * root.s
+            anchors.right: showClosed.left
+            anchors.rightMargin: 10 * root.s
+            anchors.verticalCenter: parent.verticalCenter
+            elide: Text.ElideRight
+            text: root.openNowText
+            color: Native.VelmoraTheme.textColor
+            font.family: Native.VelmoraTheme.mainFont
+            font.pixelSize: Native.VelmoraTheme.smallTextSize
+            font.weight: Font.DemiBold
+        }
+        Text {
+            id: showClosed
+            objectName: "openNowBarShowClosed"
+            anchors.right: parent.right
+            anchors.rightMargin: 14 * root.s
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.showClosedTooText
+            color: Native.VelmoraTheme.accent
+            font.family: Native.VelmoraTheme.mainFont
+            font.pixelSize: Native.VelmoraTheme.smallTextSize
+            font.bold: true
+        }
+        Rectangle {
+            y: parent.height - height
+            width: parent.width
+            height: Native.VelmoraTheme.hairline
+            color: Qt.darker(Native.VelmoraTheme.listBackground, 1.1)
         }
     }
 
@@ -134,15 +184,16 @@ Native.HomeScreen {
         scrollToTop.restart()
     }
 
-    // The line between the two panes and, over the map, a header level with the list's; made on a wide
-    // stage only.
+    // The line between the two panes and, over the map, the header's gradient under the status bar only
+    // (the map reaches up to it: a bar with nothing in it would only take the map's room); made on a
+    // wide stage only.
     Loader {
         active: root.twoPane
         sourceComponent: Item {
             HeaderGradient {
                 x: root.stageWidth
                 width: root.besideWidth
-                height: root.headerHeight
+                height: root.headerOffset
             }
             Rectangle {
                 x: root.stageWidth
@@ -157,6 +208,7 @@ Native.HomeScreen {
         screen: root
         mapX: root.twoPane ? root.stageWidth + root.paneLine : 0
         mapWidth: root.twoPane ? root.besideWidth - root.paneLine : root.stageWidth
+        mapY: root.twoPane ? root.headerOffset : root.headerHeight
     }
 
     // The detail beside the list, made afresh for each company opened there; loaded by address, so
@@ -164,8 +216,9 @@ Native.HomeScreen {
     Loader {
         id: pane
         objectName: "detailPane"
-        x: root.stageWidth + root.paneLine
-        width: root.besideWidth - root.paneLine
+        // Beside the list, or in the list's place when it came from the map, which then stays.
+        x: root.paneOverList ? 0 : root.stageWidth + root.paneLine
+        width: root.paneOverList ? root.stageWidth : root.besideWidth - root.paneLine
         height: root.stageHeight
         onLoaded: root.attachPaneScreen(item)
 

@@ -10,7 +10,7 @@ Window {
     title: "Velmora"
     color: "black"
     width: Math.round(stageWidth * windowScale)
-    height: Math.round(stageHeight * windowScale)
+    height: Math.round((stageHeight + deviceBars.above) * windowScale)
 
     // What held the keys and went (the photo library's dialog, a button of the screen that hid) leaves them
     // with the window or the navigator, which pass them to no screen: the shown screen takes them back, so
@@ -20,12 +20,19 @@ Window {
             navigator.current.forceActiveFocus()
     }
 
+    // The device's screen: the stage and the system's bars as the device draws them.
+    Item {
+        id: deviceScreen
+        width: stageWidth
+        height: stageHeight + deviceBars.above
+        transform: Scale { xScale: window.width / stageWidth; yScale: window.height / deviceScreen.height }
+
     Item {
         id: stage
         objectName: "stage"
+        y: deviceBars.above
         width: stageWidth
         height: stageHeight
-        transform: Scale { xScale: window.width / stageWidth; yScale: window.height / stageHeight }
         clip: true
 
         // Scaled to the stage's width and standing on its bottom edge, until Main shows its first screen.
@@ -125,5 +132,15 @@ Window {
             anchors.fill: parent
             veilsWaiting: !main.starting
         }
+    }
+
+    DeviceBars {
+        anchors.fill: parent
+        visible: deviceBars.drawn
+        statusBarHeight: deviceBars.iOS ? deviceBars.top : deviceBars.above
+        overStage: deviceBars.iOS
+        homeIndicatorHeight: deviceBars.bottom
+        point: deviceBars.point
+    }
     }
 }

@@ -107,7 +107,7 @@ Native.LeftMenu {
                     text: menu.versionText
                     color: "#FFFFFF"
                     font.family: "SourceSansPro"
-                    font.pixelSize: 14 * menu.unit
+                    font.pixelSize: Math.round(14 * menu.unit * Native.VelmoraTheme.fontScale)
                 }
             }
         }

@@ -54,7 +54,7 @@ Native.LoginScreen {
             text: root.texts.REGISTRATION
             color: Native.VelmoraTheme.rowColor
             textColor: Native.VelmoraTheme.accent
-            borderWidth: Math.max(1, 2 * root.scale)
+            borderWidth: 2 * Native.VelmoraTheme.hairline
             borderColor: Native.VelmoraTheme.accent
             onClicked: root.registrationPressed()
         }
@@ -71,7 +71,7 @@ Native.LoginScreen {
             Accessible.name: text
             Accessible.onPressAction: root.forgottenPasswordPressed()
             font.family: Native.VelmoraTheme.mainFont
-            font.pixelSize: Math.round(20 * root.scale)
+            font.pixelSize: Math.round(20 * root.scale * Native.VelmoraTheme.fontScale)
             font.underline: true
             // Reacts when the touch begins, as the link always has.
             TapHandler { onPressedChanged: if (pressed) root.forgottenPasswordPressed() }
@@ -84,7 +84,7 @@ Native.LoginScreen {
             text: root.versionText
             color: Native.VelmoraTheme.secondaryTextColor
             font.family: Native.VelmoraTheme.mainFont
-            font.pixelSize: Math.round(18 * root.scale)
+            font.pixelSize: Math.round(18 * root.scale * Native.VelmoraTheme.fontScale)
         }
     }
 

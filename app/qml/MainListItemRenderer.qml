@@ -9,11 +9,7 @@ Native.MainListItemRenderer {
     readonly property real s: displayScale
     // The company the pane beside the list shows (two-pane tablets).
     property bool selected: false
-    // At least one pixel of the desktop window too, which shows the stage scaled down to fit the monitor:
-    // a thinner line would drop out of the picture in places.
-    readonly property int line: Math.max(1, Math.round(s),
-                                         typeof windowScale === "number" && windowScale > 0
-                                         ? Math.ceil(1 / windowScale) : 1)
+    readonly property int line: Native.VelmoraTheme.hairline
     // Whole pixels, as the frame image has them, so the picture cannot show past the frame.
     readonly property int logoSize: Math.floor(rowHeight - 20 * s)
     readonly property real textLeft: logo.x + logoSize + 12 * s
@@ -86,6 +82,7 @@ Native.MainListItemRenderer {
         visible: row.noRatingsText.length === 0
     }
     Text {
+        id: ratingsCount
         objectName: "ratingsCount"
         visible: stars.visible && text.length > 0
         x: stars.x + stars.width + 4 * row.s
@@ -114,7 +111,9 @@ Native.MainListItemRenderer {
         anchors.right: background.right
         anchors.rightMargin: background.width - row.textRight
         anchors.verticalCenter: stars.verticalCenter
-        width: row.textRight - stars.x - stars.width - 8 * row.s
+        // From the end of the stars' count (or of the note in their place) to the arrow.
+        width: row.textRight - (ratingsCount.visible ? ratingsCount.x + ratingsCount.contentWidth
+                                                     : stars.x + stars.width) - 8 * row.s
         text: row.distanceText
         color: Native.VelmoraTheme.accent
         font.family: Native.VelmoraTheme.mainFont
@@ -124,12 +123,15 @@ Native.MainListItemRenderer {
         // A hidden company's longer text gets smaller rather than cut.
         fontSizeMode: Text.HorizontalFit
         minimumPixelSize: Math.round(11 * row.s)
+        elide: Text.ElideRight
     }
 
     Text {
         id: offer
         x: row.textLeft
-        y: stars.y + stars.height + 3 * row.s
+        // Under the stars' line, whose distance and count stand taller than the stars with larger text.
+        y: Math.max(stars.y + stars.height + 3 * row.s, distance.y + distance.height,
+                    ratingsCount.visible ? ratingsCount.y + ratingsCount.height : 0)
         width: row.textRight - x
         height: background.height - y - 5 * row.s
         text: row.offerText

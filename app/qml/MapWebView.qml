@@ -9,10 +9,13 @@ WebEngineView {
     signal locationChanging(url location)
     // A load ended: the page came, or it could not be had (no connection, no answer, an error status).
     signal pageLoaded(url location, bool loaded)
+    // The address changed, also without a load (the map page noting where the user moved its view).
+    signal addressChanged(url location)
 
     visible: false
     // The frame says in the interface language that the map is missing; the engine's own page would not.
     settings.errorPageEnabled: false
+    onUrlChanged: addressChanged(url)
     onLoadingChanged: (loadingInfo) => {
         if (loadingInfo.status === WebEngineView.LoadStartedStatus)
             locationChanging(loadingInfo.url)

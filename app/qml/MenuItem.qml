@@ -1,4 +1,5 @@
 import QtQuick
+import Velmora.Native as Native
 
 // One entry of the left menu: the icon at the left end, the title beside it and the message word-wrapped
 // under the title. Header entries lie on a darker shade of the panel; the others are parted by a thin line.
@@ -36,7 +37,7 @@ Item {
         visible: !entry.header
         x: entry.iconPlace
         width: parent.width - x
-        height: Math.max(1, Math.round(entry.unit / 2))
+        height: Native.VelmoraTheme.hairline
         anchors.bottom: parent.bottom
         color: "#FFFFFF"
         opacity: 0.22
@@ -67,7 +68,7 @@ Item {
             text: entry.title
             color: "#FFFFFF"
             font.family: "SourceSansPro"
-            font.pixelSize: 20 * entry.unit
+            font.pixelSize: Math.round(20 * entry.unit * Native.VelmoraTheme.fontScale)
             font.bold: entry.header
             elide: Text.ElideRight
         }
@@ -78,7 +79,7 @@ Item {
             color: "#FFFFFF"
             opacity: 0.88
             font.family: "SourceSansPro"
-            font.pixelSize: 15 * entry.unit
+            font.pixelSize: Math.round(15 * entry.unit * Native.VelmoraTheme.fontScale)
             wrapMode: Text.Wrap
             lineHeight: 1.1
         }

@@ -9,7 +9,7 @@ Row {
 
     required property Native.PictureEditingScreen screen
     readonly property real s: screen.scale
-    readonly property int buttonWidth: Math.round((screen.stageWidth - 60 * s) / 2 - 5 * s)
+    readonly property int buttonWidth: Math.round((screen.readableWidth - 60 * s) / 2 - 5 * s)
 
     // The row spans the page's content, its edges in line with the preview and Save below it.
     width: parent ? parent.width : 2 * buttonWidth
@@ -48,7 +48,7 @@ Row {
                         anchors.verticalCenter: parent.verticalCenter
                         text: button.modelData.label
                         font.family: Native.VelmoraTheme.secondaryFont
-                        font.pixelSize: Math.round(18 * row.s)
+                        font.pixelSize: Math.round(18 * row.s * Native.VelmoraTheme.fontScale)
                         font.bold: true
                         color: Native.VelmoraTheme.textOnAccent
                     }

@@ -49,7 +49,7 @@ Native.RegistrationScreen {
             text: root.texts.DOWNLOAD_TERMS_CONDITIONS
             color: Native.VelmoraTheme.rowColor
             textColor: Native.VelmoraTheme.accent
-            borderWidth: Math.max(1, 2 * root.scale)
+            borderWidth: 2 * Native.VelmoraTheme.hairline
             borderColor: Native.VelmoraTheme.accent
             onClicked: root.termsPressed()
         }
@@ -60,6 +60,8 @@ Native.RegistrationScreen {
             Switch {
                 id: terms
                 objectName: "termsSwitch"
+                // Level with the text's middle, however many lines the text takes.
+                anchors.verticalCenter: parent.verticalCenter
                 width: 60 * root.scale
                 height: 30 * root.scale
                 checked: root.termsAgreed
@@ -74,7 +76,7 @@ Native.RegistrationScreen {
                     height: terms.height
                     radius: height / 2
                     color: terms.checked ? Native.VelmoraTheme.accent : Native.VelmoraTheme.delimiterColor
-                    border.width: terms.checked ? 0 : Math.max(1, Math.round(root.scale))
+                    border.width: terms.checked ? 0 : Native.VelmoraTheme.hairline
                     border.color: Native.VelmoraTheme.controlBorder
                     FocusRing { target: terms }
                     Rectangle {
@@ -84,7 +86,7 @@ Native.RegistrationScreen {
                         height: width
                         radius: width / 2
                         color: "#FFFFFF"
-                        border.width: terms.checked ? 0 : Math.max(1, Math.round(root.scale / 2))
+                        border.width: Native.VelmoraTheme.hairline
                         border.color: Native.VelmoraTheme.controlBorder
                         Behavior on x { NumberAnimation { duration: 120 } }
                     }
@@ -92,12 +94,11 @@ Native.RegistrationScreen {
             }
             Text {
                 width: parent.width - terms.width - parent.spacing
-                anchors.verticalCenter: terms.verticalCenter
                 text: root.texts.AGREE_TERMS_CONDITIONS
                 wrapMode: Text.WordWrap
                 color: "#000000"
                 font.family: "Helvetica"
-                font.pixelSize: Math.round(20 * root.scale)
+                font.pixelSize: Math.round(20 * root.scale * Native.VelmoraTheme.fontScale)
                 TapHandler { onTapped: root.termsAgreed = !root.termsAgreed }
                 // Read as the switch's name.
                 Accessible.ignored: true

@@ -14,9 +14,14 @@ Item {
     // title ends with "…" before it.
     property real titleRightInset: 14 * s
     readonly property int contentHeight: screen.stageHeight - screen.headerHeight - screen.footerHeight
-    // Over the screen's content; a two-pane screen puts it beside.
+    // Over the screen's content; a two-pane screen puts it beside, where it reaches up to the status bar.
     property int mapX: 0
     property int mapWidth: screen.stageWidth
+    property int mapY: screen.headerHeight
+    // Down to the footer's top, or without a footer to the home indicator, which would cover the page's
+    // company card.
+    readonly property real mapHeight: screen.stageHeight - mapY - screen.footerHeight + 2 * s
+                                      - (screen.hasFooter ? 0 : screen.bottomInset)
 
     anchors.fill: parent
 
@@ -25,17 +30,60 @@ Item {
     Loader {
         active: frame.screen.hasMap && frame.screen.mapViewWanted
         x: frame.mapX
-        y: frame.screen.headerHeight
+        // Under the "search this area" strip while it shows: a phone's web view lies over everything.
+        y: frame.mapY + searchArea.height
         width: frame.mapWidth
         // The footer sits 2 × s below the screen's edge, so the map reaches the footer's top.
-        height: frame.contentHeight + 2 * frame.s
+        height: frame.mapHeight - searchArea.height
         source: "MapWebView.qml"
         onLoaded: {
             // CSS pixels as a phone's web view has them: density / 160.
             item.zoomFactor = frame.s * 196 / 160
             item.locationChanging.connect(frame.screen.mapLocationChanged)
             item.pageLoaded.connect(frame.screen.mapPageLoaded)
+            item.addressChanged.connect(frame.screen.mapUrlChanged)
             frame.screen.attachMapView(item)
+        }
+    }
+
+    // Offered over the map once the user has moved it while a search is held: the same search there.
+    Rectangle {
+        id: searchArea
+        objectName: "searchAreaStrip"
+        visible: frame.screen.searchAreaOffered
+        x: frame.mapX
+        y: frame.mapY
+        width: frame.mapWidth
+        height: visible ? Math.round(52 * frame.s) : 0
+        color: Native.VelmoraTheme.listBackground
+
+        Rectangle {
+            objectName: "searchThisArea"
+            // Whole pixels: under the stage's scale a pill at a fractional place shows a seam.
+            x: Math.round((parent.width - width) / 2)
+            y: Math.round((parent.height - height) / 2)
+            width: Math.round(searchAreaLabel.implicitWidth + 48 * frame.s)
+            height: Math.round(36 * frame.s)
+            radius: height / 2
+            color: searchAreaTap.pressed ? Native.VelmoraTheme.headerGradientEnd : Native.VelmoraTheme.accent
+
+            Text {
+                id: searchAreaLabel
+                anchors.centerIn: parent
+                text: frame.screen.searchAreaText
+                color: Native.VelmoraTheme.textOnAccent
+                font.family: Native.VelmoraTheme.mainFont
+                font.pixelSize: Native.VelmoraTheme.smallTextSize
+                font.bold: true
+            }
+            MouseArea {
+                id: searchAreaTap
+                anchors.fill: parent
+                onClicked: frame.screen.searchThisArea()
+            }
+            Accessible.role: Accessible.Button
+            Accessible.name: searchAreaLabel.text
+            Accessible.onPressAction: frame.screen.searchThisArea()
         }
     }
 
@@ -45,9 +93,9 @@ Item {
         objectName: "mapOffline"
         visible: frame.screen.hasMap && frame.screen.mapVisible && frame.screen.mapOffline
         x: frame.mapX
-        y: frame.screen.headerHeight
+        y: frame.mapY
         width: frame.mapWidth
-        height: frame.contentHeight + 2 * frame.s
+        height: frame.mapHeight
         color: Native.VelmoraTheme.listBackground
 
         MouseArea {
@@ -149,7 +197,7 @@ Item {
             anchors.fill: parent
         }
 
-        // On iOS the status bar covers the top 40 pixels.
+        // Below the status bar where the app runs under it (iOS).
         Item {
             id: headerContent
             objectName: "headerContent"

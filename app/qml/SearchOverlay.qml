@@ -103,6 +103,171 @@ Native.SearchOverlay {
             font.family: Native.VelmoraTheme.mainFont
             font.pixelSize: Native.VelmoraTheme.smallTextSize
         }
+        // With the open-now filter on, the way out of an empty result: the closed ones too.
+        Rectangle {
+            objectName: "showClosedToo"
+            visible: overlay.openNowOnly
+            // Whole pixels: under the stage's scale a pill at a fractional place shows a seam.
+            x: Math.round((parent.width - width) / 2)
+            width: Math.round(showClosedLabel.implicitWidth + 48 * overlay.s)
+            height: Math.round(40 * overlay.s)
+            radius: height / 2
+            color: showClosedArea.pressed ? Qt.darker(Native.VelmoraTheme.accent, 1.15) : Native.VelmoraTheme.accent
+
+            Text {
+                id: showClosedLabel
+                anchors.centerIn: parent
+                text: overlay.showClosedTooText
+                color: Native.VelmoraTheme.textOnAccent
+                font.family: Native.VelmoraTheme.mainFont
+                font.pixelSize: Native.VelmoraTheme.smallTextSize
+                font.bold: true
+            }
+            MouseArea {
+                id: showClosedArea
+                anchors.fill: parent
+                onClicked: overlay.showClosedToo()
+            }
+            Accessible.role: Accessible.Button
+            Accessible.name: showClosedLabel.text
+            Accessible.onPressAction: overlay.showClosedToo()
+        }
+    }
+
+    // While typing: what the text may become; with the box empty: the recent searches. Over the results,
+    // on white; a tap searches for the row's text.
+    Rectangle {
+        objectName: "suggestionPanel"
+        visible: overlay.suggestionsVisible || overlay.recentVisible
+        y: overlay.listTop
+        width: overlay.width
+        height: Math.min(panelColumn.height, overlay.listHeight)
+        color: Native.VelmoraTheme.rowColor
+        clip: true
+
+        // Touches stop here, not on the results under the panel.
+        MouseArea { anchors.fill: parent }
+
+        Column {
+            id: panelColumn
+            width: parent.width
+
+            Text {
+                objectName: "recentTitle"
+                visible: overlay.recentVisible && !overlay.suggestionsVisible
+                x: overlay.gap
+                width: parent.width - 2 * overlay.gap
+                height: Math.round(32 * overlay.s)
+                verticalAlignment: Text.AlignVCenter
+                text: overlay.recentSearchesText
+                color: Native.VelmoraTheme.secondaryTextColor
+                font.family: Native.VelmoraTheme.mainFont
+                font.pixelSize: Native.VelmoraTheme.smallTextSize
+                font.weight: Font.DemiBold
+            }
+
+            Repeater {
+                model: overlay.suggestionsVisible ? overlay.suggestions : []
+                delegate: Item {
+                    id: suggestionRow
+                    required property var modelData
+                    required property int index
+                    objectName: "suggestion" + index
+                    width: panelColumn.width
+                    height: Math.round(44 * overlay.s)
+
+                    Rectangle {
+                        id: suggestionMark
+                        x: overlay.gap
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: Math.round(24 * overlay.s)
+                        height: width
+                        radius: width / 2
+                        color: Qt.darker(Native.VelmoraTheme.listBackground, 1.25)
+
+                        Native.ResizableImage {
+                            anchors.centerIn: parent
+                            texture: "magnifier_white"
+                            width: Math.round(13 * overlay.s)
+                        }
+                    }
+                    Text {
+                        objectName: "suggestionText"
+                        x: suggestionMark.x + suggestionMark.width + overlay.gap
+                        width: parent.width - x - overlay.gap
+                        anchors.verticalCenter: parent.verticalCenter
+                        elide: Text.ElideRight
+                        text: suggestionRow.modelData.text
+                        color: Native.VelmoraTheme.textColor
+                        font.family: Native.VelmoraTheme.mainFont
+                        font.pixelSize: Native.VelmoraTheme.textSize
+                        font.weight: suggestionRow.modelData.kind === "company" ? Font.DemiBold : Font.Normal
+                    }
+                    TapHandler { onTapped: overlay.suggestionChosen(suggestionRow.index) }
+                    Accessible.role: Accessible.Button
+                    Accessible.name: suggestionRow.modelData.text
+                    Accessible.onPressAction: overlay.suggestionChosen(suggestionRow.index)
+                    Rectangle {
+                        y: parent.height - height
+                        x: overlay.gap
+                        width: parent.width - overlay.gap
+                        height: Native.VelmoraTheme.hairline
+                        color: Qt.darker(Native.VelmoraTheme.listBackground, 1.08)
+                    }
+                }
+            }
+
+            Repeater {
+                model: overlay.recentVisible && !overlay.suggestionsVisible ? overlay.recentSearches : []
+                delegate: Item {
+                    id: recentRow
+                    required property string modelData
+                    required property int index
+                    objectName: "recent" + index
+                    width: panelColumn.width
+                    height: Math.round(44 * overlay.s)
+
+                    Native.ResizableImage {
+                        id: recentMark
+                        x: overlay.gap
+                        anchors.verticalCenter: parent.verticalCenter
+                        texture: "clock"
+                        width: Math.round(24 * overlay.s)
+                    }
+                    Text {
+                        x: recentMark.x + recentMark.width + overlay.gap
+                        width: removeRecent.x - x - overlay.gap
+                        anchors.verticalCenter: parent.verticalCenter
+                        elide: Text.ElideRight
+                        text: recentRow.modelData
+                        color: Native.VelmoraTheme.textColor
+                        font.family: Native.VelmoraTheme.mainFont
+                        font.pixelSize: Native.VelmoraTheme.textSize
+                    }
+                    TapHandler { onTapped: overlay.recentChosen(recentRow.index) }
+                    Accessible.role: Accessible.Button
+                    Accessible.name: recentRow.modelData
+                    Accessible.onPressAction: overlay.recentChosen(recentRow.index)
+                    IconButton {
+                        id: removeRecent
+                        objectName: "removeRecent" + recentRow.index
+                        name: overlay.removeRecentText
+                        texture: "cross"
+                        width: Math.round(18 * overlay.s)
+                        x: parent.width - width - overlay.gap - Math.round(3 * overlay.s)
+                        anchors.verticalCenter: parent.verticalCenter
+                        onTriggered: overlay.recentRemoved(recentRow.index)
+                    }
+                    Rectangle {
+                        y: parent.height - height
+                        x: overlay.gap
+                        width: parent.width - overlay.gap
+                        height: Native.VelmoraTheme.hairline
+                        color: Qt.darker(Native.VelmoraTheme.listBackground, 1.08)
+                    }
+                }
+            }
+        }
     }
 
     // White from the top to the search button's bottom, over the rows pulled up under it.
@@ -112,14 +277,12 @@ Native.SearchOverlay {
         height: searchButton.y + searchButton.height + overlay.gap
         color: Native.VelmoraTheme.rowColor
 
-        Switch {
+        FilterSwitch {
             id: jobsSwitch
             objectName: "jobsOnlySwitch"
+            s: overlay.s
             x: overlay.gap
             y: overlay.gap
-            width: Math.round(48 * overlay.s)
-            height: Math.round(26 * overlay.s)
-            padding: 0
             checked: overlay.jobsOnly
             onToggled: overlay.jobsOnly = checked
             Accessible.role: Accessible.CheckBox
@@ -127,31 +290,6 @@ Native.SearchOverlay {
             Accessible.checkable: true
             Accessible.checked: checked
             Accessible.onPressAction: overlay.jobsOnly = !overlay.jobsOnly
-
-            indicator: Rectangle {
-                width: jobsSwitch.width
-                height: jobsSwitch.height
-                radius: height / 2
-                color: jobsSwitch.checked ? Native.VelmoraTheme.accent : Native.VelmoraTheme.listBackground
-                border.width: jobsSwitch.checked ? 0 : Math.max(1, Math.round(overlay.s))
-                border.color: Native.VelmoraTheme.controlBorder
-                Behavior on color { ColorAnimation { duration: 150 } }
-                FocusRing { target: jobsSwitch }
-
-                Rectangle {
-                    readonly property real inset: Math.round(3 * overlay.s)
-                    x: jobsSwitch.checked ? parent.width - width - inset : inset
-                    y: inset
-                    width: parent.height - 2 * inset
-                    height: width
-                    radius: width / 2
-                    color: Native.VelmoraTheme.rowColor
-                    border.width: jobsSwitch.checked ? 0 : Math.max(1, Math.round(overlay.s / 2))
-                    border.color: Qt.darker(Native.VelmoraTheme.listBackground, 1.25)
-                    Behavior on x { NumberAnimation { duration: 150; easing.type: Easing.InOutQuad } }
-                }
-            }
-            contentItem: Item {}
         }
 
         Text {
@@ -181,11 +319,42 @@ Native.SearchOverlay {
             onTriggered: overlay.closeTapped()
         }
 
+        FilterSwitch {
+            id: openNowSwitch
+            objectName: "openNowSwitch"
+            s: overlay.s
+            x: overlay.gap
+            y: jobsSwitch.y + jobsSwitch.height + overlay.gap
+            checked: overlay.openNowOnly
+            onToggled: overlay.openNowOnly = checked
+            Accessible.role: Accessible.CheckBox
+            Accessible.name: overlay.openNowOnlyText
+            Accessible.checkable: true
+            Accessible.checked: checked
+            Accessible.onPressAction: overlay.openNowOnly = !overlay.openNowOnly
+        }
+
+        Text {
+            objectName: "openNowLabel"
+            x: openNowSwitch.x + openNowSwitch.width + overlay.gap
+            width: overlay.width - x - overlay.gap
+            anchors.verticalCenter: openNowSwitch.verticalCenter
+            text: overlay.openNowOnlyText
+            color: Native.VelmoraTheme.textColor
+            font.family: Native.VelmoraTheme.mainFont
+            font.pixelSize: Native.VelmoraTheme.textSize
+            elide: Text.ElideRight
+
+            TapHandler { onTapped: overlay.openNowOnly = !overlay.openNowOnly }
+            // Read as the switch's name.
+            Accessible.ignored: true
+        }
+
         Button {
             id: searchButton
             objectName: "searchButton"
             x: overlay.gap
-            y: jobsSwitch.y + jobsSwitch.height + overlay.gap
+            y: openNowSwitch.y + openNowSwitch.height + overlay.gap
             width: overlay.width - 2 * overlay.gap
             height: Math.round(44 * overlay.s)
             text: overlay.searchText
@@ -214,7 +383,7 @@ Native.SearchOverlay {
         Rectangle {
             y: parent.height - height
             width: parent.width
-            height: Math.max(1, Math.round(overlay.s))
+            height: Native.VelmoraTheme.hairline
             color: Qt.darker(Native.VelmoraTheme.listBackground, 1.1)
         }
     }

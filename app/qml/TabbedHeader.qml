@@ -130,7 +130,7 @@ Item {
 
         Rectangle {
             width: parent.width
-            height: Math.max(1, Math.round(header.s))
+            height: Native.VelmoraTheme.hairline
             anchors.bottom: parent.bottom
             color: "#DDDDDD"
         }

@@ -46,7 +46,7 @@ Native.TutorialPage {
             text: page.topText
             color: Native.VelmoraTheme.textColor
             font.family: "Helvetica"
-            font.pixelSize: Math.round(34 * page.s)
+            font.pixelSize: Math.round(34 * page.s * Native.VelmoraTheme.fontScale)
             font.bold: true
         }
         Text {
@@ -56,7 +56,7 @@ Native.TutorialPage {
             text: page.bottomText
             color: Native.VelmoraTheme.secondaryTextColor
             font.family: "Helvetica"
-            font.pixelSize: Math.round(24 * page.s)
+            font.pixelSize: Math.round(24 * page.s * Native.VelmoraTheme.fontScale)
         }
     }
 }

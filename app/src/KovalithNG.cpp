@@ -54,6 +54,12 @@ void startNotifications()
     LocalNotificationHelper::initMe();
 }
 
+#if defined(Q_OS_ANDROID) || defined(Q_OS_IOS)
+constexpr bool kDrawsDeviceBars = false;
+#else
+constexpr bool kDrawsDeviceBars = true;
+#endif
+
 } // namespace
 
 KovalithNG::KovalithNG(const CommandLine& options)
@@ -81,14 +87,17 @@ bool KovalithNG::start()
     startNotifications();
     const DeviceInfo& device = *AppState::platform().device;
     const QSize stage(device.screenResolution().width(), AppState::getStageHeight());
-    // The window shows the phone's stage scaled to fit the monitor.
+    // The window shows the phone's whole screen scaled to fit the monitor: the stage and, above it, the
+    // status bar where the stage leaves it out (Android).
+    const int statusBarAbove = device.screenResolution().height() - stage.height();
+    const QSize screen(stage.width(), stage.height() + statusBarAbove);
     // The tour's pictures are drawn about 1000 pixels high, whatever the screen.
     const QSize available = !m_options.tourDir.isEmpty() ? QSize(1000, 1000)
                             : QGuiApplication::primaryScreen()
                                 ? QGuiApplication::primaryScreen()->availableSize() * 0.92
-                                : stage;
+                                : screen;
     const double fit = std::min(
-        {1.0, double(available.width()) / stage.width(), double(available.height()) / stage.height()});
+        {1.0, double(available.width()) / screen.width(), double(available.height()) / screen.height()});
     Capabilities::setStageSize(stage);
     m_atlasDecoded = AssetsManager::decodeDefaultInBackground();
     AssetsImageProvider::registerProviders(m_engine);
@@ -97,6 +106,17 @@ bool KovalithNG::start()
     context->setContextProperty(QStringLiteral("stageWidth"), stage.width());
     context->setContextProperty(QStringLiteral("stageHeight"), stage.height());
     context->setContextProperty(QStringLiteral("windowScale"), fit);
+    VelmoraTheme::setDisplayedScale(fit);
+    // A phone draws its own status bar and home indicator; the desktop window draws them as the device
+    // has them, so that what they cover shows.
+    const QMargins safeArea = device.safeAreaInsets();
+    context->setContextProperty(QStringLiteral("deviceBars"),
+                                QVariantMap{{QStringLiteral("drawn"), kDrawsDeviceBars},
+                                            {QStringLiteral("above"), statusBarAbove},
+                                            {QStringLiteral("top"), safeArea.top()},
+                                            {QStringLiteral("bottom"), safeArea.bottom()},
+                                            {QStringLiteral("point"), AppState::getScale() * AppState::defaultPPI / 160},
+                                            {QStringLiteral("iOS"), AppState::isIOS()}});
     // iOS shows its own launch screen; elsewhere the launch picture covers the stage until the first
     // screen is drawn.
     const QString picture =

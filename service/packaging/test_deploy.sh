@@ -125,6 +125,7 @@ if command -v nginx >/dev/null; then
         -e "s|listen 443 ssl http2;|listen 127.0.0.1:$TLS ssl http2;|" -e "s|listen 80;|listen 127.0.0.1:$PLAIN;|" \
         -e '/listen \[::\]/d' -e "s|/etc/letsencrypt/live/api.velmora.example/fullchain.pem|$WORK/cert.pem|" \
         -e "s|/etc/letsencrypt/live/api.velmora.example/privkey.pem|$WORK/key.pem|" \
+        -e "s|/var/log/nginx/velmora.log|$WORK/nginx-velmora.log|" \
         "$DEPLOY/nginx.conf" >"$WORK/velmora-nginx.conf"
     cat >"$WORK/nginx-main.conf" <<CONF
 daemon off;
@@ -145,6 +146,17 @@ CONF
     nginx -c "$WORK/nginx-main.conf" &
     PIDS+=($!)
     try_proxy nginx "$TLS" "$PLAIN"
+    # nginx names the request: the instance answers with that id, and both logs' lines carry it.
+    id=$(curl -sS --cacert "$WORK/cert.pem" --resolve "api.velmora.example:$TLS:127.0.0.1" -o /dev/null -D - \
+        "https://api.velmora.example:$TLS/health?id-check" | tr -d '\r' | awk -F': ' 'tolower($1) == "x-request-id" { print $2 }')
+    [[ "$id" =~ ^[0-9a-f]{32}$ ]] || fail "nginx: the reply's X-Request-Id is '$id', not nginx's own"
+    for _ in $(seq 50); do
+        grep -q "request_id=$id\$" "$WORK/nginx-velmora.log" && grep -q " $id\$" "$WORK/a.log" "$WORK/b.log" && break
+        sleep 0.1
+    done
+    grep -q "request_id=$id\$" "$WORK/nginx-velmora.log" || fail "nginx: its log does not name the request $id"
+    grep -q " $id\$" "$WORK/a.log" "$WORK/b.log" || fail "nginx: no instance logged the request $id"
+    echo "nginx: the request id $id in the reply, nginx's line and the instance's"
 else
     echo "nginx is not installed (package nginx-light): its example is not tried"
 fi

@@ -17,7 +17,8 @@ dpkg-deb --contents "$deb" | awk '{ print $6 }' | sed 's|^\./|/|' >"$WORK/conten
 for wanted in /usr/bin/velmora-service /usr/share/man/man1/velmora-service.1.gz /etc/velmora/service.conf \
     /usr/lib/systemd/system/velmora@.service /usr/lib/sysusers.d/velmora.conf /usr/lib/tmpfiles.d/velmora.conf \
     /usr/share/velmora/broker/mosquitto.conf.in /usr/share/velmora/broker/acl \
-    /usr/share/doc/velmora-service/service.md /usr/share/doc/velmora-service/examples/nginx.conf; do
+    /usr/share/doc/velmora-service/service.md /usr/share/doc/velmora-service/copyright \
+    /usr/share/doc/velmora-service/examples/nginx.conf; do
     grep -qx "$wanted" "$WORK/contents" || fail "the package lacks $wanted"
 done
 ! grep -qi 'graph.standin\|graph_standin\|velmora-service-tests\|/bin/velmora$' "$WORK/contents" ||
@@ -39,6 +40,13 @@ migrated=$("$bin" migrate --db "$WORK/fresh.sqlite")
 [[ "$migrated" =~ ^schema\ at\ version\ [1-9][0-9]*$ ]] || fail "migrate said: $migrated"
 "$bin" config check "$root/etc/velmora/service.conf" >/dev/null || fail "the shipped configuration does not check"
 zcat "$root/usr/share/man/man1/velmora-service.1.gz" | grep -q 'backup' || fail "the man page lacks the commands"
+# Debian's machine-readable copyright file, with the licences of what is compiled in.
+copyright="$root/usr/share/doc/velmora-service/copyright"
+head -n1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "the copyright file is not in Debian's machine-readable format"
+for licence in BSL-1.0 CC-BY-4.0; do
+    grep -q "^License: $licence\$" "$copyright" || fail "the copyright file lacks the $licence licence"
+done
 
 # The user and its folders, made as the package's postinst makes them, in the scratch root.
 mkdir -p "$root/etc"

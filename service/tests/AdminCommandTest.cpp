@@ -92,11 +92,13 @@ TEST_F(AdminCommand, AHiddenCompanyLeavesEveryPublicListUntilShownAgainAndItsOwn
     EXPECT_TRUE(detail("&token=" + std::string(64, 'a')).empty());
     EXPECT_EQ(service.get("/profile/index.php?h=" + hash).status, 404);
 
-    // Its owner still has it, told why, and their own switch cannot bring it back.
+    // Its owner still has it, told why, and their own switch cannot bring it back; naming the owner
+    // without their login token does not show it.
+    EXPECT_TRUE(around("&userId=" + std::to_string(owner)).empty());
     const auto mine =
         service.getJson("/json.2.0.5.php?gps_lat_a=50&gps_lat_b=06&gps_lon_a=14&gps_lon_b=45&beginWith=0"
                         "&showCount=25&square=10&userId=" +
-                        std::to_string(owner));
+                        std::to_string(owner) + "&token=" + token);
     ASSERT_EQ(mine.at("kovalith").as_array().size(), 1u);
     EXPECT_EQ(mine.at("kovalith").as_array()[0].at("operatorHidden"), "Podvodná nabídka");
     const auto own = detail("&token=" + token);

@@ -34,16 +34,41 @@ protected:
         Company far = TestService::company("Daleko", 50.9, 15.0); // about 100 km
         far.id = 50;
         service.addCompany(far);
+        owner = service.addUser("owner@test.cz", "heslo-owner");
+        other = service.addUser("other@test.cz", "heslo-other");
+        // The owner's: one they hid themselves, one the operator hid, one everybody sees.
         Company hidden = TestService::company("Skrytá", 50.0001, 15.0);
         hidden.id = 60;
         hidden.visible = false;
         hidden.ownerId = owner;
-        service.store().createUser(User{owner, "owner@test.cz", "O", "W", "", "", ""});
         service.addCompany(hidden);
+        Company banned = TestService::company("Zakázaná", 50.0002, 15.0);
+        banned.id = 61;
+        banned.ownerId = owner;
+        service.addCompany(banned);
+        AuditEntry audit;
+        audit.operatorName = "ops";
+        audit.action = "hide-company";
+        audit.target = "company 61";
+        audit.detail = "Podvodná nabídka";
+        audit.companyId = 61;
+        EXPECT_EQ(service.store().setOperatorHidden(61, audit.detail, audit), StoreResult::Ok);
+        Company shown = TestService::company("Vlastní", 52.0, 15.0); // about 222 km, beyond every box here
+        shown.id = 62;
+        shown.ownerId = owner;
+        service.addCompany(shown);
+        ownerToken = service.login("owner%40test.cz", "heslo-owner");
+        otherToken = service.login("other%40test.cz", "heslo-other");
+    }
+
+    std::string ofOwner(const std::string& extra = "")
+    {
+        return catalogue(10, 0, 25, "&userId=" + std::to_string(owner) + extra);
     }
 
     TestService service;
-    std::int64_t owner = 7;
+    std::int64_t owner = 0, other = 0;
+    std::string ownerToken, otherToken;
 };
 
 TEST_F(Catalogue, ListsTheBoxNearestFirstWithGreatCircleDistances)
@@ -123,13 +148,66 @@ TEST_F(Catalogue, AcceptsAsManyFollowedCompaniesAsItTakes)
 
 TEST_F(Catalogue, HiddenCompaniesOnlyForTheirOwner)
 {
-    const auto anyone = ids(service.getJson(catalogue(10, 0, 25, "&favs[]=60")));
+    const auto anyone = ids(service.getJson(catalogue(10, 0, 25, "&favs[]=60&favs[]=61")));
     EXPECT_EQ(std::count(anyone.begin(), anyone.end(), 60), 0);
-    const auto mine = service.getJson(catalogue(10, 0, 25, "&userId=" + std::to_string(owner)));
+    EXPECT_EQ(std::count(anyone.begin(), anyone.end(), 61), 0);
+    const auto mine = service.getJson(ofOwner("&token=" + ownerToken));
     const auto mineIds = ids(mine);
-    ASSERT_EQ(std::count(mineIds.begin(), mineIds.end(), 60), 1);
-    EXPECT_EQ(mineIds.front(), 60); // nearest of all
+    EXPECT_EQ(std::count(mineIds.begin(), mineIds.end(), 60), 1);
+    EXPECT_EQ(std::count(mineIds.begin(), mineIds.end(), 61), 1);
+    EXPECT_EQ(std::count(mineIds.begin(), mineIds.end(), 62), 1);
+    ASSERT_GE(mineIds.size(), 2u);
+    EXPECT_EQ(mineIds[0], 60); // nearest of all
     EXPECT_EQ(mine.at("kovalith").as_array()[0].at("stav"), "invisible");
+    EXPECT_EQ(mineIds[1], 61);
+    EXPECT_EQ(mine.at("kovalith").as_array()[1].at("operatorHidden"), "Podvodná nabídka");
+}
+
+// Anybody can name an owner: without that owner's own login token, their list is what everybody sees of it.
+TEST_F(Catalogue, AnOwnersHiddenCompaniesNeedTheirLoginToken)
+{
+    const std::string bare = service.get(ofOwner()).body;
+    const auto bareIds = ids(json::parse(bare));
+    EXPECT_EQ(std::count(bareIds.begin(), bareIds.end(), 60), 0);
+    EXPECT_EQ(std::count(bareIds.begin(), bareIds.end(), 61), 0);
+    EXPECT_EQ(std::count(bareIds.begin(), bareIds.end(), 62), 1); // what everybody sees comes along
+    EXPECT_EQ(bare.find("operatorHidden"), std::string::npos);
+    EXPECT_EQ(bare.find("Podvodn"), std::string::npos);
+
+    const std::vector<std::pair<const char*, std::string>> tokens = {
+        {"another user's token", otherToken},
+        {"an unknown token", std::string(64, 'a')},
+        {"an empty token", ""},
+        {"the owner's token cut short", ownerToken.substr(0, ownerToken.size() - 1)},
+        {"the owner's token with a quote", ownerToken + "'"},
+    };
+    for (const auto& [name, token] : tokens) {
+        // Asked twice: the second asking may be served from the kept replies.
+        for (int asking = 0; asking < 2; ++asking) {
+            const auto reply = service.get(ofOwner("&token=" + token));
+            EXPECT_EQ(reply.status, 200) << name;
+            EXPECT_EQ(reply.body, bare) << name;
+        }
+    }
+    // The owner's token with another user's id gives that user's list as everybody sees it.
+    const std::string otherList = catalogue(10, 0, 25, "&userId=" + std::to_string(other));
+    EXPECT_EQ(service.get(otherList + "&token=" + ownerToken).body, service.get(otherList).body);
+    // A token without `userId` adds nothing.
+    EXPECT_EQ(service.get(catalogue(10, 0, 25, "&token=" + ownerToken)).body,
+              service.get(catalogue(10, 0, 25)).body);
+    EXPECT_EQ(service.get(ofOwner("&token=" + std::string(129, 'a'))).status, 400);
+}
+
+// Replies are kept for repeated askings: the owner's full list is never served to a bare `userId`, nor
+// the bare list to the owner.
+TEST_F(Catalogue, KeptRepliesNeverMixTheOwnersListWithEverybodys)
+{
+    for (int round = 0; round < 3; ++round) {
+        const std::string bare = service.get(ofOwner()).body;
+        const std::string full = service.get(ofOwner("&token=" + ownerToken)).body;
+        EXPECT_EQ(bare.find("operatorHidden"), std::string::npos) << round;
+        EXPECT_NE(full.find("operatorHidden"), std::string::npos) << round;
+    }
 }
 
 TEST_F(Catalogue, DetailGivesOneCompanyOrAnEmptyList)

@@ -1,4 +1,5 @@
 #include "api/MySqlTime.h"
+#include "encoding/UtcStamp.h"
 #include "http/QueryParser.h"
 #include "support/TestService.h"
 
@@ -9,16 +10,6 @@
 namespace json = boost::json;
 
 namespace {
-
-std::string isoUtc(std::int64_t unixSeconds)
-{
-    const std::time_t t = static_cast<std::time_t>(unixSeconds);
-    std::tm utc{};
-    gmtime_r(&t, &utc);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
-    return stamp;
-}
 
 class FollowerMessage : public testing::Test {
 protected:
@@ -157,7 +148,7 @@ TEST_F(FollowerMessage, TenMessagesADayPerCompany)
     EXPECT_EQ(written(), before);
     const auto body = json::parse(refused.body).as_object();
     EXPECT_EQ(body.at("reason"), "daily_limit");
-    EXPECT_EQ(body.at("retryAt").as_string(), isoUtc(first + 86400));
+    EXPECT_EQ(body.at("retryAt").as_string(), UtcStamp(first + 86400).str());
     // Retry-After counts the seconds from when the service answered to the same moment.
     ASSERT_TRUE(refused.headers.count("Retry-After"));
     const std::int64_t wait = std::stoll(refused.headers.at("Retry-After"));

@@ -153,7 +153,12 @@ TEST(LostConnection, TheKeptReplyValuesGoWithTheListenerAndComeBackAfterIt)
             .body;
     };
     ASSERT_NE(list().find("111 111 111"), std::string::npos);
-    ASSERT_GT(kept().bytes, 0u) << "the listed row's values are kept";
+    // The database's word of the company just added may still be on its way, and drops the kept row
+    // when it comes: the row is kept again by the lists after it.
+    ASSERT_TRUE(eventually([&] {
+        list();
+        return kept().bytes > 0;
+    })) << "the listed row's values are kept";
 
     ListenerCut listener(service);
     listener.cut();

@@ -235,7 +235,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Server, OneAddressHoldsOnlyItsShareOfConnections)
 {
-    TestService service([](Settings& s) { s.connectionsPerAddress = 3; });
+    TestService service([](Settings& s) {
+        s.connectionsPerAddress = 3;
+        s.metricsHost = "127.0.0.1";
+    });
+    // The connections the service counts, from its own listener, which this address's share does not bind.
+    HttpClient metrics(service.metricsPort());
+    const auto counted = [&](int open) {
+        const std::string sample = "\nvelmora_http_connections " + std::to_string(open) + "\n";
+        return ("\n" + metrics.get("/metrics").body).find(sample) != std::string::npos;
+    };
     // Each of the three is answered once on its kept connection, so the service has counted it: the
     // threads accept in parallel, and a later connection could otherwise be counted before one of these.
     std::vector<std::unique_ptr<HttpClient>> held;
@@ -251,15 +260,12 @@ TEST(Server, OneAddressHoldsOnlyItsShareOfConnections)
     }
     EXPECT_EQ(refused, "");
     held.pop_back();
-    std::string answered;
-    for (int attempt = 0; attempt < 50 && !answered.starts_with("HTTP/1.1 200"); ++attempt) {
-        RawConnection again(service.port());
-        again.send("GET /health HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
-        answered = again.readToEnd();
-        // The server learns of the closed connection on its own thread: give it time on a busy machine.
-        if (!answered.starts_with("HTTP/1.1 200"))
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    // The server learns of the closed connection on its own thread, late on a busy machine: a new one is
+    // asked for once it has, and is then answered at the first try.
+    ASSERT_TRUE(eventually([&] { return counted(2); })) << "the closed connection is still counted";
+    RawConnection again(service.port());
+    again.send("GET /health HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+    const std::string answered = again.readToEnd();
     EXPECT_TRUE(answered.starts_with("HTTP/1.1 200")) << answered;
 }
 

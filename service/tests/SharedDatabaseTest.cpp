@@ -118,6 +118,13 @@ TEST_F(SharedDatabase, AnEditThroughOneIsListedThroughTheOtherAtOnceNotFromItsKe
          },
          "\"kovalith\":[]", "Pekárna"},
     };
+    // The database's word of the company just added may still be on its way, and drops what the first
+    // kept of it when it comes: wait until the rows stay kept.
+    ASSERT_TRUE(eventually([&] {
+        const auto before = hits();
+        list();
+        return hits() > before;
+    }));
     for (const auto& change : changes) {
         SCOPED_TRACE(change.name);
         ASSERT_NE(list().find(change.gone), std::string::npos);

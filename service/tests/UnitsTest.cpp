@@ -1,8 +1,9 @@
 // Building blocks with a behaviour of their own: folding, the gazetteer, the login limiter, settings,
-// JSON numbers, the PDF and PNG writers, MD5.
+// JSON numbers, UTC stamps, the PDF and PNG writers, MD5.
 #include "auth/LoginLimiter.h"
 #include "auth/Md5.h"
 #include "config/Settings.h"
+#include "encoding/UtcStamp.h"
 #include "geo/Gazetteer.h"
 #include "geo/GeoMath.h"
 #include "geo/TextFolding.h"
@@ -49,6 +50,31 @@ TEST(Gazetteer, FindsTownsAsPeopleWriteThem)
     EXPECT_NEAR(towns.find("Praha 10")->lat, 50.088, 0.01);
     EXPECT_FALSE(towns.find("Atlantida"));
     EXPECT_FALSE(towns.find(""));
+}
+
+TEST(UtcStamp, NamesTheSecondInUtcWhateverTheTimeZone)
+{
+    // The service runs with TZ set to the opening hours' zone: the stamp must not follow it.
+    const char* before = std::getenv("TZ");
+    const std::string kept = before ? before : "";
+    setenv("TZ", "Europe/Prague", 1);
+    tzset();
+    const std::pair<std::int64_t, const char*> cases[] = {
+        {0, "1970-01-01T00:00:00Z"},
+        {-1, "1969-12-31T23:59:59Z"},
+        {951782400, "2000-02-29T00:00:00Z"},
+        {1767225599, "2025-12-31T23:59:59Z"},
+        {4102444800, "2100-01-01T00:00:00Z"},
+    };
+    for (const auto& [seconds, text] : cases) {
+        EXPECT_STREQ(UtcStamp(seconds).c_str(), text) << seconds;
+        EXPECT_EQ(UtcStamp(seconds).str(), text) << seconds;
+    }
+    if (before)
+        setenv("TZ", kept.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
 }
 
 TEST(GeoMath, GreatCircleDistances)

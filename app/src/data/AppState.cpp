@@ -86,6 +86,21 @@ int AppState::listPaneWidth()
     return std::min(width / 2, int(std::lround(LIST_PANE_POINTS * pixelsPerPoint())));
 }
 
+int AppState::readableWidth(int width)
+{
+    return std::min(width, int(std::lround(READABLE_POINTS * pixelsPerPoint())));
+}
+
+QMargins AppState::safeAreaInsets()
+{
+    return platform().device->safeAreaInsets();
+}
+
+double AppState::fontScale()
+{
+    return std::clamp(platform().device->fontScale(), 1.0, MAX_FONT_SCALE);
+}
+
 bool AppState::isIOS()
 {
     return platform().device->manufacturer().contains(QLatin1String("iOS"));

@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
+#include <QMargins>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -63,6 +64,18 @@ public:
     static bool twoPane();
     // The list's pane on a two-pane stage, in pixels.
     static int listPaneWidth();
+    // Forms and editors keep a column this many points wide at most, centred on a wider stage, so that
+    // lines stay readable and fields within a thumb's reach of their labels.
+    static constexpr double READABLE_POINTS = 560;
+    // The column that a form or an editor of `width` pixels lays out in, in pixels.
+    static int readableWidth(int width);
+    // The stage's edges that the system's bars cover (the status bar the app runs under on iOS, the home
+    // indicator or gesture bar at the bottom), in pixels.
+    static QMargins safeAreaInsets();
+    // The user's text size setting, from 1 (the design's sizes) to 1.5; beyond that the screens' layouts
+    // would no longer hold, so larger settings get 1.5 and smaller ones the design's sizes.
+    static constexpr double MAX_FONT_SCALE = 1.5;
+    static double fontScale();
 
     // --- navigation ------------------------------------------------------------------------------------
     static void setScreenManager(ScreenManager* manager);
@@ -140,6 +153,23 @@ public:
                               int numberOfAddedItems = 10, int sq = 100, Callback failed = nullptr);
     static void searchItems(const QString& fulltext, RowsCallback callback, int idKategorie = -1,
                             bool prace = false, int sq = 2000);
+    // As searchItems, around `latitude`/`longitude` instead of the device (the map's "search this area").
+    static void searchItemsAround(double latitude, double longitude, const QString& fulltext,
+                                  RowsCallback callback, bool prace = false, int sq = 2000);
+    // What a search being typed may become (the service's `/api/suggestions`), around the device. Calls
+    // back with the reply's suggestions, each a map of `text` and `kind` (and `id`); a failed or unreadable
+    // reply calls back with none, silently: suggestions only help.
+    using SuggestionsCallback = std::function<void(const QVariantList& suggestions)>;
+    static void loadSuggestions(const QString& fulltext, SuggestionsCallback callback, int sq = 2000);
+    // The companies the held search found, in reply order, with its jobs-only switch: the map shows them
+    // while the search is held, and searches its area again the same way. Forgotten with the search.
+    static void setSearchResults(const QList<int>& ids, bool jobsOnly);
+    static void clearSearchResults();
+    static std::optional<QList<int>> searchResults();
+    static bool searchJobsOnly();
+    // The open-now filter of the list, the search and the map (`otevreno=1`); kept for this run.
+    static bool openNowOnly();
+    static void setOpenNowOnly(bool on);
     // The callback gets a new record of the company; `failed` runs instead when the request fails or its
     // reply is unreadable.
     static void loadMissingDetail(int id, CompanyCallback callback = nullptr, Callback failed = nullptr);

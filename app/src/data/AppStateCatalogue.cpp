@@ -62,17 +62,29 @@ QString wholeDegrees(double value)
 
 // The four position keys that every catalogue and search request carries; `noFraction` stands for an
 // empty fraction.
-void addPosition(ServiceRequest& request, const QString& noFraction = {})
+void addPositionOf(ServiceRequest& request, double latitude, double longitude, const QString& noFraction = {})
 {
-    const AppStateData& data = appStateData();
     const auto fraction = [&noFraction](double value) {
         const QString digits = fractionDigits(value);
         return digits.isEmpty() ? noFraction : digits;
     };
-    request.add(QStringLiteral("gps_lat_a"), wholeDegrees(data.latitude))
-        .add(QStringLiteral("gps_lat_b"), fraction(data.latitude))
-        .add(QStringLiteral("gps_lon_a"), wholeDegrees(data.longitude))
-        .add(QStringLiteral("gps_lon_b"), fraction(data.longitude));
+    request.add(QStringLiteral("gps_lat_a"), wholeDegrees(latitude))
+        .add(QStringLiteral("gps_lat_b"), fraction(latitude))
+        .add(QStringLiteral("gps_lon_a"), wholeDegrees(longitude))
+        .add(QStringLiteral("gps_lon_b"), fraction(longitude));
+}
+
+void addPosition(ServiceRequest& request, const QString& noFraction = {})
+{
+    const AppStateData& data = appStateData();
+    addPositionOf(request, data.latitude, data.longitude, noFraction);
+}
+
+// The open-now filter, after the request's own keys.
+void addOpenNow(ServiceRequest& request)
+{
+    if (appStateData().openNowOnly)
+        request.add(QStringLiteral("otevreno"), 1);
 }
 
 // Screens compare it with the current position to tell whether the user has moved since.
@@ -101,8 +113,13 @@ ServiceRequest catalogueRequest(int showCount, bool withUser)
     for (int id : AppState::getFavorites())
         request.add(QStringLiteral("favs[]"), id);
     const std::optional<User>& user = appStateData().loggedUser;
-    if (withUser && AppState::loggedIn() && user)
+    // The login token lets the service add the owner's hidden companies, which it gives no one else.
+    if (withUser && AppState::loggedIn() && user) {
         request.add(QStringLiteral("userId"), user->id());
+        if (!user->loginToken().isEmpty())
+            request.add(QStringLiteral("token"), user->loginToken());
+    }
+    addOpenNow(request);
     return request;
 }
 
@@ -237,6 +254,32 @@ void sendPage(int total, AppState::PageCallback callback, AppState::Callback fai
     });
 }
 
+void sendSearch(double latitude, double longitude, const QString& fulltext, AppState::RowsCallback callback,
+                int idKategorie, bool prace, int sq)
+{
+    ServiceRequest request = ServiceRequest::query(QStringLiteral("/search.2.0.5.php"));
+    request.add(QStringLiteral("fulltext"), fulltext);
+    addPositionOf(request, latitude, longitude);
+    request.add(QStringLiteral("square"), sq).add(QStringLiteral("prace"), prace ? "true" : "false");
+    if (idKategorie != -1)
+        request.add(QStringLiteral("cat"), idKategorie);
+    addOpenNow(request);
+    ServiceClient::get(request, [callback = std::move(callback)](const HttpResult& result) {
+        const std::optional<ReplyReader::JsonReply> reply =
+            ReplyReader::listReply(result, catalogueKey, "search");
+        if (!reply) {
+            showServerError();
+            return;
+        }
+        QVariantList rows;
+        for (const Company* company : CompanyDataContainer::defaultInstance().feed(companiesOf(*reply)))
+            rows.append(company->listObject());
+        if (callback)
+            callback(rows);
+    });
+    Tracker::sharedInstance().track(Tracker::SEARCH, {{Tracker::FULLTEXT, fulltext}});
+}
+
 } // namespace
 
 void AppState::loadJSON(Callback callBack)
@@ -271,26 +314,73 @@ void AppState::searchItems(const QString& fulltext, RowsCallback callback, int i
                            int sq)
 {
     rememberRequestPosition();
-    ServiceRequest request = ServiceRequest::query(QStringLiteral("/search.2.0.5.php"));
+    const AppStateData& data = appStateData();
+    sendSearch(data.latitude, data.longitude, fulltext, std::move(callback), idKategorie, prace, sq);
+}
+
+void AppState::searchItemsAround(double latitude, double longitude, const QString& fulltext,
+                                 RowsCallback callback, bool prace, int sq)
+{
+    sendSearch(latitude, longitude, fulltext, std::move(callback), -1, prace, sq);
+}
+
+void AppState::loadSuggestions(const QString& fulltext, SuggestionsCallback callback, int sq)
+{
+    ServiceRequest request = ServiceRequest::query(QStringLiteral("/api/suggestions"));
     request.add(QStringLiteral("fulltext"), fulltext);
     addPosition(request);
-    request.add(QStringLiteral("square"), sq).add(QStringLiteral("prace"), prace ? "true" : "false");
-    if (idKategorie != -1)
-        request.add(QStringLiteral("cat"), idKategorie);
+    request.add(QStringLiteral("square"), sq);
     ServiceClient::get(request, [callback = std::move(callback)](const HttpResult& result) {
         const std::optional<ReplyReader::JsonReply> reply =
-            ReplyReader::listReply(result, catalogueKey, "search");
-        if (!reply) {
-            showServerError();
-            return;
+            ReplyReader::listReply(result, QStringLiteral("suggestions"), "suggestions");
+        QVariantList suggestions;
+        if (reply) {
+            for (const QJsonValue& value : reply->object.value(QLatin1String("suggestions")).toArray()) {
+                const QJsonObject suggestion = value.toObject();
+                const QString text = suggestion.value(QLatin1String("text")).toString().trimmed();
+                if (text.isEmpty())
+                    continue;
+                suggestions.append(QVariantMap{
+                    {QStringLiteral("text"), text},
+                    {QStringLiteral("kind"), suggestion.value(QLatin1String("kind")).toString()},
+                    {QStringLiteral("id"), suggestion.value(QLatin1String("id")).toInt()}});
+            }
         }
-        QVariantList rows;
-        for (const Company* company : CompanyDataContainer::defaultInstance().feed(companiesOf(*reply)))
-            rows.append(company->listObject());
         if (callback)
-            callback(rows);
+            callback(suggestions);
     });
-    Tracker::sharedInstance().track(Tracker::SEARCH, {{Tracker::FULLTEXT, fulltext}});
+}
+
+void AppState::setSearchResults(const QList<int>& ids, bool jobsOnly)
+{
+    appStateData().searchResults = ids;
+    appStateData().searchJobsOnly = jobsOnly;
+}
+
+void AppState::clearSearchResults()
+{
+    appStateData().searchResults.reset();
+    appStateData().searchJobsOnly = false;
+}
+
+std::optional<QList<int>> AppState::searchResults()
+{
+    return appStateData().searchResults;
+}
+
+bool AppState::searchJobsOnly()
+{
+    return appStateData().searchJobsOnly;
+}
+
+bool AppState::openNowOnly()
+{
+    return appStateData().openNowOnly;
+}
+
+void AppState::setOpenNowOnly(bool on)
+{
+    appStateData().openNowOnly = on;
 }
 
 void AppState::loadMissingDetail(int id, CompanyCallback callback, Callback failed)

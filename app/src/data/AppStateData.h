@@ -75,6 +75,11 @@ struct AppStateData {
     int loggedCatalogueRequest = 0;
     // Likewise the newest page of the home list.
     int pageRequest = 0;
+    // The open-now filter: the list, the search and the map keep to the companies open now. For this run.
+    bool openNowOnly = false;
+    // The ids the held search found, in reply order, and its jobs-only switch; none while no search is held.
+    std::optional<QList<int>> searchResults;
+    bool searchJobsOnly = false;
 
     // start-up
     // initializeLocalStore has run: a catalogue that fails before any has arrived is the start's.

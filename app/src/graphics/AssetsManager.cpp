@@ -1,5 +1,7 @@
 #include "graphics/AssetsManager.h"
 
+#include "data/languages/L.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -75,8 +77,24 @@ AssetsManager& AssetsManager::picturesInstance()
 
 AssetsManager& AssetsManager::tutorialInstance()
 {
-    static AssetsManager instance(QStringLiteral(":/atlases/tutorial_screens.xml"));
-    return instance;
+    // The texts are English while no language is decided (L::current()), and so are the pictures.
+    const QString language = L::currentLanguage();
+    return tutorialInstance(language.isEmpty() ? L::ENGLISH : language);
+}
+
+AssetsManager& AssetsManager::tutorialInstance(const QString& language)
+{
+    // Each decoded when its language's tutorial first shows a page.
+    if (language == L::ENGLISH) {
+        static AssetsManager english(QStringLiteral(":/atlases/tutorial_screens_english.xml"));
+        return english;
+    }
+    if (language == L::SPANISH) {
+        static AssetsManager spanish(QStringLiteral(":/atlases/tutorial_screens_spanish.xml"));
+        return spanish;
+    }
+    static AssetsManager czech(QStringLiteral(":/atlases/tutorial_screens.xml"));
+    return czech;
 }
 
 std::future<void> AssetsManager::decodeDefaultInBackground()

@@ -16,7 +16,7 @@ class QSGTexture;
 // One image atlas: a picture with named regions, read from its atlas description (the XML file that names
 // the picture beside it). The app has four, each made on first use: the icons of the first screens (the
 // home list with its header, footer and menu), the other icons (the detail's, the editors'), the large
-// pictures (the detail's and the tutorial overlay's) and the tutorial's screenshots.
+// pictures (the detail's and the tutorial overlay's) and the tutorial's screenshots, one atlas a language.
 class AssetsManager {
 public:
     // A name the atlas lacks is looked up in `fallback`'s atlas, when there is one.
@@ -28,8 +28,11 @@ public:
     // Every icon and picture of the app: the first screens' icons, with the other icons' atlas and the
     // large pictures' behind them.
     static AssetsManager& defaultInstance();
-    // The tutorial's screenshots.
+    // The tutorial's screenshots of the interface language (L::current()'s), so the pages show the screens
+    // as the user sees them.
     static AssetsManager& tutorialInstance();
+    // Those of one language ("czech", "english", "spanish"); Czech's, "tutorial_screens", for any other.
+    static AssetsManager& tutorialInstance(const QString& language);
     // Decodes defaultInstance's picture on a worker thread while the app starts; the future ends with it.
     static std::future<void> decodeDefaultInBackground();
     // The atlas behind an image provider id ("assets" or "tutorial"); null for any other.

@@ -14,6 +14,8 @@ public:
     QString language() const override { return m_language; }
     QString appVersion() const override;
     QString orientation() const override { return QStringLiteral("default"); }
+    QMargins safeAreaInsets() const override { return m_profile.safeAreaInsets(); }
+    double fontScale() const override { return m_profile.fontScale; }
 
 private:
     DeviceProfile m_profile;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QSize>
 #include <QString>
 
@@ -18,4 +19,9 @@ public:
     virtual QString appVersion() const = 0;
     // "default", "upsideDown", "rotatedLeft" or "rotatedRight".
     virtual QString orientation() const = 0;
+    // What of the stage the system's bars cover (the status bar the app runs under, the home indicator or
+    // gesture bar over its bottom edge), in pixels: a phone's window safe-area margins.
+    virtual QMargins safeAreaInsets() const = 0;
+    // The user's text size setting: 1 by default, more for larger text.
+    virtual double fontScale() const = 0;
 };

@@ -92,5 +92,6 @@ double MainListItemRenderer::displayScale() const
 
 int MainListItemRenderer::rowHeight() const
 {
-    return int(100 * AppState::getScale());
+    // Larger text (the user's setting) needs a taller row for the same lines.
+    return int(100 * AppState::getScale() * AppState::fontScale());
 }

@@ -9,6 +9,7 @@
 #include "data/languages/L.h"
 #include "data/service/ServiceHosts.h"
 #include "data/service/ServiceRequest.h"
+#include "data/types/JsonValue.h"
 #include "platform/Platform.h"
 #include "visuals/Footer.h"
 #include "visuals/SearchBox.h"
@@ -43,6 +44,11 @@ int ScreenBase::besideWidth() const
     return Capabilities::screenResolutionX() - stageWidth();
 }
 
+int ScreenBase::readableWidth() const
+{
+    return AppState::readableWidth(stageWidth());
+}
+
 int ScreenBase::stageHeight() const
 {
     return AppState::getStageHeight();
@@ -65,9 +71,20 @@ int ScreenBase::headerHeight() const
     return m_headerHeight;
 }
 
+int ScreenBase::headerOffset() const
+{
+    return AppState::safeAreaInsets().top();
+}
+
+int ScreenBase::bottomInset() const
+{
+    return AppState::safeAreaInsets().bottom();
+}
+
+// The bar's own 55 × s and, below it, the strip that the home indicator covers.
 int ScreenBase::footerHeight() const
 {
-    return m_hasFooter ? int(kFooterHeight * scale()) : 0;
+    return m_hasFooter ? int(kFooterHeight * scale()) + bottomInset() : 0;
 }
 
 void ScreenBase::componentComplete()
@@ -175,9 +192,18 @@ void ScreenBase::showSearchResult()
     }
 }
 
+void ScreenBase::setSearchResultAside(bool aside)
+{
+    if (!m_hasSearchResult || !AppState::searchVisible || m_searchResultVisible == !aside)
+        return;
+    m_searchResultVisible = !aside;
+    emit searchChanged();
+}
+
 void ScreenBase::hideSearchResult()
 {
     AppState::lastSearch.clear();
+    AppState::clearSearchResults();
     AppState::searchVisible = false;
     if (m_searchResultVisible) {
         m_searchResultVisible = false;
@@ -185,6 +211,9 @@ void ScreenBase::hideSearchResult()
     }
     if (m_searchBox)
         m_searchBox->clear();
+    // The map shows the companies around again.
+    if (m_hasMap)
+        loadMapPosition();
     if (m_mapHiddenBySearch)
         showMap();
 }
@@ -208,8 +237,104 @@ QString ScreenBase::mapPageUrl(int zoom)
     return ServiceHosts::service() + page.target() + QLatin1Char('&') + AppState::getJSONgps();
 }
 
+QString ScreenBase::listPins()
+{
+    QList<int> ids;
+    if (const std::optional<QList<int>> found = AppState::searchResults()) {
+        ids = *found;
+    } else if (AppState::openNowOnly()) {
+        // The list as loaded with the filter: the companies open now.
+        for (const QJsonValue& company : AppState::getKovalith())
+            ids.append(JsonValue::toInt(company.toObject().value(QLatin1String("id"))));
+    } else {
+        return {};
+    }
+    // The service names at most this many pins; the list's order is nearest first.
+    constexpr int pinLimit = 500;
+    ServiceRequest pins = ServiceRequest::pathForm(QString());
+    pins.add(QStringLiteral("pins"), "favs");
+    for (int id : ids.mid(0, pinLimit))
+        pins.add(QStringLiteral("favs[]"), id);
+    // The pairs alone ("pins=favs&favs[]=..."), after the page's own keys.
+    return QLatin1Char('&') + pins.target();
+}
+
+void ScreenBase::openNowFilterChanged()
+{
+    if (m_hasMap)
+        loadMapPosition();
+}
+
+bool ScreenBase::searchAreaOffered() const
+{
+    return m_hasMap && m_mapVisible && !m_mapOffline && !m_movedView.isEmpty() &&
+           AppState::searchResults().has_value();
+}
+
+QString ScreenBase::searchAreaText() const
+{
+    return L::current().SEARCH_THIS_AREA();
+}
+
+void ScreenBase::mapUrlChanged(const QUrl& url)
+{
+    // The address this screen gave the page (a view of its own included) is no move of the user's.
+    if (url == QUrl(m_mapUrl) || url.path() != MAP_PAGE_PATH || !url.fragment().startsWith(MAP_VIEW_FRAGMENT))
+        return;
+    // LAT,LON,ZOOM as numbers, or nothing is offered.
+    const QStringList parts = url.fragment().mid(MAP_VIEW_FRAGMENT.size()).split(QLatin1Char(','));
+    bool ok = parts.size() == 3;
+    for (const QString& part : parts) {
+        bool number = false;
+        part.toDouble(&number);
+        ok = ok && number;
+    }
+    if (!ok)
+        return;
+    m_movedView = url.fragment().mid(MAP_VIEW_FRAGMENT.size());
+    emit mapChanged();
+}
+
+void ScreenBase::searchThisArea()
+{
+    const QStringList view = m_movedView.split(QLatin1Char(','));
+    if (view.size() != 3 || !AppState::searchResults())
+        return;
+    const QString moved = m_movedView;
+    AppState::showAlert(QString(), QString());
+    QPointer<ScreenBase> self(this);
+    const bool jobsOnly = AppState::searchJobsOnly();
+    AppState::searchItemsAround(
+        view[0].toDouble(), view[1].toDouble(), AppState::lastSearch,
+        [self, moved, jobsOnly](const QVariantList& rows) {
+            AppState::removeAlert();
+            QList<int> ids;
+            for (const QVariant& row : rows)
+                ids.append(row.toMap().value(QStringLiteral("id")).toInt());
+            // A search forgotten meanwhile (the overlay's cross) stays forgotten.
+            if (!AppState::searchResults())
+                return;
+            AppState::setSearchResults(ids, jobsOnly);
+            if (rows.isEmpty())
+                AppState::showAlert(L::current().NOTHING_FOUND(), QString(), 3000);
+            if (!self)
+                return;
+            // The page opens where the user had moved it, with the pins of what was found there.
+            self->m_movedView.clear();
+            self->m_mapUrl = self->mapPageAddress() + QLatin1Char('#') + MAP_VIEW_FRAGMENT + moved;
+            if (self->m_mapView)
+                self->m_mapView->setProperty("url", QUrl(self->m_mapUrl));
+            emit self->mapChanged();
+        },
+        jobsOnly);
+}
+
 void ScreenBase::loadMapPosition()
 {
+    if (!m_movedView.isEmpty()) {
+        m_movedView.clear();
+        emit mapChanged();
+    }
     m_mapUrl = mapPageAddress();
     // Set even when unchanged: the page is loaded again on every call.
     if (m_mapView)

@@ -23,17 +23,22 @@ class ScreenBase : public Screen {
     QML_ELEMENT
     QML_UNCREATABLE("ScreenBase is the base of the framed screens")
 
-    // Screen units: W (stage width), H (usable height), s (display scale); 40 px more header on iOS.
+    // Screen units: W (stage width), H (usable height), s (display scale). The header reaches under the
+    // status bar where the app runs under it (iOS) and its content starts below it (headerOffset); the
+    // footer reaches under the home indicator or gesture bar and its buttons stay above it (bottomInset).
     // A screen in a pane of a two-pane tablet lays out in its pane: W is then the pane's width, given
     // before the screen is complete, and besideWidth the rest of the stage.
     Q_PROPERTY(int stageWidth READ stageWidth CONSTANT)
     Q_PROPERTY(int paneWidth READ paneWidth WRITE setPaneWidth)
     Q_PROPERTY(int besideWidth READ besideWidth CONSTANT)
+    // The centred column that forms and editors keep on a wide stage (W on a phone).
+    Q_PROPERTY(int readableWidth READ readableWidth CONSTANT)
     Q_PROPERTY(int stageHeight READ stageHeight CONSTANT)
     Q_PROPERTY(double scale READ scale CONSTANT)
     Q_PROPERTY(bool iOS READ iOS CONSTANT)
     Q_PROPERTY(int headerHeight READ headerHeight CONSTANT)
     Q_PROPERTY(int headerOffset READ headerOffset CONSTANT)
+    Q_PROPERTY(int bottomInset READ bottomInset CONSTANT)
     Q_PROPERTY(int footerHeight READ footerHeight NOTIFY frameChanged)
 
     // What the header shows (set by setHeader and setMenu).
@@ -65,6 +70,9 @@ class ScreenBase : public Screen {
     Q_PROPERTY(bool searchResultVisible READ searchResultVisible NOTIFY searchChanged)
     // The overlay's view is made when the search is first shown, and kept.
     Q_PROPERTY(bool searchResultWanted READ searchResultWanted NOTIFY searchChanged)
+    // A search is held and the user has moved the map since its page came: "search this area" is offered.
+    Q_PROPERTY(bool searchAreaOffered READ searchAreaOffered NOTIFY mapChanged)
+    Q_PROPERTY(QString searchAreaText READ searchAreaText CONSTANT)
 
 public:
     static constexpr int kMapZoom = 16;
@@ -73,9 +81,11 @@ public:
     static constexpr int kMapRetryLongestMs = 60000;
     static constexpr double kHeaderHeight = 60; // × s
     static constexpr double kFooterHeight = 55; // × s
-    static constexpr int kIOSOffset = 40;       // plain pixels
     static constexpr double kLogoTapSlop = 20;  // pixels a touch may move and still be a tap
     static inline const QString MAP_PAGE_PATH = QStringLiteral("/gm/index.2.0.4.php");
+    // The map page writes where the user has moved its view into its address's fragment, and opens at the
+    // view a fragment of this form names: "#view=LAT,LON,ZOOM".
+    static inline const QString MAP_VIEW_FRAGMENT = QStringLiteral("view=");
 
     explicit ScreenBase(QQuickItem* parent = nullptr);
     ~ScreenBase() override;
@@ -84,11 +94,13 @@ public:
     int paneWidth() const { return m_paneWidth; }
     void setPaneWidth(int width) { m_paneWidth = width; }
     int besideWidth() const;
+    int readableWidth() const;
     int stageHeight() const;
     double scale() const;
     bool iOS() const;
     int headerHeight() const;
-    int headerOffset() const { return iOS() ? kIOSOffset : 0; }
+    int headerOffset() const;
+    int bottomInset() const;
     int footerHeight() const;
 
     bool hasHeader() const { return m_hasHeader; }
@@ -112,6 +124,8 @@ public:
     bool hasSearchResult() const { return m_hasSearchResult; }
     bool searchResultVisible() const { return m_searchResultVisible; }
     bool searchResultWanted() const { return m_searchResultWanted; }
+    bool searchAreaOffered() const;
+    QString searchAreaText() const;
 
     // The frame's parts, once their views exist (null without a view).
     Footer* footer() const;
@@ -144,8 +158,17 @@ public:
     Q_INVOKABLE void mapPageLoaded(const QUrl& url, bool loaded);
     // Loads the map page again at once (the offline state's retry).
     Q_INVOKABLE void retryMap();
+    // The web view's address changed without a load: the map page telling where the user moved its view.
+    Q_INVOKABLE void mapUrlChanged(const QUrl& url);
+    // Runs the held search again around the map's centre, and shows what it finds where the map stands.
+    Q_INVOKABLE void searchThisArea();
     // The map page address for the current position.
     static QString mapPageUrl(int zoom = kMapZoom);
+    // The pins the list's map shows instead of the companies around: the held search's results, else with
+    // the open-now filter on the open companies of the list; empty for the companies around.
+    static QString listPins();
+    // The search overlay's open-now switch changed: what this screen shows keeps to it.
+    virtual void openNowFilterChanged();
 
     Q_INVOKABLE void showSearchResult();
     Q_INVOKABLE void hideSearchResult();
@@ -184,8 +207,10 @@ protected:
     // Where the detail opened from the map page returns: home, with the map shown again.
     virtual void rememberMapReturn();
     // The map page this screen shows: the companies around the position.
-    virtual QString mapPageAddress() const { return mapPageUrl(); }
+    virtual QString mapPageAddress() const { return mapPageUrl() + listPins(); }
     void showBackArrow(std::function<void()> onTap);
+    // Steps the held search's overlay aside for the map, and back, without forgetting the search.
+    void setSearchResultAside(bool aside);
     // The map stands beside the screen's content instead of over it: neither the search nor the menu
     // hides it then.
     void setMapBeside(bool beside) { m_mapBeside = beside; }
@@ -216,6 +241,9 @@ private:
     int m_mapRetries = 0;
     Scheduler::TimerId m_mapRetry = 0;
     QString m_mapUrl;
+    // Where the user has moved the map's view since its page came (the page's "view=" fragment); empty
+    // until then.
+    QString m_movedView;
     bool m_hasSearchResult = false;
     bool m_searchResultVisible = false;
     bool m_searchResultWanted = false;

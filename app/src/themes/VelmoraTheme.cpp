@@ -9,6 +9,7 @@
 #include <QLoggingCategory>
 #include <QResource>
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <utility>
 
@@ -45,8 +46,10 @@ void addFonts(const char* const (&paths)[N])
 
 int sized(double units)
 {
-    return int(units * AppState::getScale());
+    return int(units * AppState::getScale() * AppState::fontScale());
 }
+
+double displayedScale = 1;
 
 } // namespace
 
@@ -115,6 +118,26 @@ QColor VelmoraTheme::footerColor() const
 QColor VelmoraTheme::delimiterColor() const
 {
     return QColor(MenuConstants::FOOTER_DELIMITER_COLOR);
+}
+
+double VelmoraTheme::scale() const
+{
+    return AppState::getScale();
+}
+
+double VelmoraTheme::fontScale() const
+{
+    return AppState::fontScale();
+}
+
+void VelmoraTheme::setDisplayedScale(double scale)
+{
+    displayedScale = scale > 0 ? scale : 1;
+}
+
+int VelmoraTheme::hairline() const
+{
+    return std::max({1, int(std::lround(AppState::getScale())), int(std::ceil(1 / displayedScale))});
 }
 
 int VelmoraTheme::focusRingWidth() const

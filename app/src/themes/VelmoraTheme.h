@@ -40,7 +40,14 @@ class VelmoraTheme : public QObject {
     Q_PROPERTY(int focusRingWidth READ focusRingWidth CONSTANT)
     Q_PROPERTY(QString mainFont READ mainFont CONSTANT)
     Q_PROPERTY(QString secondaryFont READ secondaryFont CONSTANT)
-    // Text sizes in pixels: multiples of s, truncated.
+    // s, the display scale (screen units for views that belong to no screen).
+    Q_PROPERTY(double scale READ scale CONSTANT)
+    // The user's text size setting (1 to 1.5): every text size is multiplied by it.
+    Q_PROPERTY(double fontScale READ fontScale CONSTANT)
+    // The width of a border or a dividing line: a pixel a side of s, and never less than one pixel of
+    // what shows the stage (the desktop window draws it scaled down to fit the monitor).
+    Q_PROPERTY(int hairline READ hairline CONSTANT)
+    // Text sizes in pixels: multiples of s and of the text size setting, truncated.
     Q_PROPERTY(int titleSize READ titleSize CONSTANT)
     Q_PROPERTY(int textSize READ textSize CONSTANT)
     Q_PROPERTY(int smallTextSize READ smallTextSize CONSTANT)
@@ -101,6 +108,11 @@ public:
     QString mainFont() const { return MAIN_FONT; }
     // Reads the secondary style's fonts on first use.
     QString secondaryFont() const;
+    double scale() const;
+    double fontScale() const;
+    int hairline() const;
+    // The stage's pixels per pixel shown (1 on a phone, less in a desktop window smaller than the stage).
+    static void setDisplayedScale(double scale);
     int titleSize() const;
     int textSize() const;
     int smallTextSize() const;

@@ -95,8 +95,17 @@ QList<TourDriver::Step> AccountFlows::accountFlows()
              t.tap(t.find(QStringLiteral("saveButton")));
          },
          2500},
+        // The tutorial asked for again shows the English pictures.
+        {QStringLiteral("settings in English"), Main::SETTINGS_SCREEN, viaMenu(0), 1200},
+        {QStringLiteral("tutorial in English"), Main::HOME_SCREEN,
+         [](TourDriver& t) { t.tap(t.find(QStringLiteral("tutorialButton"))); }, 1500},
+        {QStringLiteral("tutorial in English, its last page"), Main::HOME_SCREEN, swipeTutorialTo(4)},
         {QStringLiteral("menu in English"), Main::HOME_SCREEN,
-         [](TourDriver& t) { t.tap(t.find(QStringLiteral("menuButton"))); }, 1200},
+         [](TourDriver& t) {
+             t.tap(t.find(QStringLiteral("tutorialClose")));
+             QTimer::singleShot(800, &t, [&t] { t.tap(t.find(QStringLiteral("menuButton"))); });
+         },
+         2000},
     };
     return steps;
 }

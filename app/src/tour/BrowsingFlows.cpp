@@ -4,6 +4,7 @@
 #include "data/AppState.h"
 #include "tour/AccountFlows.h"
 #include "tour/OfflineFlows.h"
+#include "tour/SearchFlows.h"
 #include "tour/TourDriver.h"
 
 #include <QQuickItem>
@@ -104,24 +105,29 @@ QList<TourDriver::Step> BrowsingFlows::mainFlows()
         {QStringLiteral("left menu closed"), Main::HOME_SCREEN,
          [](TourDriver& t) { t.tap(t.find(QStringLiteral("backArrow"))); }, 800},
         {QStringLiteral("search overlay with results"), Main::HOME_SCREEN,
-         [](TourDriver& t) {
-             t.tap(t.find(QStringLiteral("searchBox")));
-             // Typed as a user types, so the picture shows the word and what it finds.
-             QTimer::singleShot(700, &t, [&t] {
-                 t.typeText(QStringLiteral("kav"));
-                 t.tap(t.find(QStringLiteral("searchButton")));
-             });
-         },
-         3000},
+         [](TourDriver& t) { search(t, QStringLiteral("kav")); }, 3000},
         {QStringLiteral("search result opened"), detail,
          [](TourDriver& t) { t.tap(t.find(QStringLiteral("searchResult1"))); }, 2500},
         {QStringLiteral("back to the search"), Main::HOME_SCREEN, [](TourDriver& t) { t.pressBackKey(); },
          2500},
     };
+    steps.append(SearchFlows::searchFlows());
     steps.append(nothingFoundFlows());
     steps.append(AccountFlows::accountFlows());
     steps.append(mapFlows());
     return steps;
+}
+
+void BrowsingFlows::search(TourDriver& t, const QString& word, bool jobsOnly)
+{
+    t.tap(t.find(QStringLiteral("searchBox")));
+    // Typed as a user types, so the picture shows the word and what it finds.
+    QTimer::singleShot(700, &t, [&t, word, jobsOnly] {
+        if (jobsOnly)
+            t.tap(t.find(QStringLiteral("jobsOnlySwitch")));
+        t.typeText(word);
+        t.tap(t.find(QStringLiteral("searchButton")));
+    });
 }
 
 QList<TourDriver::Step> BrowsingFlows::nothingFoundFlows()

@@ -5,7 +5,8 @@
 #include <QList>
 
 // The tour's browsing: the start, the home list, a company's detail, the pulls, the footer's map, the menu,
-// the search and the map page.
+// the search (its suggestions, recent searches, open now and the map's search: SearchFlows) and the map
+// page.
 class BrowsingFlows {
 public:
     // The start of a fresh installation: the waiting screen, the tutorial over the home list, the list.
@@ -18,4 +19,7 @@ public:
     // Its part on the map page, after the account flows: a search that finds nothing (now in English), a
     // pin's card, a company opened from the map and the map shown again on the way back.
     static QList<TourDriver::Step> mapFlows();
+    // Opens the search from the home list and searches for `word`, typed as a user types, among the
+    // companies with job offers only when `jobsOnly` (the switch is off when the search opens).
+    static void search(TourDriver& t, const QString& word, bool jobsOnly = false);
 };

@@ -146,9 +146,29 @@ void TourDriver::tap(QQuickItem* item, QPointF point)
         fail(QStringLiteral("nothing to tap"));
         return;
     }
+    scrollIntoView(item, point);
     const QPointF at = item->mapToScene(point);
     sendMouse(QEvent::MouseButtonPress, at, Qt::LeftButton, 1);
     sendMouse(QEvent::MouseButtonRelease, at, Qt::NoButton, 1);
+}
+
+// As a user scrolls a form's or an editor's page to a control under its fold (a small phone, larger text)
+// before tapping it. Lists are left as they stand: their steps pick rows that show.
+void TourDriver::scrollIntoView(QQuickItem* item, QPointF point)
+{
+    QQuickItem* page = item->parentItem();
+    while (page && page->objectName() != QLatin1String("editorScroller"))
+        page = page->parentItem();
+    if (!page)
+        return;
+    const double y = item->mapToItem(page, point).y();
+    const double margin = item->height();
+    const double contentY = page->property("contentY").toDouble();
+    const double highest = std::max(0.0, page->property("contentHeight").toDouble() - page->height());
+    if (y > page->height() - margin)
+        page->setProperty("contentY", std::min(highest, contentY + y - page->height() / 2));
+    else if (y < margin)
+        page->setProperty("contentY", std::max(0.0, contentY + y - page->height() / 2));
 }
 
 void TourDriver::drag(QQuickItem* item, QPointF from, QPointF delta, bool hold)

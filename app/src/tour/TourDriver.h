@@ -51,6 +51,7 @@ public:
     // Taps the middle of the item (or a point in its own coordinates).
     void tap(QQuickItem* item);
     void tap(QQuickItem* item, QPointF point);
+    void scrollIntoView(QQuickItem* item, QPointF point);
     // Drags a finger across the item from `from` by `delta` (its own coordinates); with `hold` the finger
     // stays down until release(), so a step can look at the screen mid-gesture.
     void drag(QQuickItem* item, QPointF from, QPointF delta, bool hold = false);

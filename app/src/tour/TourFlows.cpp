@@ -4,6 +4,7 @@
 #include "tour/OwnerFlows.h"
 #include "tour/PictureFlows.h"
 #include "tour/PushFlows.h"
+#include "tour/TutorialPictureFlows.h"
 
 QList<TourDriver::Step> TourFlows::flowsFromEnvironment()
 {
@@ -12,6 +13,8 @@ QList<TourDriver::Step> TourFlows::flowsFromEnvironment()
         return PushFlows::messageFlows();
     if (flows == QLatin1String("start"))
         return BrowsingFlows::startFlows();
+    if (flows == QLatin1String("tutorial-pictures"))
+        return TutorialPictureFlows::tutorialPictureFlows();
     return BrowsingFlows::mainFlows() + OwnerFlows::ownerFlows() + PictureFlows::pictureFlows()
            + PushFlows::pushAndTabbedFlows();
 }

@@ -8,6 +8,6 @@
 class TourFlows {
 public:
     // The steps `velmora --tour` runs: messageFlows() when VELMORA_TOUR_FLOWS is "message", startFlows()
-    // when it is "start", else the tour.
+    // when it is "start", tutorialPictureFlows() when it is "tutorial-pictures", else the tour.
     static QList<TourDriver::Step> flowsFromEnvironment();
 };

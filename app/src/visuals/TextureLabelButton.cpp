@@ -5,6 +5,7 @@
 #include <QLoggingCategory>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -17,7 +18,7 @@ TextureLabelButton::TextureLabelButton(QQuickItem* parent)
     , m_gap(int(10 * AppState::getScale()))
     , m_textFormat(QStringLiteral("Helvetica"))
 {
-    m_textFormat.setPixelSize(int(20 * AppState::getScale()));
+    m_textFormat.setPixelSize(int(20 * AppState::getScale() * AppState::fontScale()));
 }
 
 void TextureLabelButton::setLabel(const QString& label)
@@ -34,6 +35,15 @@ void TextureLabelButton::setGap(int gap)
     if (gap == m_gap)
         return;
     m_gap = gap;
+    layoutCaption();
+    emit gapChanged();
+}
+
+void TextureLabelButton::setCaptionWidth(int width)
+{
+    if (width == m_captionWidth)
+        return;
+    m_captionWidth = width;
     layoutCaption();
     emit gapChanged();
 }
@@ -64,7 +74,9 @@ void TextureLabelButton::componentComplete()
     if (!engine)
         return;
     QQmlComponent component(engine);
-    component.setData("import QtQuick\nText {}", QUrl());
+    component.setData("import QtQuick\nText { horizontalAlignment: Text.AlignHCenter; maximumLineCount: 2; "
+                      "elide: Text.ElideRight }",
+                      QUrl());
     m_caption = qobject_cast<QQuickItem*>(component.create(qmlContext(this)));
     if (!m_caption) {
         qCCritical(lcVisuals) << "the caption could not be made" << component.errors();
@@ -76,6 +88,7 @@ void TextureLabelButton::componentComplete()
     connect(m_caption, &QQuickItem::implicitWidthChanged, this, &TextureLabelButton::layoutCaption);
     connect(m_caption, &QQuickItem::implicitHeightChanged, this, &TextureLabelButton::layoutCaption);
     styleCaption();
+    emit captionChanged();
 }
 
 void TextureLabelButton::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
@@ -97,9 +110,20 @@ void TextureLabelButton::styleCaption()
 // Measured, centred under the picture, its top `gap` below the picture's bottom.
 void TextureLabelButton::layoutCaption()
 {
-    if (!m_caption)
+    // Measuring changes the caption's implicit size, which asks for this layout again.
+    if (!m_caption || m_layingOut)
         return;
-    const QSizeF measured(m_caption->implicitWidth(), m_caption->implicitHeight());
-    m_caption->setSize(measured);
-    m_caption->setPosition(QPointF((width() - measured.width()) / 2, height() + m_gap));
+    const QScopedValueRollback<bool> guard(m_layingOut, true);
+    // Measured on one line first; only a caption wider than its room wraps, within that room.
+    m_caption->setProperty("wrapMode", 0); // Text.NoWrap
+    m_caption->resetWidth();
+    const bool wraps = m_captionWidth > 0 && m_caption->implicitWidth() > m_captionWidth;
+    if (wraps) {
+        m_caption->setProperty("wrapMode", 1); // Text.WordWrap
+        m_caption->setWidth(m_captionWidth);
+    } else {
+        m_caption->setWidth(m_caption->implicitWidth());
+    }
+    m_caption->setHeight(m_caption->implicitHeight());
+    m_caption->setPosition(QPointF((width() - m_caption->width()) / 2, height() + m_gap));
 }

@@ -7,6 +7,7 @@
 #include "renderer/MainListItemRenderer.h"
 #include "screen/browsing/DetailScreen.h"
 #include "screen/browsing/HomeScreen.h"
+#include "screen/overlay/SearchOverlay.h"
 
 #include <QtTest>
 
@@ -117,8 +118,84 @@ private slots:
         QVERIFY2(compared > 0, "no pin of a listed company in view");
     }
 
+    // A held search: the map shows its results; moved, it offers "search this area", which searches again
+    // around the map's centre and shows what it finds at the view the user left.
+    void theMapShowsTheSearchAndSearchesThisArea()
+    {
+        auto* home = m_app.screenAs<HomeScreen>();
+        QVERIFY(home);
+        if (home->mapVisible())
+            m_app.driver().tap(m_app.find(QStringLiteral("leftHalf")));
+        QQuickItem* box = m_app.find(QStringLiteral("searchBox"));
+        QVERIFY(box);
+        m_app.driver().tap(box);
+        QQuickItem* input = AppUnderTest::findIn(box, QStringLiteral("input"));
+        QTRY_VERIFY_WITH_TIMEOUT(input && input->hasActiveFocus(), AppUnderTest::kWaitMs);
+        for (const char c : QByteArray("pekarna"))
+            QTest::keyClick(m_app.window(), c);
+        QQuickItem* searchButton = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((searchButton = m_app.find(QStringLiteral("searchButton"))) != nullptr,
+                                 AppUnderTest::kWaitMs);
+        m_app.driver().tap(searchButton);
+        QTRY_VERIFY_WITH_TIMEOUT(AppState::searchResults() && !AppState::searchResults()->isEmpty(),
+                                 AppUnderTest::kWaitMs);
+        const QList<int> found = *AppState::searchResults();
+
+        // The footer's map half: the search steps aside, the map shows its results and no others.
+        m_app.driver().tap(m_app.find(QStringLiteral("rightHalf")));
+        QTRY_VERIFY_WITH_TIMEOUT(home->mapVisible(), AppUnderTest::kWaitMs);
+        QVERIFY(!home->searchResultVisible());
+        QVERIFY(pageReady());
+        QCOMPARE(pinIds(), sorted(found));
+        QVERIFY(!home->searchAreaOffered());
+
+        // The user moves the map (the page hears a finger as a drag start; here the flag stands for it).
+        run(QStringLiteral("userMoved = true; map.panBy([-300, -200], {animate: false})"));
+        QTRY_VERIFY_WITH_TIMEOUT(home->searchAreaOffered(), AppUnderTest::kWaitMs);
+        const QString moved = ask(kView);
+        QQuickItem* button = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((button = m_app.find(QStringLiteral("searchThisArea"))) != nullptr,
+                                 AppUnderTest::kWaitMs);
+        m_app.driver().tap(button);
+        QTRY_VERIFY_WITH_TIMEOUT(!home->searchAreaOffered() &&
+                                     home->mapUrl().contains(QStringLiteral("#view=")),
+                                 AppUnderTest::kWaitMs);
+        QVERIFY(pageReady());
+        // What the area's search found stands on the map, which opened where the user had left it.
+        QVERIFY(AppState::searchResults() && !AppState::searchResults()->isEmpty());
+        QCOMPARE(pinIds(), sorted(*AppState::searchResults()));
+        // The same zoom and the same centre, to a few pixels (one is 0.0004° across at this zoom).
+        const QStringList was = moved.split(' ');
+        const QStringList is = ask(kView).split(' ');
+        QCOMPARE(is.value(0), was.value(0));
+        QVERIFY2(std::abs(is.value(1).toDouble() - was.value(1).toDouble()) < 15e-4,
+                 qPrintable(moved + " / " + is.join(" ")));
+        QVERIFY2(std::abs(is.value(2).toDouble() - was.value(2).toDouble()) < 15e-4,
+                 qPrintable(moved + " / " + is.join(" ")));
+
+        // The list half brings the search back.
+        m_app.driver().tap(m_app.find(QStringLiteral("leftHalf")));
+        QTRY_VERIFY_WITH_TIMEOUT(home->searchResultVisible(), AppUnderTest::kWaitMs);
+    }
+
 private:
     QObject* page() const { return AppState::mapView(); }
+
+    // The companies the page has pins for, by id (the page orders them from the device's position).
+    QList<int> pinIds()
+    {
+        QList<int> ids;
+        for (const QString& id : ask(QStringLiteral("setup.pins.map((p) => p.id).join(',')")).split(','))
+            ids.append(id.toInt());
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
+
+    static QList<int> sorted(QList<int> ids)
+    {
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
 
     void run(const QString& script)
     {

@@ -1,5 +1,5 @@
 // The app against the real service: a company found through the header's search, typed without its
-// diacritics, and opened from the results.
+// diacritics, and opened from the results; bakeries found for a mistyped word through a suggestion.
 
 #include "E2eFixture.h"
 #include "data/AppState.h"
@@ -102,6 +102,87 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(detail->status(), DetailScreen::Status::Shown, AppUnderTest::kWaitMs);
         QCOMPARE(detail->name(), name);
         QCOMPARE(m_app.find(QStringLiteral("title"))->property("text").toString(), name);
+    }
+
+    // One letter missing, typed near Prague: a suggestion offers what was meant, and choosing it finds the
+    // bakeries, as the corrected search of the typed word itself does.
+    void findsBakeriesForAMistypedWord()
+    {
+        // Back from the detail the search is open again; its cross closes it and empties the box.
+        m_app.tapOnScreen(QStringLiteral("backArrow"));
+        QVERIFY(m_app.waitForScreen(Main::HOME_SCREEN));
+        QQuickItem* close = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((close = m_app.find(QStringLiteral("searchClose"))) != nullptr,
+                                 AppUnderTest::kWaitMs);
+        m_app.driver().tap(close);
+        QQuickItem* box = m_app.find(QStringLiteral("searchBox"));
+        QVERIFY(box);
+        QTRY_COMPARE_WITH_TIMEOUT(box->property("searchString").toString(), QString(), AppUnderTest::kWaitMs);
+
+        m_app.driver().tap(box);
+        QQuickItem* input = AppUnderTest::findIn(box, QStringLiteral("input"));
+        QVERIFY(input);
+        QTRY_VERIFY_WITH_TIMEOUT(input->hasActiveFocus(), AppUnderTest::kWaitMs);
+        for (const char c : QByteArray("pekrna"))
+            QTest::keyClick(m_app.window(), c);
+        QTRY_COMPARE_WITH_TIMEOUT(box->property("searchString").toString(), QStringLiteral("pekrna"),
+                                  AppUnderTest::kWaitMs);
+
+        // The service's suggestions for the typed text, shown under the box.
+        SearchOverlay* overlay = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (overlay = qobject_cast<SearchOverlay*>(m_app.find(QStringLiteral("searchOverlay")))) != nullptr,
+            AppUnderTest::kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(overlay->suggestionsVisible(), AppUnderTest::kWaitMs);
+        const std::optional<QJsonObject> suggested = m_service.getJson(
+            QStringLiteral("/api/suggestions?fulltext=pekrna&gps_lat_a=50&gps_lat_b=0755&gps_lon_a=14"
+                           "&gps_lon_b=4378&square=2000"));
+        QVERIFY(suggested);
+        QStringList expected;
+        for (const QJsonValue& suggestion : suggested->value(QLatin1String("suggestions")).toArray())
+            expected.append(suggestion[QLatin1String("text")].toString());
+        QStringList shown;
+        for (const QVariant& suggestion : overlay->suggestions())
+            shown.append(suggestion.toMap().value(QStringLiteral("text")).toString());
+        QCOMPARE(shown, expected.mid(0, 8));
+        const auto bakery = std::find_if(shown.begin(), shown.end(),
+                                         [](const QString& text) { return folded(text).contains("pekarn"); });
+        QVERIFY2(bakery != shown.end(), qPrintable(shown.join(", ")));
+
+        // Chosen, it is searched for as typed into the box.
+        QQuickItem* row = nullptr;
+        const QString rowName = QStringLiteral("suggestion%1").arg(bakery - shown.begin());
+        QTRY_VERIFY_WITH_TIMEOUT((row = m_app.find(rowName)) != nullptr && row->height() > 0,
+                                 AppUnderTest::kWaitMs);
+        m_app.driver().tap(row);
+        QTRY_COMPARE_WITH_TIMEOUT(box->property("searchString").toString(), *bakery, AppUnderTest::kWaitMs);
+        // The rows are the service's own for that text (the earlier search's go).
+        const std::optional<QJsonObject> chosen = m_service.getJson(
+            QStringLiteral("/search.2.0.5.php?fulltext=%1&gps_lat_a=50&gps_lat_b=0755&gps_lon_a=14"
+                           "&gps_lon_b=4378&square=2000&prace=false")
+                .arg(QString::fromLatin1(QUrl::toPercentEncoding(*bakery))));
+        QVERIFY(chosen);
+        QList<int> found;
+        for (const QJsonValue& company : chosen->value(QLatin1String("kovalith")).toArray())
+            found.append(company[QLatin1String("id")].toInt());
+        QVERIFY(!found.isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(idsOf(overlay->dataProvider()), found, AppUnderTest::kWaitMs);
+        const QVariantMap first = overlay->dataProvider().first().toMap();
+        QVERIFY2(folded(first.value(QStringLiteral("text")).toString() + " " +
+                        first.value(QStringLiteral("category")).toString())
+                     .contains("pekar"),
+                 qPrintable(first.value(QStringLiteral("text")).toString()));
+
+        // The typed word itself, searched as it stands, finds bakeries too.
+        const std::optional<QJsonObject> corrected = m_service.getJson(
+            QStringLiteral("/search.2.0.5.php?fulltext=pekrna&gps_lat_a=50&gps_lat_b=0755&gps_lon_a=14"
+                           "&gps_lon_b=4378&square=2000&prace=false"));
+        QVERIFY(corrected);
+        const QJsonArray companies = corrected->value(QLatin1String("kovalith")).toArray();
+        QVERIFY(!companies.isEmpty());
+        QVERIFY(folded(companies.first()[QLatin1String("kategorie")].toString() + " " +
+                       companies.first()[QLatin1String("nazev")].toString())
+                    .contains("pekar"));
     }
 
 private:

@@ -11,6 +11,8 @@ public:
     QString language() const override { return m_language; }
     QString appVersion() const override { return m_version; }
     QString orientation() const override { return m_orientation; }
+    QMargins safeAreaInsets() const override { return m_safeArea; }
+    double fontScale() const override { return m_fontScale; }
 
     QString m_manufacturer = QStringLiteral("Android Linux");
     QSize m_resolution{1080, 1920};
@@ -18,4 +20,6 @@ public:
     QString m_language = QStringLiteral("cs");
     QString m_version = QStringLiteral("2.0.5");
     QString m_orientation = QStringLiteral("default");
+    QMargins m_safeArea;
+    double m_fontScale = 1;
 };

@@ -33,3 +33,10 @@ void FakePlatform::useDevice(const QString& manufacturer, const QSize& resolutio
     device.m_dpi = dpi;
     Capabilities::setStageSize({resolution.width(), AppState::getStageHeight()});
 }
+
+void FakePlatform::useProfile(const DeviceProfile& profile)
+{
+    device.m_safeArea = profile.safeAreaInsets();
+    device.m_fontScale = profile.fontScale;
+    useDevice(profile.manufacturer, profile.resolution, profile.dpi);
+}

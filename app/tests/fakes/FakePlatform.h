@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/DeviceProfile.h"
+
 #include "fakes/FakeDeviceInfo.h"
 #include "fakes/FakeFacebookExtension.h"
 #include "fakes/FakeGeolocation.h"
@@ -42,6 +44,8 @@ public:
 
     // Imitates a device: its system, screen in pixels and density, and the stage that fills the screen.
     void useDevice(const QString& manufacturer, const QSize& resolution, double dpi);
+    // One of the desktop's device profiles, its bars and text size included.
+    void useProfile(const DeviceProfile& profile);
 
     Platform platform() { return {&http, &scheduler, &device, &store, &secureStore, &geolocation, &urlOpener, &analytics, &facebook, &push, &photos, &jpeg}; }
 };

@@ -1,10 +1,12 @@
 #include "Main.h"
 #include "ScreenTestWindow.h"
 #include "data/AppState.h"
+#include "data/LocalStore.h"
 #include "data/ViewHistory.h"
 #include "data/facebook/FacebookConnector.h"
 #include "data/languages/ILanguage.h"
 #include "data/languages/L.h"
+#include "data/search/RecentSearches.h"
 #include "data/tracking/Tracker.h"
 #include "fakes/FakePlatform.h"
 #include "screen/account/ChangePassScreen.h"
@@ -77,7 +79,25 @@ class AccountScreensTest : public QObject {
     {
         QQuickItem* item = window->find(objectName);
         QVERIFY2(item, qPrintable(objectName));
+        scrollIntoView(item);
         window->press(item->mapToScene(QPointF(item->width() / 2, item->height() / 2)));
+    }
+
+    // As a user scrolls to a control under the page's fold (a small phone, larger text) before tapping it.
+    void scrollIntoView(QQuickItem* item)
+    {
+        QQuickItem* scroller = window->find(QStringLiteral("editorScroller"));
+        auto* content = scroller ? scroller->property("contentItem").value<QQuickItem*>() : nullptr;
+        if (!content || !content->isAncestorOf(item))
+            return;
+        const double top = item->mapToItem(content, QPointF(0, 0)).y();
+        const double bottom = top + item->height();
+        const double contentY = scroller->property("contentY").toDouble();
+        const double contentHeight = scroller->property("contentHeight").toDouble();
+        if (bottom > contentY + scroller->height())
+            scroller->setProperty("contentY", std::min(bottom, contentHeight) - scroller->height());
+        else if (top < contentY)
+            scroller->setProperty("contentY", top);
     }
 
     void type(const QString& objectName, const QString& text)
@@ -529,6 +549,34 @@ private slots:
         QCOMPARE(L::currentLanguage(), L::CZECH);
         QCOMPARE(raised(), QStringList{Main::HOME_SCREEN});
         QCOMPARE(ViewHistory::alreadyRegistered(TutorialOverlay::VIEW_NAME), control == "backArrow");
+    }
+
+    // The recent searches go from the device at a tap, which says so; the screen stays, the button then
+    // has nothing left to clear, and the language is not touched.
+    void clearingTheRecentSearches()
+    {
+        AppState::initializeLocalStore();
+        RecentSearches::add(QStringLiteral("pekárna"));
+        RecentSearches::add(QStringLiteral("pizza"));
+        fake->scheduler.advance(5000);
+        QVERIFY(fake->store.stores.value("kovalith").contains(RecentSearches::STORE_KEY));
+        auto* screen = show<EditSettingsScreen>("EditSettingsScreen");
+        QVERIFY(screen);
+        QQuickItem* button = window->find(QStringLiteral("clearRecentSearches"));
+        QVERIFY(button && button->isEnabled());
+        QCOMPARE(button->property("text").toString(), L::current().CLEAR_RECENT_SEARCHES());
+        screen->setLanguageIndex(1);
+
+        tap(QStringLiteral("clearRecentSearches"));
+        QVERIFY(RecentSearches::list().isEmpty());
+        QVERIFY(!fake->store.stores.value("kovalith").contains(RecentSearches::STORE_KEY));
+        QCOMPARE(fake->alerts.visible().value(0).message, L::current().RECENT_SEARCHES_CLEARED());
+        QVERIFY(raised().isEmpty());
+        QVERIFY(!button->isEnabled());
+        QCOMPARE(L::currentLanguage(), L::CZECH);
+        // A tap on the spent button does nothing more.
+        tap(QStringLiteral("clearRecentSearches"));
+        QCOMPARE(fake->alerts.visible().size(), 1);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "data/UnreadCompanyNewsDataContainer.h"
 #include "data/service/ServiceHosts.h"
 #include "fakes/FakePlatform.h"
+#include "platform/DeviceProfile.h"
 #include "screen/ScreenBase.h"
 #include "themes/VelmoraTheme.h"
 #include "utils/window/MapViewSetup.h"
@@ -119,6 +120,13 @@ class FrameTest : public QObject {
         return item ? item->mapToScene(QPointF(item->width() / 2, item->height() / 2)) : QPointF(-1, -1);
     }
 
+    // A named item's box, in window coordinates.
+    QRectF rectOf(const char* name)
+    {
+        QQuickItem* item = view->find(QString::fromLatin1(name));
+        return item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height())) : QRectF();
+    }
+
     static void feedUnreadNews(int count)
     {
         QJsonArray news;
@@ -162,13 +170,17 @@ private slots:
         QTest::addColumn<QString>("manufacturer");
         QTest::addColumn<QSize>("resolution");
         QTest::addColumn<double>("dpi");
+        QTest::addColumn<int>("statusBar");
         QTest::addColumn<int>("headerHeight");
         QTest::addColumn<int>("contentTop");
 
-        // 60 × 240/196 = 73.47; 60 × 480/196 = 146.94 (truncated, not rounded); 60 × 326/196 = 99.8, + 40.
-        QTest::newRow("Android hdpi") << "Android Linux" << QSize(480, 800) << 240.0 << 73 << 0;
-        QTest::newRow("Android xxhdpi") << "Android Linux" << QSize(1080, 1920) << 480.0 << 146 << 0;
-        QTest::newRow("iOS") << "iOS" << QSize(640, 1136) << 326.0 << 139 << 40;
+        // 60 × 240/196 = 73.47; 60 × 480/196 = 146.94 (truncated, not rounded); 60 × 326/196 = 99.8, + the
+        // status bar the app runs under: 20 pt at 2 px (a home-button iPhone), 47 pt at 3 px (a notch).
+        QTest::newRow("Android hdpi") << "Android Linux" << QSize(480, 800) << 240.0 << 0 << 73 << 0;
+        QTest::newRow("Android xxhdpi") << "Android Linux" << QSize(1080, 1920) << 480.0 << 0 << 146 << 0;
+        QTest::newRow("iOS") << "iOS" << QSize(640, 1136) << 326.0 << 40 << 139 << 40;
+        // 60 × 460/196 = 140.8.
+        QTest::newRow("iOS with a notch") << "iOS" << QSize(1170, 2532) << 460.0 << 141 << 281 << 141;
     }
 
     void headerHeightAndContentOffset()
@@ -176,8 +188,10 @@ private slots:
         QFETCH(QString, manufacturer);
         QFETCH(QSize, resolution);
         QFETCH(double, dpi);
+        QFETCH(int, statusBar);
         QFETCH(int, headerHeight);
         QFETCH(int, contentTop);
+        fake->device.m_safeArea = QMargins(0, statusBar, 0, 0);
         useProfile({manufacturer, resolution, dpi});
 
         TestScreen* screen = showScreen([](TestScreen& s) { s.setHeader(); });
@@ -269,6 +283,24 @@ private slots:
         QCOMPARE(right->texture(), QStringLiteral("mapPin_white"));
         // Its top lies 2 × s above where the screen ends minus its height.
         QCOMPARE(view->find("footer")->y(), screen->stageHeight() - 67 + 2 * screen->scale());
+    }
+
+    // The bar reaches under the home indicator, and its icons stay above it, centred in the bar's own part.
+    void footerClearsTheHomeIndicator()
+    {
+        fake->useProfile(*DeviceProfile::byName(QStringLiteral("iphone")));
+        TestScreen* screen = showScreen([](TestScreen& s) { s.setFooter(); });
+        QVERIFY(screen);
+        QCOMPARE(screen->bottomInset(), 102); // 34 pt at 3 px
+        QCOMPARE(screen->footerHeight(), 129 + 102); // 55 × 460/196 = 129.08
+        QQuickItem* footer = view->find("footer");
+        QCOMPARE(footer->height(), double(screen->footerHeight()));
+        const double indicatorTop = screen->stageHeight() - screen->bottomInset();
+        for (const char* icon : {"leftIcon", "rightIcon"}) {
+            const QRectF box = rectOf(icon);
+            QVERIFY2(box.bottom() <= indicatorTop, icon);
+            QVERIFY(qAbs(box.center().y() - (footer->y() + 129 / 2.0)) <= 1);
+        }
     }
 
     void pressingFooterHalves_data()

@@ -1114,6 +1114,22 @@ private slots:
         QVERIFY(screen->mapVisible());
         QCOMPARE(events.count(), 0);
 
+        // A pin tapped on the map opens its company as a side panel in the list's place; the map stays
+        // beside it, and the panel's back arrow brings the list back.
+        screen->navigateToDetail(QStringLiteral("http://127.0.0.1:8080/gm/detail/9"));
+        QCOMPARE(events.count(), 0);
+        QCOMPARE(screen->paneCompany(), 9);
+        QVERIFY(screen->paneOverList());
+        QVERIFY(screen->mapVisible());
+        QTRY_VERIFY(paneScreen() && paneScreen()->stageWidth() == screen->stageWidth());
+        QCOMPARE(int(pane->x()), 0);
+        QCOMPARE(int(pane->width()), screen->stageWidth());
+        paneScreen()->raise(AppState::getLastScreenEvent());
+        QCOMPARE(screen->paneCompany(), 0);
+        QVERIFY(!screen->paneOverList());
+        QVERIFY(screen->mapVisible());
+        QCOMPARE(events.count(), 0);
+
         // A detail asked for on another screen opens in the pane of the home screen built next.
         AppState::selectDetail(9);
         AppState::detailInPane = true;
@@ -1123,6 +1139,43 @@ private slots:
     }
 
     // Phones keep the single column: a tap opens the detail screen.
+    // With the open-now filter on, the list keeps to open companies under a bar that says so; a list that
+    // comes empty says that nothing is open, and a tap on the bar shows the closed ones too.
+    void openNowBarAndItsWayOut()
+    {
+        storeCatalogue(companies({5, 3}));
+        AppState::setOpenNowOnly(true);
+        HomeScreen* screen = showScreen();
+        QVERIFY(screen);
+        QQuickItem* bar = view->find("openNowBar");
+        QVERIFY(bar && bar->isVisible());
+        QVERIFY(list()->y() >= bar->y() + bar->height());
+
+        // A pull reloads with the filter; nothing open even in the widest area.
+        fake->http.clear();
+        screen->scrolled(-200, 6000, 1000);
+        fake->http.replyTo(cataloguePath, catalogueReply({}), true);
+        fake->http.deliverAll();
+        QVERIFY(!fake->http.targets().isEmpty());
+        for (const QString& target : fake->http.targets())
+            QVERIFY2(target.endsWith("&otevreno=1"), qPrintable(target));
+
+        // The rows shown are those of the other filter only until the filter changes.
+        screen->openNowFilterChanged();
+        fake->http.deliverAll();
+        QVERIFY(screen->items().isEmpty());
+        QCOMPARE(view->find("openNowText")->property("text").toString(), L::current().NOTHING_OPEN_NOW());
+
+        fake->http.clear();
+        view->press(bar->mapToScene(QPointF(bar->width() / 2, bar->height() / 2)));
+        QVERIFY(!AppState::openNowOnly());
+        QVERIFY(!bar->isVisible());
+        QVERIFY(!fake->http.targets().isEmpty());
+        QVERIFY(!fake->http.targets().front().contains("otevreno"));
+        fake->http.respond(0, catalogueReply(companies({5, 3})));
+        QCOMPARE(idsOf(screen->items()), QList<int>({5, 3}));
+    }
+
     void phonesKeepOneColumn()
     {
         useProfile({QStringLiteral("Android Linux"), {1080, 2400}, 420});

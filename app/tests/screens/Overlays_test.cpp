@@ -5,11 +5,13 @@
 #include "data/languages/ILanguage.h"
 #include "data/languages/L.h"
 #include "fakes/FakePlatform.h"
+#include "graphics/AssetsManager.h"
 #include "screen/account/EditSettingsScreen.h"
 #include "screen/browsing/HomeScreen.h"
 #include "screen/overlay/HelpOverlay.h"
 #include "screen/overlay/TutorialOverlay.h"
 #include "themes/VelmoraTheme.h"
+#include "visuals/ResizableImage.h"
 #include "visuals/TutorialPage.h"
 
 #include <QPointer>
@@ -34,6 +36,25 @@ class OverlaysTest : public QObject {
 
     TutorialOverlay* tutorial() const { return view->find<TutorialOverlay>(QStringLiteral("tutorial")); }
     QQuickItem* pager() const { return view->find(QStringLiteral("tutorialPager")); }
+
+    // The picture that page `page` (1 the first) shows through its phone frame.
+    ResizableImage* screenshotOf(int page) const
+    {
+        // The pager's delegates are items of the scene, not QObject children of it.
+        QQuickItem* shown = ScreenTestWindow::itemNamed(pager(), QStringLiteral("tutorialPage%1").arg(page));
+        return shown ? qobject_cast<ResizableImage*>(ScreenTestWindow::itemNamed(shown, QStringLiteral("screenshot")))
+                     : nullptr;
+    }
+
+    static void setLanguage(const QString& language)
+    {
+        if (language == L::CZECH)
+            L::setCzech();
+        else if (language == L::SPANISH)
+            L::setSpanish();
+        else
+            L::setEnglish();
+    }
 
     // Where a swipe leaves the pager: the start of page `page` (0 the first).
     void swipeTo(int page)
@@ -118,6 +139,97 @@ private slots:
         QVERIFY(tutorial());
         QCOMPARE(tutorial()->currentPage(), 0);
         QCOMPARE(L::currentLanguage(), L::ENGLISH);
+    }
+
+    void eachLanguageShowsItsOwnPictures_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("others");
+        QTest::newRow("Czech") << L::CZECH << QStringList{L::ENGLISH, L::SPANISH};
+        QTest::newRow("English") << L::ENGLISH << QStringList{L::CZECH, L::SPANISH};
+        QTest::newRow("Spanish") << L::SPANISH << QStringList{L::CZECH, L::ENGLISH};
+    }
+
+    void eachLanguageShowsItsOwnPictures()
+    {
+        QFETCH(QString, language);
+        QFETCH(QStringList, others);
+        setLanguage(language);
+        QVERIFY(showHome());
+        QVERIFY(tutorial());
+        const AssetsManager& own = AssetsManager::tutorialInstance(language);
+        // The pages the pager has made (at least the first) draw from the language's own atlas.
+        ResizableImage* first = screenshotOf(1);
+        QVERIFY(first);
+        QCOMPARE(first->region().atlas(), &own);
+        QCOMPARE(first->region().image(), own.getTexture(QStringLiteral("search")).image());
+        // The owner's page holds the most text of the interface: it differs from every other language's.
+        swipeTo(4);
+        ResizableImage* owners = nullptr;
+        QTRY_VERIFY((owners = screenshotOf(5)) && owners->region().isValid());
+        QCOMPARE(owners->region().atlas(), &own);
+        for (const QString& other : others)
+            QVERIFY(owners->region().image() != AssetsManager::tutorialInstance(other).getTexture("comp").image());
+    }
+
+    void theTutorialAfterALanguageChangeShowsThatLanguagesPictures()
+    {
+        L::setCzech();
+        QVERIFY(showHome());
+        QCOMPARE(screenshotOf(1)->region().atlas(), &AssetsManager::tutorialInstance(L::CZECH));
+        // Saved in the settings, then asked for again: the pictures follow the texts.
+        EditSettingsScreen settings;
+        settings.setLanguageIndex(1);
+        settings.savePressed();
+        QCOMPARE(L::currentLanguage(), L::ENGLISH);
+        settings.tutorialPressed();
+        QVERIFY(showHome());
+        QVERIFY(tutorial());
+        QCOMPARE(tutorial()->pages().first().toMap().value("topText").toString(), L::current().TUT_SEARCH_1());
+        QCOMPARE(screenshotOf(1)->region().atlas(), &AssetsManager::tutorialInstance(L::ENGLISH));
+    }
+
+    void anUndecidedLanguageShowsTheEnglishPictures()
+    {
+        // A fresh installation on a German device: nothing stored, nothing decided.
+        L::reset();
+        fake = std::make_unique<FakePlatform>();
+        fake->device.m_language = QStringLiteral("de");
+        QCOMPARE(L::currentLanguage(), QString());
+        QCOMPARE(&AssetsManager::tutorialInstance(), &AssetsManager::tutorialInstance(L::ENGLISH));
+    }
+
+    // A language whose atlas lacked a page's picture would show an empty frame: the build refuses to pack
+    // it, and this holds the committed pictures to the frame's window.
+    void everyLanguagesAtlasHoldsEveryPagesPicture_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("Czech") << L::CZECH;
+        QTest::newRow("English") << L::ENGLISH;
+        QTest::newRow("Spanish") << L::SPANISH;
+    }
+
+    void everyLanguagesAtlasHoldsEveryPagesPicture()
+    {
+        QFETCH(QString, language);
+        const AssetsManager& atlas = AssetsManager::tutorialInstance(language);
+        QVERIFY(!atlas.image().isNull());
+        // The frame (640 x 1024 units) has a window 904 units high standing on its bottom edge; the picture,
+        // 0.874 of the frame's width wide, must reach the window's top.
+        const QSize frame = AssetsManager::defaultInstance().getTexture(TutorialPage::FRAME_TEXTURE).size();
+        const double windowHeight = 904.0 / 1024 * frame.height();
+        TutorialOverlay overlay;
+        const QVariantList pages = overlay.pages();
+        QCOMPARE(pages.size(), TutorialOverlay::PAGE_COUNT);
+        for (const QVariant& page : pages) {
+            const QString name = page.toMap().value("screenTexture").toString();
+            QVERIFY2(atlas.names().contains(name), qPrintable(language + " lacks " + name));
+            const QSize picture = atlas.getTexture(name).size();
+            const double shownHeight = TutorialPage::SCREENSHOT_WIDTH * frame.width() * picture.height() / picture.width();
+            QVERIFY2(shownHeight >= windowHeight, qPrintable(name + " does not fill the frame's window"));
+            // Not much more, or the screen's header would hide under the frame.
+            QVERIFY2(shownHeight <= windowHeight * 1.02, qPrintable(name + " hides its top under the frame"));
+        }
     }
 
     void aPageStandsItsFrameAndScreenshotOnTheBottomEdge_data()

@@ -6,6 +6,7 @@
 #include "data/ViewHistory.h"
 #include "data/languages/ILanguage.h"
 #include "data/languages/L.h"
+#include "data/search/SearchSuggestions.h"
 #include "fakes/FakePlatform.h"
 #include "renderer/MainListItemRenderer.h"
 #include "screen/browsing/HomeScreen.h"
@@ -31,6 +32,7 @@
 namespace {
 
 const QString searchPath = QStringLiteral("/search.2.0.5.php");
+const QString suggestionsPath = QStringLiteral("/api/suggestions");
 // The position the fakes start from: 50.087 / 14.42.
 const QString positionKeys = QStringLiteral("gps_lat_a=50&gps_lat_b=087&gps_lon_a=14&gps_lon_b=42");
 
@@ -183,6 +185,56 @@ class SearchOverlayTest : public QObject {
     {
         const auto shown = fake->alerts.visible();
         return std::any_of(shown.begin(), shown.end(), [](const auto& alert) { return alert.waitingIcon; });
+    }
+
+    // The suggestions request the overlay has sent, oldest first.
+    QStringList suggestionTargets() const
+    {
+        QStringList found;
+        for (const QString& target : fake->http.targets()) {
+            if (target.startsWith(suggestionsPath))
+                found.append(target);
+        }
+        return found;
+    }
+
+    // The texts of the suggestion rows shown, top first; empty while the panel is hidden.
+    QStringList shownSuggestions() const
+    {
+        QStringList texts;
+        const QQuickItem* panel = view->find("suggestionPanel");
+        if (!panel || !panel->isVisible())
+            return texts;
+        for (int i = 0; QQuickItem* row = named("suggestion" + QString::number(i)); ++i) {
+            if (row->isVisible())
+                texts.append(ScreenTestWindow::itemNamed(row, "suggestionText")->property("text").toString());
+        }
+        return texts;
+    }
+
+    // Repeater rows are found as items of the scene.
+    QQuickItem* named(const QString& name) const
+    {
+        return ScreenTestWindow::itemNamed(view->window().contentItem(), name);
+    }
+
+    QStringList shownRecent() const
+    {
+        QStringList texts;
+        const QQuickItem* panel = view->find("suggestionPanel");
+        if (!panel || !panel->isVisible() || !view->find("recentTitle")->isVisible())
+            return texts;
+        return overlay()->recentSearches();
+    }
+
+    // Answers the oldest waiting suggestions request.
+    void answerSuggestions(const QStringList& texts)
+    {
+        QJsonArray list;
+        for (const QString& text : texts)
+            list.append(QJsonObject{{"text", text}, {"kind", "word"}});
+        QVERIFY(fake->http.respondToOldest(
+            suggestionsPath, QString::fromUtf8(QJsonDocument(QJsonObject{{"suggestions", list}}).toJson())));
     }
 
     // Pictures for the eye, when VELMORA_SCREENSHOTS names a folder.
@@ -354,6 +406,9 @@ private slots:
         QVERIFY(!AppState::searchVisible);
         QVERIFY(AppState::lastSearch.isEmpty());
         QVERIFY(!overlay()->isVisible());
+        // Forgotten with its rows.
+        QVERIFY(overlay()->dataProvider().isEmpty());
+        QVERIFY(!AppState::searchResults());
 
         typeSearch(QStringLiteral("sushi"));
         view->press(centreOf("searchButton"));
@@ -537,6 +592,205 @@ private slots:
         const QQuickItem* footer = view->find("footer");
         QVERIFY(footer->isVisible());
         QCOMPARE(results()->mapToScene(QPointF(0, results()->height())).y(), footer->mapToScene({}).y());
+    }
+
+    // Typing asks, after a pause, what the text may become; the newest text's answer shows under the box.
+    void suggestionsWhileTyping()
+    {
+        QVERIFY(showHome());
+        typeSearch(QStringLiteral("pek"));
+        // Nothing is asked while the fingers are still moving.
+        fake->scheduler.advance(SearchSuggestions::kPauseMs - 1);
+        QVERIFY(suggestionTargets().isEmpty());
+        fake->scheduler.advance(1);
+        QCOMPARE(suggestionTargets(),
+                 QStringList{suggestionsPath + "?fulltext=pek&" + positionKeys + "&square=2000"});
+        QStringList ten;
+        for (int i = 0; i < 10; ++i)
+            ten.append(QStringLiteral("pekárna %1").arg(i));
+        answerSuggestions(ten);
+        QCOMPARE(shownSuggestions(), ten.mid(0, 8));
+        // Laid out with the next frame.
+        QTRY_VERIFY_WITH_TIMEOUT(view->find("suggestionPanel")->height() > 0, 5000);
+        // The suggestions lie over the results, under the controls.
+        QCOMPARE(view->find("suggestionPanel")->y(), overlay()->listTop());
+        saveScreenshot(QStringLiteral("search-suggestions"));
+
+        // A suggestion chosen: the box takes its text and the search request goes as "Hledat" sends it.
+        view->press(centreOf(named("suggestion2")));
+        QCOMPARE(view->find<SearchBox>("searchBox")->getSearchString(), QStringLiteral("pekárna 2"));
+        QCOMPARE(searchTargets(), QStringList{searchPath + "?fulltext=pek%C3%A1rna%202&" + positionKeys +
+                                              "&square=2000&prace=false"});
+        QVERIFY(shownSuggestions().isEmpty());
+        // Taking the box's text asks nothing more.
+        fake->scheduler.advance(1000);
+        QCOMPARE(suggestionTargets().size(), 1);
+        answerSearch(searchReply(1, 3));
+        QCOMPARE(idsOf(overlay()->dataProvider()), QList<int>({1, 2, 3}));
+        QCOMPARE(overlay()->recentSearches().value(0), QStringLiteral("pekárna 2"));
+    }
+
+    // A late answer for an older text never replaces the newer one's, whichever comes first.
+    void staleSuggestionsAreDropped_data()
+    {
+        QTest::addColumn<bool>("olderFirst");
+        QTest::newRow("older answer first") << true;
+        QTest::newRow("older answer last") << false;
+    }
+    void staleSuggestionsAreDropped()
+    {
+        QFETCH(bool, olderFirst);
+        QVERIFY(showHome());
+        typeSearch(QStringLiteral("pe"));
+        fake->scheduler.advance(SearchSuggestions::kPauseMs);
+        QTest::sendKeyEvent(QTest::Click, &view->window(), Qt::Key_unknown, QStringLiteral("k"),
+                            Qt::NoModifier);
+        fake->scheduler.advance(SearchSuggestions::kPauseMs);
+        const QStringList asked = suggestionTargets();
+        QCOMPARE(asked.size(), 2);
+        QVERIFY(asked[0].contains("fulltext=pe&"));
+        QVERIFY(asked[1].contains("fulltext=pek&"));
+        const QString olderReply = R"({"suggestions":[{"text":"penzion","kind":"word"}]})";
+        const QString newerReply = R"({"suggestions":[{"text":"pekárna","kind":"word"}]})";
+        if (olderFirst) {
+            QVERIFY(fake->http.respondToOldest(asked[0], olderReply));
+            QVERIFY(shownSuggestions().isEmpty());
+            QVERIFY(fake->http.respondToOldest(asked[1], newerReply));
+        } else {
+            QVERIFY(fake->http.respondToOldest(asked[1], newerReply));
+            QVERIFY(fake->http.respondToOldest(asked[0], olderReply));
+        }
+        QCOMPARE(shownSuggestions(), QStringList{"pekárna"});
+    }
+
+    // A failed answer shows no suggestions, says nothing, and neither typing nor the search waits for it.
+    void failedSuggestionsShowNone_data()
+    {
+        QTest::addColumn<int>("status"); // 0: the connection dropped
+        QTest::addColumn<QString>("body");
+        QTest::newRow("500") << 500 << R"({"suggestions":[{"text":"pekárna","kind":"word"}]})";
+        QTest::newRow("404") << 404 << "Not found";
+        QTest::newRow("not JSON") << 200 << "<html><body>Bad gateway</body></html>";
+        QTest::newRow("dropped connection") << 0 << "";
+    }
+    void failedSuggestionsShowNone()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, body);
+        QVERIFY(showHome());
+        typeSearch(QStringLiteral("pek"));
+        const qsizetype alertsBefore = fake->alerts.visible().size();
+        fake->scheduler.advance(SearchSuggestions::kPauseMs);
+        // Still on its way: the box takes more letters meanwhile.
+        QTest::sendKeyEvent(QTest::Click, &view->window(), Qt::Key_unknown, QStringLiteral("r"),
+                            Qt::NoModifier);
+        QCOMPARE(view->find<SearchBox>("searchBox")->getSearchString(), QStringLiteral("pekr"));
+        fake->scheduler.advance(SearchSuggestions::kPauseMs);
+        for (int asked = 0; asked < 2; ++asked) {
+            const QStringList waiting = fake->http.pendingTargets();
+            const auto suggestion = std::find_if(waiting.begin(), waiting.end(), [](const QString& target) {
+                return target.startsWith(suggestionsPath);
+            });
+            QVERIFY(suggestion != waiting.end());
+            const int index = int(suggestion - waiting.begin());
+            if (status == 0)
+                fake->http.fail(index, QStringLiteral("Connection closed"));
+            else
+                fake->http.respond(index, body, status);
+        }
+        QVERIFY(suggestionTargets().size() == 2);
+        QVERIFY(shownSuggestions().isEmpty());
+        QCOMPARE(fake->alerts.visible().size(), alertsBefore);
+
+        view->press(centreOf("searchButton"));
+        QCOMPARE(searchTargets(),
+                 QStringList{searchPath + "?fulltext=pekr&" + positionKeys + "&square=2000&prace=false"});
+        answerSearch(searchReply(1, 2));
+        QCOMPARE(idsOf(overlay()->dataProvider()), QList<int>({1, 2}));
+    }
+
+    // With the box empty the recent searches show, newest first; each one searches again or goes away.
+    void recentSearchesInTheEmptyBox()
+    {
+        QVERIFY(showHome());
+        for (const QString& text :
+             {QStringLiteral("pizza"), QStringLiteral("Kavárna"), QStringLiteral("kavarna")}) {
+            typeSearch(text);
+            view->press(centreOf("searchButton"));
+            answerSearch(searchReply(1, 2));
+        }
+        // Held on the device: a new run of the app shows them too.
+        fake->scheduler.advance(5000);
+        QCOMPARE(fake->store.stores.value("kovalith").value("recentSearches").toArray(),
+                 (QJsonArray{"kavarna", "pizza"}));
+        view->press(centreOf("searchClose"));
+        // Opened again at once, the empty box offers them.
+        view->press(centreOf("searchBox"));
+        QTRY_VERIFY_WITH_TIMEOUT(overlay()->isVisible(), 5000);
+        QCOMPARE(shownRecent(), (QStringList{"kavarna", "pizza"}));
+        view->press(centreOf("searchClose"));
+        QVERIFY(showHome());
+        view->press(centreOf("searchBox"));
+        QTRY_VERIFY_WITH_TIMEOUT(overlay() && overlay()->isVisible(), 5000);
+        QCOMPARE(shownRecent(), (QStringList{"kavarna", "pizza"}));
+        QTRY_VERIFY_WITH_TIMEOUT(view->find("suggestionPanel")->height() > 0, 5000);
+        saveScreenshot(QStringLiteral("search-recent"));
+
+        view->press(centreOf(named("removeRecent0")));
+        QCOMPARE(shownRecent(), QStringList{"pizza"});
+        // The empty box closes when its input lets go (a switch took the focus); a choice opens it again.
+        auto* box = view->find<SearchBox>("searchBox");
+        view->find("input")->setFocus(false);
+        QTRY_VERIFY_WITH_TIMEOUT(!box->opened(), 5000);
+        view->press(centreOf(named("recent0")));
+        QCOMPARE(box->getSearchString(), QStringLiteral("pizza"));
+        QVERIFY(box->opened());
+        QCOMPARE(searchTargets().last(),
+                 searchPath + "?fulltext=pizza&" + positionKeys + "&square=2000&prace=false");
+        answerSearch(searchReply(1, 2));
+        // The results take the panel's place.
+        QVERIFY(shownRecent().isEmpty());
+    }
+
+    // The open-now switch: the search and the home list keep to open companies; an empty result says
+    // why and has the way out.
+    void openNowSwitch()
+    {
+        HomeScreen* screen = showHome();
+        QVERIFY(screen);
+        typeSearch(QStringLiteral("pekárna"));
+        fake->http.clear();
+        view->press(centreOf("openNowSwitch"));
+        QVERIFY(AppState::openNowOnly());
+        QVERIFY(view->find("openNowSwitch")->property("checked").toBool());
+        // The list under the search is asked for again, open companies only.
+        QVERIFY2(fake->http.targets().value(0).startsWith("/json.2.0.5.php?") &&
+                     fake->http.targets().value(0).endsWith("&otevreno=1"),
+                 qPrintable(fake->http.targets().join(' ')));
+        QVERIFY(screen->openNowOnly());
+
+        view->press(centreOf("searchBox"));
+        QTRY_VERIFY_WITH_TIMEOUT(view->find("input")->hasActiveFocus(), 5000);
+        view->press(centreOf("searchButton"));
+        QCOMPARE(searchTargets(), QStringList{searchPath + "?fulltext=pek%C3%A1rna&" + positionKeys +
+                                              "&square=2000&prace=false&otevreno=1"});
+        answerSearch(searchReply(0, 0));
+        QCOMPARE(view->find("nothingFoundHint")->property("text").toString(),
+                 L::current().NOTHING_FOUND_OPEN_NOW_HINT());
+        QQuickItem* wayOut = view->find("showClosedToo");
+        QVERIFY(wayOut && wayOut->isVisible());
+        // Laid out under the words with the next frame.
+        QTRY_VERIFY_WITH_TIMEOUT(wayOut->y() > 0, 5000);
+        saveScreenshot(QStringLiteral("search-open-now-empty"));
+
+        view->press(centreOf(wayOut));
+        QVERIFY(!AppState::openNowOnly());
+        QVERIFY(!view->find("openNowSwitch")->property("checked").toBool());
+        QCOMPARE(searchTargets().last(),
+                 searchPath + "?fulltext=pek%C3%A1rna&" + positionKeys + "&square=2000&prace=false");
+        answerSearch(searchReply(1, 2));
+        QVERIFY(!view->find("nothingFound")->isVisible());
+        QVERIFY(!screen->openNowOnly());
     }
 
     void listHeightOnBuildAndResize()

@@ -452,18 +452,22 @@ void VisualBlocksTest::unknownNameLogsAndShowsNothing()
 
 void VisualBlocksTest::imageProviderServesRegions_data()
 {
-    QTest::addColumn<QString>("source");
-    QTest::addColumn<QSize>("size");
-    QTest::newRow("icon") << "image://assets/heart_full"
-                          << AssetsManager::defaultInstance().getTexture("heart_full").size();
-    QTest::newRow("tutorial") << "image://tutorial/map"
-                              << AssetsManager::tutorialInstance().getTexture("map").size();
+    QTest::addColumn<QString>("atlas");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("icon") << "assets"
+                          << "heart_full";
+    QTest::newRow("tutorial") << "tutorial"
+                              << "map";
 }
 
 void VisualBlocksTest::imageProviderServesRegions()
 {
-    QFETCH(QString, source);
-    QFETCH(QSize, size);
+    QFETCH(QString, atlas);
+    QFETCH(QString, name);
+    const QString source = "image://" + atlas + "/" + name;
+    // Looked up here, with the platform installed: the tutorial's atlas is the interface language's.
+    const QSize size = AssetsManager::forProvider(atlas)->getTexture(name).size();
+    QVERIFY(!size.isEmpty());
     ScreenTestWindow screen;
     QQuickItem* image = screen.show("Image { source: \"" + source.toUtf8() + "\" }");
     QVERIFY(image);

@@ -165,7 +165,8 @@ private slots:
             << 0.25 << 32.58 << "gps_lat_a=0&gps_lat_b=25&gps_lon_a=32&gps_lon_b=58";
         QTest::newRow("south-west of both, small fractions")
             << -0.004 << -0.999 << "gps_lat_a=-0&gps_lat_b=004&gps_lon_a=-0&gps_lon_b=999";
-        QTest::newRow("exactly one degree west") << 0.0 << -1.0 << "gps_lat_a=0&gps_lat_b=0&gps_lon_a=-1&gps_lon_b=0";
+        QTest::newRow("exactly one degree west")
+            << 0.0 << -1.0 << "gps_lat_a=0&gps_lat_b=0&gps_lon_a=-1&gps_lon_b=0";
         QTest::newRow("on both lines") << 0.0 << 0.0 << "gps_lat_a=0&gps_lat_b=0&gps_lon_a=0&gps_lon_b=0";
     }
     void positionKeysKeepTheSignAroundBothZeroLines()
@@ -189,7 +190,8 @@ private slots:
         QTest::addColumn<bool>("logged");
         QTest::addColumn<bool>("viaLoggedLoad");
         QTest::addColumn<QStringList>("userIds"); // per request: "" for none
-        const QString user = QStringLiteral("&userId=5");
+        // The owner's login token goes along: it lets the service add their hidden companies.
+        const QString user = QStringLiteral("&userId=5&token=t0k");
         QTest::newRow("plain load, nobody logged in") << false << false << QStringList{""};
         QTest::newRow("plain load, logged in") << true << false << QStringList{user, ""};
         QTest::newRow("logged load, nobody logged in") << false << true << QStringList{"", ""};
@@ -491,6 +493,95 @@ private slots:
         QCOMPARE(fake->http.targets(), QStringList{target});
         QCOMPARE(fake->analytics.names(), QStringList{"Search"});
         QCOMPARE(fake->analytics.events.front().properties.value("fulltext").toString(), text);
+    }
+
+    // With the open-now filter on, every list request asks for the companies open now; off, none does.
+    void openNowFilterOnEveryListRequest_data()
+    {
+        QTest::addColumn<QString>("request");
+        QTest::addColumn<bool>("on");
+        QTest::addColumn<QString>("ending"); // how the target ends
+        const QString position = QStringLiteral("gps_lat_a=50&gps_lat_b=087&gps_lon_a=14&gps_lon_b=42");
+        for (const bool on : {true, false}) {
+            const QString key = on ? "&otevreno=1" : "";
+            QTest::addRow("plain, %s", on ? "on" : "off") << "plain" << on << "&square=10&favs[]=7" + key;
+            QTest::addRow("page, %s", on ? "on" : "off") << "page" << on << "&square=100&favs[]=7" + key;
+            QTest::addRow("search, %s", on ? "on" : "off")
+                << "search" << on << "?fulltext=pekrna&" + position + "&square=2000&prace=false" + key;
+            QTest::addRow("search around, %s", on ? "on" : "off")
+                << "around" << on
+                << "?fulltext=pekrna&gps_lat_a=49&gps_lat_b=19&gps_lon_a=16&gps_lon_b=6&square=2000"
+                   "&prace=true" +
+                       key;
+        }
+    }
+    void openNowFilterOnEveryListRequest()
+    {
+        QFETCH(QString, request);
+        QFETCH(bool, on);
+        QFETCH(QString, ending);
+        start(50.087, 14.42, QJsonArray{7});
+        AppState::setOpenNowOnly(on);
+        if (request == "plain")
+            AppState::loadJSON();
+        else if (request == "page")
+            AppState::loadNextItems({}, 0, nullptr, 25);
+        else if (request == "search")
+            AppState::searchItems("pekrna", [](const QVariantList&) {});
+        else
+            AppState::searchItemsAround(
+                49.19, 16.6, "pekrna", [](const QVariantList&) {}, true);
+        QCOMPARE(fake->http.targets().size(), 1);
+        const QString target = fake->http.targets().front();
+        QVERIFY2(target.endsWith(ending), qPrintable(target));
+        // The search around a place leaves the device's position as it was.
+        QCOMPARE(AppState::getLocation(), (QList<double>{50.087, 14.42}));
+    }
+
+    void suggestionsRequestAndReply()
+    {
+        start(50.087, 14.42);
+        QVariantList shown{QStringLiteral("not called")};
+        AppState::loadSuggestions(QStringLiteral("pekárna u"), [&](const QVariantList& s) { shown = s; });
+        QCOMPARE(
+            fake->http.targets(),
+            QStringList{"/api/suggestions?fulltext=pek%C3%A1rna%20u&gps_lat_a=50&gps_lat_b=087&gps_lon_a=14"
+                        "&gps_lon_b=42&square=2000"});
+        fake->http.respond(
+            0,
+            R"({"suggestions":[{"text":"Pekárna U Zlatého klasu","kind":"company","id":1,)"
+            R"("distance":1.1},{"text":"  ","kind":"word"},{"text":"Pekárna","kind":"category","id":3}]})");
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[0].toMap().value("text").toString(), QString("Pekárna U Zlatého klasu"));
+        QCOMPARE(shown[0].toMap().value("kind").toString(), QString("company"));
+        QCOMPARE(shown[1].toMap().value("id").toInt(), 3);
+        // Suggestions only help: no alert, whatever the answer.
+        QVERIFY(fake->alerts.visible().isEmpty());
+    }
+
+    void suggestionFailuresShowNone_data()
+    {
+        QTest::addColumn<int>("status"); // 0: the connection dropped
+        QTest::addColumn<QString>("body");
+        QTest::newRow("500") << 500 << R"({"suggestions":[{"text":"x"}]})";
+        QTest::newRow("404") << 404 << "Not found";
+        QTest::newRow("400") << 400 << R"({"error":"square"})";
+        QTest::newRow("not JSON") << 200 << "<html>proxy</html>";
+        QTest::newRow("no list") << 200 << R"({"suggestions":"pekarna"})";
+        QTest::newRow("dropped connection") << 0 << "";
+    }
+    void suggestionFailuresShowNone()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, body);
+        QVariantList shown{QStringLiteral("not called")};
+        AppState::loadSuggestions(QStringLiteral("pek"), [&](const QVariantList& s) { shown = s; });
+        if (status == 0)
+            fake->http.fail(0, QStringLiteral("Connection closed"));
+        else
+            fake->http.respond(0, body, status);
+        QVERIFY(shown.isEmpty());
+        QVERIFY(fake->alerts.visible().isEmpty());
     }
 
     void searchRowsKeepTheReplyOrder()

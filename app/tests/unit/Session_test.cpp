@@ -20,7 +20,7 @@ const QString email = QStringLiteral("jan@firma.cz");
 const QString hesloDigest = QStringLiteral("955db0b81ef1989b4a4dfeae8061a9a6"); // MD5 of "heslo"
 const QString loggedCatalogue =
     QStringLiteral("/json.2.0.5.php?gps_lat_a=50&gps_lat_b=&gps_lon_a=15&gps_lon_b=&beginWith=0&showCount=25"
-                   "&square=10&userId=5");
+                   "&square=10&userId=5&token=t0k");
 
 QString loginTarget(const QString& digest)
 {

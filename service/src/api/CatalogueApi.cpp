@@ -26,6 +26,8 @@ namespace json = boost::json;
 namespace {
 
 constexpr std::int64_t kMaxId = std::numeric_limits<std::int32_t>::max();
+// Longer than any login token the service gives.
+constexpr std::size_t kMaxTokenLength = 128;
 
 // Box from the split position (`gps_lat_a`, `gps_lat_b`, ...) and `square`, half the side in km.
 Box readBox(ParamReader& p, std::int64_t maxSquare)
@@ -111,6 +113,9 @@ Reply CatalogueApi::catalogue(const Request& request)
     ParamReader open(request.query);
     if (const auto now = openNow(open); now.minute)
         key += "#" + std::to_string(*now.minute);
+    // An owner's list with their login token is theirs alone, and good only while the token is.
+    if (open.optionalText("token", kMaxTokenLength))
+        return computeCatalogue(request);
     if (auto cached = m_cache.find(key, generation))
         return std::move(*cached);
     Reply reply = computeCatalogue(request);
@@ -127,6 +132,7 @@ Reply CatalogueApi::computeCatalogue(const Request& request)
     const auto showCount = p.integer("showCount", 0, kMaxShowCount);
     const auto favs = p.integers("favs[]", 1, kMaxId, 500);
     const auto userId = p.optionalInteger("userId", 1, kMaxId);
+    const auto token = p.optionalText("token", kMaxTokenLength);
     const OpenNow open = openNow(p);
     if (!p.ok())
         return Reply::error(400, p.error());
@@ -136,8 +142,9 @@ Reply CatalogueApi::computeCatalogue(const Request& request)
     Store& store = m_context.store;
     const std::string base = PublicUrl::base(request, m_context.settings);
 
-    // Followed companies (visible ones) and the user's own (hidden ones too) come along wherever they are,
-    // nearest first among the page's companies, and those without a position last.
+    // Followed companies and the user's own come along wherever they are, nearest first among the page's
+    // companies, and those without a position last. Only those everybody may see, except for the owner
+    // who proves it with their login token: they get their hidden ones too, with the operator's reason.
     struct Extra {
         Company company;
         double km;
@@ -152,9 +159,12 @@ Reply CatalogueApi::computeCatalogue(const Request& request)
     for (auto& c : store.companies(favs))
         if (listed(c))
             addExtra(std::move(c));
-    if (userId)
+    if (userId) {
+        const bool owner = token && OwnerCheck::userOf(store, *token) == userId;
         for (auto& c : store.companiesOfOwner(*userId))
-            addExtra(std::move(c));
+            if (owner || listed(c))
+                addExtra(std::move(c));
+    }
     std::stable_sort(extras.begin(), extras.end(),
                      [](const Extra& a, const Extra& b) { return a.km < b.km; });
 
@@ -300,7 +310,7 @@ Reply CatalogueApi::detail(const Request& request)
 {
     ParamReader p(request.query);
     const auto id = p.integer("id", 1, kMaxId);
-    const auto token = p.optionalText("token", 128);
+    const auto token = p.optionalText("token", kMaxTokenLength);
     if (!p.ok())
         return Reply::error(400, p.error());
     // Hidden companies too: their owners load them here to edit them. One the operator hid is its

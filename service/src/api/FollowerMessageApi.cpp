@@ -2,6 +2,7 @@
 
 #include "api/MySqlTime.h"
 #include "api/OwnerRequest.h"
+#include "encoding/UtcStamp.h"
 #include "http/JsonWriter.h"
 #include "store/Store.h"
 
@@ -10,20 +11,6 @@
 #include <limits>
 
 namespace json = boost::json;
-
-namespace {
-
-std::string isoUtc(std::int64_t unixSeconds)
-{
-    const std::time_t t = static_cast<std::time_t>(unixSeconds);
-    std::tm utc{};
-    gmtime_r(&t, &utc);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
-    return stamp;
-}
-
-} // namespace
 
 void FollowerMessageApi::install(Router& router)
 {
@@ -38,7 +25,7 @@ Reply FollowerMessageApi::dailyLimitReached(Store& store, std::int64_t companyId
     if (latest.size() < static_cast<std::size_t>(kMaxPerDay))
         return OwnerRequest::refused(429, error, "daily_limit");
     const std::int64_t freeAt = std::max(latest.back().createdAt + kWindowSeconds, now + 1);
-    Reply reply = OwnerRequest::refused(429, error, "daily_limit", {{"retryAt", isoUtc(freeAt)}});
+    Reply reply = OwnerRequest::refused(429, error, "daily_limit", {{"retryAt", UtcStamp(freeAt).str()}});
     reply.headers.emplace_back("Retry-After", std::to_string(freeAt - now));
     return reply;
 }

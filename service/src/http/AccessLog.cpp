@@ -1,5 +1,6 @@
 #include "http/AccessLog.h"
 
+#include "encoding/UtcStamp.h"
 #include "files/PrivateFile.h"
 #include "http/LogRedactor.h"
 
@@ -48,14 +49,10 @@ void AccessLog::write(std::string_view peer, std::string_view method, std::strin
     if (m_path.empty())
         return;
     const std::string safe = LogRedactor::redact(target);
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    const UtcStamp stamp(std::time(nullptr));
     if (m_format == LogFormat::Json) {
         // The library escapes what a client sent (a method or an id is never trusted text).
-        const std::string line = boost::json::serialize(boost::json::value{{"time", stamp},
+        const std::string line = boost::json::serialize(boost::json::value{{"time", stamp.c_str()},
                                                                            {"level", "info"},
                                                                            {"event", "request"},
                                                                            {"peer", peer},
@@ -72,7 +69,7 @@ void AccessLog::write(std::string_view peer, std::string_view method, std::strin
     }
     const std::lock_guard lock(m_mutex);
     if (m_file)
-        std::fprintf(m_file, "%s %.*s %.*s %s %d %zu %lld %.*s\n", stamp, int(peer.size()), peer.data(),
+        std::fprintf(m_file, "%s %.*s %.*s %s %d %zu %lld %.*s\n", stamp.c_str(), int(peer.size()), peer.data(),
                      int(method.size()), method.data(), safe.c_str(), status, bytes, micros,
                      int(requestId.size()), requestId.data());
 }

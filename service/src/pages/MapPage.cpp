@@ -124,6 +124,13 @@ try {
   restored = !!(saved && saved.here === here);
   if (restored) map.setView([saved.lat, saved.lon], saved.zoom, {animate: false});
 } catch (e) {}
+// An address ending in "#view=LAT,LON,ZOOM" opens at that view (the app's "search this area" shows its
+// results where the user had moved the map).
+const asked = /^#view=(-?\d+(?:\.\d+)?),(-?\d+(?:\.\d+)?),(\d+(?:\.\d+)?)$/.exec(location.hash);
+if (asked) {
+  map.setView([+asked[1], +asked[2]], Math.min(19, +asked[3]), {animate: false});
+  restored = true;
+}
 // The service's zoom brings the nearest companies into the smallest phone's view; this view may be larger
 // and show them closer: as close as still shows them all around the user, never closer than asked.
 // Again when the view gets its size, until the user moves the map.
@@ -131,6 +138,14 @@ let userMoved = false;
 map.on('dragstart', () => { userMoved = true; });
 map.zoomControl.getContainer().addEventListener('click', () => { userMoved = true; });
 for (const type of ['wheel', 'touchstart']) map.getContainer().addEventListener(type, () => { userMoved = true; });
+// Where the user has moved the view goes into the address's fragment, in the form above, so the app can
+// offer to search there; no load and no history entry comes of it.
+map.on('moveend', () => {
+  if (!userMoved) return;
+  const c = map.getCenter();
+  try { history.replaceState(null, '', '#view=' + c.lat.toFixed(5) + ',' + c.lng.toFixed(5) + ',' + map.getZoom()); }
+  catch (e) {}
+});
 const fitNearest = () => {
   if (restored || userMoved || !(setup.zoom < setup.askedZoom) || !setup.pins.length) return;
   const c = L.latLng(setup.lat, setup.lon);

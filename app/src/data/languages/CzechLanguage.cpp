@@ -243,6 +243,17 @@ const LanguageTable& CzechLanguage::table()
         .ACCOUNT = u"Účet"_s,
         .REFRESH = u"Obnovit"_s,
         .FAVORITES_MAP = u"Mapa oblíbených firem"_s,
+
+        // Search extras: recent searches, open now, search on the map
+        .RECENT_SEARCHES = u"Nedávno hledané"_s,
+        .REMOVE_RECENT_SEARCH = u"Odebrat z nedávných"_s,
+        .CLEAR_RECENT_SEARCHES = u"Vymazat nedávno hledané"_s,
+        .RECENT_SEARCHES_CLEARED = u"Nedávná hledání jsou vymazána"_s,
+        .OPEN_NOW_ONLY = u"Jen právě otevřené"_s,
+        .NOTHING_FOUND_OPEN_NOW_HINT = u"Právě teď nemá otevřeno nic z toho, co hledáte."_s,
+        .NOTHING_OPEN_NOW = u"Teď nemá nic otevřeno"_s,
+        .SHOW_CLOSED_TOO = u"Zobrazit i zavřené"_s,
+        .SEARCH_THIS_AREA = u"Hledat v této oblasti"_s,
     };
     return texts;
 }

@@ -237,6 +237,17 @@ const LanguageTable& EnglishLanguage::table()
         .ACCOUNT = u"Account"_s,
         .REFRESH = u"Refresh"_s,
         .FAVORITES_MAP = u"Map of favourite companies"_s,
+
+        // Search extras: recent searches, open now, search on the map
+        .RECENT_SEARCHES = u"Recent searches"_s,
+        .REMOVE_RECENT_SEARCH = u"Remove from recent searches"_s,
+        .CLEAR_RECENT_SEARCHES = u"Clear recent searches"_s,
+        .RECENT_SEARCHES_CLEARED = u"Recent searches cleared"_s,
+        .OPEN_NOW_ONLY = u"Open now only"_s,
+        .NOTHING_FOUND_OPEN_NOW_HINT = u"Nothing you are looking for is open right now."_s,
+        .NOTHING_OPEN_NOW = u"Nothing open right now"_s,
+        .SHOW_CLOSED_TOO = u"Show closed ones too"_s,
+        .SEARCH_THIS_AREA = u"Search this area"_s,
     };
     return texts;
 }

@@ -252,6 +252,7 @@ public:
     QString WRONG_FACEBOOK_ACCOUNT() const { return m_table.WRONG_FACEBOOK_ACCOUNT.text; }
     QString LOG_IN_AGAIN_TO_DELETE() const { return m_table.LOG_IN_AGAIN_TO_DELETE.text; }
 
+
     // What a screen reader says of the controls that show no text of their own
     QString BACK() const { return m_table.BACK.text; }
     QString MENU() const { return m_table.MENU.text; }
@@ -275,6 +276,17 @@ public:
     QString ACCOUNT() const { return m_table.ACCOUNT.text; }
     QString REFRESH() const { return m_table.REFRESH.text; }
     QString FAVORITES_MAP() const { return m_table.FAVORITES_MAP.text; }
+
+    // Search extras: recent searches, open now, search on the map
+    QString RECENT_SEARCHES() const { return m_table.RECENT_SEARCHES.text; }
+    QString REMOVE_RECENT_SEARCH() const { return m_table.REMOVE_RECENT_SEARCH.text; }
+    QString CLEAR_RECENT_SEARCHES() const { return m_table.CLEAR_RECENT_SEARCHES.text; }
+    QString RECENT_SEARCHES_CLEARED() const { return m_table.RECENT_SEARCHES_CLEARED.text; }
+    QString OPEN_NOW_ONLY() const { return m_table.OPEN_NOW_ONLY.text; }
+    QString NOTHING_FOUND_OPEN_NOW_HINT() const { return m_table.NOTHING_FOUND_OPEN_NOW_HINT.text; }
+    QString NOTHING_OPEN_NOW() const { return m_table.NOTHING_OPEN_NOW.text; }
+    QString SHOW_CLOSED_TOO() const { return m_table.SHOW_CLOSED_TOO.text; }
+    QString SEARCH_THIS_AREA() const { return m_table.SEARCH_THIS_AREA.text; }
 
 protected:
     // `makeCurrent` is the setter of L that makes this language current.

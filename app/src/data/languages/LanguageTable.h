@@ -238,4 +238,15 @@ struct LanguageTable {
     LanguageText ACCOUNT;
     LanguageText REFRESH;
     LanguageText FAVORITES_MAP;
+
+    // Search extras: recent searches, open now, search on the map
+    LanguageText RECENT_SEARCHES;
+    LanguageText REMOVE_RECENT_SEARCH;
+    LanguageText CLEAR_RECENT_SEARCHES;
+    LanguageText RECENT_SEARCHES_CLEARED;
+    LanguageText OPEN_NOW_ONLY;
+    LanguageText NOTHING_FOUND_OPEN_NOW_HINT;
+    LanguageText NOTHING_OPEN_NOW;
+    LanguageText SHOW_CLOSED_TOO;
+    LanguageText SEARCH_THIS_AREA;
 };

@@ -160,6 +160,17 @@ const LanguageTable& SpanishLanguage::table()
         t.ACCOUNT = u"Cuenta"_s;
         t.REFRESH = u"Actualizar"_s;
         t.FAVORITES_MAP = u"Mapa de empresas favoritas"_s;
+
+        // Search extras: recent searches, open now, search on the map
+        t.RECENT_SEARCHES = u"Búsquedas recientes"_s;
+        t.REMOVE_RECENT_SEARCH = u"Quitar de las recientes"_s;
+        t.CLEAR_RECENT_SEARCHES = u"Borrar búsquedas recientes"_s;
+        t.RECENT_SEARCHES_CLEARED = u"Búsquedas recientes borradas"_s;
+        t.OPEN_NOW_ONLY = u"Solo abiertos ahora"_s;
+        t.NOTHING_FOUND_OPEN_NOW_HINT = u"Nada de lo que busca está abierto ahora."_s;
+        t.NOTHING_OPEN_NOW = u"Nada abierto ahora"_s;
+        t.SHOW_CLOSED_TOO = u"Mostrar también cerrados"_s;
+        t.SEARCH_THIS_AREA = u"Buscar en esta zona"_s;
         return t;
     }();
     return texts;

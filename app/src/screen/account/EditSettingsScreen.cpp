@@ -1,9 +1,11 @@
 #include "screen/account/EditSettingsScreen.h"
 
 #include "Main.h"
+#include "data/AppState.h"
 #include "data/ViewHistory.h"
 #include "data/languages/ILanguage.h"
 #include "data/languages/L.h"
+#include "data/search/RecentSearches.h"
 #include "screen/overlay/TutorialOverlay.h"
 
 EditSettingsScreen::EditSettingsScreen(QQuickItem* parent)
@@ -43,6 +45,7 @@ QVariantMap EditSettingsScreen::formTexts() const
     const ILanguage& t = L::current();
     return {{QStringLiteral("LANGUAGE"), t.LANGUAGE()},
             {QStringLiteral("RESET_TUTORIAL"), t.RESET_TUTORIAL()},
+            {QStringLiteral("CLEAR_RECENT_SEARCHES"), t.CLEAR_RECENT_SEARCHES()},
             {QStringLiteral("SAVE_CHANGES"), t.SAVE_CHANGES()}};
 }
 
@@ -51,6 +54,18 @@ void EditSettingsScreen::tutorialPressed()
     // A language picked but not saved is dropped.
     ViewHistory::unregisterView(TutorialOverlay::VIEW_NAME);
     raise(Main::HOME_SCREEN);
+}
+
+bool EditSettingsScreen::hasRecentSearches() const
+{
+    return !RecentSearches::list().isEmpty();
+}
+
+void EditSettingsScreen::clearRecentSearchesPressed()
+{
+    RecentSearches::clear();
+    emit recentSearchesChanged();
+    AppState::showAlert(L::current().RECENT_SEARCHES_CLEARED(), QString(), 3000);
 }
 
 void EditSettingsScreen::savePressed()

@@ -6,8 +6,9 @@
 
 class ILanguage;
 
-// The language of the app and the tutorial shown again. Nothing changes until a button is used; both
-// lead to the home screen, which is built anew in the chosen language.
+// The language of the app, the tutorial shown again and the recent searches cleared. Nothing changes
+// until a button is used; the language's and the tutorial's lead to the home screen, which is built anew
+// in the chosen language.
 class EditSettingsScreen : public FormScreen {
     Q_OBJECT
     QML_ELEMENT
@@ -15,6 +16,8 @@ class EditSettingsScreen : public FormScreen {
     // The offered languages by their own names, and the one the pick list shows.
     Q_PROPERTY(QStringList languageNames READ languageNames CONSTANT)
     Q_PROPERTY(int languageIndex READ languageIndex WRITE setLanguageIndex NOTIFY languageIndexChanged)
+    // The device holds recent searches to clear.
+    Q_PROPERTY(bool hasRecentSearches READ hasRecentSearches NOTIFY recentSearchesChanged)
 
 public:
     explicit EditSettingsScreen(QQuickItem* parent = nullptr);
@@ -24,11 +27,16 @@ public:
     // Picking only records the choice.
     void setLanguageIndex(int index);
 
+    bool hasRecentSearches() const;
+
     Q_INVOKABLE void tutorialPressed();
+    // Clears them at once (and from the device's file) and says so; the screen stays.
+    Q_INVOKABLE void clearRecentSearchesPressed();
     Q_INVOKABLE void savePressed();
 
 signals:
     void languageIndexChanged();
+    void recentSearchesChanged();
 
 protected:
     QString formTitle() const override;

@@ -9,7 +9,7 @@ FormScreen::FormScreen(QQuickItem* parent)
 
 int FormScreen::formWidth() const
 {
-    return int(std::lround(stageWidth() - 60 * scale()));
+    return int(std::lround(readableWidth() - 60 * scale()));
 }
 
 void FormScreen::initialize()

@@ -5,7 +5,8 @@
 #include <QVariantMap>
 
 // The frame of the account and settings screens: only the header, with the screen's title and a back
-// arrow, over one scrolling column of labelled inputs and buttons as wide as the stage less 60 × s.
+// arrow, over one scrolling column of labelled inputs and buttons as wide as the stage less 60 × s (on a
+// wide stage, as the centred readable column less 60 × s).
 // The column's captions come from the current language as `texts` (text key → text), so the views only
 // bind them.
 class FormScreen : public ScreenBase {

@@ -44,6 +44,9 @@ HomeScreen::HomeScreen(QQuickItem* parent)
     : ScreenBase(parent)
     , m_twoPane(AppState::twoPane())
 {
+    // The open-now bar says "nothing open" only for a list that has come empty.
+    connect(this, &HomeScreen::itemsChanged, this, &HomeScreen::openNowChanged);
+    connect(this, &HomeScreen::loadingChanged, this, &HomeScreen::openNowChanged);
     if (m_twoPane) {
         setPaneWidth(AppState::listPaneWidth());
         setMapBeside(true);
@@ -65,8 +68,15 @@ void HomeScreen::initialize()
         setFooter(mapShown ? MenuConstants::FOOTER_RIGHT_STATE : MenuConstants::FOOTER_LEFT_STATE);
     setMap();
     if (Footer* bar = footer()) {
-        bar->leftFunction = [this] { hideMap(); };
-        bar->rightFunction = [this] { showMap(); };
+        // A held search steps aside for the map, which shows its results, and comes back with the list.
+        bar->leftFunction = [this] {
+            hideMap();
+            setSearchResultAside(false);
+        };
+        bar->rightFunction = [this] {
+            setSearchResultAside(true);
+            showMap();
+        };
     }
     if (mapShown)
         showMap();
@@ -181,6 +191,38 @@ void HomeScreen::listLoaded(const QJsonArray& records, bool newList)
     setLoading(false);
 }
 
+void HomeScreen::openNowFilterChanged()
+{
+    // The rows shown belong to the other filter: none stand until the new list comes.
+    m_items.clear();
+    m_reachedEnd = false;
+    emit itemsChanged();
+    AppState::setListPosition(0);
+    loadList(RELOAD_COUNT);
+}
+
+bool HomeScreen::openNowOnly() const
+{
+    return AppState::openNowOnly();
+}
+
+QString HomeScreen::openNowText() const
+{
+    const ILanguage& texts = L::current();
+    return m_items.isEmpty() && !m_loading ? texts.NOTHING_OPEN_NOW() : texts.OPEN_NOW_ONLY();
+}
+
+QString HomeScreen::showClosedTooText() const
+{
+    return L::current().SHOW_CLOSED_TOO();
+}
+
+void HomeScreen::showClosedToo()
+{
+    AppState::setOpenNowOnly(false);
+    openNowFilterChanged();
+}
+
 QString HomeScreen::listEndText() const
 {
     return L::current().LIST_END();
@@ -262,6 +304,17 @@ void HomeScreen::raise(const QString& type)
     ScreenBase::raise(type);
 }
 
+void HomeScreen::rememberMapReturn()
+{
+    if (!m_twoPane) {
+        ScreenBase::rememberMapReturn();
+        return;
+    }
+    // Its back arrow closes the panel (it leads home), and the map beside it stays as it is.
+    AppState::setLastScreenEvent(Main::HOME_SCREEN);
+    m_paneOverList = true;
+}
+
 bool HomeScreen::keepsInItsPane(const QString& type) const
 {
     return type == Main::DETAIL_SCREEN;
@@ -269,10 +322,16 @@ bool HomeScreen::keepsInItsPane(const QString& type) const
 
 void HomeScreen::openPane()
 {
-    // A native web view lies above everything drawn, the pane too.
-    hideMap();
     m_paneCompany = AppState::getSelectedDetail();
     ++m_paneShowing;
+    if (m_paneOverList) {
+        // The page followed the pin to the company: the map comes back beside the panel.
+        loadMapPosition();
+        showMap();
+    } else {
+        // A native web view lies above everything drawn, a pane over the map too.
+        hideMap();
+    }
     emit paneChanged();
 }
 
@@ -280,7 +339,10 @@ void HomeScreen::closePane()
 {
     m_paneScreen = nullptr;
     m_paneCompany = 0;
+    const bool mapKept = std::exchange(m_paneOverList, false);
     emit paneChanged();
+    if (mapKept)
+        return;
     // The page followed the pin to the company; it opens again where the user left it.
     loadMapPosition();
     showMap();

@@ -35,11 +35,19 @@ class HomeScreen : public ScreenBase {
     // The banner under the header while the list is the stored one of an earlier run (the service cannot
     // be reached): "Offline – list from HH:MM"; empty while online.
     Q_PROPERTY(QString offlineText READ offlineText NOTIFY offlineChanged)
+    // The open-now filter of the search is on: a bar over the list says so (and that nothing is open, when
+    // the list is empty) and shows the closed companies too at a tap.
+    Q_PROPERTY(bool openNowOnly READ openNowOnly NOTIFY openNowChanged)
+    Q_PROPERTY(QString openNowText READ openNowText NOTIFY openNowChanged)
+    Q_PROPERTY(QString showClosedTooText READ showClosedTooText CONSTANT)
     Q_PROPERTY(bool twoPane READ twoPane CONSTANT)
     // The company whose detail the pane beside the list shows, 0 while it shows the map.
     Q_PROPERTY(int paneCompany READ paneCompany NOTIFY paneChanged)
     // Counts the details opened in the pane, so that the view builds each one afresh.
     Q_PROPERTY(int paneShowing READ paneShowing NOTIFY paneChanged)
+    // A company tapped on the map opens as a side panel in the list's place, and the map stays beside it
+    // (a phone's native web view lies over anything drawn on it, so the panel cannot lie over the map).
+    Q_PROPERTY(bool paneOverList READ paneOverList NOTIFY paneChanged)
 
 public:
     static constexpr int PAGE_COUNT = 25;
@@ -63,15 +71,22 @@ public:
     bool tutorialVisible() const { return m_tutorialVisible; }
     Q_INVOKABLE void tutorialClosed();
     QString offlineText() const;
+    bool openNowOnly() const;
+    QString openNowText() const;
+    QString showClosedTooText() const;
+    Q_INVOKABLE void showClosedToo();
     bool twoPane() const { return m_twoPane; }
     int paneCompany() const { return m_paneCompany; }
     int paneShowing() const { return m_paneShowing; }
+    bool paneOverList() const { return m_paneOverList; }
 
     void initialize() override;
     // Beside the list, a detail opens in the pane instead of on a screen of its own.
     void raise(const QString& type) override;
     bool keepsInItsPane(const QString& type) const override;
     bool backKeyPressed() override;
+    // The list is loaded again with the filter, and its map follows when it comes.
+    void openNowFilterChanged() override;
     // The view made the pane's detail screen: its screen events come here.
     Q_INVOKABLE void attachPaneScreen(ScreenBase* screen);
 
@@ -85,11 +100,16 @@ signals:
     void pullChanged();
     void tutorialVisibleChanged();
     void offlineChanged();
+    void openNowChanged();
     void paneChanged();
     // Asks the view to scroll the list to `position` (as far as the list reaches) at once.
     void listPositionRequested(double position);
     // Asks the view to scroll the list to its top, animated.
     void scrollToTopRequested();
+
+protected:
+    // Beside the list, a pin's company opens over the list with the map kept.
+    void rememberMapReturn() override;
 
 private:
     void buildList();
@@ -117,5 +137,6 @@ private:
     const bool m_twoPane;
     int m_paneCompany = 0;
     int m_paneShowing = 0;
+    bool m_paneOverList = false;
     QPointer<ScreenBase> m_paneScreen;
 };

@@ -8,6 +8,8 @@
 #include "data/types/DateHelper.h"
 
 #include <QVariantMap>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -185,4 +187,36 @@ void EditItemHubScreen::showDetail()
     AppState::selectDetail(viewModel()->id());
     AppState::setLastScreenEvent(Main::EDIT_ITEM_HUB_SCREEN);
     raise(Main::DETAIL_SCREEN);
+}
+
+// On a phone the screen's width. Wider, the form's column, and narrower still where six rows of tiles
+// (the tile, its caption's line, the gaps the view keeps: 6 + 18 + 10 × s) would not fit under the header.
+int EditItemHubScreen::hubWidth() const
+{
+    const int width = stageWidth();
+    const int column = readableWidth();
+    if (column >= width)
+        return width;
+    const double s = scale();
+    const double captionLine = std::ceil(20 * s * AppState::fontScale() * 1.4);
+    const double room = stageHeight() - headerHeight() - bottomInset() - 2 * 20 * s - 4 * s;
+    const double rowGaps = (6 + 18 + 10) * s + captionLine;
+    const double fittingTile = room / kRows - rowGaps;
+    const int fitting = int(std::floor(4 * (fittingTile + 20 * s)));
+    return std::max(0, std::min(column, fitting));
+}
+
+int EditItemHubScreen::tileWidth() const
+{
+    return int(std::floor(hubWidth() / 4.0 - 20 * scale()));
+}
+
+int EditItemHubScreen::tileSpacing() const
+{
+    return int(std::lround(hubWidth() / 6.0));
+}
+
+int EditItemHubScreen::captionWidth() const
+{
+    return tileWidth() + tileSpacing() - int(std::lround(12 * scale()));
 }

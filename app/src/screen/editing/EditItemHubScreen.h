@@ -19,6 +19,14 @@ class EditItemHubScreen : public EditingScreen {
     // Under the header when the owner comes back from an editor whose save went through: what was saved.
     // Every editor ends its save here, so this is where each says it the same way.
     Q_PROPERTY(QString savedNote READ savedNote NOTIFY statusChanged)
+    // The tiles' layout: every tile is (W / 4 − 20 × s) wide, in rows of one or two centred, W / 6 apart.
+    // W is the screen's width on a phone; on a wider stage the tiles stand in a centred column (W) as
+    // wide as a form's and narrow enough that all six rows fit under the header without scrolling.
+    Q_PROPERTY(int hubWidth READ hubWidth CONSTANT)
+    Q_PROPERTY(int tileWidth READ tileWidth CONSTANT)
+    Q_PROPERTY(int tileSpacing READ tileSpacing CONSTANT)
+    // The widest a caption may be: its tile and the room to the next tile's caption, less a gap.
+    Q_PROPERTY(int captionWidth READ captionWidth CONSTANT)
 
 public:
     explicit EditItemHubScreen(QQuickItem* parent = nullptr);
@@ -26,6 +34,11 @@ public:
     QVariantList tiles() const { return m_tiles; }
     QString operatorNotice() const { return m_operatorNotice; }
     QString savedNote() const { return m_savedNote; }
+    static constexpr int kRows = 6;
+    int hubWidth() const;
+    int tileWidth() const;
+    int tileSpacing() const;
+    int captionWidth() const;
 
     // Runs the tile handler named by a tile's action.
     Q_INVOKABLE void tap(const QString& action);

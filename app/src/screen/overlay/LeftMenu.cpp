@@ -87,7 +87,7 @@ int LeftMenu::headerHeight() const
 
 int LeftMenu::headerOffset() const
 {
-    return AppState::isIOS() ? 40 : 0;
+    return AppState::safeAreaInsets().top();
 }
 
 // The entries' white text stands on the panel: the brand's blue as deep as the theme's accent.

@@ -27,7 +27,7 @@ class LeftMenu : public QQuickItem {
     Q_PROPERTY(double panelWidth READ panelWidth NOTIFY rightGapChanged)
     // s, the display scale.
     Q_PROPERTY(double unit READ unit CONSTANT)
-    // As the frame's header: 60 × s, plus 40 on iOS, whose content sits 40 lower.
+    // As the frame's header: 60 × s, plus the status bar the app runs under (iOS), whose content sits below it.
     Q_PROPERTY(int headerHeight READ headerHeight CONSTANT)
     Q_PROPERTY(int headerOffset READ headerOffset CONSTANT)
     Q_PROPERTY(QColor backgroundColor READ backgroundColor CONSTANT)

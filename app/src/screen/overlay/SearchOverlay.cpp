@@ -4,6 +4,7 @@
 #include "data/AppState.h"
 #include "data/languages/ILanguage.h"
 #include "data/languages/L.h"
+#include "data/search/RecentSearches.h"
 #include "screen/ScreenBase.h"
 #include "visuals/SearchBox.h"
 
@@ -14,6 +15,13 @@ Q_LOGGING_CATEGORY(lcSearch, "velmora.search")
 
 SearchOverlay::SearchOverlay(QQuickItem* parent)
     : QQuickItem(parent)
+    , m_recent(RecentSearches::list())
+    , m_suggestionFeed([this](const QVariantList& suggestions) {
+        if (suggestions == m_suggestions)
+            return;
+        m_suggestions = suggestions;
+        emit suggestionsChanged();
+    })
 {
 }
 
@@ -44,6 +52,7 @@ void SearchOverlay::setOwner(ScreenBase* owner)
                 if (self)
                     self->search();
             };
+            connect(box, &SearchBox::searchStringChanged, this, &SearchOverlay::textTyped);
         }
     }
     emit ownerChanged();
@@ -63,6 +72,61 @@ void SearchOverlay::setJobsOnly(bool jobsOnly)
         return;
     m_jobsOnly = jobsOnly;
     emit jobsOnlyChanged();
+    emit filtersChanged();
+}
+
+bool SearchOverlay::openNowOnly() const
+{
+    return AppState::openNowOnly();
+}
+
+void SearchOverlay::setOpenNowOnly(bool on)
+{
+    if (on == AppState::openNowOnly())
+        return;
+    AppState::setOpenNowOnly(on);
+    emit openNowOnlyChanged();
+    emit filtersChanged();
+    // The list and the map under the search keep to the same companies.
+    if (m_owner)
+        m_owner->openNowFilterChanged();
+}
+
+QString SearchOverlay::openNowOnlyText() const
+{
+    return L::current().OPEN_NOW_ONLY();
+}
+
+bool SearchOverlay::recentVisible() const
+{
+    return !m_recent.isEmpty() && boxText().trimmed().isEmpty() && (m_typing || !m_answered);
+}
+
+QString SearchOverlay::recentSearchesText() const
+{
+    return L::current().RECENT_SEARCHES();
+}
+
+QString SearchOverlay::removeRecentText() const
+{
+    return L::current().REMOVE_RECENT_SEARCH();
+}
+
+QString SearchOverlay::showClosedTooText() const
+{
+    return L::current().SHOW_CLOSED_TOO();
+}
+
+QString SearchOverlay::boxText() const
+{
+    return searchStringProvider ? searchStringProvider() : QString();
+}
+
+void SearchOverlay::textTyped()
+{
+    m_typing = true;
+    m_suggestionFeed.textTyped(boxText());
+    emit suggestionsChanged();
 }
 
 void SearchOverlay::setListTop(double top)
@@ -107,6 +171,8 @@ QString SearchOverlay::nothingFoundText() const
 QString SearchOverlay::nothingFoundHint() const
 {
     const ILanguage& texts = L::current();
+    if (AppState::openNowOnly())
+        return texts.NOTHING_FOUND_OPEN_NOW_HINT();
     return m_jobsOnly ? texts.NOTHING_FOUND_JOBS_ONLY_HINT() : texts.NOTHING_FOUND_HINT();
 }
 
@@ -124,10 +190,21 @@ void SearchOverlay::geometryChange(const QRectF& newGeometry, const QRectF& oldG
 
 void SearchOverlay::search()
 {
-    const QString text = searchStringProvider ? searchStringProvider() : QString();
+    searchFor(boxText());
+}
+
+void SearchOverlay::searchFor(const QString& text)
+{
     AppState::lastSearch = text;
+    // What was asked for is no longer being typed: the suggestions give way to the results.
+    m_typing = false;
+    m_suggestionFeed.cancel();
+    RecentSearches::add(text);
+    m_recent = RecentSearches::list();
+    emit suggestionsChanged();
     AppState::showAlert(QString(), QString());
-    qCDebug(lcSearch) << "searching" << text << (m_jobsOnly ? "(job offers only)" : "");
+    qCDebug(lcSearch) << "searching" << text << (m_jobsOnly ? "(job offers only)" : "")
+                      << (AppState::openNowOnly() ? "(open now)" : "");
     AppState::searchItems(
         text,
         [self = QPointer(this)](const QVariantList& rows) {
@@ -137,8 +214,62 @@ void SearchOverlay::search()
         -1, m_jobsOnly);
 }
 
+void SearchOverlay::suggestionChosen(int index)
+{
+    if (index < 0 || index >= m_suggestions.size())
+        return;
+    const QString text = m_suggestions.at(index).toMap().value(QStringLiteral("text")).toString();
+    showInBox(text);
+    searchFor(text);
+}
+
+void SearchOverlay::recentChosen(int index)
+{
+    if (index < 0 || index >= m_recent.size())
+        return;
+    const QString text = m_recent.at(index);
+    showInBox(text);
+    searchFor(text);
+}
+
+void SearchOverlay::showInBox(const QString& text)
+{
+    SearchBox* box = m_owner ? m_owner->searchBox() : nullptr;
+    if (!box)
+        return;
+    box->setSearchString(text);
+    // A box that closed meanwhile (a switch took the focus) opens to show what is searched for, without
+    // the keyboard.
+    if (!box->opened())
+        box->setFocus();
+}
+
+void SearchOverlay::recentRemoved(int index)
+{
+    if (index < 0 || index >= m_recent.size())
+        return;
+    RecentSearches::remove(m_recent.at(index));
+    m_recent = RecentSearches::list();
+    emit suggestionsChanged();
+}
+
+void SearchOverlay::showClosedToo()
+{
+    setOpenNowOnly(false);
+    search();
+}
+
 void SearchOverlay::showRows(const QVariantList& rows)
 {
+    QList<int> ids;
+    for (const QVariant& row : rows)
+        ids.append(row.toMap().value(QStringLiteral("id")).toInt());
+    // The map shows them while the search is held; a reply after the search was forgotten is not held.
+    if (AppState::searchVisible) {
+        AppState::setSearchResults(ids, m_jobsOnly);
+        if (m_owner && m_owner->hasMap())
+            m_owner->loadMapPosition();
+    }
     // Set even when equal, so the list stands at the saved position again.
     m_rows = rows;
     m_answered = true;
@@ -163,6 +294,11 @@ void SearchOverlay::resultTapped(int index, double listPosition)
 
 void SearchOverlay::closeTapped()
 {
+    m_typing = false;
+    m_suggestionFeed.cancel();
+    // The search is forgotten with its rows: opened again, the overlay offers the recent searches.
+    m_answered = false;
+    setDataProvider({});
     if (closeFunction)
         closeFunction();
     AppState::setSearchListPosition(0);
