@@ -3,7 +3,11 @@
 #include "cache/SecondAsk.h"
 #include "http/Reply.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
+#include <stdexcept>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -69,6 +73,51 @@ TEST(SecondAsk, SeesAKeyAgainUntilOthersHaveTakenItsPlace)
     for (int i = 0; i < 1000000; ++i)
         asked.askedBefore("other " + std::to_string(i));
     EXPECT_FALSE(asked.askedBefore("/json.2.0.5.php?gps_lat_a=50"));
+}
+
+TEST(GenerationCache, MakesAValueAskedForByManyAtOnceOnce)
+{
+    GenerationCache<int> cache(1 << 20, 10s, [](const int&) { return sizeof(int); });
+    std::atomic<int> made{0};
+    std::atomic<bool> release{false};
+    std::vector<std::thread> askers;
+    std::vector<int> got(16);
+    for (std::size_t i = 0; i < got.size(); ++i)
+        askers.emplace_back([&, i] {
+            got[i] = cache.findOrMake(
+                "pekarna", 3,
+                [&] {
+                    ++made;
+                    // Held until the others have had time to miss too.
+                    while (!release)
+                        std::this_thread::yield();
+                    return 42;
+                },
+                [](const int&) { return true; });
+        });
+    std::this_thread::sleep_for(50ms);
+    release = true;
+    for (auto& t : askers)
+        t.join();
+    EXPECT_EQ(made.load(), 1);
+    EXPECT_EQ(got, std::vector<int>(16, 42));
+    // Another generation is made anew.
+    EXPECT_EQ(cache.findOrMake("pekarna", 4, [] { return 7; }, [](const int&) { return true; }), 7);
+}
+
+TEST(GenerationCache, KeepsOnlyWhatItIsToldToAndNothingOfAFailure)
+{
+    GenerationCache<int> cache(1 << 20, 10s, [](const int&) { return sizeof(int); });
+    const auto keepPositive = [](const int& v) { return v > 0; };
+    EXPECT_EQ(cache.findOrMake("many", 1, [] { return -1; }, keepPositive), -1);
+    EXPECT_FALSE(cache.find("many", 1));
+    EXPECT_THROW(cache.findOrMake("broken", 1, []() -> int { throw std::runtime_error("read failed"); },
+                                  keepPositive),
+                 std::runtime_error);
+    EXPECT_FALSE(cache.find("broken", 1));
+    // Asked again after the failure: made again, not the failure handed on.
+    EXPECT_EQ(cache.findOrMake("broken", 1, [] { return 5; }, keepPositive), 5);
+    EXPECT_EQ(*cache.find("broken", 1), 5);
 }
 
 } // namespace

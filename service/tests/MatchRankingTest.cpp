@@ -92,6 +92,9 @@ const std::vector<Ranking> MatchRankingBand::kRankings = {
     {"TownJobsOnly", {50.08, 14.42, 20}, 100, {true, std::nullopt, {}}},
     {"TownOpenCategory", {49.2, 16.6, 30}, 25, {false, 2, kOpenOne}},
     {"Country", {50.0, 15.0, 2000}, 100, {}},
+    // Off the middle, a filter: the rows on both sides of the centre's longitude, walked outward.
+    {"CountryJobsOnly", {49.3, 17.9, 2000}, 150, {true, std::nullopt, {}}},
+    {"CountryFirst", {50.9, 12.1, 1500}, 1, {}},
     {"SouthernEdge", {48.5, 15.0, 5}, 100, {}},
     // Away from the others: only the matches put on its edges.
     {"OnlyItsEdges", {45.0, 15.0, 10}, 100, {}},
@@ -110,16 +113,29 @@ TEST_P(MatchRankingBand, GivesWhatRankingThemAllGives)
     EXPECT_FALSE(want.empty());
 }
 
-TEST(MatchRanking, LeavesOutTheExactOnes)
+TEST_P(MatchRankingBand, PassesOverTheIdsLeftOut)
 {
-    MatchRanking::Matches more = {
-        {3, 50, 14, 0, false, 0}, {1, 49, 14, 0, false, 0}, {7, 51, 14, 0, false, 0}};
+    // The nearest three left out (and an id no match has), as a corrected search leaves out the matches
+    // of the words as typed: the ranking goes on to the next ones instead.
+    Ranking r = GetParam();
+    const auto all = expected(r);
+    const std::size_t leftOutCount = std::min<std::size_t>(3, all.size());
+    std::vector<std::int64_t> leftOut(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(leftOutCount));
+    leftOut.push_back(1'000'000);
+    std::sort(leftOut.begin(), leftOut.end());
+    r.limit += leftOutCount;
+    auto want = expected(r);
+    want.erase(want.begin(), want.begin() + static_cast<std::ptrdiff_t>(leftOutCount));
+    std::vector<std::int64_t> got;
+    for (const auto& c : MatchRanking::nearest(matches, r.box, r.filter, GetParam().limit, positions, leftOut))
+        got.push_back(c.id);
+    got.resize(std::min(got.size(), GetParam().limit));
+    EXPECT_EQ(got, want);
+}
+
+TEST(MatchRanking, IdsAscending)
+{
     const MatchRanking::Matches exact = {{7, 51, 14, 0, false, 0}, {2, 49, 15, 0, false, 0}};
-    MatchRanking::inOrder(more);
-    std::vector<std::int64_t> left;
-    for (const auto& m : MatchRanking::without(more, exact))
-        left.push_back(m.id);
-    EXPECT_EQ(left, (std::vector<std::int64_t>{1, 3}));
     EXPECT_EQ(MatchRanking::ids(exact), (std::vector<std::int64_t>{2, 7}));
 }
 

@@ -6,7 +6,9 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <exception>
 #include <functional>
+#include <future>
 #include <list>
 #include <mutex>
 #include <optional>
@@ -55,6 +57,46 @@ public:
         --s.misses;
         ++s.hits;
         return it->second.value;
+    }
+
+    // The value kept for `key`, or else the one `make` gives, kept when `keep(value)` says so. Threads
+    // that miss the same key at the same generation at once wait for the first one's value instead of
+    // each making it again: a common word's matches, dropped when their time is up, are read once then
+    // and not by every connection asking for them.
+    template <typename Make, typename Keep>
+    Value findOrMake(const std::string& key, std::uint64_t generation, Make make, Keep keep)
+    {
+        if (auto found = find(key, generation))
+            return std::move(*found);
+        const std::string making = key + '\0' + std::to_string(generation);
+        std::promise<Value> promise;
+        std::shared_future<Value> pending;
+        {
+            const std::lock_guard lock(m_makingMutex);
+            const auto [it, first] = m_making.try_emplace(making);
+            if (first)
+                it->second = promise.get_future().share();
+            else
+                pending = it->second;
+        }
+        if (pending.valid())
+            return pending.get();
+        const auto done = [&] {
+            const std::lock_guard lock(m_makingMutex);
+            m_making.erase(making);
+        };
+        try {
+            Value value = make();
+            if (keep(value))
+                put(key, generation, value);
+            promise.set_value(value);
+            done();
+            return value;
+        } catch (...) {
+            promise.set_exception(std::current_exception());
+            done();
+            throw;
+        }
     }
 
     void put(const std::string& key, std::uint64_t generation, Value value,
@@ -140,4 +182,7 @@ private:
     std::chrono::milliseconds m_lifetime;
     SizeOf m_sizeOf;
     std::array<Shard, kShards> m_shards;
+    // The values being made (findOrMake), by key and generation.
+    std::mutex m_makingMutex;
+    std::unordered_map<std::string, std::shared_future<Value>> m_making;
 };

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
+#include <numbers>
 
 namespace {
 
@@ -35,7 +35,8 @@ void MatchRanking::inOrder(Matches& matches)
 
 std::vector<PositionIndex::Candidate> MatchRanking::nearest(const Matches& matches, const Box& box,
                                                             const PositionIndex::Filter& filter,
-                                                            std::size_t limit, const PositionIndex& positions)
+                                                            std::size_t limit, const PositionIndex& positions,
+                                                            const std::vector<std::int64_t>& leftOut)
 {
     using Candidate = PositionIndex::Candidate;
     if (limit == 0)
@@ -49,7 +50,8 @@ std::vector<PositionIndex::Candidate> MatchRanking::nearest(const Matches& match
     found.reserve(keep + 1);
     const auto consider = [&](const PositionIndex::Listed& e) {
         const auto km = flat.of(e.lat, e.lon);
-        if (!km || !filter.accepts(e.categoryId, e.jobs, e.week))
+        if (!km || !filter.accepts(e.categoryId, e.jobs, e.week) ||
+            (!leftOut.empty() && std::binary_search(leftOut.begin(), leftOut.end(), e.id)))
             return;
         const Candidate c{e.id, *km, e.lat, e.lon};
         if (found.size() == keep && !byDistance(c, found.front()))
@@ -89,14 +91,29 @@ std::vector<PositionIndex::Candidate> MatchRanking::nearest(const Matches& match
     }
     std::stable_sort(rows.begin(), rows.end(),
                      [](const Row& a, const Row& b) { return a.nearestKm < b.nearestKm; });
+    // Within a row, from the centre's longitude outward each way, until the longitude alone puts a match
+    // farther than the farthest kept: over a country-wide box a common word's row is thousands long, and
+    // the nearest are a few dozen of them.
+    const double kmPerLonDegree = kmPerDegree * std::cos(box.centerLat * std::numbers::pi / 180.0) * (1 - 1e-9);
+    const auto beyond = [&](const PositionIndex::Listed& e) {
+        return found.size() == keep &&
+               std::abs(static_cast<double>(e.lon) - box.centerLon) * kmPerLonDegree > found.front().distanceKm;
+    };
     for (const Row& row : rows) {
         if (found.size() == keep && row.nearestKm > found.front().distanceKm)
             break;
-        const auto west = std::partition_point(row.begin, row.end, [&](const PositionIndex::Listed& e) {
-            return static_cast<double>(e.lon) - box.centerLon < -dLon;
+        const auto middle = std::partition_point(row.begin, row.end, [&](const PositionIndex::Listed& e) {
+            return static_cast<double>(e.lon) < box.centerLon;
         });
-        for (auto e = west; e != row.end && static_cast<double>(e->lon) - box.centerLon <= dLon; ++e)
+        for (auto e = middle; e != row.end && static_cast<double>(e->lon) - box.centerLon <= dLon && !beyond(*e);
+             ++e)
             consider(*e);
+        for (auto e = middle; e != row.begin;) {
+            --e;
+            if (static_cast<double>(e->lon) - box.centerLon < -dLon || beyond(*e))
+                break;
+            consider(*e);
+        }
     }
     std::vector<std::int64_t> kept;
     kept.reserve(found.size());
@@ -111,16 +128,6 @@ std::vector<PositionIndex::Candidate> MatchRanking::nearest(const Matches& match
     });
     std::sort(ordered.begin(), ordered.end(), byDistance);
     return ordered;
-}
-
-MatchRanking::Matches MatchRanking::without(const Matches& more, const Matches& exact)
-{
-    const auto held = ids(exact);
-    Matches out;
-    std::copy_if(more.begin(), more.end(), std::back_inserter(out), [&](const PositionIndex::Listed& e) {
-        return !std::binary_search(held.begin(), held.end(), e.id);
-    });
-    return out;
 }
 
 std::vector<std::int64_t> MatchRanking::ids(const Matches& matches)

@@ -18,12 +18,13 @@ public:
 
     // Puts matches in the order the ranking takes them in.
     static void inOrder(Matches& matches);
-    // At least the first `limit` of them, if they are there, with their exact distances.
+    // At least the first `limit` of them, if they are there, with their exact distances; none of the
+    // ids `leftOut` holds (ascending: those already found another way), which the ranking passes over
+    // instead of the list being copied without them.
     static std::vector<PositionIndex::Candidate> nearest(const Matches& matches, const Box& box,
                                                          const PositionIndex::Filter& filter,
-                                                         std::size_t limit, const PositionIndex& positions);
-    // The matches of `more` that `exact` does not hold, in the same order.
-    static Matches without(const Matches& more, const Matches& exact);
+                                                         std::size_t limit, const PositionIndex& positions,
+                                                         const std::vector<std::int64_t>& leftOut = {});
     // The ids of the matches, ascending.
     static std::vector<std::int64_t> ids(const Matches& matches);
 };

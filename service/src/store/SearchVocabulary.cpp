@@ -155,6 +155,7 @@ void SearchVocabulary::replaceCounted(std::vector<std::pair<std::string, std::si
     const std::unique_lock lock(m_mutex);
     m_words = std::move(words);
     m_countsBefore = std::move(before);
+    ++m_version;
 }
 
 void SearchVocabulary::add(std::vector<std::string> words)
@@ -195,6 +196,7 @@ void SearchVocabulary::add(std::vector<std::string> words)
     }
     m_words = std::move(merged);
     m_countsBefore = std::move(before);
+    ++m_version;
 }
 
 std::size_t SearchVocabulary::companiesBeginning(std::string_view folded) const

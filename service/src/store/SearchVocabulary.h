@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <shared_mutex>
@@ -36,6 +37,8 @@ public:
     std::size_t size() const;
     // What the words take in memory, in bytes.
     std::size_t bytes() const;
+    // Moves whenever the words change, so that what was worked out from them can tell it is out of date.
+    std::uint64_t version() const { return m_version.load(); }
 
     // The words within `reach` edits of `folded` (whole words), or with a beginning within `reach` edits
     // of it (`prefix`: the shortest such beginning of each branch, a beginning of words itself), closest
@@ -57,4 +60,5 @@ private:
     std::vector<std::string> m_words; // sorted by bytes, distinct
     // Beside m_words: the companies of the words before each, and of them all last.
     std::vector<std::uint64_t> m_countsBefore{0};
+    std::atomic<std::uint64_t> m_version{0};
 };

@@ -451,30 +451,33 @@ PgStore::Matches PgStore::matches(const SearchTerms& terms)
     const TermArrays arrays(terms);
     const std::string key = arrays.typed ? arrays.texts : arrays.texts + arrays.groups + arrays.prefixes;
     // The generation read first: matches read while a change lands are kept under the older one.
-    const std::uint64_t generation = m_generation.load();
-    if (auto cached = m_matches.find(key, generation))
-        return *cached;
-    const std::size_t most = m_matches.largestValue() / sizeof(PositionIndex::Listed);
-    const auto r =
-        arrays.typed
-            ? read(kMatches, PgParams().add(arrays.texts).add(most + 1))
-            : read(kTermMatches,
-                   PgParams().add(arrays.texts).add(arrays.groups).add(arrays.prefixes).add(most + 1));
-    if (static_cast<std::size_t>(r.rows()) > most)
-        return nullptr;
-    std::vector<std::int64_t> ids;
-    ids.reserve(static_cast<std::size_t>(r.rows()));
-    for (int i = 0; i < r.rows(); ++i)
-        ids.push_back(r.integer(i, 0));
-    std::sort(ids.begin(), ids.end());
-    // The searchable ones, with the fields the positions hold of them, as the SQLite store takes its own.
-    auto found = std::make_shared<std::vector<PositionIndex::Listed>>();
-    found->reserve(ids.size());
-    m_positions.forEach(ids, [&](const PositionIndex::Listed& e) { found->push_back(e); });
-    MatchRanking::inOrder(*found);
-    Matches result = std::move(found);
-    m_matches.put(key, generation, result);
-    return result;
+    return m_matches.findOrMake(
+        key, m_generation.load(),
+        [&]() -> Matches {
+            const std::size_t most = m_matches.largestValue() / sizeof(PositionIndex::Listed);
+            const auto r = arrays.typed ? read(kMatches, PgParams().add(arrays.texts).add(most + 1))
+                                        : read(kTermMatches, PgParams()
+                                                                 .add(arrays.texts)
+                                                                 .add(arrays.groups)
+                                                                 .add(arrays.prefixes)
+                                                                 .add(most + 1));
+            if (static_cast<std::size_t>(r.rows()) > most)
+                return nullptr;
+            std::vector<std::int64_t> ids;
+            ids.reserve(static_cast<std::size_t>(r.rows()));
+            for (int i = 0; i < r.rows(); ++i)
+                ids.push_back(r.integer(i, 0));
+            std::sort(ids.begin(), ids.end());
+            // The searchable ones, with the fields the positions hold of them, as the SQLite store takes
+            // its own.
+            auto found = std::make_shared<std::vector<PositionIndex::Listed>>();
+            found->reserve(ids.size());
+            m_positions.forEach(ids, [&](const PositionIndex::Listed& e) { found->push_back(e); });
+            MatchRanking::inOrder(*found);
+            return found;
+        },
+        // Too many to keep: the caller walks the index instead.
+        [](const Matches& m) { return m != nullptr; });
 }
 
 void PgStore::visitSearch(const SearchQuery& query, Rows rows, const CompanyVisit& visit)
@@ -534,7 +537,8 @@ void PgStore::visitSearch(const SearchQuery& query, Rows rows, const CompanyVisi
     auto ordered = MatchRanking::nearest(*exact, query.box, filter, query.limit, m_positions);
     // Too few companies have the words as typed: what the mistyped ones were meant to be comes after them.
     if (ordered.size() < query.limit && exact->size() < SearchCorrector::kRare) {
-        const auto corrected = SearchCorrector::correct(words, m_words, [this](const SearchTerms& terms) {
+        const auto corrected = m_corrections.correct(words, m_words, m_generation.load(),
+                                                     [this](const SearchTerms& terms) {
             const auto m = matches(terms);
             return m ? m->size() : std::numeric_limits<std::size_t>::max();
         });
@@ -570,8 +574,8 @@ void PgStore::visitSearch(const SearchQuery& query, Rows rows, const CompanyVisi
             return;
         }
         if (more) {
-            const auto after = MatchRanking::nearest(MatchRanking::without(*more, *exact), query.box, filter,
-                                                     query.limit - ordered.size(), m_positions);
+            const auto after = MatchRanking::nearest(*more, query.box, filter, query.limit - ordered.size(),
+                                                     m_positions, MatchRanking::ids(*exact));
             ordered.insert(ordered.end(), after.begin(), after.end());
         }
     }

@@ -4,6 +4,7 @@
 #include "cache/RenderedRowCache.h"
 #include "store/CategoryNames.h"
 #include "store/PositionIndex.h"
+#include "store/SearchCorrections.h"
 #include "store/SearchTerms.h"
 #include "store/SearchVocabulary.h"
 #include "store/Store.h"
@@ -228,6 +229,7 @@ private:
     GenerationCache<Matches> m_matches{
         std::size_t(32) * 1024 * 1024, std::chrono::seconds(60),
         [](const Matches& m) { return m->size() * sizeof(PositionIndex::Listed); }};
+    SearchCorrections m_corrections{std::chrono::seconds(60)};
     // The listed companies' reply values, when the catalogue asked for them (keepRendered).
     Renderer m_render;
     RenderedRowCache m_rows{std::size_t(192) * 1024 * 1024};

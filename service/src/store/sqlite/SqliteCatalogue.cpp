@@ -226,20 +226,20 @@ SqliteStore::Matches SqliteStore::matches(const SearchTerms& terms)
     // The index gives the matching ids in ascending order; their ranking fields come from memory and
     // are kept with the terms, so a popular word's matches are read from one array.
     const std::string words = ftsQuery(terms);
-    const std::uint64_t generation = m_generation.load();
-    if (auto cached = m_matches.find(words, generation))
-        return *cached;
-    std::vector<std::int64_t> ids;
-    readRows(
-        "SELECT rowid FROM company_fts WHERE company_fts MATCH ?1",
-        [&](const Statement& s) { ids.push_back(s.integer(0)); }, words);
-    auto listed = std::make_shared<std::vector<PositionIndex::Listed>>();
-    listed->reserve(ids.size());
-    m_positions.forEach(ids, [&](const PositionIndex::Listed& e) { listed->push_back(e); });
-    MatchRanking::inOrder(*listed);
-    Matches result = std::move(listed);
-    m_matches.put(words, generation, result);
-    return result;
+    return m_matches.findOrMake(
+        words, m_generation.load(),
+        [&]() -> Matches {
+            std::vector<std::int64_t> ids;
+            readRows(
+                "SELECT rowid FROM company_fts WHERE company_fts MATCH ?1",
+                [&](const Statement& s) { ids.push_back(s.integer(0)); }, words);
+            auto listed = std::make_shared<std::vector<PositionIndex::Listed>>();
+            listed->reserve(ids.size());
+            m_positions.forEach(ids, [&](const PositionIndex::Listed& e) { listed->push_back(e); });
+            MatchRanking::inOrder(*listed);
+            return listed;
+        },
+        [](const Matches&) { return true; });
 }
 
 void SqliteStore::visitSearch(const SearchQuery& query, Rows rows, const CompanyVisit& visit)
@@ -266,12 +266,13 @@ void SqliteStore::visitSearch(const SearchQuery& query, Rows rows, const Company
     auto ordered = MatchRanking::nearest(*exact, query.box, filter, query.limit, m_positions);
     // Too few companies have the words as typed: what the mistyped ones were meant to be comes after them.
     if (ordered.size() < query.limit && exact->size() < SearchCorrector::kRare) {
-        const auto corrected = SearchCorrector::correct(
-            words, m_words, [this](const SearchTerms& terms) { return matches(terms)->size(); });
+        const auto corrected =
+            m_corrections.correct(words, m_words, m_generation.load(),
+                                  [this](const SearchTerms& terms) { return matches(terms)->size(); });
         if (corrected) {
-            const auto added = MatchRanking::without(*matches(*corrected), *exact);
-            const auto after =
-                MatchRanking::nearest(added, query.box, filter, query.limit - ordered.size(), m_positions);
+            const auto after = MatchRanking::nearest(*matches(*corrected), query.box, filter,
+                                                     query.limit - ordered.size(), m_positions,
+                                                     MatchRanking::ids(*exact));
             ordered.insert(ordered.end(), after.begin(), after.end());
         }
     }

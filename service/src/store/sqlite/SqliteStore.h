@@ -3,6 +3,7 @@
 #include "cache/GenerationCache.h"
 #include "store/CategoryNames.h"
 #include "store/PositionIndex.h"
+#include "store/SearchCorrections.h"
 #include "store/SearchTerms.h"
 #include "store/SearchVocabulary.h"
 #include "store/Store.h"
@@ -243,4 +244,5 @@ private:
     GenerationCache<Matches> m_matches{
         std::size_t(32) * 1024 * 1024, std::chrono::seconds(2),
         [](const Matches& matches) { return matches->size() * sizeof(PositionIndex::Listed); }};
+    SearchCorrections m_corrections{std::chrono::seconds(2)};
 };
