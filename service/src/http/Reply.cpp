@@ -10,7 +10,7 @@ Reply Reply::json(const boost::json::value& value, int status)
 
 Reply Reply::jsonBody(std::string body, int status)
 {
-    return Reply{status, "application/json; charset=utf-8", std::move(body), {}};
+    return Reply{status, "application/json; charset=utf-8", std::move(body), {}, {}};
 }
 
 Reply Reply::form(const std::vector<std::pair<std::string, std::string>>& pairs)
@@ -23,22 +23,22 @@ Reply Reply::form(const std::vector<std::pair<std::string, std::string>>& pairs)
         body += '=';
         body += QueryParser::encode(value);
     }
-    return Reply{200, "application/x-www-form-urlencoded; charset=utf-8", std::move(body), {}};
+    return Reply{200, "application/x-www-form-urlencoded; charset=utf-8", std::move(body), {}, {}};
 }
 
 Reply Reply::text(std::string body, int status)
 {
-    return Reply{status, "text/plain; charset=utf-8", std::move(body), {}};
+    return Reply{status, "text/plain; charset=utf-8", std::move(body), {}, {}};
 }
 
 Reply Reply::html(std::string body, int status)
 {
-    return Reply{status, "text/html; charset=utf-8", std::move(body), {}};
+    return Reply{status, "text/html; charset=utf-8", std::move(body), {}, {}};
 }
 
 Reply Reply::bytes(std::string body, std::string contentType)
 {
-    return Reply{200, std::move(contentType), std::move(body), {{"Cache-Control", "public, max-age=86400"}}};
+    return Reply{200, std::move(contentType), std::move(body), {{"Cache-Control", "public, max-age=86400"}}, {}};
 }
 
 Reply Reply::error(int status, std::string_view message)

@@ -79,7 +79,7 @@ public:
         case 5: // florist: a flower on its stem
             band(50, 56, 50, 88, 5);
             band(50, 76, 64, 66, 5);
-            for (const auto [x, y] : {std::pair{50.0, 22.0}, {64.0, 34.0}, {58.0, 50.0}, {42.0, 50.0}, {36.0, 34.0}})
+            for (const auto& [x, y] : {std::pair{50.0, 22.0}, {64.0, 34.0}, {58.0, 50.0}, {42.0, 50.0}, {36.0, 34.0}})
                 disc(x, y, 11);
             hole(50, 38, 7);
             break;
