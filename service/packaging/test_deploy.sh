@@ -87,6 +87,22 @@ try_proxy() {
     echo "$name: TLS, both instances, 12 MB through and 14 MB refused, kept alive, https redirect"
 }
 
+# The proxy $1 (TLS on $2) names each request: the instance answers with the proxy's id (of the form $3),
+# and the proxy's log $4 and an instance's access log both end a line with it.
+named_request() {
+    local name="$1" tls="$2" form="$3" log="$4" id
+    id=$(curl -sS --cacert "$WORK/cert.pem" --resolve "api.velmora.example:$tls:127.0.0.1" -o /dev/null -D - \
+        "https://api.velmora.example:$tls/health?id-check" | tr -d '\r' | awk -F': ' 'tolower($1) == "x-request-id" { print $2 }')
+    [[ "$id" =~ $form ]] || fail "$name: the reply's X-Request-Id is '$id', not $name's own"
+    for _ in $(seq 50); do
+        grep -q "request_id=$id\$" "$log" && grep -q " $id\$" "$WORK/a.log" "$WORK/b.log" && break
+        sleep 0.1
+    done
+    grep -q "request_id=$id\$" "$log" || fail "$name: its log does not name the request $id"
+    grep -q " $id\$" "$WORK/a.log" "$WORK/b.log" || fail "$name: no instance logged the request $id"
+    echo "$name: the request id $id in the reply, $name's line and the instance's"
+}
+
 # Lines in an instance's access log.
 served() { wc -l <"$WORK/$1.log"; }
 # Until the access log of instance $1 passes $2 lines (bounded).
@@ -146,17 +162,7 @@ CONF
     nginx -c "$WORK/nginx-main.conf" &
     PIDS+=($!)
     try_proxy nginx "$TLS" "$PLAIN"
-    # nginx names the request: the instance answers with that id, and both logs' lines carry it.
-    id=$(curl -sS --cacert "$WORK/cert.pem" --resolve "api.velmora.example:$TLS:127.0.0.1" -o /dev/null -D - \
-        "https://api.velmora.example:$TLS/health?id-check" | tr -d '\r' | awk -F': ' 'tolower($1) == "x-request-id" { print $2 }')
-    [[ "$id" =~ ^[0-9a-f]{32}$ ]] || fail "nginx: the reply's X-Request-Id is '$id', not nginx's own"
-    for _ in $(seq 50); do
-        grep -q "request_id=$id\$" "$WORK/nginx-velmora.log" && grep -q " $id\$" "$WORK/a.log" "$WORK/b.log" && break
-        sleep 0.1
-    done
-    grep -q "request_id=$id\$" "$WORK/nginx-velmora.log" || fail "nginx: its log does not name the request $id"
-    grep -q " $id\$" "$WORK/a.log" "$WORK/b.log" || fail "nginx: no instance logged the request $id"
-    echo "nginx: the request id $id in the reply, nginx's line and the instance's"
+    named_request nginx "$TLS" '^[0-9a-f]{32}$' "$WORK/nginx-velmora.log"
 else
     echo "nginx is not installed (package nginx-light): its example is not tried"
 fi
@@ -166,11 +172,13 @@ if command -v haproxy >/dev/null; then
     PLAIN=$(free_port)
     sed -e "s|127.0.0.1:8081|127.0.0.1:$A|" -e "s|127.0.0.1:8082|127.0.0.1:$B|" \
         -e "s|bind :443 ssl crt /etc/haproxy/certs/api.velmora.example.pem|bind 127.0.0.1:$TLS ssl crt $WORK/combined.pem|" \
-        -e "s|bind :80|bind 127.0.0.1:$PLAIN|" -e '/^    log \/dev\/log/d' "$DEPLOY/haproxy.cfg" >"$WORK/haproxy.cfg"
+        -e "s|bind :80|bind 127.0.0.1:$PLAIN|" -e 's|^    log /dev/log local0|    log stdout format raw local0|' \
+        "$DEPLOY/haproxy.cfg" >"$WORK/haproxy.cfg"
     haproxy -c -q -f "$WORK/haproxy.cfg" || fail "HAProxy refuses the example"
     haproxy -db -f "$WORK/haproxy.cfg" >"$WORK/haproxy.log" 2>&1 &
     PIDS+=($!)
     try_proxy haproxy "$TLS" "$PLAIN"
+    named_request haproxy "$TLS" '^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$' "$WORK/haproxy.log"
     graceful_stop "$TLS"
 else
     echo "haproxy is not installed: its example is not tried"
