@@ -55,6 +55,27 @@ rps() { sed -n 's/^Requests\/sec: *\([0-9.]*\)/\1/p'; }
 p99() { sed -n 's/^ *99% *\([0-9.]*[a-z]*\)/\1/p'; }
 errors() { grep -E 'Socket errors|Non-2xx' || echo "none"; }
 
+# The start of a bench on both stores: wrk and PostgreSQL with PostGIS installed, the cores split
+# (split_cores), a scratch folder WORK, the cluster PG kept beside the data (DATA/postgres, CLUSTER its
+# script) and PIDS, the processes started; at exit those are stopped, the cluster paused, WORK removed.
+start_postgres_bench() {
+    install_tools "wrk:wrk" "/usr/lib/postgresql/15/bin/initdb:postgresql-15" \
+        "/usr/share/postgresql/15/extension/postgis.control:postgresql-15-postgis-3"
+    ulimit -n 65536 2>/dev/null || ulimit -n "$(ulimit -Hn)"
+    split_cores
+    WORK=$(mktemp -d)
+    chmod 755 "$WORK"
+    PG="$DATA/postgres"
+    PIDS=()
+    trap stop_postgres_bench EXIT
+}
+stop_postgres_bench() {
+    local p
+    for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null && wait "$p" 2>/dev/null; done
+    "$CLUSTER" pause "$PG" >/dev/null 2>&1 || true
+    rm -rf "$WORK"
+}
+
 # Seeds a demo catalogue once into FILE: seed_catalogue SERVICE FILE COMPANIES
 seed_catalogue() {
     [ -f "$2" ] && return 0

@@ -20,22 +20,7 @@ DURATION=10
 DATA="@CMAKE_BINARY_DIR@/bench-data"
 source "@CMAKE_CURRENT_SOURCE_DIR@/load_common.sh"
 parse_size_options "$@"
-install_tools "wrk:wrk" "/usr/lib/postgresql/15/bin/initdb:postgresql-15" \
-    "/usr/share/postgresql/15/extension/postgis.control:postgresql-15-postgis-3"
-ulimit -n 65536 2>/dev/null || ulimit -n "$(ulimit -Hn)"
-
-split_cores
-
-WORK=$(mktemp -d)
-chmod 755 "$WORK"
-PG="$DATA/postgres"
-PIDS=()
-cleanup() {
-    for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null && wait "$p" 2>/dev/null; done
-    "$CLUSTER" pause "$PG" >/dev/null 2>&1 || true
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
+start_postgres_bench
 
 resident() { awk '/^VmRSS/ { printf "%.0f MiB", $2 / 1024 }' "/proc/$1/status"; }
 # serve DB [OPTIONS]: starts an instance on the servers' cores; its port in PORT, its standard error in ERR.
