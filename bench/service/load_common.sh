@@ -76,6 +76,21 @@ stop_postgres_bench() {
     rm -rf "$WORK"
 }
 
+# The cluster kept in PG, resumed (or started there) on the servers' cores: PG_PORT its port, psql_ a
+# psql on it.
+open_postgres_cluster() {
+    export VELMORA_PG_OPTIONS="-c shared_buffers=1GB -c max_connections=400"
+    if [ -f "$PG/data/PG_VERSION" ]; then
+        say "resuming the kept PostgreSQL cluster on CPUs $SERVER_CPUS"
+        taskset -c "$SERVER_CPUS" "$CLUSTER" resume "$PG" >/dev/null
+    else
+        say "starting a PostgreSQL cluster on CPUs $SERVER_CPUS, kept in $PG"
+        taskset -c "$SERVER_CPUS" "$CLUSTER" start "$PG" "$SERVICE" >/dev/null
+    fi
+    PG_PORT=$(cat "$PG/port")
+}
+psql_() { psql -q -X -h 127.0.0.1 -p "$PG_PORT" -U postgres -v ON_ERROR_STOP=1 "$@"; }
+
 # Seeds a demo catalogue once into FILE: seed_catalogue SERVICE FILE COMPANIES
 seed_catalogue() {
     [ -f "$2" ] && return 0

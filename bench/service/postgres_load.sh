@@ -58,16 +58,7 @@ both() {
     wait "$first"
 }
 
-export VELMORA_PG_OPTIONS="-c shared_buffers=1GB -c max_connections=400"
-if [ -f "$PG/data/PG_VERSION" ]; then
-    say "resuming the kept PostgreSQL cluster on CPUs $SERVER_CPUS"
-    taskset -c "$SERVER_CPUS" "$CLUSTER" resume "$PG" >/dev/null
-else
-    say "starting a PostgreSQL cluster on CPUs $SERVER_CPUS, kept in $PG"
-    taskset -c "$SERVER_CPUS" "$CLUSTER" start "$PG" "$SERVICE" >/dev/null
-fi
-PG_PORT=$(cat "$PG/port")
-psql_() { psql -q -X -h 127.0.0.1 -p "$PG_PORT" -U postgres -v ON_ERROR_STOP=1 "$@"; }
+open_postgres_cluster
 
 echo "random positions over the country, showCount=25, square=10; servers pinned to CPUs $SERVER_CPUS, load to $LOAD_CPUS"
 echo "(SQLite: one instance, wrk -c64, search -c16; PostgreSQL: two instances, wrk -c32 and search -c8 on each)"

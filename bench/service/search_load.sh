@@ -82,15 +82,7 @@ run_loads() {
     stop_all
 }
 
-export VELMORA_PG_OPTIONS="-c shared_buffers=1GB -c max_connections=400"
-if [ -f "$PG/data/PG_VERSION" ]; then
-    taskset -c "$SERVER_CPUS" "$CLUSTER" resume "$PG" >/dev/null
-else
-    say "starting a PostgreSQL cluster on CPUs $SERVER_CPUS, kept in $PG"
-    taskset -c "$SERVER_CPUS" "$CLUSTER" start "$PG" "$SERVICE" >/dev/null
-fi
-PG_PORT=$(cat "$PG/port")
-psql_() { psql -q -X -h 127.0.0.1 -p "$PG_PORT" -U postgres -v ON_ERROR_STOP=1 "$@"; }
+open_postgres_cluster
 
 echo "servers pinned to CPUs $SERVER_CPUS, load to $LOAD_CPUS; wrk -t4 -c16 -d${DURATION}s; load average $(load_average)"
 for companies in $SIZES; do
